@@ -1,0 +1,125 @@
+#include "Format.h"
+
+#include <cstdio>
+
+#include "Exceptions.h"
+
+namespace QUOR {
+namespace {
+
+[[noreturn]] void FormatError(const std::string& format) {
+  throw EConvertError("Format '" + format + "' invalid or incompatible with argument");
+}
+
+bool ReadDigits(const std::string& f, size_t& pos, int& value) {
+  const size_t start = pos;
+  value = 0;
+  while (pos < f.size() && f[pos] >= '0' && f[pos] <= '9') value = value * 10 + (f[pos++] - '0');
+  return pos > start;
+}
+
+std::string Pad(std::string text, int width, bool leftAlign) {
+  if (width > 0 && static_cast<int>(text.size()) < width) {
+    const std::string fill(static_cast<size_t>(width) - text.size(), ' ');
+    text = leftAlign ? text + fill : fill + text;
+  }
+  return text;
+}
+
+std::string FormatFloatArg(double value, char conv, int precision) {
+  char spec[16];
+  if (precision >= 0)
+    std::snprintf(spec, sizeof spec, "%%.%d%c", precision, conv);
+  else
+    std::snprintf(spec, sizeof spec, "%%%c", conv == 'g' ? 'g' : conv);
+  const int n = std::snprintf(nullptr, 0, spec, value);
+  std::string out(static_cast<size_t>(n), '\0');
+  std::snprintf(out.data(), out.size() + 1, spec, value);
+  return out;
+}
+
+std::string FormatOne(const std::string& format, const TVarRec& arg, char conv, int precision) {
+  switch (conv) {
+    case 'd':
+    case 'u':
+      if (!arg.IsInteger()) FormatError(format);
+      {
+        std::string digits = std::to_string(arg.Integer());
+        // For integers the precision is a minimum digit count.
+        const bool negative = !digits.empty() && digits[0] == '-';
+        if (negative) digits.erase(0, 1);
+        if (precision > static_cast<int>(digits.size()))
+          digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
+        return negative ? "-" + digits : digits;
+      }
+    case 'x': {
+      if (!arg.IsInteger()) FormatError(format);
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(arg.Integer()));
+      return buf;
+    }
+    case 's':
+      if (!arg.IsText()) FormatError(format);
+      return precision >= 0 ? arg.Text().substr(0, static_cast<size_t>(precision)) : arg.Text();
+    case 'f':
+    case 'e':
+    case 'g':
+    case 'n':
+      if (!arg.IsFloat()) FormatError(format);
+      return FormatFloatArg(arg.Float(), conv == 'n' ? 'f' : conv, precision < 0 ? 2 : precision);
+    default:
+      FormatError(format);
+  }
+}
+
+}  // namespace
+
+std::string Format(const std::string& format, const TVarRecs& args) {
+  std::string out;
+  size_t next = 0;
+  size_t pos = 0;
+  while (pos < format.size()) {
+    const char c = format[pos];
+    if (c != '%') {
+      out += c;
+      ++pos;
+      continue;
+    }
+    ++pos;
+    if (pos < format.size() && format[pos] == '%') {
+      out += '%';
+      ++pos;
+      continue;
+    }
+    // %[index:][-][width][.precision]type
+    size_t save = pos;
+    int number = 0;
+    if (ReadDigits(format, pos, number) && pos < format.size() && format[pos] == ':') {
+      next = static_cast<size_t>(number);
+      ++pos;
+    } else {
+      pos = save;
+    }
+    bool leftAlign = false;
+    if (pos < format.size() && format[pos] == '-') {
+      leftAlign = true;
+      ++pos;
+    }
+    int width = 0;
+    ReadDigits(format, pos, width);
+    int precision = -1;
+    if (pos < format.size() && format[pos] == '.') {
+      ++pos;
+      if (!ReadDigits(format, pos, precision)) precision = 0;
+    }
+    if (pos >= format.size()) FormatError(format);
+    const char conv = static_cast<char>(format[pos] | 0x20);
+    ++pos;
+    if (next >= args.size()) FormatError(format);
+    out += Pad(FormatOne(format, args[next], conv, precision), width, leftAlign);
+    ++next;
+  }
+  return out;
+}
+
+}  // namespace QUOR

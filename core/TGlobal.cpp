@@ -1,0 +1,176 @@
+#include "TGlobal.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "Convert.h"
+#include "Exceptions.h"
+#include "TIniConfiguration.h"
+#include "TLanguageIni.h"
+#include "TextUtil.h"
+
+QUOR::TGlobal g;
+
+namespace QUOR {
+namespace {
+
+const char kAppPlaceholder[] = "{QuorV3App}";
+const char kDefaultLanguageFile[] = "QNLanguage_zhCN.ini";
+const char kDefaultAdviseMarker[] = "VANTRYPROMO-ACCEPTS";
+const char kDefaultAdviseToken[] = "vantry-desktop";
+
+std::string WithTrailingSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+// The folder is ours only when it is a real directory (not a link) owned by us, and it is
+// then kept private to us.
+bool IsPrivateFolder(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
+  if ((st.st_mode & 0777) != 0700 && chmod(path.c_str(), 0700) != 0) return false;
+  return true;
+}
+
+std::string PromotionPage(const std::string& host, const std::string& page) {
+  return host.empty() ? std::string() : "http://" + host + "/free/" + page;
+}
+
+}  // namespace
+
+std::string ExecutableFolder() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return WithTrailingSlash(std::filesystem::current_path(ec).string());
+  return WithTrailingSlash(exe.parent_path().string());
+}
+
+std::string PrivateTempPath() {
+  const char* env = std::getenv("TMPDIR");
+  std::string base = env && *env ? env : "/tmp";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  const std::string folder = base + "/vantry-" + std::to_string(geteuid());
+  if (mkdir(folder.c_str(), 0700) == 0 || IsPrivateFolder(folder)) return folder + "/";
+  // Someone else holds that name: take a fresh private folder instead of sharing it.
+  std::string pattern = folder + "-XXXXXX";
+  if (mkdtemp(pattern.data()) != nullptr) return pattern + "/";
+  return base + "/";
+}
+
+TGlobal::TGlobal() { Construct(ExecutableFolder()); }
+
+TGlobal::TGlobal(const std::string& appPath) { Construct(WithTrailingSlash(appPath)); }
+
+TGlobal::~TGlobal() = default;
+
+void TGlobal::Construct(const std::string& appPath) {
+  m_AppPath = appPath;
+  m_ConfigFile = m_AppPath + "GlobalConfig.ini";
+  m_LoginInfoFile = m_AppPath + "USERINFO.ELIF";
+  m_AppRoot = m_AppPath;
+  m_TempPath = PrivateTempPath();
+  m_TempFolder = m_TempPath + "~quorTmpFolder/";
+
+  TIniConfiguration config(m_ConfigFile);
+  m_LanguageFile = config.GetStringValue("Language", "File");
+  m_QNSave = config.GetStringValue("Other", "QNSave");
+  m_AdviseHost = config.GetStringValue("Advise", "Host");
+  m_AdviseToken = config.GetStringValue("Advise", "ClientToken");
+  if (m_AdviseToken.empty()) m_AdviseToken = kDefaultAdviseToken;
+  m_AdviseMarker = config.GetStringValue("Advise", "SuccessMarker");
+  if (m_AdviseMarker.empty()) m_AdviseMarker = kDefaultAdviseMarker;
+  m_SrvConfig.ServerRedirect1 = PromotionPage(m_AdviseHost, "VantryFreeAD.php");
+  m_SrvConfig.ServerRedirect2 = PromotionPage(m_AdviseHost, "VantryFreeMinipage.php");
+  m_DBFile = DatabaseFileFromConfig(m_AppRoot);
+
+  if (m_LanguageFile.empty()) {
+    config.SetStringValue("Language", "File", kDefaultLanguageFile);
+    m_LanguageFile = kDefaultLanguageFile;
+  }
+  m_RemoteConfigPath = std::string("/free/") + "VantryRead.php";
+  ConstractMsgs();
+}
+
+std::string TGlobal::DatabaseFileFromConfig(const std::string& root) const {
+  TIniConfiguration config(m_ConfigFile);
+  const std::string dataPath = config.GetStringValue("DataBase", "DataPath");
+  const std::string dbName = config.GetStringValue("DataBase", "DBName");
+  return TextUtil::ReplaceAll(dataPath, kAppPlaceholder, root) + dbName;
+}
+
+void TGlobal::ConstractMsgs() {
+  TLanguageIni language(m_AppPath + m_LanguageFile);
+  for (int i = 0; i < kMessageCount; ++i)
+    m_Messages[static_cast<size_t>(i)] = language.GetValue("MSG" + std::to_string(i));
+  for (int i = 0; i < kCaptionCount; ++i)
+    m_MessageCaptions[static_cast<size_t>(i)] = language.GetValue("MSGCAP" + std::to_string(i));
+}
+
+std::string TGlobal::GetMessageInfo(int i) const {
+  if (i < 0 || i >= kMessageCount) return {};
+  return m_Messages[static_cast<size_t>(i)];
+}
+
+std::string TGlobal::GetMessageCaption(int i) const {
+  if (i < 0 || i >= kCaptionCount) return {};
+  return m_MessageCaptions[static_cast<size_t>(i)];
+}
+
+std::string TGlobal::GetDBConnString() {
+  m_DBFile = DatabaseFileFromConfig(m_AppPath);
+  return m_DBFile;
+}
+
+void TGlobal::SetErrorSink(ErrorSink sink) {
+  std::lock_guard<std::mutex> lock(m_SinkMutex);
+  m_ErrorSink = std::move(sink);
+}
+
+void TGlobal::ShowException(const std::exception& e) {
+  const auto* own = dynamic_cast<const Exception*>(&e);
+  const std::string className = own ? own->ClassName() : "Exception";
+  const std::string caption = m_AppTitle + " - 应用程序错误";
+  const std::string text = "异常名称：" + className + "\r\n\r\n原因：" + e.what() +
+                           "\r\n\r\n要继续运行程序，请单击“确定”。";
+  ErrorSink sink;
+  {
+    std::lock_guard<std::mutex> lock(m_SinkMutex);
+    sink = m_ErrorSink;
+  }
+  if (sink) {
+    sink(caption, text);
+    return;
+  }
+  static std::mutex streamMutex;
+  std::lock_guard<std::mutex> lock(streamMutex);
+  std::cerr << caption << "\n" << text << std::endl;
+}
+
+void TGlobal::ReadRemoteConfig(const std::string& reply) {
+  if (m_AdviseMarker.empty() || reply.find(m_AdviseMarker) == std::string::npos) return;
+  m_SrvConfig.Loaded = 1;
+  for (const std::string& piece : TextUtil::SplitTerminated(reply, ";")) {
+    if (piece.empty()) continue;
+    const size_t eq = piece.find('=');
+    const std::string key =
+        eq == std::string::npos ? std::string() : TextUtil::LowerAscii(piece.substr(0, eq));
+    const std::string value = eq == std::string::npos ? std::string() : piece.substr(eq + 1);
+    if (key == "ad.height")
+      m_SrvConfig.AdHeight = Convert::ToInt32(value);
+    else if (key == "version")
+      m_SrvConfig.Version = value;
+    else if (key == "serverredirect1")
+      m_SrvConfig.ServerRedirect1 = value;
+    else if (key == "serverredirect2")
+      m_SrvConfig.ServerRedirect2 = value;
+  }
+}
+
+}  // namespace QUOR

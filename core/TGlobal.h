@@ -1,0 +1,119 @@
+#pragma once
+
+#include <array>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "DataTable.h"
+
+namespace QUOR {
+
+class User;
+class TLanguageIni;
+
+// Promotion-panel settings delivered by the web endpoint.
+struct __SRV_CONFIG {
+  int AdHeight = 60;
+  int Loaded = 0;
+  std::string Version = "1.0.0.5";
+  std::string ServerRedirect1;
+  std::string ServerRedirect2;
+};
+
+// Database configuration read from T_SysConfig.
+struct __DB_CONFIG {
+  int DBVersion = 0;
+  int SoftVersion = 0;
+  int FloatDigital = 0;
+  int AutoBackupDays = 0;
+  int AdjustPriceMode = 0;
+  std::string GoodsIDRule;
+  std::string DocumentIDRule;
+  std::string LastStartup;
+};
+
+// Receives the core's error boxes: caption and text. Programs set one that shows a message
+// box; it may be called from any thread.
+using ErrorSink = std::function<void(const std::string& caption, const std::string& text)>;
+
+// The process-wide settings object: folders and file paths, GlobalConfig.ini values, the
+// message table, the user and dictionary caches, the current user, the database
+// configuration and the promotion-panel settings.
+class TGlobal {
+ public:
+  static constexpr int kMessageCount = 1000;
+  static constexpr int kCaptionCount = 10;
+
+  // The program folder is the folder of the running executable.
+  TGlobal();
+  // The program folder given explicitly (with or without a trailing "/").
+  explicit TGlobal(const std::string& appPath);
+  ~TGlobal();
+  TGlobal(const TGlobal&) = delete;
+  TGlobal& operator=(const TGlobal&) = delete;
+
+  // The core's error box for a failed operation; goes to the error sink, or to standard
+  // error when no sink is set.
+  void ShowException(const std::exception& e);
+  void SetErrorSink(ErrorSink sink);
+
+  void ReadRemoteConfig(const std::string& reply);
+  // Reads the database settings again and returns the database file to open.
+  std::string GetDBConnString();
+  std::string GetMessageInfo(int i) const;
+  std::string GetMessageCaption(int i) const;
+  void ConstractMsgs();
+
+  std::string m_AppTitle;
+  std::string m_AppPath;
+  std::string m_TempFolder;
+  std::string m_AppRoot;
+  std::string m_TempPath;
+  std::string m_ConfigFile;
+  std::string m_DBFile;
+  std::string m_LoginInfoFile;
+  std::string m_RemoteConfigPath;
+  unsigned char m_DBType = 0;
+  DataTable m_UserTable;
+  DataTable m_DictTable;
+  User* m_CurrentUser = nullptr;
+  int m_KeyAgentEnabled = 1;
+  int m_KeyHook = 0;
+  int m_MainWnd = 0;
+  int m_MainThreadId = 0;
+  __SRV_CONFIG m_SrvConfig;
+  __DB_CONFIG m_DBConfig;
+  std::string m_LanguageFile;
+  std::string m_QNSave;
+  TLanguageIni* m_Language = nullptr;
+  std::array<std::string, kMessageCount> m_Messages;
+  std::array<std::string, kCaptionCount> m_MessageCaptions;
+
+  // Promotion endpoint: host (empty means no request is made), the client token sent with
+  // the request and the marker an accepted reply must hold. From GlobalConfig.ini [Advise].
+  std::string m_AdviseHost;
+  std::string m_AdviseToken;
+  std::string m_AdviseMarker;
+
+  // Builds the absolute path of a file beside the programs.
+  std::string AppFile(const std::string& name) const { return m_AppPath + name; }
+
+ private:
+  void Construct(const std::string& appPath);
+  std::string DatabaseFileFromConfig(const std::string& root) const;
+
+  std::mutex m_SinkMutex;
+  ErrorSink m_ErrorSink;
+};
+
+// The folder of the running executable, with a trailing "/".
+std::string ExecutableFolder();
+// A private folder of the current user under the system temporary folder (mode 0700),
+// with a trailing "/".
+std::string PrivateTempPath();
+
+}  // namespace QUOR
+
+extern QUOR::TGlobal g;

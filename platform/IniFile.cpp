@@ -1,0 +1,193 @@
+#include "IniFile.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "TextEncoding.h"
+
+namespace Platform {
+namespace {
+
+std::string Trim(const std::string& s) {
+  const size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  const size_t e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The section name of a "[name]" line.
+std::optional<std::string> SectionName(const std::string& line) {
+  const std::string t = Trim(line);
+  if (t.size() < 2 || t.front() != '[') return std::nullopt;
+  const size_t close = t.find(']');
+  if (close == std::string::npos) return std::nullopt;
+  return Trim(t.substr(1, close - 1));
+}
+
+bool IsComment(const std::string& line) {
+  const std::string t = Trim(line);
+  return t.empty() || t[0] == ';' || t[0] == '#';
+}
+
+// Key and value of a "key=value" line.
+bool SplitEntry(const std::string& line, std::string& key, std::string& value) {
+  if (IsComment(line)) return false;
+  const size_t eq = line.find('=');
+  if (eq == std::string::npos) return false;
+  key = Trim(line.substr(0, eq));
+  value = Trim(line.substr(eq + 1));
+  return !key.empty();
+}
+
+const char kBom[] = "\xEF\xBB\xBF";
+
+}  // namespace
+
+TIniFile::TIniFile(std::string path) : m_Path(std::move(path)) {}
+
+std::vector<std::string> TIniFile::LoadLines(std::string* eol) const {
+  std::vector<std::string> lines;
+  std::ifstream in(m_Path, std::ios::binary);
+  if (!in) return lines;
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  std::string content = buffer.str();
+  if (content.compare(0, 3, kBom) == 0) content.erase(0, 3);
+  content = DecodeUtf8OrGbk(content);
+  if (eol) *eol = content.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+  size_t start = 0;
+  while (start < content.size()) {
+    size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    std::string line = content.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool TIniFile::StoreLines(const std::vector<std::string>& lines, const std::string& eol) const {
+  // Write a sibling file and rename it over the original, so a failed write never leaves
+  // a half-written configuration behind.
+  const std::string tmp = m_Path + ".tmp" + std::to_string(::getpid());
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    for (const auto& line : lines) out << line << eol;
+    out.flush();
+    if (!out) {
+      std::remove(tmp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(tmp.c_str(), m_Path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const {
+  bool inSection = false;
+  for (const auto& line : LoadLines(nullptr)) {
+    if (auto name = SectionName(line)) {
+      inSection = SameText(*name, section);
+      continue;
+    }
+    std::string k, v;
+    if (inSection && SplitEntry(line, k, v) && SameText(k, key)) return v;
+  }
+  return defaultValue;
+}
+
+int TIniFile::ReadInteger(const std::string& section, const std::string& key,
+                          int defaultValue) const {
+  const std::string text = ReadString(section, key, "");
+  if (text.empty()) return defaultValue;
+  size_t pos = 0;
+  if (text[0] == '-' || text[0] == '+') pos = 1;
+  if (pos == text.size()) return defaultValue;
+  for (size_t i = pos; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return defaultValue;
+  errno = 0;
+  const long long v = std::strtoll(text.c_str(), nullptr, 10);
+  if (errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return defaultValue;
+  return static_cast<int>(v);
+}
+
+bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
+  const std::string marker = "\x01missing\x01";
+  return ReadString(section, key, marker) != marker;
+}
+
+std::vector<std::string> TIniFile::ReadSection(const std::string& section) const {
+  std::vector<std::string> keys;
+  bool inSection = false;
+  for (const auto& line : LoadLines(nullptr)) {
+    if (auto name = SectionName(line)) {
+      inSection = SameText(*name, section);
+      continue;
+    }
+    std::string k, v;
+    if (inSection && SplitEntry(line, k, v)) keys.push_back(k);
+  }
+  return keys;
+}
+
+bool TIniFile::WriteString(const std::string& section, const std::string& key,
+                           const std::string& value) {
+  std::string eol = "\n";
+  std::vector<std::string> lines = LoadLines(&eol);
+  const std::string entry = key + "=" + value;
+  bool inSection = false;
+  std::optional<size_t> sectionEnd;  // index after the last entry of the section
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (auto name = SectionName(lines[i])) {
+      if (inSection) break;
+      inSection = SameText(*name, section);
+      if (inSection) sectionEnd = i + 1;
+      continue;
+    }
+    if (!inSection) continue;
+    std::string k, v;
+    if (SplitEntry(lines[i], k, v)) {
+      if (SameText(k, key)) {
+        lines[i] = entry;
+        return StoreLines(lines, eol);
+      }
+      sectionEnd = i + 1;
+    }
+  }
+  if (sectionEnd) {
+    lines.insert(lines.begin() + static_cast<long>(*sectionEnd), entry);
+  } else {
+    if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+    lines.push_back("[" + section + "]");
+    lines.push_back(entry);
+  }
+  return StoreLines(lines, eol);
+}
+
+bool TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
+  return WriteString(section, key, std::to_string(value));
+}
+
+}  // namespace Platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace Platform {
+
+bool IsValidUtf8(const std::string& bytes);
+// GBK (code page 936) bytes to UTF-8; nullopt when the bytes are not valid GBK.
+std::optional<std::string> GbkToUtf8(const std::string& bytes);
+// UTF-8 to GBK bytes; characters that GBK lacks become "?".
+std::string Utf8ToGbk(const std::string& text);
+// The text as UTF-8: unchanged when it is valid UTF-8, else read as GBK (invalid bytes
+// dropped).
+std::string DecodeUtf8OrGbk(const std::string& bytes);
+
+}  // namespace Platform

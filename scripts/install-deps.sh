@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing Vantry need; skips what is installed.
+set -euo pipefail
+packages=(
+  build-essential cmake pkg-config git
+  qt6-base-dev libsqlite3-dev libzip-dev libpugixml-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  python3 python3-openpyxl zip unzip
+)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update
+$sudo apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Vantry with sanitizers and runs every test. On a fresh Debian 12 machine it first
+# installs the packages the build needs (as root, or through sudo).
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+cmake --preset debug
+cmake --build --preset debug -j "$(nproc)"
+ctest --preset debug -j "$(nproc)"

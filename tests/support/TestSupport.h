@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace vtest {
+
+// A fresh private folder that is removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  // With a trailing "/".
+  const std::string& Path() const { return m_Path; }
+  std::string File(const std::string& name) const { return m_Path + name; }
+
+ private:
+  std::string m_Path;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+// A file of the source tree, by its path relative to the repository root.
+std::string SourcePath(const std::string& relative);
+
+}  // namespace vtest
