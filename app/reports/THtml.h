@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+// Turns an HTML template file into a finished page by plain text substitution: one row
+// pattern ("[$DataTemplate]" ... "[/$DataTemplate]") repeated per record at "[$Records]",
+// and single values anywhere in the page. Templates and pages are UTF-8 bytes, copied as
+// they stand apart from the substituted values.
+class THtml {
+ public:
+  // How a value is substituted. Values typed by users (names, remarks, addresses) are
+  // text and are HTML-escaped, so they can neither break the page nor run as markup in the
+  // preview; markup that a writer built itself (an embedded document table) is passed as
+  // markup and substituted unchanged.
+  enum TValueKind : unsigned char { vkText, vkMarkup };
+
+  explicit THtml(const std::string& templatePath);
+
+  bool ParseTemplate();
+  // Appends one row. An empty value is set to "&nbsp;" in the caller's array itself. Style
+  // 2 gives the row's cells the class "RedCellText", every other style "CellText".
+  bool AddRecord(const std::string names[], std::string values[], int count, unsigned char style,
+                 TValueKind kind = vkText);
+  // Substitutes single values into the page; an empty value just removes its placeholder.
+  bool SetValues(const std::string names[], const std::string values[], int count,
+                 TValueKind kind = vkText);
+  // Completes the page (rows at "[$Records]") and writes its bytes to the file.
+  bool SaveToFile(const std::string& path);
+  // Completes the page and returns it; empty when the template could not be read.
+  std::string GetHtml();
+
+  // "<", ">", "&", '"' and "'" as character references.
+  static std::string EscapeHtml(const std::string& text);
+
+ private:
+  void CompletePage();
+
+  std::string m_Html;
+  std::string m_RowTemplate;
+  std::string m_Rows;
+};
