@@ -70,9 +70,8 @@ int DaysInMonth(int year, int month) {
 }
 
 double EncodeDate(int year, int month, int day) {
-  return static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month),
-                                           static_cast<unsigned>(day)) -
-                             kEpochOffset);
+  return static_cast<double>(
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kEpochOffset);
 }
 
 double EncodeTime(int hour, int minute, int second, int millisecond) {
@@ -105,8 +104,8 @@ DateParts Decode(double value) {
 std::string ToCanonicalText(double value) {
   const DateParts p = Decode(value);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day,
-                p.hour, p.minute, p.second);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour,
+                p.minute, p.second);
   return buf;
 }
 
@@ -140,8 +139,7 @@ std::optional<double> Parse(const std::string& text) {
   if (pos < s.size()) {
     if (!Expect(s, pos, ' ') && !Expect(s, pos, 'T')) return std::nullopt;
     while (pos < s.size() && s[pos] == ' ') ++pos;
-    if (!ReadNumber(s, pos, 2, p.hour) || !Expect(s, pos, ':') ||
-        !ReadNumber(s, pos, 2, p.minute))
+    if (!ReadNumber(s, pos, 2, p.hour) || !Expect(s, pos, ':') || !ReadNumber(s, pos, 2, p.minute))
       return std::nullopt;
     if (Expect(s, pos, ':')) {
       if (!ReadNumber(s, pos, 2, p.second)) return std::nullopt;

@@ -18,8 +18,7 @@ std::string TIniConfiguration::GetStringValue(const std::string& section,
   return m_IniFile->ReadString(section, key, "");
 }
 
-void TIniConfiguration::SetIntValue(const std::string& section, const std::string& key,
-                                    int value) {
+void TIniConfiguration::SetIntValue(const std::string& section, const std::string& key, int value) {
   // A write that fails (read-only file) is silent, as the platform's INI writing was.
   m_IniFile->WriteInteger(section, key, value);
 }

@@ -20,8 +20,7 @@ class TIniConfiguration {
   // The empty text when the key is missing.
   std::string GetStringValue(const std::string& section, const std::string& key) const;
   void SetIntValue(const std::string& section, const std::string& key, int value);
-  void SetStringValue(const std::string& section, const std::string& key,
-                      const std::string& value);
+  void SetStringValue(const std::string& section, const std::string& key, const std::string& value);
 
   const std::string& Path() const { return m_Path; }
 

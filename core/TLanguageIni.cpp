@@ -14,7 +14,8 @@ bool MatchesLanguagePattern(const std::string& name) {
   const std::string prefix = "qnlanguage_";
   const std::string suffix = ".ini";
   const std::string lower = TextUtil::LowerAscii(name);
-  return lower.size() >= prefix.size() + suffix.size() && lower.compare(0, prefix.size(), prefix) == 0 &&
+  return lower.size() >= prefix.size() + suffix.size() &&
+         lower.compare(0, prefix.size(), prefix) == 0 &&
          lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 

@@ -33,8 +33,8 @@ const char* TypeName(VarType type) {
 }
 
 [[noreturn]] void CastError(VarType from, const char* to) {
-  throw EVariantTypeCastError(std::string("Could not convert variant of type (") +
-                              TypeName(from) + ") into type (" + to + ")");
+  throw EVariantTypeCastError(std::string("Could not convert variant of type (") + TypeName(from) +
+                              ") into type (" + to + ")");
 }
 
 std::string Trim(const std::string& s) {

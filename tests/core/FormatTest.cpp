@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include "Exceptions.h"
+#include "Format.h"
+
+using QUOR::Format;
+
+TEST(FormatText, SpecifiersAndIndexes) {
+  EXPECT_EQ(Format("select * from %s where id= %d ", {"T_User", 7}),
+            "select * from T_User where id= 7 ");
+  EXPECT_EQ(Format("%.10f", {0.5}), "0.5000000000");
+  EXPECT_EQ(Format("%1:s-%0:s-%s", {"a", "b", "c"}), "b-a-b");
+  EXPECT_EQ(Format("%0:d %0:d %d", {4, 5}), "4 4 5");
+  EXPECT_EQ(Format("100%% of %s", {"x"}), "100% of x");
+  EXPECT_EQ(Format("%s", {"only", "surplus", 3}), "only");
+  EXPECT_EQ(Format("[%5d][%-3s]", {42, "a"}), "[   42][a  ]");
+}
+
+TEST(FormatText, TooFewOrWrongArgumentsRaise) {
+  EXPECT_THROW(Format("%s %s", {"one"}), QUOR::EConvertError);
+  EXPECT_THROW(Format("%d", {"text"}), QUOR::EConvertError);
+  EXPECT_THROW(Format("%s", {3}), QUOR::EConvertError);
+  EXPECT_THROW(Format("%.2f", {3}), QUOR::EConvertError);
+  EXPECT_THROW(Format("trailing %", {}), QUOR::EConvertError);
+}

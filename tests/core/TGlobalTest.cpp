@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "Exceptions.h"
+#include "TGlobal.h"
+#include "TestSupport.h"
+
+using vtest::TempDir;
+
+namespace {
+
+void WriteConfig(const TempDir& dir, const std::string& text) {
+  vtest::WriteFile(dir.File("GlobalConfig.ini"), text);
+}
+
+}  // namespace
+
+TEST(TGlobalPaths, ProgramFolderAndDerivedFiles) {
+  TempDir dir;
+  WriteConfig(dir, "[Language]\nFile=QNLanguage_zhCN.ini\n");
+  QUOR::TGlobal global(dir.Path());
+  EXPECT_EQ(global.m_AppPath, dir.Path());
+  EXPECT_EQ(global.m_AppRoot, dir.Path());
+  EXPECT_EQ(global.m_ConfigFile, dir.File("GlobalConfig.ini"));
+  EXPECT_EQ(global.m_LoginInfoFile, dir.File("USERINFO.ELIF"));
+  EXPECT_EQ(global.m_RemoteConfigPath, "/free/VantryRead.php");
+  EXPECT_EQ(global.m_TempFolder, global.m_TempPath + "~quorTmpFolder/");
+  EXPECT_EQ(global.m_CurrentUser, nullptr);
+  EXPECT_EQ(global.m_SrvConfig.AdHeight, 60);
+  EXPECT_EQ(global.m_SrvConfig.Version, "1.0.0.5");
+}
+
+TEST(TGlobalPaths, TempPathIsPrivateToTheUser) {
+  const std::string path = QUOR::PrivateTempPath();
+  struct stat st {};
+  ASSERT_EQ(lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_uid, geteuid());
+  EXPECT_EQ(path.back(), '/');
+}
+
+TEST(TGlobalPaths, PlaceholderIsReplacedCaseSensitively) {
+  TempDir dir;
+  WriteConfig(dir, "[DataBase]\nDataPath={QuorV3App}Data/\nDBName=Vantry.db\n");
+  QUOR::TGlobal global(dir.Path());
+  EXPECT_EQ(global.m_DBFile, dir.Path() + "Data/Vantry.db");
+  EXPECT_EQ(global.GetDBConnString(), dir.Path() + "Data/Vantry.db");
+
+  WriteConfig(dir, "[DataBase]\nDataPath={quorv3app}Data/\nDBName=Vantry.db\n");
+  EXPECT_EQ(global.GetDBConnString(), "{quorv3app}Data/Vantry.db");
+  WriteConfig(dir, "");
+  EXPECT_EQ(global.GetDBConnString(), "");
+}
+
+TEST(TGlobalLanguage, MissingLanguageFileNameIsWrittenBack) {
+  TempDir dir;
+  WriteConfig(dir, "; keep me\n[DataBase]\nDBName=a.db\n[Language]\nFile=\n");
+  QUOR::TGlobal global(dir.Path());
+  EXPECT_EQ(global.m_LanguageFile, "QNLanguage_zhCN.ini");
+  const std::string written = vtest::ReadFile(dir.File("GlobalConfig.ini"));
+  EXPECT_NE(written.find("File=QNLanguage_zhCN.ini"), std::string::npos);
+  EXPECT_NE(written.find("; keep me"), std::string::npos);
+  EXPECT_NE(written.find("DBName=a.db"), std::string::npos);
+}
+
+TEST(TGlobalLanguage, MessageTableFromLanguageFile) {
+  TempDir dir;
+  WriteConfig(dir, "[Language]\nFile=QNLanguage_test.ini\n");
+  vtest::WriteFile(dir.File("QNLanguage_test.ini"),
+                   "[Info]\nLanguage=x\nVersion=1\n[Resource]\nMSG0=first[_]second[^p]third\n"
+                   "MSG999=last\nMSGCAP9=cap\n");
+  QUOR::TGlobal global(dir.Path());
+  EXPECT_EQ(global.GetMessageInfo(0), "first second\r\nthird");
+  EXPECT_EQ(global.GetMessageInfo(999), "last");
+  EXPECT_EQ(global.GetMessageCaption(9), "cap");
+  EXPECT_EQ(global.GetMessageInfo(5), "");
+  EXPECT_EQ(global.GetMessageInfo(1000), "");
+  EXPECT_EQ(global.GetMessageInfo(-1), "");
+  EXPECT_EQ(global.GetMessageCaption(10), "");
+}
+
+TEST(TGlobalLanguage, ShippedLanguageFileIsLoadedByTheProgramFolder) {
+  // The test programs run from a program folder laid out like the real one.
+  EXPECT_FALSE(g.GetMessageInfo(12).empty());
+  EXPECT_FALSE(g.GetMessageCaption(1).empty());
+}
+
+class RemoteConfigTest : public ::testing::Test {
+ protected:
+  RemoteConfigTest() : global(dir.Path()) {}
+  TempDir dir;
+  QUOR::TGlobal global;
+  std::string marker() const { return global.m_AdviseMarker; }
+};
+
+TEST_F(RemoteConfigTest, AcceptedReplySetsFields) {
+  global.ReadRemoteConfig(marker() + ";ad.height=75;Version=2.0;");
+  EXPECT_EQ(global.m_SrvConfig.Loaded, 1);
+  EXPECT_EQ(global.m_SrvConfig.AdHeight, 75);
+  EXPECT_EQ(global.m_SrvConfig.Version, "2.0");
+}
+
+TEST_F(RemoteConfigTest, TextAfterTheLastSeparatorIsIgnored) {
+  global.ReadRemoteConfig(marker() + ";ad.height=75;Version=2.0");
+  EXPECT_EQ(global.m_SrvConfig.AdHeight, 75);
+  EXPECT_EQ(global.m_SrvConfig.Version, "1.0.0.5");
+}
+
+TEST_F(RemoteConfigTest, NonNumericHeightAndLaterDuplicates) {
+  global.ReadRemoteConfig(marker() +
+                          ";ad.height=abc;SERVERREDIRECT1=http://a/;serverredirect1=http://b/;"
+                          "noequals;;serverredirect2= x ;");
+  EXPECT_EQ(global.m_SrvConfig.AdHeight, 0);
+  EXPECT_EQ(global.m_SrvConfig.ServerRedirect1, "http://b/");
+  EXPECT_EQ(global.m_SrvConfig.ServerRedirect2, " x ");
+}
+
+TEST_F(RemoteConfigTest, ReplyWithoutMarkerChangesNothing) {
+  global.ReadRemoteConfig("ad.height=75;version=9;");
+  EXPECT_EQ(global.m_SrvConfig.Loaded, 0);
+  EXPECT_EQ(global.m_SrvConfig.AdHeight, 60);
+  EXPECT_EQ(global.m_SrvConfig.Version, "1.0.0.5");
+}
+
+TEST(TGlobalErrors, ShowExceptionGoesToTheSink) {
+  TempDir dir;
+  QUOR::TGlobal global(dir.Path());
+  global.m_AppTitle = "Vantry";
+  std::vector<std::pair<std::string, std::string>> shown;
+  global.SetErrorSink([&](const std::string& caption, const std::string& text) {
+    shown.emplace_back(caption, text);
+  });
+  global.ShowException(QUOR::EDatabaseError("no such table: T_X"));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, "Vantry - 应用程序错误");
+  EXPECT_EQ(shown[0].second,
+            "异常名称：EDatabaseError\r\n\r\n原因：no such table: T_X\r\n\r\n"
+            "要继续运行程序，请单击“确定”。");
+}

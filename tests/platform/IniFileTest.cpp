@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "IniFile.h"
+#include "TIniConfiguration.h"
+#include "TestSupport.h"
+
+using Platform::TIniFile;
+
+TEST(TIniFileRead, CaseInsensitiveSectionsAndKeys) {
+  vtest::TempDir dir;
+  vtest::WriteFile(dir.File("a.ini"),
+                   "\xEF\xBB\xBF; comment\r\n[DataBase]\r\n DataPath = C:/x/ \r\n"
+                   "[other]\r\nDataPath=wrong\r\n");
+  TIniFile ini(dir.File("a.ini"));
+  EXPECT_EQ(ini.ReadString("database", "DATAPATH", "-"), "C:/x/");
+  EXPECT_EQ(ini.ReadString("DataBase", "Missing", "-"), "-");
+  EXPECT_EQ(ini.ReadString("Nowhere", "DataPath", "-"), "-");
+}
+
+TEST(TIniFileWrite, ChangesOnlyItsOwnLine) {
+  vtest::TempDir dir;
+  const std::string original = "; top comment\n[A]\nx=1\n; inner comment\ny=2\n\n[B]\nz=3\n";
+  vtest::WriteFile(dir.File("a.ini"), original);
+  TIniFile ini(dir.File("a.ini"));
+  ASSERT_TRUE(ini.WriteString("a", "Y", "20"));
+  EXPECT_EQ(vtest::ReadFile(dir.File("a.ini")),
+            "; top comment\n[A]\nx=1\n; inner comment\nY=20\n\n[B]\nz=3\n");
+  ASSERT_TRUE(ini.WriteString("B", "new", "v"));
+  ASSERT_TRUE(ini.WriteInteger("C", "n", -5));
+  EXPECT_EQ(vtest::ReadFile(dir.File("a.ini")),
+            "; top comment\n[A]\nx=1\n; inner comment\nY=20\n\n[B]\nz=3\nnew=v\n\n[C]\nn=-5\n");
+  EXPECT_EQ(ini.ReadInteger("c", "N", 0), -5);
+}
+
+TEST(TIniFileWrite, KeepsWindowsLineEndingsAndCreatesMissingFiles) {
+  vtest::TempDir dir;
+  vtest::WriteFile(dir.File("crlf.ini"), "[A]\r\nx=1\r\n");
+  TIniFile crlf(dir.File("crlf.ini"));
+  crlf.WriteString("A", "x", "2");
+  EXPECT_EQ(vtest::ReadFile(dir.File("crlf.ini")), "[A]\r\nx=2\r\n");
+
+  TIniFile fresh(dir.File("new.ini"));
+  EXPECT_EQ(fresh.ReadString("A", "x", "none"), "none");
+  ASSERT_TRUE(fresh.WriteString("A", "x", "1"));
+  EXPECT_EQ(fresh.ReadString("A", "x", ""), "1");
+  EXPECT_FALSE(TIniFile(dir.File("no/such/folder.ini")).WriteString("A", "x", "1"));
+}
+
+TEST(TIniConfigurationValues, IntegersAndMissingValues) {
+  vtest::TempDir dir;
+  vtest::WriteFile(dir.File("c.ini"), "[S]\nnum=42\nbad=abc\nneg=-3\n");
+  QUOR::TIniConfiguration config(dir.File("c.ini"));
+  EXPECT_EQ(config.GetIntValue("S", "num"), 42);
+  EXPECT_EQ(config.GetIntValue("S", "neg"), -3);
+  EXPECT_EQ(config.GetIntValue("S", "bad"), -1);
+  EXPECT_EQ(config.GetIntValue("S", "none"), -1);
+  EXPECT_EQ(config.GetStringValue("S", "none"), "");
+  QUOR::TIniConfiguration missing(dir.File("missing.ini"));
+  EXPECT_EQ(missing.GetStringValue("S", "num"), "");
+  EXPECT_EQ(missing.GetIntValue("S", "num"), -1);
+}
