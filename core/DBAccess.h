@@ -1,0 +1,18 @@
+#pragma once
+
+#include "DBBase.h"
+
+namespace QUOR {
+
+// The database object of the system: the SQLite file named by GlobalConfig.ini.
+class DBAccess : public DBBase {
+ public:
+  DBAccess();
+  ~DBAccess() override;
+
+  // Re-reads the configured path on every call; an object that is not connected opens the
+  // thread's connection on it.
+  bool ConnectDB() override;
+};
+
+}  // namespace QUOR

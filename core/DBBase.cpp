@@ -1,0 +1,218 @@
+#include "DBBase.h"
+
+#include <sqlite3.h>
+
+#include "DBConnection.h"
+#include "Exceptions.h"
+#include "JetDialect.h"
+#include "TGlobal.h"
+
+namespace QUOR {
+namespace {
+
+class Statement {
+ public:
+  explicit Statement(sqlite3_stmt* statement) : m_Statement(statement) {}
+  ~Statement() { sqlite3_finalize(m_Statement); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  sqlite3_stmt* get() const { return m_Statement; }
+
+ private:
+  sqlite3_stmt* m_Statement;
+};
+
+sqlite3* Connection() {
+  sqlite3* db = DBConnection::Current();
+  if (db == nullptr) throw EDatabaseError("The database connection is not open");
+  return db;
+}
+
+// Prepares the statement at `tail` and moves `tail` past it; null when only blanks or
+// comments were left. A statement that still holds a bind parameter is refused: every
+// value must have been written into the text.
+sqlite3_stmt* PrepareNext(sqlite3* db, const char*& tail) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, tail, -1, &statement, &tail) != SQLITE_OK)
+    throw EDatabaseError(sqlite3_errmsg(db));
+  if (statement != nullptr && sqlite3_bind_parameter_count(statement) > 0) {
+    const std::string text = sqlite3_sql(statement);
+    sqlite3_finalize(statement);
+    throw EDatabaseError("Statement holds a parameter without a value: " + text);
+  }
+  return statement;
+}
+
+void StepToEnd(sqlite3* db, sqlite3_stmt* statement) {
+  int rc = SQLITE_ROW;
+  while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
+  if (rc != SQLITE_DONE) throw EDatabaseError(sqlite3_errmsg(db));
+}
+
+[[noreturn]] void EmptyCommand() { throw EDatabaseError("Command text was not set"); }
+
+// +1 when the statement opens the transaction wrapper's savepoint, -1 when it releases it.
+int WrapperChange(sqlite3_stmt* statement) {
+  const std::string savepoint = JetDialect::kTransactionSavepoint;
+  const char* sql = sqlite3_sql(statement);
+  std::string text = sql != nullptr ? sql : "";
+  while (!text.empty() && (text.back() == ';' || text.back() == ' ' || text.back() == '\n'))
+    text.pop_back();
+  if (text == "SAVEPOINT " + savepoint) return 1;
+  if (text == "RELEASE " + savepoint) return -1;
+  return 0;
+}
+
+void RollbackWrapper(sqlite3* db, int depth) {
+  const std::string savepoint = JetDialect::kTransactionSavepoint;
+  const std::string rollback = "ROLLBACK TO " + savepoint + "; RELEASE " + savepoint;
+  for (; depth > 0; --depth) sqlite3_exec(db, rollback.c_str(), nullptr, nullptr, nullptr);
+}
+
+// Runs every statement of the text in order; `result`, when given, is filled from the
+// first statement that yields columns. A failure inside the transaction wrapper rolls the
+// wrapper back before the error goes on.
+void RunText(const std::string& sql, DataTable* result) {
+  sqlite3* db = Connection();
+  const std::string text = JetDialect::Rewrite(sql);
+  const char* tail = text.c_str();
+  int wrapperDepth = 0;
+  bool ranAny = false;
+  try {
+    while (*tail != '\0') {
+      sqlite3_stmt* prepared = PrepareNext(db, tail);
+      if (prepared == nullptr) continue;
+      Statement statement(prepared);
+      ranAny = true;
+      if (result != nullptr && sqlite3_column_count(prepared) > 0) {
+        result->FillData(prepared);
+        result = nullptr;
+      } else {
+        StepToEnd(db, prepared);
+      }
+      wrapperDepth += WrapperChange(prepared);
+    }
+  } catch (...) {
+    RollbackWrapper(db, wrapperDepth);
+    throw;
+  }
+  if (!ranAny) EmptyCommand();
+}
+
+// Reads the first row of the query into `row`, which holds one Empty value per column
+// before the row is read.
+void ReadFirstRow(const std::string& sql, std::optional<DataRow>& row) {
+  sqlite3* db = Connection();
+  const std::string text = JetDialect::Rewrite(sql);
+  const char* tail = text.c_str();
+  sqlite3_stmt* prepared = PrepareNext(db, tail);
+  if (prepared == nullptr) EmptyCommand();
+  Statement statement(prepared);
+  row.emplace(static_cast<size_t>(sqlite3_column_count(prepared)));
+  const int rc = sqlite3_step(prepared);
+  if (rc == SQLITE_DONE)
+    throw EDatabaseError(
+        "Either BOF or EOF is True, or the current record has been deleted. Requested "
+        "operation requires a current record.");
+  if (rc != SQLITE_ROW) throw EDatabaseError(sqlite3_errmsg(db));
+  for (size_t c = 0; c < row->size(); ++c)
+    (*row)[c] = DataTable::ReadColumn(prepared, static_cast<int>(c));
+}
+
+std::string JoinLines(const std::vector<std::string>& sqls) {
+  std::string text;
+  for (const std::string& sql : sqls) text += sql + ";\n";
+  return text;
+}
+
+}  // namespace
+
+DBBase::DBBase() { DBConnection::AddUser(); }
+
+DBBase::~DBBase() { DBConnection::RemoveUser(); }
+
+bool DBBase::ConnectDB() { return true; }
+
+DataTable DBBase::RunQuery(const std::string& sql) {
+  DataTable result;
+  if (!ConnectDB()) return result;
+  try {
+    RunText(sql, &result);
+  } catch (const Exception& e) {
+    g.ShowException(e);
+  }
+  return result;
+}
+
+int DBBase::RunExec(const std::string& sql) {
+  if (!ConnectDB()) return -1;
+  try {
+    sqlite3* db = Connection();
+    const int before = sqlite3_total_changes(db);
+    RunText(sql, nullptr);
+    return sqlite3_total_changes(db) - before;
+  } catch (const Exception& e) {
+    g.ShowException(e);
+    return -1;
+  }
+}
+
+DataTable DBBase::Query(const std::string& sql) { return RunQuery(sql); }
+
+int DBBase::Exec(const std::string& sql) { return RunExec(sql); }
+
+Variant DBBase::ExecScalar(const std::string& sql) {
+  const DataTable table = Query(sql);
+  if (table.ISNull()) return Variant::Null();
+  return table.GetCell(0, 0);
+}
+
+DataTable DBBase::BatchQuery(const std::vector<std::string>& sqls) {
+  return RunQuery(JoinLines(sqls));
+}
+
+std::string DBBase::TransactionText(const std::vector<std::string>& sqls) {
+  return "BEGIN TRAN ;\n" + JoinLines(sqls) + "COMMIT TRAN ;\nIF @@error <> 0  ROLLBACK TRAN ";
+}
+
+DataTable DBBase::TransQuery(const std::vector<std::string>& sqls) {
+  DataTable result = RunQuery(TransactionText(sqls));
+  Disconnect();
+  return result;
+}
+
+int DBBase::TransExec(const std::vector<std::string>& sqls) {
+  const int rows = RunExec(TransactionText(sqls));
+  Disconnect();
+  return rows;
+}
+
+DataTable DBBase::Query(int n) { return Query(m_Statements.SqlString(n)); }
+
+DataTable DBBase::Query(int n, const TVarRecs& args) {
+  return Query(m_Statements.SqlString(n, args));
+}
+
+int DBBase::Exec(int n) { return Exec(m_Statements.SqlString(n)); }
+
+int DBBase::Exec(int n, const TVarRecs& args) { return Exec(m_Statements.SqlString(n, args)); }
+
+Variant DBBase::ExecScalar(int n) { return ExecScalar(m_Statements.SqlString(n)); }
+
+Variant DBBase::ExecScalar(int n, const TVarRecs& args) {
+  return ExecScalar(m_Statements.SqlString(n, args));
+}
+
+std::optional<DataRow> DBBase::QueryRecord(int /*n*/, const TVarRecs& args) {
+  std::optional<DataRow> row;
+  if (!ConnectDB()) return row;
+  try {
+    ReadFirstRow(m_Statements.SqlString(0, args), row);
+  } catch (const Exception& e) {
+    g.ShowException(e);
+  }
+  Disconnect();
+  return row;
+}
+
+}  // namespace QUOR

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+struct sqlite3;
+
+namespace QUOR {
+
+// The database connection of the calling thread. All database objects of one thread share
+// it, so the entities of one operation can run inside one transaction; a worker thread has
+// a connection of its own. It opens on first use, is reopened on another file when the
+// configured path changed (never inside an open transaction), and closes when the
+// thread's last database object goes.
+class DBConnection {
+ public:
+  DBConnection() = delete;
+
+  // A database object of this thread starts or stops using the connection.
+  static void AddUser();
+  static void RemoveUser();
+
+  // The thread's connection on the given file, opened when needed. Throws EDatabaseError
+  // when the file cannot be opened as a database.
+  static sqlite3* Open(const std::string& path);
+  // The open connection of the thread, or null.
+  static sqlite3* Current();
+};
+
+}  // namespace QUOR
