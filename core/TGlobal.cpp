@@ -124,8 +124,12 @@ std::string TGlobal::GetMessageCaption(int i) const {
 }
 
 std::string TGlobal::GetDBConnString() {
-  m_DBFile = DatabaseFileFromConfig(m_AppPath);
-  return m_DBFile;
+  std::string path = DatabaseFileFromConfig(m_AppPath);
+  // Every database object of every thread calls this before its statements; the field is
+  // written only when the configured file changed, so concurrent calls do not race on it.
+  std::lock_guard<std::mutex> lock(m_DBFileMutex);
+  if (m_DBFile != path) m_DBFile = path;
+  return path;
 }
 
 void TGlobal::SetErrorSink(ErrorSink sink) {

@@ -105,6 +105,7 @@ class TGlobal {
   std::string DatabaseFileFromConfig(const std::string& root) const;
 
   std::mutex m_SinkMutex;
+  std::mutex m_DBFileMutex;
   ErrorSink m_ErrorSink;
 };
 
