@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "Convert.h"
+#include "DBAccess.h"
+#include "DBTransaction.h"
+#include "DateTime.h"
+#include "ErrorCapture.h"
+#include "TestDatabase.h"
+
+namespace {
+
+using QUOR::DBAccess;
+using QUOR::Variant;
+using QUOR::VarType;
+
+class DBAccessTest : public testing::Test {
+ protected:
+  vtest::TestDatabase database;
+  vtest::ErrorCapture errors;
+
+  static int CountRows(DBAccess& db, const std::string& where) {
+    return QUOR::Convert::ToInt32(db.ExecScalar("select count(*) from T_Category where " + where));
+  }
+};
+
+TEST_F(DBAccessTest, SyntaxErrorShowsOneBoxAndTheNextStatementWorks) {
+  DBAccess db;
+  const QUOR::DataTable bad = db.Query("selec * from T_User");
+  EXPECT_TRUE(bad.ISNull());
+  EXPECT_EQ(errors.Count(), 1);
+  EXPECT_EQ(db.Exec("update T_Userx set a=1"), -1);
+  EXPECT_EQ(errors.Count(), 2);
+  const QUOR::DataTable users = db.Query("select T_Code from T_User");
+  ASSERT_EQ(users.RowCount(), 1);
+  EXPECT_EQ(users.GetCell(0, 0).AsString(), "admin");
+  EXPECT_EQ(errors.Count(), 2);
+}
+
+TEST_F(DBAccessTest, ExecCountsOnlyTheRowsOfItsOwnStatement) {
+  DBAccess db;
+  EXPECT_EQ(db.Exec("update T_Dict set T_Note = 'x' where Category = 1"), 6);
+  EXPECT_EQ(db.Exec("update T_Dict set T_Note = 'x' where Category = 12345"), 0);
+  EXPECT_EQ(db.Exec("select * from T_Dict"), 0);
+  EXPECT_EQ(errors.Count(), 0);
+}
+
+TEST_F(DBAccessTest, ScalarOfNoRowIsNullAndOfAnEmptyAggregateItsNullCell) {
+  DBAccess db;
+  EXPECT_TRUE(db.ExecScalar("select id from T_User where id = -5").IsNull());
+  EXPECT_TRUE(db.ExecScalar(105, {12345}).IsNull());
+  EXPECT_EQ(db.ExecScalar(105, {1}).AsInt32(), 6);
+  EXPECT_EQ(errors.Count(), 0);
+}
+
+TEST_F(DBAccessTest, QueryRecordReadsOneRowAndMissingIdGivesEmptyValues) {
+  DBAccess db;
+  const auto row = db.QueryRecord(0, {"T_GoodsShelf", 1});
+  ASSERT_TRUE(row.has_value());
+  ASSERT_EQ(row->size(), 8u);
+  EXPECT_EQ((*row)[2].AsInt32(), 1);
+  EXPECT_EQ((*row)[5].Type(), VarType::Date);
+
+  const auto missing = db.QueryRecord(0, {"T_GoodsShelf", 999});
+  ASSERT_TRUE(missing.has_value());
+  ASSERT_EQ(missing->size(), 8u);
+  for (const Variant& v : *missing) EXPECT_TRUE(v.IsEmpty());
+  EXPECT_EQ(errors.Count(), 1);
+}
+
+TEST_F(DBAccessTest, MissingDatabaseFileFailsEveryOperationWithOneBoxEach) {
+  database.UseDatabase("absent.db");
+  DBAccess db;
+  EXPECT_TRUE(db.Query("select 1").ISNull());
+  EXPECT_EQ(db.Exec("select 1"), -1);
+  EXPECT_TRUE(db.ExecScalar("select 1").IsNull());
+  EXPECT_FALSE(db.QueryRecord(0, {"T_User", 1}).has_value());
+  EXPECT_EQ(db.TransExec({"select 1"}), -1);
+  EXPECT_EQ(errors.Count(), 5);
+}
+
+TEST_F(DBAccessTest, FileThatIsNoDatabaseFailsToConnect) {
+  vtest::WriteFile(database.Folder() + "junk.db", std::string(4096, 'x'));
+  database.UseDatabase("junk.db");
+  DBAccess db;
+  EXPECT_FALSE(db.ConnectDB());
+  EXPECT_EQ(errors.Count(), 1);
+}
+
+TEST_F(DBAccessTest, ChangedPathIsTakenOnlyWhereTheObjectReconnects) {
+  database.CreateDatabase("second.db", "update T_User set T_Code = 'second';");
+  DBAccess db;
+  EXPECT_EQ(db.ExecScalar("select T_Code from T_User").AsString(), "admin");
+  database.UseDatabase("second.db");
+  // Still connected: the open connection is used.
+  EXPECT_EQ(db.ExecScalar("select T_Code from T_User").AsString(), "admin");
+  // QueryRecord lets go of the connection; the next statement opens the new path.
+  db.QueryRecord(0, {"T_User", 1});
+  EXPECT_EQ(db.ExecScalar("select T_Code from T_User").AsString(), "second");
+  EXPECT_EQ(errors.Count(), 0);
+}
+
+TEST_F(DBAccessTest, TransExecRollsBackAllItsStatementsWhenOneFails) {
+  DBAccess db;
+  const int rows = db.TransExec({"insert into T_Category (T_Name) values ('a')",
+                                 "insert into T_Category (T_Name) values ('b')",
+                                 "insert into T_Nowhere (x) values (1)"});
+  EXPECT_EQ(rows, -1);
+  EXPECT_EQ(errors.Count(), 1);
+  EXPECT_EQ(CountRows(db, "1=1"), 0);
+
+  EXPECT_EQ(db.TransExec({"insert into T_Category (T_Name) values ('a')",
+                          "update T_Category set T_Level = 2"}),
+            2);
+  EXPECT_EQ(CountRows(db, "T_Level = 2"), 1);
+}
+
+TEST_F(DBAccessTest, TransQueryGivesTheFirstQueryResult) {
+  DBAccess db;
+  const QUOR::DataTable table = db.TransQuery({"update T_Dict set T_Note = 'n' where Category = 2",
+                                               "select count(*) from T_Dict where T_Note = 'n'"});
+  ASSERT_FALSE(table.ISNull());
+  EXPECT_EQ(table.GetCell(0, 0).AsInt32(), 3);
+}
+
+TEST_F(DBAccessTest, BindParametersAndEmptyTextsAreRefused) {
+  DBAccess db;
+  EXPECT_EQ(db.Exec("update T_User set T_Name = :name"), -1);
+  EXPECT_EQ(db.Exec("update T_User set T_Name = ?"), -1);
+  EXPECT_EQ(db.Exec(""), -1);
+  EXPECT_EQ(db.Exec(51), -1);
+  EXPECT_EQ(errors.Count(), 4);
+  EXPECT_EQ(db.ExecScalar("select T_Name from T_User").AsString(), "系统管理员");
+}
+
+TEST_F(DBAccessTest, NowIsLocalTimeAndDateColumnsComeBackAsDates) {
+  DBAccess db;
+  const double before = QUOR::DateTime::Now();
+  ASSERT_EQ(db.Exec("update T_User set UpdateTime = Now()"), 1);
+  const Variant stored = db.ExecScalar("select UpdateTime from T_User");
+  ASSERT_EQ(stored.Type(), VarType::Date);
+  const double oneSecond = 1.0 / 86400;
+  EXPECT_GE(stored.AsDate(), before - oneSecond);
+  EXPECT_LE(stored.AsDate(), QUOR::DateTime::Now() + oneSecond);
+  const std::string text = db.ExecScalar("select Now()").AsString();
+  EXPECT_EQ(text.size(), 19u);
+  EXPECT_EQ(db.ExecScalar("select typeof(UpdateTime) from T_User").AsString(), "text");
+}
+
+TEST_F(DBAccessTest, TransactionSpansObjectsOfOneThread) {
+  DBAccess reader;
+  {
+    QUOR::DBTransaction transaction;
+    ASSERT_TRUE(transaction.IsActive());
+    DBAccess a;
+    DBAccess b;
+    a.Exec("insert into T_Category (T_Name) values ('a')");
+    b.Exec("insert into T_Category (T_Name) values ('b')");
+    EXPECT_EQ(CountRows(reader, "1=1"), 2);
+  }
+  EXPECT_EQ(CountRows(reader, "1=1"), 0);
+  {
+    QUOR::DBTransaction transaction;
+    DBAccess a;
+    a.Exec("insert into T_Category (T_Name) values ('a')");
+    // A failing wrapper inside undoes only its own statements.
+    a.TransExec({"insert into T_Category (T_Name) values ('b')", "insert into T_X values (1)"});
+    EXPECT_TRUE(transaction.Commit());
+  }
+  EXPECT_EQ(CountRows(reader, "1=1"), 1);
+  EXPECT_EQ(errors.Count(), 1);
+}
+
+}  // namespace
