@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "XlsxWorkbook.h"
+
+// One placeholder cell of the sheet.
+struct _EXCEL_CELL {
+  int column = 0;
+  // Moves as rows are inserted above it.
+  int row = 0;
+  // The cell's content as found in the template.
+  std::string name;
+  // The content to be written, placeholders replaced.
+  std::string text;
+};
+
+// Fills a copy of an .xlsx template: single-value cells ("[$QUOREXCEL:" + name + "]") get one
+// value each, the record row ("[$QUORRECORD:" + name + "]" cells) is repeated once per record
+// above the template row. The filled copy stays in the temporary folder and is handed to
+// the desktop's spreadsheet program by Show.
+class TExcel {
+ public:
+  // Opens a saved workbook for the user; replaceable so tests launch nothing.
+  using TOpener = std::function<void(const std::string& path)>;
+
+  explicit TExcel(const std::string& templatePath);
+
+  bool AddRecord(const std::string names[], const std::string values[], int count);
+  bool SetValues(const std::string names[], const std::string values[], int count);
+  void Show();
+  // Selector 1: the single cells; 2: the cells of the record being added.
+  bool ReplaceCellText(const std::string& name, const std::string& value, int selector);
+  bool WriteCells(int selector);
+
+  bool IsReady() const { return m_Ready; }
+  // The copy being filled.
+  const std::string& FileName() const { return m_FileName; }
+
+  // Sets how Show opens the workbook and returns the opener used so far.
+  static TOpener SetOpener(TOpener opener);
+
+ private:
+  bool OpenCopy(const std::string& templatePath);
+  void Scan();
+  std::vector<_EXCEL_CELL>* CellList(int selector);
+  void WriteCell(int row, int column, const std::string& text);
+
+  Platform::XlsxWorkbook m_Book;
+  std::string m_FileName;
+  bool m_Ready = false;
+  int m_RowCount = 0;
+  int m_ColumnCount = 0;
+  int m_RecordRow = 65535;
+  std::vector<_EXCEL_CELL> m_SingleCells;
+  std::vector<_EXCEL_CELL> m_RecordCells;
+  std::vector<_EXCEL_CELL> m_WorkCells;
+};
