@@ -13,6 +13,8 @@
 
 namespace QUOR {
 
+class IOBuffer;
+
 // One row of a catalogued table, held by column position, with its own database object.
 // It loads itself by id and writes itself back with the numbered INSERT, UPDATE and DELETE
 // statements; its query operations are also the general door through which the domain
@@ -22,6 +24,9 @@ class Entity {
   Entity();
   // id -1: a new row (all Empty, id -1, Deleted 0); any other id: loads that row.
   Entity(const std::string& table, int id);
+  // A row of the table built from a record written by ToStream; a new row (id -1,
+  // Deleted 0) when the record holds another number of columns.
+  Entity(const std::string& table, IOBuffer& in);
   Entity(const Entity& other);
   Entity& operator=(const Entity& other);
   virtual ~Entity();
@@ -43,6 +48,9 @@ class Entity {
   // Hard delete: rows deleted (0 when the row is gone), -1 on failure.
   virtual int DeleteData();
   virtual bool ReadEntityData(int id);
+  // Writes the row as a self-describing record: its length, the column count, then a
+  // tagged value per column.
+  bool ToStream(IOBuffer& out) const;
 
   // Numbered statements that take no arguments: their text runs as it stands.
   DataTable QueryList(int n);
