@@ -164,6 +164,16 @@ int64_t WholeFen(const std::string& amount, double value) {
   return static_cast<int64_t>(std::trunc(value));
 }
 
+// Stored times have whole seconds, so a period that ends at the last second of its last
+// day holds every document of that day and leaves nothing between it and the next one.
+double LastSecondOf(DateParts day) {
+  day.hour = 23;
+  day.minute = 59;
+  day.second = 59;
+  day.millisecond = 0;
+  return DateTime::Encode(day);
+}
+
 }  // namespace
 
 std::string TUtil::FormatDouble(double x, int digits) {
@@ -290,21 +300,13 @@ void TUtil::GetMonthRange(double date, double& from, double& to) {
   DateParts p = DateTime::Decode(date);
   from = DateTime::EncodeDate(p.year, p.month, 1);
   p.day = DateTime::DaysInMonth(p.year, p.month);
-  p.hour = 23;
-  p.minute = 59;
-  p.second = 59;
-  p.millisecond = 0;
-  to = DateTime::Encode(p);
+  to = LastSecondOf(p);
 }
 
 void TUtil::GetDayRange(double date, double& from, double& to) {
   DateParts p = DateTime::Decode(date);
   from = DateTime::EncodeDate(p.year, p.month, p.day);
-  p.hour = 23;
-  p.minute = 59;
-  p.second = 59;
-  p.millisecond = 0;
-  to = DateTime::Encode(p);
+  to = LastSecondOf(p);
 }
 
 std::string TUtil::MD5File(const std::string& path) {
