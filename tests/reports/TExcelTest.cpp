@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -140,8 +141,10 @@ TEST_F(TExcelTest, RecordRowsCarryValuesAndTheTemplateRowFormats) {
   EXPECT_EQ(book.CellText(5, 6), "Ann") << "a single cell on the record row fills the first record";
   EXPECT_EQ(book.CellFormula(11, 3), "IF(COUNT(B$8:B9)>0,\"B5:B6 \"&B8,LOG10(100))");
   EXPECT_TRUE(book.IsNumber(11, 8));
-  std::filesystem::copy_file(file, kIndependentCheckFile,
-                             std::filesystem::copy_options::overwrite_existing);
+  // Renamed into place, so a reader never sees a half-copied file while tests run in parallel.
+  const std::string partial = std::string(kIndependentCheckFile) + "." + std::to_string(getpid());
+  std::filesystem::copy_file(file, partial, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::rename(partial, kIndependentCheckFile);
 }
 
 TEST_F(TExcelTest, OnlyTheFirstCellOfADuplicatedPlaceholderGetsTheValue) {
