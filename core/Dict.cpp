@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CacheLookup.h"
 #include "Convert.h"
 #include "TGlobal.h"
 
@@ -58,26 +59,14 @@ bool Dict::LoadDictToMemory() {
 
 std::string Dict::GetWord(int id) {
   const DataTable table = CachedDictionary();
-  const int idColumn = table.GetColIndexByFieldName("id");
-  const int wordColumn = table.GetColIndexByFieldName("T_Word");
-  for (int row = 0; row < table.RowCount(); ++row) {
-    if (Convert::ToInt32(table.GetCell(row, idColumn)) == id) {
-      return Convert::ToString(table.GetCell(row, wordColumn));
-    }
-  }
-  return "";
+  const int row = CacheLookup::FindRow(table, "id", std::to_string(id));
+  return row < 0 ? "" : Convert::ToString(table.GetCell(row, "T_Word"));
 }
 
 int Dict::GetID(const std::string& word) {
   const DataTable table = CachedDictionary();
-  const int idColumn = table.GetColIndexByFieldName("id");
-  const int wordColumn = table.GetColIndexByFieldName("T_Word");
-  for (int row = 0; row < table.RowCount(); ++row) {
-    if (Convert::ToString(table.GetCell(row, wordColumn)) == word) {
-      return Convert::ToInt32(table.GetCell(row, idColumn));
-    }
-  }
-  return -1;
+  const int row = CacheLookup::FindRow(table, "T_Word", word);
+  return row < 0 ? -1 : Convert::ToInt32(table.GetCell(row, "id"));
 }
 
 bool Dict::GetItemList(TDICT_CATEGORY category, std::vector<Dict>& items, int& count) {

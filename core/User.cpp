@@ -1,5 +1,6 @@
 #include "User.h"
 
+#include "CacheLookup.h"
 #include "Convert.h"
 #include "TDepotCiph.h"
 #include "TGlobal.h"
@@ -21,15 +22,6 @@ const char* const kListedColumns[] = {"T_Code",          "id",         "T_Name",
 DataTable CachedUsers() { return g.m_UserTable; }
 
 std::string Decipher(const std::string& cipher) { return TDepotCiph(cipher).GetRSADecypt(); }
-
-// The first cached row whose column holds exactly the text; -1 when none.
-int FindCachedRow(const DataTable& table, const char* column, const std::string& text) {
-  const int index = table.GetColIndexByFieldName(column);
-  for (int row = 0; row < table.RowCount(); ++row) {
-    if (Convert::ToString(table.GetCell(row, index)) == text) return row;
-  }
-  return -1;
-}
 
 }  // namespace
 
@@ -104,14 +96,14 @@ bool User::GetUserArray(std::vector<User>& users, int& count) {
 
 std::string User::GetUserNameA(int id) {
   const DataTable table = CachedUsers();
-  const int row = FindCachedRow(table, "id", std::to_string(id));
+  const int row = CacheLookup::FindRow(table, "id", std::to_string(id));
   if (row < 0) return "Unknow:" + std::to_string(id);
   return Convert::ToString(table.GetCell(row, "T_Name"));
 }
 
 int User::GetUserID(const std::string& name) {
   const DataTable table = CachedUsers();
-  const int row = FindCachedRow(table, "T_Name", name);
+  const int row = CacheLookup::FindRow(table, "T_Name", name);
   return row < 0 ? -1 : Convert::ToInt32(table.GetCell(row, "id"));
 }
 
