@@ -11,6 +11,9 @@ void SQLS::ConstractSQLS() {
   m_Base.fill({});
   m_Override.fill({});
   AddCoreTexts();
+  AddGoodsTexts();
+  AddDocumentTexts();
+  AddSpareTexts();
 }
 
 void SQLS::SetBase(int n, const char* text) { m_Base.at(static_cast<size_t>(n)) = text; }

@@ -31,6 +31,12 @@ class SQLS {
   // Statements that the core itself runs (entities, users, dictionary, numbering,
   // configuration).
   void AddCoreTexts();
+  // Category tree, goods lists and searches, stock figures.
+  void AddGoodsTexts();
+  // Documents, companies, shelves and warehouses, reports.
+  void AddDocumentTexts();
+  // Statements that no part of the programs runs.
+  void AddSpareTexts();
 
   std::array<std::string, kCount> m_Base;
   std::array<std::string, kCount> m_Override;

@@ -12,7 +12,7 @@ using QUOR::TVarRecs;
 
 TEST(SQLSTest, NumbersWithoutTextGiveTheEmptyText) {
   const SQLS sqls;
-  for (int n : {1, 51, 199, -1, 200}) EXPECT_EQ(sqls.SqlString(n), "") << n;
+  for (int n : {65, 99, 142, 199, -1, 200}) EXPECT_EQ(sqls.SqlString(n), "") << n;
 }
 
 TEST(SQLSTest, FormatsWithTypedArgumentsAndIgnoresSurplusOnes) {

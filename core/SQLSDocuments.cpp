@@ -1,0 +1,125 @@
+#include "SQLS.h"
+
+namespace QUOR {
+
+// Documents, companies, shelves and warehouses, and the two reports.
+void SQLS::AddDocumentTexts() {
+  SetBase(18,
+          "select T_DepotDoc.id,T_DepotDoc.T_Code,T_DepotDoc.CreateDate AS thedate,"
+          "T_DepotDoc.IOType from T_DepotDoc where T_DepotDoc.Deleted = 0 order by CreateDate "
+          "DESC");
+  SetBase(140,
+          "select id from T_DepotDoc where T_DepotDoc.CreateDate >='%s' and "
+          "T_DepotDoc.CreateDate <='%s' and T_DepotDoc.Deleted=0");
+  SetOverride(140,
+              "select id from T_DepotDoc where T_DepotDoc.CreateDate >=#%s# and "
+              "T_DepotDoc.CreateDate <=#%s# and T_DepotDoc.Deleted=0");
+  SetOverride(45,
+              "select A.id,A.T_Code,A.T_OrignCode,A.IOType,A.CreateDate AS thedate,A.InvType,"
+              "B.T_Name AS CompanyName,C.T_Name AS UserName,D.TCount,D.TMoney,A.DocStatus from "
+              "((T_DepotDoc A Left join T_Company B ON B.id = A.idCompany) Left Join T_User C ON "
+              "C.id = A.idUser ) Left Join ( select idDepotDoc, sum(IOCount) As TCount, "
+              "sum(IOPrice*IOCount) AS TMoney from T_DocumentList group by idDepotDoc ) D On "
+              "D.idDepotDoc = A.id where A.CreateDate >= #%s# and A.CreateDate <= #%s# %s and "
+              "A.Deleted = 0 order by A.CreateDate DESC");
+  SetBase(53,
+          "select T_DepotDoc.id, T_DepotDoc.T_Code AS DepotDocCode, T_Company.T_Name AS "
+          "CompanyName, T_User.T_Name AS UserName, StorageCount.AMount, StorageCount.TotalMoney, "
+          "T_DepotDoc.idCompany, T_DepotDoc.idUser, T_DepotDoc.CreateDate AS thedate, "
+          "T_DepotDoc.T_OrignCode, T_DepotDoc.IOType, T_DepotDoc.InvType,T_DepotDoc.DocStatus "
+          "from T_DepotDoc, T_User, T_Company,(select T_DepotDoc.id AS DepotDocID, sum(IOCount) "
+          "AS AMount, sum(IOCount*IOPrice) AS TotalMoney from T_DocumentList, T_DepotDoc where "
+          "T_DepotDoc.id = iddepotdoc %s %s %s %s %s %s group by T_DepotDoc.id) AS StorageCount "
+          "where T_DepotDoc.Deleted = 0 and StorageCount.DepotDocID = T_DepotDoc.id and "
+          "T_Company.id = T_DepotDoc.idCompany and T_User.id = T_DepotDoc.idUser");
+  SetBase(19,
+          "SELECT T_DocumentList.id AS DetailID, T_GoodsInfo.T_Name AS GoodsName, "
+          "T_DocumentList.IOCount, T_GoodsInfo.GoodsUnit, T_DocumentList.IOPrice, "
+          "IOCount*IOPrice AS TMoney, T_GoodsShelf.T_Name AS ShelfName, T_GoodsInfo.GoodsSpecial,"
+          " T_GoodsInfo.id AS GoodsID,T_GoodsShelf.id AS SheldID,T_GoodsInfo.T_Code AS GoodsCode "
+          "FROM T_GoodsInfo, T_DepotDoc, T_DocumentList, T_GoodsShelf WHERE T_DepotDoc.id=%d And "
+          "T_DocumentList.Deleted = 0 And T_DocumentList.idDepotdoc=T_DepotDoc.id And "
+          "T_GoodsInfo.id=T_DocumentList.idgoods And T_GoodsShelf.id=T_DocumentList.idShelf "
+          "order by T_DocumentList.id");
+  SetBase(102,
+          "update T_DocumentList set T_DocumentList.Deleted=1 where T_DocumentList.idDepotDoc =%d");
+  SetBase(118, "update T_DepotDoc set DocStatus=%d where id=%d");
+  SetBase(119, "select T_DepotDoc.DocStatus from T_DepotDoc where id=%d");
+  SetBase(17,
+          "select iddepotdoc,T_DepotDoc.T_Code,sum(IOCount) AS IOCount, sum(IOCount*IOPrice) AS "
+          "TotalMoney, T_DepotDoc.CreateDate AS thedate,T_DepotDoc.IOType from T_DocumentList, "
+          "T_DepotDoc where idGoods = %d and T_DepotDoc.id = iddepotdoc and T_DepotDoc.Deleted = "
+          "0 group by T_DepotDoc.CreateDate,iddepotdoc,T_DepotDoc.T_Code, T_DepotDoc.IOType "
+          "order by T_DepotDoc.CreateDate DESC");
+  SetBase(23,
+          "select T_GoodsShelf.id AS ShelfID, T_Storage.id AS StorageID,T_GoodsShelf.T_Name, "
+          "T_Storage.T_Name from T_Storage left join T_GoodsShelf on T_GoodsShelf.idstorage = "
+          "T_Storage.id Where T_GoodsShelf.Deleted = 0 and T_Storage.Deleted = 0 order by "
+          "T_Storage.T_Name, T_GoodsShelf.T_Name ASC");
+  SetBase(24, "select * from T_Storage Where Deleted = 0");
+  SetBase(34, "select id from T_GoodsShelf where idStorage = %d and T_GoodsShelf.Deleted = 0");
+  SetBase(35, "select id,T_Code from T_DepotDoc where idcompany = %d and T_DepotDoc.Deleted = 0");
+  SetBase(36, "Select * from T_Company where CustomerType='%d' and Deleted = 0");
+  SetBase(39, "Select * from T_Company where T_Company.Deleted = 0");
+  SetBase(37,
+          "SELECT T_Company.id AS CompanyID, T_Company.T_Name AS companyName, A.id AS documentID,"
+          " A.T_Code AS documentCode, T_Company.CustomerType FROM T_Company LEFT JOIN (select "
+          "T_DepotDoc.id, T_DepotDoc.T_Code, T_DepotDoc.idCompany, T_DepotDoc.CreateDate from "
+          "T_DepotDoc where Deleted = 0) A ON A.idCompany=T_Company.id WHERE T_Company.Deleted=0 "
+          "ORDER BY T_Company.T_Name,T_Company.CustomerType,A.CreateDate DESC;");
+  SetBase(46,
+          "select A.id,A.T_Code,A.T_OrignCode,A.IOType,A.CreateDate AS thedate,A.InvType,"
+          "B.T_Name AS CompanyName,C.T_Name AS UserName,D.TCount,D.TMoney,A.DocStatus from "
+          "((T_DepotDoc A Left join T_Company B ON B.id = A.idCompany) Left Join T_User C ON "
+          "C.id = A.idUser ) Left Join ( select idDepotDoc, sum(IOCount) As TCount, "
+          "sum(IOPrice*IOCount) AS TMoney from T_DocumentList group by idDepotDoc ) D On "
+          "D.idDepotDoc = A.id where A.idCompany = %d %s And A.Deleted = 0 order by A.CreateDate "
+          "DESC");
+  SetBase(57,
+          "select T_Company.T_Name , T_Company.T_Code, T_Company.CustomerType , "
+          "T_Company.CompanyAddress, T_Company.PostCode, T_Company.Linkman, T_Company.TelPhone, "
+          "T_Company.FaxNumber,T_Company.Email,T_Company.id,T_Company.Mobile,T_Company.TaxNumber,"
+          "T_Company.Accounts,T_Company.OpenAccountBank,T_Company.MailingAddress from T_Company "
+          "where Deleted = 0 %s %s %s ");
+  SetBase(108,
+          "select id, CustomerType, T_Name, T_Code from T_Company where T_Name = '%s' and "
+          "CustomerType = '%d' and Deleted=0");
+  SetOverride(
+      63,
+      "select A.id AS GoodsID, A.T_Name AS GoodsName, A.GoodsUnit,A.GoodsPrice,B.DepotCode "
+      "AS DepotCode, B.IOType, B.CreateDate, B.IOCount, B.IOPrice,F.FirstCount, "
+      "A.GoodsSpecial from (((T_GoodsInfo A %4:s ( SELECT DISTINCT X.idGoods FROM "
+      "T_DocumentList AS X, T_DepotDoc AS Y, T_GoodsShelf AS Z WHERE 1=%5:d And "
+      "Y.id=X.idDepotDoc And X.idShelf=Z.id %0:s And Y.CreateDate>#%1:s# And "
+      "Y.CreateDate<#%2:s# And Y.Deleted=0 ) T On A.id = T.idGoods ) left join ( SELECT "
+      "Y.T_Code AS DepotCode, Y.IOType, Y.CreateDate, X.idGoods, X.IOCount, X.IOPrice FROM "
+      "T_DocumentList AS X, T_DepotDoc AS Y, T_GoodsShelf AS Z WHERE Y.id=X.idDepotDoc And "
+      "X.idShelf=Z.id %0:s And Y.CreateDate<#%2:s# And Y.Deleted=0 ) B on A.id = B.idGoods ) "
+      "inner join (select idGoods, sum(startCount) AS FirstCount from T_GoodsStorage X, "
+      "T_GoodsShelf Z where X.idShelf = Z.id %0:s and X.Deleted = 0 group by idGoods ) F on "
+      "A.id = F.idGoods ) where A.Deleted = 0 %3:s order by A.id ASC, A.T_Name ASC, "
+      "B.CreateDate ASC");
+  SetBase(56,
+          "select C.id AS DepotID, C.CreateDate AS TDate, C.InvType, B.T_Code, B.T_Name AS "
+          "GoodsName, B.GoodsSpecial,B.GoodsUnit,IOCount, IOPrice, IOCount*IOPrice AS TMoney,"
+          "C.IOType, D.FirstCount, C.T_Code, C.T_OrignCode, E.T_Name AS CompanyName, C.idUser "
+          "from((( T_DocumentList A left join T_GoodsInfo B on B.id = A.idGoods) Inner join "
+          "T_DepotDoc C on C.id = A.idDepotDoc)left join ( select sum(StartCount) AS FirstCount, "
+          "idGoods from T_GoodsStorage where T_GoodsStorage.idShelf in (select id from "
+          "T_GoodsShelf %0:s) group by idGoods) D on D.idGoods = A.idGoods) left join T_Company "
+          "E on E.id = C.idCompany where A.Deleted = 0 and C.Deleted = 0 and A.idShelf in "
+          "(select id from T_GoodsShelf %0:s) and E.T_Name LIKE '%%%5:s%%' and (C.T_Code LIKE "
+          "'%%%7:s%%' or C.T_OrignCode LIKE '%%%8:s%%') %1:s %2:s %3:s %4:s %6:s %9:s order by "
+          "C.CreateDate ASC");
+  // The keyword-limited history of a goods: statement 17 with the document keyword filter
+  // (number, source voucher number, remark); arguments goods id, then the keyword three times.
+  SetBase(51,
+          "select iddepotdoc,T_DepotDoc.T_Code,sum(IOCount) AS IOCount, sum(IOCount*IOPrice) AS "
+          "TotalMoney, T_DepotDoc.CreateDate AS thedate,T_DepotDoc.IOType from T_DocumentList, "
+          "T_DepotDoc where idGoods = %d and T_DepotDoc.id = iddepotdoc and T_DepotDoc.Deleted = "
+          "0 and (T_DepotDoc.T_Code LIKE '%%%s%%' or T_DepotDoc.T_OrignCode LIKE '%%%s%%' or "
+          "T_DepotDoc.T_Remark LIKE '%%%s%%') group by T_DepotDoc.CreateDate,iddepotdoc,"
+          "T_DepotDoc.T_Code, T_DepotDoc.IOType order by T_DepotDoc.CreateDate DESC");
+}
+
+}  // namespace QUOR

@@ -1,0 +1,183 @@
+#include "SQLS.h"
+
+namespace QUOR {
+
+// Category tree, goods lists and searches, and stock figures. Stock on hand is computed,
+// never stored: live opening stock plus the lines of live inbound documents minus those of
+// live outbound documents.
+void SQLS::AddGoodsTexts() {
+  SetBase(13,
+          "SELECT T_Category.id AS CategoryID, T_Category.T_Name AS CategoryName, idparent, "
+          "T_Level FROM T_Category where Deleted = 0 ORDER BY idparent, T_Category.T_Name;");
+  SetBase(14,
+          "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Name AS GoodsName, T_Category.id "
+          "AS idparent, T_Category.T_Level FROM T_GoodsInfo left join T_Category on "
+          "T_GoodsInfo.idcategory=T_Category.id where T_GoodsInfo.Deleted = 0 ORDER BY idparent, "
+          "T_Category.T_Name, T_GoodsInfo.T_Name");
+  SetBase(113, "select count(id) AS RecordCount from T_Category where Deleted=0");
+  SetBase(31, "delete from T_Category where id in (%s)");
+  SetBase(32, "update T_GoodsInfo set Deleted = 1 where idcategory in (%s)");
+  SetBase(104, "update T_Category set T_Level = T_Level %s where idparent = %d");
+  SetOverride(
+      15,
+      "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Code, T_GoodsInfo.T_Name AS "
+      "GoodsName, E.T_Name AS CategoryName, T_GoodsInfo.GoodsUnit, T_GoodsInfo.GoodsPrice, "
+      "T_GoodsInfo.GoodsSpecial, (B.Storage+IIF(IsNull(C.ICount),0,"
+      "C.ICount)-IIF(IsNull(D.OCount),0,D.OCount)) AS Storage, T_GoodsInfo.T_AstRember,"
+      "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice FROM (((T_GoodsInfo inner "
+      "JOIN [select T_GoodsStorage.idGoods, Sum(StartCount) AS Storage from T_GoodsStorage "
+      "where T_GoodsStorage.Deleted = 0 group by T_GoodsStorage.idGoods ]. AS B ON B.idGoods "
+      "= T_GoodsInfo.id) LEFT JOIN [select idGoods, sum(T_DocumentList.IOCount) AS ICount "
+      "from T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
+      "T_DepotDoc.IOType = 0 and T_DepotDoc.Deleted = 0 group by idGoods]. AS C ON C.idGoods "
+      "= T_GoodsInfo.id) LEFT JOIN [select idGoods, sum(T_DocumentList.IOCount) AS OCount "
+      "from T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
+      "T_DepotDoc.IOType = 1 and T_DepotDoc.Deleted = 0 group by idGoods]. AS D ON D.idGoods "
+      "= T_GoodsInfo.id) INNER JOIN T_Category AS E ON T_GoodsInfo.idcategory = E.id WHERE "
+      "T_GoodsInfo.idcategory=%d and T_GoodsInfo.Deleted = 0 order by T_GoodsInfo.T_Name");
+  SetOverride(
+      16,
+      "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Code, T_GoodsInfo.T_Name AS "
+      "GoodsName, E.T_Name AS CategoryName, T_GoodsInfo.GoodsUnit, T_GoodsInfo.GoodsPrice, "
+      "T_GoodsInfo.GoodsSpecial, (B.Storage*1.00000+IIF(IsNull(C.ICount),0,"
+      "C.ICount)-IIF(IsNull(D.OCount),0,D.OCount)) AS Storage, T_GoodsInfo.T_AstRember,"
+      "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice FROM (((T_GoodsInfo inner "
+      "JOIN [select T_GoodsStorage.idGoods, Sum(StartCount) AS Storage from T_GoodsStorage "
+      "where T_GoodsStorage.Deleted = 0 group by T_GoodsStorage.idGoods ]. AS B ON B.idGoods "
+      "= T_GoodsInfo.id) LEFT JOIN [select idGoods, sum(T_DocumentList.IOCount) AS ICount "
+      "from T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
+      "T_DepotDoc.IOType = 0 and T_DepotDoc.Deleted = 0 group by idGoods]. AS C ON C.idGoods "
+      "= T_GoodsInfo.id) LEFT JOIN [select idGoods, sum(T_DocumentList.IOCount) AS OCount "
+      "from T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
+      "T_DepotDoc.IOType = 1 and T_DepotDoc.Deleted = 0 group by idGoods]. AS D ON D.idGoods "
+      "= T_GoodsInfo.id) INNER JOIN T_Category AS E ON T_GoodsInfo.idcategory = E.id where "
+      "T_GoodsInfo.Deleted = 0 order by T_GoodsInfo.T_Name");
+  SetOverride(
+      25,
+      "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Code, T_GoodsInfo.T_Name AS "
+      "GoodsName, E.T_Name AS CategoryName, T_GoodsInfo.GoodsUnit, T_GoodsInfo.GoodsPrice, "
+      "T_GoodsInfo.GoodsSpecial, (B.Storage*1.00000+IIF(IsNull(C.ICount),0,"
+      "C.ICount)-IIF(IsNull(D.OCount),0,D.OCount)) AS Storage, T_GoodsInfo.T_AstRember,"
+      "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice from ((((T_GoodsInfo inner "
+      "join (select T_GoodsStorage.idGoods, Sum(StartCount) AS Storage from T_GoodsStorage "
+      "where T_GoodsStorage.Deleted = 0 group by T_GoodsStorage.idGoods) B on B.idGoods = "
+      "T_GoodsInfo.id)left join (select idGoods, sum(T_DocumentList.IOCount) AS ICount from "
+      "T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
+      "T_DepotDoc.IOType = 0 and T_DepotDoc.Deleted = 0 group by idGoods) C on C.idGoods = "
+      "T_GoodsInfo.id) left join (select idGoods, sum(T_DocumentList.IOCount) AS OCount from "
+      "T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
+      "T_DepotDoc.IOType = 1 and T_DepotDoc.Deleted = 0 group by idGoods) D on D.idGoods = "
+      "T_GoodsInfo.id) Inner Join T_Category E ON T_GoodsInfo.idcategory = E.id) where "
+      "T_GoodsInfo.Deleted = 0 And (T_GoodsInfo.T_AstRember LIKE '%%%s%%'or "
+      "T_GoodsInfo.T_Name LIKE '%%%s%%')");
+  SetBase(50,
+          "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Code,T_GoodsInfo.T_Name AS "
+          "GoodsName, E.T_Name AS CategoryName,T_GoodsInfo.GoodsUnit,T_GoodsInfo.GoodsPrice,"
+          "T_GoodsInfo.GoodsSpecial, (B.Storage*1.00000+ISNULL(C.ICount,0)-ISNULL(D.OCount,0)) "
+          "AS Storage,T_GoodsInfo.T_AstRember,T_GoodsInfo.CommodityDescribe,"
+          "T_GoodsInfo.GoodsAVGPrice from ((((T_GoodsInfo inner join (select "
+          "T_GoodsStorage.idGoods, Sum(StartCount) AS Storage from T_GoodsStorage where "
+          "T_GoodsStorage.Deleted = 0 group by T_GoodsStorage.idGoods) B on B.idGoods = "
+          "T_GoodsInfo.id)left join (select idGoods, sum(T_DocumentList.IOCount) AS ICount from "
+          "T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
+          "T_DepotDoc.IOType = 0 and T_DepotDoc.Deleted = 0 group by idGoods) C on C.idGoods = "
+          "T_GoodsInfo.id) left join (select idGoods, sum(T_DocumentList.IOCount) AS OCount from "
+          "T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
+          "T_DepotDoc.IOType = 1 and T_DepotDoc.Deleted = 0 group by idGoods) D on D.idGoods = "
+          "T_GoodsInfo.id) Inner Join T_Category E ON T_GoodsInfo.idcategory = E.id) where "
+          "T_GoodsInfo.Deleted = 0  and ( T_GoodsInfo.T_Code LIKE '%%%s%%' or T_GoodsInfo.T_Name "
+          "LIKE '%%%s%%' or T_GoodsInfo.GoodsSpecial LIKE '%%%s%%')");
+  SetOverride(
+      50,
+      "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Code,T_GoodsInfo.T_Name AS "
+      "GoodsName, E.T_Name AS CategoryName,T_GoodsInfo.GoodsUnit,T_GoodsInfo.GoodsPrice,"
+      "T_GoodsInfo.GoodsSpecial, (B.Storage*1.00000+IIF(IsNull(C.ICount),0,"
+      "C.ICount)-IIF(IsNull(D.OCount),0,D.OCount)) AS Storage,T_GoodsInfo.T_AstRember,"
+      "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice from ((((T_GoodsInfo inner "
+      "join (select T_GoodsStorage.idGoods, Sum(StartCount) AS Storage from T_GoodsStorage "
+      "where T_GoodsStorage.Deleted = 0 group by T_GoodsStorage.idGoods) B on B.idGoods = "
+      "T_GoodsInfo.id)left join (select idGoods, sum(T_DocumentList.IOCount) AS ICount from "
+      "T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
+      "T_DepotDoc.IOType = 0 and T_DepotDoc.Deleted = 0 group by idGoods) C on C.idGoods = "
+      "T_GoodsInfo.id) left join (select idGoods, sum(T_DocumentList.IOCount) AS OCount from "
+      "T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
+      "T_DepotDoc.IOType = 1 and T_DepotDoc.Deleted = 0 group by idGoods) D on D.idGoods = "
+      "T_GoodsInfo.id) Inner Join T_Category E ON T_GoodsInfo.idcategory = E.id) where "
+      "T_GoodsInfo.Deleted = 0  and ( T_GoodsInfo.T_Code LIKE '%%%s%%' or T_GoodsInfo.T_Name "
+      "LIKE '%%%s%%' or T_GoodsInfo.GoodsSpecial LIKE '%%%s%%')");
+  SetOverride(
+      52,
+      "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Code,T_GoodsInfo.T_Name AS "
+      "GoodsName, E.T_Name AS CategoryName,T_GoodsInfo.GoodsUnit,T_GoodsInfo.GoodsPrice,"
+      "T_GoodsInfo.GoodsSpecial, (B.Storage*1.00000+IIF(IsNull(C.ICount),0,"
+      "C.ICount)-IIF(IsNull(D.OCount),0,D.OCount)) AS Storage,T_GoodsInfo.T_AstRember,"
+      "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice from ((((T_GoodsInfo inner "
+      "join (select T_GoodsStorage.idGoods, Sum(StartCount) AS Storage from T_GoodsStorage "
+      "where T_GoodsStorage.Deleted = 0 %0:s group by T_GoodsStorage.idGoods) B on B.idGoods "
+      "= T_GoodsInfo.id)left join (select idGoods, sum(T_DocumentList.IOCount) AS ICount "
+      "from T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
+      "T_DepotDoc.IOType = 0 and T_DepotDoc.Deleted = 0 %0:s group by idGoods) C on "
+      "C.idGoods = T_GoodsInfo.id) left join (select idGoods, sum(T_DocumentList.IOCount) AS "
+      "OCount from T_DocumentList, T_DepotDoc where T_DepotDoc.id = "
+      "T_DocumentList.idDepotDoc and T_DepotDoc.IOType = 1 and T_DepotDoc.Deleted = 0 %0:s "
+      "group by idGoods) D on D.idGoods = T_GoodsInfo.id) Inner Join T_Category E ON "
+      "T_GoodsInfo.idcategory = E.id) where T_GoodsInfo.Deleted = 0  %1:s %2:s %3:s %4:s");
+  SetBase(20,
+          "select T_GoodsShelf.id AS idShelf, T_GoodsStorage.id AS idGoodsStorage, "
+          "T_GoodsShelf.T_Name AS ShelfName, StartCount, CurrentCount from T_GoodsStorage, "
+          "T_GoodsShelf where T_GoodsShelf.id = T_GoodsStorage.idShelf and "
+          "T_GoodsStorage.idGoods = %d And T_GoodsStorage.Deleted = 0 And T_GoodsShelf.Deleted = "
+          "0");
+  SetBase(47,
+          "select idGoods, IOType,sum(T_DocumentList.IOCount) AS TCount from T_DocumentList, "
+          "T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and idGoods=%d and "
+          "T_DepotDoc.Deleted = 0 group by idGoods,T_DepotDoc.IOType");
+  SetBase(48, "delete from T_GoodsStorage where idgoods=%d");
+  SetBase(107, "select id from T_GoodsStorage where idGoods=%d and idShelf=%d and Deleted=0");
+  SetBase(121, "select id from T_GoodsInfo where T_Name = '%s' and id <> %d and Deleted=0");
+  SetBase(141,
+          "select A.StartCount + ISNULL(B.ICount,0) - ISNULL(C.OCount,0) AS ShelfCount from "
+          "((T_GoodsStorage A left join (select idShelf, sum(T_DocumentList.IOCount) AS ICount "
+          "from T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
+          "T_DepotDoc.IOType = 0 and T_DepotDoc.Deleted=0 and idGoods = %0:d and idShelf = %1:d "
+          "group by idShelf) B on A.idShelf = B.idShelf) left join (select idShelf, "
+          "sum(T_DocumentList.IOCount) AS OCount from T_DocumentList, T_DepotDoc where "
+          "T_DepotDoc.id = T_DocumentList.idDepotDoc and T_DepotDoc.IOType = 1 and "
+          "T_DepotDoc.Deleted=0 and idGoods = %0:d and idShelf = %1:d group by idShelf) C on "
+          "A.idShelf = C.idShelf) where A.idGoods = %0:d and A.idShelf = %1:d and A.Deleted=0");
+  SetOverride(
+      141,
+      "select A.StartCount + IIF(IsNull(B.ICount),0,B.ICount) - IIF(IsNull(C.OCount),0,"
+      "C.OCount) AS ShelfCount from ((T_GoodsStorage A left join (select idShelf, "
+      "sum(T_DocumentList.IOCount) AS ICount from T_DocumentList, T_DepotDoc where "
+      "T_DepotDoc.id = T_DocumentList.idDepotDoc and T_DepotDoc.IOType = 0 and "
+      "T_DepotDoc.Deleted=0 and idGoods = %0:d and idShelf = %1:d group by idShelf) B on "
+      "A.idShelf = B.idShelf) left join (select idShelf, sum(T_DocumentList.IOCount) AS "
+      "OCount from T_DocumentList, T_DepotDoc where T_DepotDoc.id = "
+      "T_DocumentList.idDepotDoc and T_DepotDoc.IOType = 1 and T_DepotDoc.Deleted=0 and "
+      "idGoods = %0:d and idShelf = %1:d group by idShelf) C on A.idShelf = C.idShelf) where "
+      "A.idGoods = %0:d and A.idShelf = %1:d and A.Deleted=0");
+  SetOverride(60,
+              "select sum(A.%s*(IIF(IsNull(B.ICount),0,B.ICount)-IIF(IsNull(C.OCount),0,"
+              "C.OCount)+IIF(IsNull(D.FirstCount),0,D.FirstCount))) as StorageTotalMoney from "
+              "((T_GoodsInfo A left join (select idGoods, sum(X.IOCount) AS ICount  from "
+              "T_DocumentList X, T_DepotDoc Y where Y.id = X.idDepotDoc and Y.IOType = 0  and "
+              "Y.Deleted = 0 group by idGoods) B on A.id = B.idGoods) left join (select idGoods, "
+              "sum(X.IOCount) AS OCount from T_DocumentList X, T_DepotDoc Y where Y.id = "
+              "X.idDepotDoc and Y.IOType = 1  and Y.Deleted = 0 group by idGoods) C on A.id = "
+              "C.idGoods) inner join (select idGoods, sum(startCount) AS FirstCount from "
+              "T_GoodsStorage X where X.Deleted = 0 group by idGoods ) D on A.id = D.idGoods where "
+              "A.Deleted=0");
+  SetBase(64,
+          "select A.id AS GoodsID, A.T_Name AS GoodsName, A.GoodsUnit,A.GoodsPrice,B.DepotCode "
+          "AS DepotCode, B.IOType, B.CreateDate, B.IOCount, B.IOPrice,F.FirstCount, "
+          "A.GoodsSpecial from ((T_GoodsInfo A inner join ( SELECT Y.T_Code AS DepotCode, "
+          "Y.IOType, Y.CreateDate, X.idGoods, X.IOCount, X.IOPrice FROM T_DocumentList AS X, "
+          "T_DepotDoc AS Y WHERE Y.id=X.idDepotDoc And X.idGoods=%0:d  And Y.Deleted=0 ) B on "
+          "A.id = B.idGoods ) inner join (select X.idGoods, sum(X.startCount) AS FirstCount from "
+          "T_GoodsStorage X where X.idGoods=%0:d and X.Deleted = 0 group by X.idGoods ) F on "
+          "A.id = F.idGoods ) where A.Deleted = 0  order by A.id ASC, A.T_Name ASC, B.CreateDate "
+          "ASC");
+}
+
+}  // namespace QUOR
