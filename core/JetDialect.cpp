@@ -1,7 +1,10 @@
 #include "JetDialect.h"
 
 #include <cctype>
+#include <initializer_list>
+#include <optional>
 #include <regex>
+#include <vector>
 
 #include "DateTime.h"
 
@@ -224,8 +227,146 @@ class Rewriter {
   }
 };
 
+// Data definition. Jet names its own column types, writes an auto-numbered key as
+// "id AUTOINCREMENT (1, 1) PRIMARY KEY" and adds several columns in one ALTER TABLE; SQLite
+// takes one column per ALTER TABLE and keeps text of any length in a TEXT column.
+
+// Pieces of a list split at the commas outside brackets and literals.
+std::vector<std::string> SplitTopLevel(const std::string& s) {
+  std::vector<std::string> pieces(1);
+  int depth = 0;
+  for (size_t i = 0; i < s.size();) {
+    if (IsQuote(s[i])) {
+      const size_t end = LiteralEnd(s, i);
+      pieces.back().append(s, i, end - i);
+      i = end;
+      continue;
+    }
+    if (s[i] == '(') ++depth;
+    if (s[i] == ')') --depth;
+    if (s[i] == ',' && depth == 0)
+      pieces.emplace_back();
+    else
+      pieces.back() += s[i];
+    ++i;
+  }
+  return pieces;
+}
+
+std::string Trim(const std::string& s) {
+  const size_t start = SkipBlanks(s, 0);
+  size_t end = s.size();
+  while (end > start && std::isspace(static_cast<unsigned char>(s[end - 1]))) --end;
+  return s.substr(start, end - start);
+}
+
+bool IsAnyOf(const std::string& word, std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (EqualsNoCase(word, name)) return true;
+  return false;
+}
+
+// The SQLite type of a Jet type name; empty when it is not one of Jet's. Jet compares text
+// without regard to case, so text columns do too.
+std::string SqliteType(const std::string& jetType) {
+  if (IsAnyOf(jetType, {"varchar", "char", "text", "memo", "longtext", "string"}))
+    return "TEXT COLLATE NOCASE";
+  if (IsAnyOf(jetType, {"float", "double", "real", "single", "number"})) return "REAL";
+  if (IsAnyOf(jetType, {"integer", "int", "long", "smallint", "short", "byte"})) return "INTEGER";
+  if (IsAnyOf(jetType, {"datetime", "date"})) return "DATETIME";
+  return {};
+}
+
+const std::regex& PrimaryKey() {
+  static const std::regex r(R"(\bPRIMARY\s+KEY\b)", std::regex::icase);
+  return r;
+}
+
+// "name type[(size)] rest" with the type in SQLite's words; a table constraint or an
+// unknown type stays as written.
+std::string ColumnDefinition(const std::string& definition) {
+  const std::string def = Trim(definition);
+  const std::string name = ReadWord(def, 0);
+  if (name.empty() || IsAnyOf(name, {"constraint", "primary", "unique", "foreign", "check"}))
+    return def;
+  const size_t typeStart = SkipBlanks(def, name.size());
+  const std::string type = ReadWord(def, typeStart);
+  size_t typeEnd = typeStart + type.size();
+  const size_t open = SkipBlanks(def, typeEnd);
+  if (open < def.size() && def[open] == '(') {
+    const size_t close = MatchingClose(def, open, '(', ')');
+    if (close != std::string::npos) typeEnd = close + 1;
+  }
+  std::string rest = def.substr(typeEnd);
+  if (IsAnyOf(type, {"autoincrement", "counter"})) {
+    // SQLite numbers rows itself only in an INTEGER PRIMARY KEY, counting from 1 by 1.
+    rest = std::regex_replace(rest, PrimaryKey(), "");
+    return Trim(name + " INTEGER PRIMARY KEY AUTOINCREMENT " + Trim(rest));
+  }
+  const std::string sqliteType = SqliteType(type);
+  if (sqliteType.empty()) return def;
+  return Trim(name + " " + sqliteType + rest);
+}
+
+std::string DropTrailingSemicolon(const std::string& text) {
+  std::string s = Trim(text);
+  if (!s.empty() && s.back() == ';') s.pop_back();
+  return s;
+}
+
+std::string CreateTable(const std::string& head, const std::string& columns,
+                        const std::string& tail) {
+  std::string out = head;
+  const std::vector<std::string> pieces = SplitTopLevel(columns);
+  for (size_t k = 0; k < pieces.size(); ++k)
+    out += (k == 0 ? "" : ", ") + ColumnDefinition(pieces[k]);
+  return out + ")" + tail;
+}
+
+std::string AddColumns(const std::string& table, const std::string& columns) {
+  std::string out;
+  for (const std::string& column : SplitTopLevel(DropTrailingSemicolon(columns))) {
+    if (!out.empty()) out += "; ";
+    out += "ALTER TABLE " + table + " ADD COLUMN " + ColumnDefinition(column);
+  }
+  return out;
+}
+
+const std::regex& CreateTablePattern() {
+  static const std::regex r(R"(^\s*CREATE\s+TABLE\s+[^\s(]+\s*\()", std::regex::icase);
+  return r;
+}
+const std::regex& AddColumnPattern() {
+  static const std::regex r(R"(^\s*ALTER\s+TABLE\s+(\S+)\s+ADD\s+(COLUMN\s+)?)", std::regex::icase);
+  return r;
+}
+// Widening a column to a text kind: an SQLite column already holds text of any length.
+const std::regex& AlterToTextPattern() {
+  static const std::regex r(
+      R"(^\s*ALTER\s+TABLE\s+\S+\s+ALTER\s+COLUMN\s+\S+\s+(memo|longtext|text)\s*;?\s*$)",
+      std::regex::icase);
+  return r;
+}
+
+// The SQLite text of a Jet data-definition statement; none for any other statement.
+std::optional<std::string> DataDefinition(const std::string& text) {
+  std::smatch m;
+  if (std::regex_search(text, m, AlterToTextPattern())) return std::string("SELECT NULL WHERE 0");
+  if (std::regex_search(text, m, AddColumnPattern()))
+    return AddColumns(m.str(1), text.substr(static_cast<size_t>(m.length(0))));
+  if (!std::regex_search(text, m, CreateTablePattern())) return std::nullopt;
+  const size_t open = static_cast<size_t>(m.length(0)) - 1;
+  const size_t close = MatchingClose(text, open, '(', ')');
+  if (close == std::string::npos) return std::nullopt;
+  return CreateTable(text.substr(0, open + 1), text.substr(open + 1, close - open - 1),
+                     text.substr(close + 1));
+}
+
 }  // namespace
 
-std::string JetDialect::Rewrite(const std::string& text) { return Rewriter(text).Run(); }
+std::string JetDialect::Rewrite(const std::string& text) {
+  if (auto definition = DataDefinition(text)) return *definition;
+  return Rewriter(text).Run();
+}
 
 }  // namespace QUOR

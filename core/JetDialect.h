@@ -15,6 +15,12 @@ namespace QUOR {
 //   update T set T.col = ...     ->  update T set col = ...
 //   BEGIN TRAN / COMMIT TRAN     ->  SAVEPOINT / RELEASE of kTransactionSavepoint
 //   IF @@error <> 0 ROLLBACK TRAN  ->  removed; the runner rolls back on the first error
+// and data definition, as a whole statement:
+//   id AUTOINCREMENT (1, 1) PRIMARY KEY  ->  id INTEGER PRIMARY KEY AUTOINCREMENT
+//   varchar(n), memo / Float / Integer / datetime  ->  TEXT COLLATE NOCASE / REAL / INTEGER /
+//                                                    DATETIME
+//   ALTER TABLE T ADD a x, b y   ->  ALTER TABLE T ADD COLUMN a x; ALTER TABLE T ADD COLUMN b y
+//   ALTER TABLE T ALTER COLUMN c memo  ->  a statement that does nothing
 class JetDialect {
  public:
   JetDialect() = delete;

@@ -45,6 +45,26 @@ const RewriteCase kCases[] = {
     {"set keyword inside a literal", "select 'set A.x = 1' from T", "select 'set A.x = 1' from T"},
     {"word containing isnull", "select myisnull(a)", "select myisnull(a)"},
     {"create if not exists", "CREATE TABLE IF NOT EXISTS t(a)", "CREATE TABLE IF NOT EXISTS t(a)"},
+    {"auto-numbered key and Jet types",
+     "CREATE TABLE T_X ( id AUTOINCREMENT (1, 1) PRIMARY KEY, T_Name varchar(80), "
+     "n FLOAT, d datetime, Deleted Integer)",
+     "CREATE TABLE T_X (id INTEGER PRIMARY KEY AUTOINCREMENT, T_Name TEXT COLLATE NOCASE, "
+     "n REAL, d DATETIME, Deleted INTEGER)"},
+    {"unknown type and constraint stay", "create table t (a blob NOT NULL, UNIQUE (a))",
+     "create table t (a blob NOT NULL, UNIQUE (a))"},
+    {"one added column", "ALTER TABLE T_Storage ADD COLUMN Deleted INTEGER",
+     "ALTER TABLE T_Storage ADD COLUMN Deleted INTEGER"},
+    {"memo column", "ALTER TABLE T_Company ADD COLUMN Info memo",
+     "ALTER TABLE T_Company ADD COLUMN Info TEXT COLLATE NOCASE"},
+    {"several added columns", "ALTER TABLE T ADD a varchar(50), b Float,c varchar(100);",
+     "ALTER TABLE T ADD COLUMN a TEXT COLLATE NOCASE; ALTER TABLE T ADD COLUMN b REAL; "
+     "ALTER TABLE T ADD COLUMN c TEXT COLLATE NOCASE"},
+    {"added column with a default literal", "alter table T add a varchar(5) DEFAULT 'x,y'",
+     "ALTER TABLE T ADD COLUMN a TEXT COLLATE NOCASE DEFAULT 'x,y'"},
+    {"column widened to memo", "ALTER TABLE T_SysConfig ALTER COLUMN T_KeyValue memo",
+     "SELECT NULL WHERE 0"},
+    {"other column change stays", "ALTER TABLE T ALTER COLUMN p [decimal](28, 15)",
+     "ALTER TABLE T ALTER COLUMN p [decimal](28, 15)"},
 };
 
 class JetDialectTest : public testing::TestWithParam<RewriteCase> {};
