@@ -24,6 +24,8 @@ const char kDefaultLanguageFile[] = "QNLanguage_zhCN.ini";
 const char kDefaultAdviseMarker[] = "VANTRYPROMO-ACCEPTS";
 const char kDefaultAdviseToken[] = "vantry-desktop";
 
+thread_local ErrorFilter t_errorFilter;
+
 std::string WithTrailingSlash(std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
   return path;
@@ -137,7 +139,10 @@ void TGlobal::SetErrorSink(ErrorSink sink) {
   m_ErrorSink = std::move(sink);
 }
 
+void TGlobal::SetThreadErrorFilter(ErrorFilter filter) { t_errorFilter = std::move(filter); }
+
 void TGlobal::ShowException(const std::exception& e) {
+  if (t_errorFilter && t_errorFilter(e)) return;
   const auto* own = dynamic_cast<const Exception*>(&e);
   const std::string className = own ? own->ClassName() : "Exception";
   const std::string caption = m_AppTitle + " - 应用程序错误";

@@ -38,6 +38,10 @@ struct __DB_CONFIG {
 // box; it may be called from any thread.
 using ErrorSink = std::function<void(const std::string& caption, const std::string& text)>;
 
+// Looks at an error of the calling thread before the error sink does; returning true means
+// the error was expected and has been dealt with, so no box is shown.
+using ErrorFilter = std::function<bool(const std::exception& e)>;
+
 // The process-wide settings object: folders and file paths, GlobalConfig.ini values, the
 // message table, the user and dictionary caches, the current user, the database
 // configuration and the promotion-panel settings.
@@ -58,6 +62,8 @@ class TGlobal {
   // error when no sink is set.
   void ShowException(const std::exception& e);
   void SetErrorSink(ErrorSink sink);
+  // The filter of the calling thread's errors; an empty one lets every error through.
+  static void SetThreadErrorFilter(ErrorFilter filter);
 
   void ReadRemoteConfig(const std::string& reply);
   // Reads the database settings again and returns the database file to open.
