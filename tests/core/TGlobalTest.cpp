@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "Exceptions.h"
@@ -139,4 +141,24 @@ TEST(TGlobalErrors, ShowExceptionGoesToTheSink) {
   EXPECT_EQ(shown[0].second,
             "异常名称：EDatabaseError\r\n\r\n原因：no such table: T_X\r\n\r\n"
             "要继续运行程序，请单击“确定”。");
+}
+
+// A thread's filter takes only the errors it expects, and only that thread's.
+TEST(TGlobalErrors, ThreadFilterTakesOnlyItsOwnThreadsExpectedErrors) {
+  TempDir dir;
+  QUOR::TGlobal global(dir.Path());
+  std::vector<std::string> shown;
+  global.SetErrorSink([&](const std::string&, const std::string& text) { shown.push_back(text); });
+  QUOR::TGlobal::SetThreadErrorFilter([](const std::exception& e) {
+    return std::string(e.what()).find("expected") != std::string::npos;
+  });
+  global.ShowException(QUOR::EDatabaseError("expected"));
+  global.ShowException(QUOR::EDatabaseError("other"));
+  std::thread([&] { global.ShowException(QUOR::EDatabaseError("expected elsewhere")); }).join();
+  QUOR::TGlobal::SetThreadErrorFilter(nullptr);
+  global.ShowException(QUOR::EDatabaseError("expected after"));
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_NE(shown[0].find("other"), std::string::npos);
+  EXPECT_NE(shown[1].find("expected elsewhere"), std::string::npos);
+  EXPECT_NE(shown[2].find("expected after"), std::string::npos);
 }
