@@ -8,6 +8,7 @@
 #include "Convert.h"
 #include "DBTransaction.h"
 #include "Entity.h"
+#include "Exceptions.h"
 #include "TGlobal.h"
 #include "TableSysConfig.h"
 
@@ -138,7 +139,10 @@ bool TDBMainTain::Update(int first, int last, int newVersion) {
   SetDBVersion(newVersion);
   // Read back before the commit: a version that was not written undoes the step, so the
   // file never holds a new structure under an old version.
-  if (GetCurrentDBVersion() != newVersion) return false;
+  if (GetCurrentDBVersion() != newVersion) {
+    g.ShowException(EDatabaseError("DBVersion could not be set to " + std::to_string(newVersion)));
+    return false;
+  }
   return transaction.Commit();
 }
 

@@ -319,17 +319,21 @@ struct FailureCase {
   std::vector<Report> reports;
   const char* rolledBackTable;  // a column the failed step added must be gone again
   const char* rolledBackColumn;
+  const char* error;
 };
 
 const FailureCase kFailureCases[] = {
     {"within the first step",
      "CREATE TRIGGER refuse BEFORE UPDATE ON T_GoodsInfo BEGIN SELECT RAISE(ABORT, "
      "'refused'); END;",
-     "100", ReportsOf({}, {24, 17}), "T_Storage", "Deleted"},
+     "100", ReportsOf({}, {24, 17}), "T_Storage", "Deleted", "refused"},
     {"in a later step",
      "CREATE TRIGGER refuse BEFORE INSERT ON T_SysConfig BEGIN SELECT RAISE(ABORT, "
      "'refused'); END;",
-     "103", ReportsOf({24, 3}, {3, 2}), "T_Company", "Mobile"},
+     "103", ReportsOf({24, 3}, {3, 2}), "T_Company", "Mobile", "refused"},
+    {"version not written",
+     "CREATE TRIGGER keep BEFORE UPDATE ON T_SysConfig BEGIN SELECT RAISE(IGNORE); END;", "100",
+     ReportsOf({24}), "T_Storage", "Deleted", "DBVersion could not be set to 101"},
 };
 
 class DBMainTainFailureTest : public DBMainTainTest,
@@ -346,7 +350,7 @@ TEST_P(DBMainTainFailureTest, StepIsUndoneAndTheRunEnds) {
   EXPECT_EQ(file.RowCounts().at("T_GoodsInfo"), counts.at("T_GoodsInfo"));
   EXPECT_EQ(file.RowCounts().at("T_SysConfig"), counts.at("T_SysConfig"));
   ASSERT_EQ(errors.Count(), 1);
-  EXPECT_NE(errors.Texts()[0].find("refused"), std::string::npos);
+  EXPECT_NE(errors.Texts()[0].find(GetParam().error), std::string::npos) << errors.Texts()[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, DBMainTainFailureTest, testing::ValuesIn(kFailureCases),
