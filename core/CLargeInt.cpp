@@ -126,7 +126,7 @@ CLargeInt CLargeInt::Remainder(const CLargeInt& modulus) const {
   if (divisor.IsZero()) return value;
   while (value.Compare(divisor) >= 0) {
     const CLargeInt step = value.ReductionStep(divisor);
-    value = value.Compare(step) == 0 ? CLargeInt() : value.Subtract(step);
+    value = value.Subtract(step);
   }
   return value;
 }
