@@ -206,3 +206,7 @@ CREATE INDEX IX_SysConfig_Key ON T_SysConfig (T_KeyName);
 CREATE INDEX IX_IDS_Name ON T_IDS_Value (T_Name);
 CREATE INDEX IX_EntityLocker_Row ON T_EntityLocker (t_tablename, t_identity);
 CREATE INDEX IX_ComoboGoodsList_Comobo ON T_ComoboGoodsList (idComobo);
+-- Stock sums per goods (and per goods and shelf) and line sums per document read these
+-- without touching the line rows.
+CREATE INDEX IX_DocumentList_GoodsShelf ON T_DocumentList (idGoods, idShelf, idDepotDoc, IOCount);
+CREATE INDEX IX_DocumentList_DocSums ON T_DocumentList (idDepotDoc, IOCount, IOPrice);
