@@ -172,12 +172,13 @@ void SQLS::AddGoodsTexts() {
           "select A.id AS GoodsID, A.T_Name AS GoodsName, A.GoodsUnit,A.GoodsPrice,B.DepotCode "
           "AS DepotCode, B.IOType, B.CreateDate, B.IOCount, B.IOPrice,F.FirstCount, "
           "A.GoodsSpecial from ((T_GoodsInfo A inner join ( SELECT Y.T_Code AS DepotCode, "
-          "Y.IOType, Y.CreateDate, X.idGoods, X.IOCount, X.IOPrice FROM T_DocumentList AS X, "
-          "T_DepotDoc AS Y WHERE Y.id=X.idDepotDoc And X.idGoods=%0:d  And Y.Deleted=0 ) B on "
+          "Y.IOType, Y.CreateDate, X.idGoods, X.IOCount, X.IOPrice, X.id AS LineID FROM "
+          "T_DocumentList AS X, T_DepotDoc AS Y WHERE Y.id=X.idDepotDoc And X.idGoods=%0:d  And "
+          "Y.Deleted=0 ) B on "
           "A.id = B.idGoods ) inner join (select X.idGoods, sum(X.startCount) AS FirstCount from "
           "T_GoodsStorage X where X.idGoods=%0:d and X.Deleted = 0 group by X.idGoods ) F on "
           "A.id = F.idGoods ) where A.Deleted = 0  order by A.id ASC, A.T_Name ASC, B.CreateDate "
-          "ASC");
+          "ASC, B.LineID ASC");
 }
 
 }  // namespace QUOR
