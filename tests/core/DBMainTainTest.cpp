@@ -150,6 +150,15 @@ class RawFile {
   sqlite3* m_Db = nullptr;
 };
 
+// A case's name as a test name.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
 class DBMainTainTest : public testing::Test {
  protected:
   static constexpr const char* kOldFile = "version100.db";
@@ -305,12 +314,7 @@ TEST_P(DBMainTainVersionTest, NoStepRunsAndOnlyDoneIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DBMainTainVersionTest, testing::ValuesIn(kVersionCases),
-                         [](const testing::TestParamInfo<VersionCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         CaseName<VersionCase>);
 
 struct FailureCase {
   const char* name;
@@ -354,12 +358,7 @@ TEST_P(DBMainTainFailureTest, StepIsUndoneAndTheRunEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, DBMainTainFailureTest, testing::ValuesIn(kFailureCases),
-                         [](const testing::TestParamInfo<FailureCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         CaseName<FailureCase>);
 
 // Steps that ran before find their columns and tables in place: they count as done, show
 // no box, and the file keeps the structure of the build.
