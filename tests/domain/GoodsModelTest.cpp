@@ -58,7 +58,7 @@ TEST(GoodsModelTest, LoadsFieldsAndOpeningStockRows) {
   EXPECT_EQ(goods.GetWarnType(), 1);
   EXPECT_EQ(goods.GetWarnCount(), 3);
   EXPECT_EQ(goods.GetCategoryId(), 2);
-  EXPECT_EQ(goods.GetGoodsUnit(), 1);
+  EXPECT_EQ(goods.GetGoodsUnit(), 5);
   ASSERT_EQ(goods.StorageList().size(), 1u);
   EXPECT_EQ(goods.StorageList()[0].state, __stGoodsStorage::stLoaded);
   EXPECT_EQ(goods.StorageList()[0].idGoodsStorage, 1);
