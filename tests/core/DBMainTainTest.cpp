@@ -82,11 +82,12 @@ std::vector<Report> ReportsOf(std::initializer_list<int> steps,
 const std::vector<Report> kFullRun = ReportsOf({24, 3, 3, 2, 10});
 const std::vector<Report> kNothingRun = ReportsOf({});
 
-// Reads a database file beside the core's connections.
+// A database file opened (or made) beside the core's connections.
 class RawFile {
  public:
   explicit RawFile(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
       throw std::runtime_error("cannot open " + path);
   }
   ~RawFile() { sqlite3_close_v2(m_Db); }
@@ -173,11 +174,6 @@ class DBMainTainTest : public testing::Test {
   // A version-100 file, changed by the script, becomes the configured database.
   std::string UseVersion100(const std::string& extraSql = {}) {
     const std::string path = database.Folder() + kOldFile;
-    {
-      sqlite3* db = nullptr;
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-      sqlite3_close_v2(db);
-    }
     RawFile file(path);
     file.Run(vtest::ReadFile(vtest::SourcePath("tests/fixtures/version100.sql")));
     if (!extraSql.empty()) file.Run(extraSql);
