@@ -1,0 +1,125 @@
+// Times the statements of the goods lists, the document lists, the reports and the
+// one-row lookups at three database sizes, beside a one-pass stock query as the floor of
+// the all-goods list. The databases are generated once under the temporary folder and
+// reused.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "DBAccess.h"
+#include "StockDataGenerator.h"
+#include "TGlobal.h"
+
+namespace {
+
+using QUOR::TVarRecs;
+
+const vbench::DataSize kSizes[] = {
+    {"S", 1000, 20000, 100000},
+    {"M", 10000, 100000, 500000},
+    {"L", 20000, 400000, 2000000},
+};
+
+// Stock on hand of every live goods in one pass over the lines, in the list's order.
+const char* const kOnePassStock =
+    "select G.id, G.T_Name, S.Storage + IFNULL(M.Moved, 0) AS Storage from (T_GoodsInfo G inner "
+    "join (select idGoods, sum(StartCount) AS Storage from T_GoodsStorage where Deleted = 0 "
+    "group by idGoods) S on S.idGoods = G.id) left join (select L.idGoods, "
+    "sum(IIF(D.IOType = 0, L.IOCount, -L.IOCount)) AS Moved from T_DocumentList L, T_DepotDoc D "
+    "where D.id = L.idDepotDoc and D.Deleted = 0 group by L.idGoods) M on M.idGoods = G.id "
+    "where G.Deleted = 0 order by G.T_Name";
+
+// One month in the middle of the five years, with the bounds the utilities give.
+const char* const kMonthFrom = "2022-06-01 00:00:00";
+const char* const kMonthTo = "2022-06-30 23:59:59";
+
+std::filesystem::path BenchFolder() {
+  return std::filesystem::temp_directory_path() / "vantry-bench";
+}
+
+// Points g at the database file: GlobalConfig.ini in the bench folder names it.
+void UseDatabase(const std::string& file) {
+  const std::filesystem::path folder = BenchFolder();
+  std::ofstream(folder / "GlobalConfig.ini")
+      << "[DataBase]\nDataPath={QuorV3App}\nDBName="
+      << std::filesystem::path(file).filename().string() << "\n\n[Language]\nFile=\n";
+  g.m_AppPath = folder.string() + "/";
+  g.m_AppRoot = g.m_AppPath;
+  g.m_ConfigFile = (folder / "GlobalConfig.ini").string();
+  g.GetDBConnString();
+}
+
+struct Case {
+  const char* name;
+  int n;  // statement number; -1 for the one-pass reference
+  TVarRecs args;
+};
+
+std::string MonthRange() {
+  return std::string("and C.CreateDate >= #") + kMonthFrom + "# and C.CreateDate <= #" + kMonthTo +
+         "#";
+}
+
+std::vector<Case> Cases(const vbench::DataSize& size) {
+  const int goods = size.goods / 2 + 1;
+  return {
+      {"16_all_goods", 16, {}},
+      {"reference_one_pass_stock", -1, {}},
+      {"15_one_category", 15, {7}},
+      {"25_quick_search", 25, {"123", "123"}},
+      {"18_time_list", 18, {}},
+      {"45_month_documents", 45, {kMonthFrom, kMonthTo, " "}},
+      {"63_month_summary", 63, {" ", kMonthFrom, kMonthTo, " ", "INNER JOIN", 1}},
+      {"56_month_detail",
+       56,
+       {" ", "and B.T_Name Like '%%'", " ", " ", MonthRange(), "", " ", "", "", " "}},
+      {"47_one_goods", 47, {goods}},
+      {"141_one_shelf", 141, {goods, -1}},
+      {"19_one_document", 19, {size.documents / 2 + 1}},
+  };
+}
+
+void RunCase(benchmark::State& state, const std::string& file, Case c) {
+  UseDatabase(file);
+  QUOR::DBAccess db;
+  if (c.n == 141) {
+    // The goods' own default shelf, where it has an opening-stock row.
+    const int64_t goods = c.args[0].Integer();
+    const std::string shelf =
+        "select DefaultShelfID from T_GoodsInfo where id = " + std::to_string(goods);
+    c.args = {goods, static_cast<int64_t>(db.ExecScalar(shelf).AsInt32())};
+  }
+  const std::string sql = c.n < 0 ? kOnePassStock : db.Statements().SqlString(c.n, c.args);
+  int rows = 0;
+  for (auto _ : state) {
+    rows = db.Query(sql).RowCount();
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["rows"] = rows;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool failed = false;
+  g.SetErrorSink([&failed](const std::string&, const std::string& text) {
+    std::fprintf(stderr, "database error: %s\n", text.c_str());
+    failed = true;
+  });
+  for (const auto& size : kSizes) {
+    const std::string file = vbench::StockDataGenerator(size).Ensure(BenchFolder());
+    for (const Case& c : Cases(size)) {
+      benchmark::RegisterBenchmark((std::string(size.name) + "/" + c.name).c_str(), RunCase, file,
+                                   c)
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(0.2);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return failed ? 1 : 0;
+}
