@@ -28,6 +28,8 @@ bool RunScripts(const std::string& file, const std::vector<std::string>& scripts
   bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                             nullptr) == SQLITE_OK;
   if (!ok) error = sqlite3_errmsg(db);
+  // One transaction for all scripts: one sync at the end instead of one per statement.
+  if (ok) ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
   for (size_t i = 0; ok && i < scripts.size(); ++i) {
     std::string text;
     ok = ReadScript(scripts[i], text, error);
@@ -37,6 +39,10 @@ bool RunScripts(const std::string& file, const std::vector<std::string>& scripts
       ok = false;
     }
     sqlite3_free(message);
+  }
+  if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    error = file + ": " + sqlite3_errmsg(db);
+    ok = false;
   }
   if (sqlite3_close(db) != SQLITE_OK && ok) {
     error = "cannot close " + file;
