@@ -3,6 +3,7 @@
 #include "Convert.h"
 #include "DBErrorWatch.h"
 #include "LanguageText.h"
+#include "RowList.h"
 
 using QUOR::Convert;
 using QUOR::DataTable;
@@ -75,17 +76,6 @@ _ViCompanyTree TreeItem(const DataTable& table, int row) {
   item.DocumentCode = TextOf(table, row, 3);
   item.CustomerType = TextOf(table, row, 4);
   return item;
-}
-
-// One item per row; the caller's list is replaced only when there are rows.
-template <typename Item, typename MakeItem>
-bool FillList(const DataTable& table, std::vector<Item>& list, int& count, MakeItem make) {
-  if (table.ISNull()) return false;
-  std::vector<Item> rows;
-  for (int row = 0; row < table.RowCount(); ++row) rows.push_back(make(table, row));
-  list = std::move(rows);
-  count = static_cast<int>(list.size());
-  return true;
 }
 
 std::string SearchKeywordCondition(const std::string& keyword) {
@@ -164,7 +154,7 @@ bool TCompany::GetCompanyArray(std::vector<_TCOMPANY_ITEM>& list, int& count, in
   QUOR::TableCompany query;
   const DataTable table = customerType == -1 ? query.QueryList(kAllCompanies)
                                              : query.QueryList(kCompaniesOfType, {customerType});
-  return FillList(table, list, count, StoredItem);
+  return FillRows(table, list, count, StoredItem);
 }
 
 int TCompany::FindCompany(const std::string& name, int customerType) {
@@ -180,13 +170,13 @@ bool TCompany::GetCompanyTree(std::vector<_ViCompanyTree>& tree) {
   tree.clear();
   QUOR::TableCompany query;
   int count = 0;
-  return FillList(query.QueryList(kCompanyTree), tree, count, TreeItem);
+  return FillRows(query.QueryList(kCompanyTree), tree, count, TreeItem);
 }
 
 bool TCompany::Search(std::vector<_TCOMPANY_ITEM>& list, int& count, int customerType,
                       const std::string& postCode, const std::string& keyword) {
   QUOR::TableCompany query;
-  return FillList(
+  return FillRows(
       query.QueryList(kCompanySearch, {SearchKeywordCondition(keyword), TypeCondition(customerType),
                                        PostCodeCondition(postCode)}),
       list, count, SearchItem);

@@ -8,6 +8,7 @@
 #include "DateTime.h"
 #include "Dict.h"
 #include "QNutil.h"
+#include "RowList.h"
 #include "TGlobal.h"
 #include "TGoods.h"
 #include "TIDCreator.h"
@@ -75,49 +76,46 @@ std::string SearchKeywordCondition(const std::string& keyword) {
          quoted + "%' or T_DepotDoc.T_Remark LIKE '%" + quoted + "%')";
 }
 
-_DOCUMENT_LIST_ITEM SearchItem(const DataTable& table, int row, bool prices) {
+// Where the columns of a document list statement stand.
+struct ListColumns {
+  int id, code, orignCode, ioType, date, invType, company, user, count, money, status;
+};
+
+// Statements 45 and 46.
+constexpr ListColumns kPeriodColumns{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+// Statement 53; its columns 6 and 7 (company and user ids) are not read.
+constexpr ListColumns kSearchColumns{0, 1, 9, 10, 8, 11, 2, 3, 4, 5, 12};
+
+_DOCUMENT_LIST_ITEM ListItem(const DataTable& table, int row, const ListColumns& c, bool prices) {
   _DOCUMENT_LIST_ITEM item;
-  item.id = Convert::ToInt32(table.GetCell(row, 0));
-  item.T_Code = Convert::ToString(table.GetCell(row, 1));
-  item.CompanyName = Convert::ToString(table.GetCell(row, 2));
-  item.UserName = Convert::ToString(table.GetCell(row, 3));
-  item.TCount = Convert::ToDouble(table.GetCell(row, 4));
-  item.TMoney = prices ? Convert::ToDouble(table.GetCell(row, 5)) : 0;
-  item.CreateDate = DateOf(table.GetCell(row, 8));
-  item.T_OrignCode = Convert::ToString(table.GetCell(row, 9));
-  item.IOType = Convert::ToInt32(table.GetCell(row, 10));
-  item.InvTypeWord = QUOR::Dict::GetWord(Convert::ToInt32(table.GetCell(row, 11)));
-  SetStatus(item, table.GetCell(row, 12));
+  item.id = Convert::ToInt32(table.GetCell(row, c.id));
+  item.T_Code = Convert::ToString(table.GetCell(row, c.code));
+  item.T_OrignCode = Convert::ToString(table.GetCell(row, c.orignCode));
+  item.IOType = Convert::ToInt32(table.GetCell(row, c.ioType));
+  item.CreateDate = DateOf(table.GetCell(row, c.date));
+  item.InvTypeWord = QUOR::Dict::GetWord(Convert::ToInt32(table.GetCell(row, c.invType)));
+  item.CompanyName = Convert::ToString(table.GetCell(row, c.company));
+  item.UserName = Convert::ToString(table.GetCell(row, c.user));
+  item.TCount = Convert::ToDouble(table.GetCell(row, c.count));
+  item.TMoney = prices ? Convert::ToDouble(table.GetCell(row, c.money)) : 0;
+  SetStatus(item, table.GetCell(row, c.status));
   return item;
 }
 
-_DOCUMENT_LIST_ITEM ListItem(const DataTable& table, int row, bool prices) {
-  _DOCUMENT_LIST_ITEM item;
-  item.id = Convert::ToInt32(table.GetCell(row, 0));
-  item.T_Code = Convert::ToString(table.GetCell(row, 1));
-  item.T_OrignCode = Convert::ToString(table.GetCell(row, 2));
-  item.IOType = Convert::ToInt32(table.GetCell(row, 3));
-  item.CreateDate = DateOf(table.GetCell(row, 4));
-  item.InvTypeWord = QUOR::Dict::GetWord(Convert::ToInt32(table.GetCell(row, 5)));
-  item.CompanyName = Convert::ToString(table.GetCell(row, 6));
-  item.UserName = Convert::ToString(table.GetCell(row, 7));
-  item.TCount = Convert::ToDouble(table.GetCell(row, 8));
-  item.TMoney = prices ? Convert::ToDouble(table.GetCell(row, 9)) : 0;
-  SetStatus(item, table.GetCell(row, 10));
-  return item;
-}
-
-// One list item per row, made by make(table, row, prices); the caller's list is replaced
-// only when there are rows.
-template <typename MakeItem>
 bool FillList(const DataTable& table, std::vector<_DOCUMENT_LIST_ITEM>& list, int& count,
-              MakeItem make, bool prices) {
-  if (table.ISNull()) return false;
-  std::vector<_DOCUMENT_LIST_ITEM> rows;
-  for (int row = 0; row < table.RowCount(); ++row) rows.push_back(make(table, row, prices));
-  list = std::move(rows);
-  count = static_cast<int>(list.size());
-  return true;
+              const ListColumns& columns, bool prices) {
+  return FillRows(table, list, count, [&](const DataTable& rows, int row) {
+    return ListItem(rows, row, columns, prices);
+  });
+}
+
+__viDepotTimeList TimeItem(const DataTable& table, int row) {
+  __viDepotTimeList item;
+  item.id = Convert::ToInt32(table.GetCell(row, 0));
+  item.text = Convert::ToString(table.GetCell(row, 1));
+  item.CreateDate = DateOf(table.GetCell(row, 2));
+  item.IOType = Convert::ToInt32(table.GetCell(row, 3));
+  return item;
 }
 
 _DOCUMENT_ITEM LineItem(const DataTable& table, int row) {
@@ -314,19 +312,7 @@ void TDepotDoc::ConfirmCheckOut(int documentId, bool settled) {
 
 bool TDepotDoc::GetTimeList(std::vector<__viDepotTimeList>& list, int& count) {
   QUOR::TableDepotDoc query;
-  const DataTable table = query.QueryList(kTimeList);
-  if (table.ISNull()) return false;
-  std::vector<__viDepotTimeList> rows(static_cast<size_t>(table.RowCount()));
-  for (int row = 0; row < table.RowCount(); ++row) {
-    __viDepotTimeList& item = rows[static_cast<size_t>(row)];
-    item.id = Convert::ToInt32(table.GetCell(row, 0));
-    item.text = Convert::ToString(table.GetCell(row, 1));
-    item.CreateDate = DateOf(table.GetCell(row, 2));
-    item.IOType = Convert::ToInt32(table.GetCell(row, 3));
-  }
-  list = std::move(rows);
-  count = static_cast<int>(list.size());
-  return true;
+  return FillRows(query.QueryList(kTimeList), list, count, TimeItem);
 }
 
 void TDepotDoc::PeriodBounds(double date, bool byDay, std::string& from, std::string& to) {
@@ -369,7 +355,7 @@ bool TDepotDoc::GetDocumentList(std::vector<_DOCUMENT_LIST_ITEM>& list, int& cou
 
 bool TDepotDoc::MakeDocumentList(const DataTable& table, std::vector<_DOCUMENT_LIST_ITEM>& list,
                                  int& count) {
-  return FillList(table, list, count, ListItem, PriceVisible());
+  return FillList(table, list, count, kPeriodColumns, PriceVisible());
 }
 
 bool TDepotDoc::AdvancedSearch(std::vector<_DOCUMENT_LIST_ITEM>& list, int& count, int ioType,
@@ -381,7 +367,7 @@ bool TDepotDoc::AdvancedSearch(std::vector<_DOCUMENT_LIST_ITEM>& list, int& coun
                       {NumberCondition("IOType", ioType), NumberCondition("InvType", invType),
                        DateCondition(dateFrom, dateTo), NumberCondition("idCompany", companyId),
                        NumberCondition("idUser", userId), SearchKeywordCondition(keyword)}),
-      list, count, SearchItem, PriceVisible());
+      list, count, kSearchColumns, PriceVisible());
 }
 
 bool TDepotDoc::DeletePeriod(double date, bool byDay) {
