@@ -9,7 +9,9 @@
 
 #include "Convert.h"
 #include "DateTime.h"
+#include "Dict.h"
 #include "Exceptions.h"
+#include "TDepotCiph.h"
 #include "TGlobal.h"
 #include "TextEncoding.h"
 #include "TextUtil.h"
@@ -358,5 +360,15 @@ std::string TUtil::ShowBigMoney(int64_t fen) {
 std::string TUtil::GetDiskSymbol(const std::string&) { return "/"; }
 
 std::string TUtil::FileVersion(const std::string&) { return VANTRY_FILE_VERSION; }
+
+std::string TUtil::GetDictWord(int id) { return Dict::GetWord(id); }
+
+std::string TUtil::EncryptPassword(const std::string& password) {
+  return TDepotCiph(password).GetRSAEncypt();
+}
+
+std::string TUtil::DecryptPassword(const std::string& cipherText) {
+  return TDepotCiph(cipherText).GetRSADecypt();
+}
 
 }  // namespace QUOR

@@ -74,6 +74,12 @@ class TUtil {
   static std::string ShowBigMoney(const std::string& amount);
   static std::string ShowBigMoney(int64_t fen);
 
+  // The word of the dictionary entry with that id (the cached dictionary).
+  static std::string GetDictWord(int id);
+  // The stored cipher text of a password, and the password of a stored cipher text.
+  static std::string EncryptPassword(const std::string& password);
+  static std::string DecryptPassword(const std::string& cipherText);
+
   // There are no drive letters here: every path lies under the one root, "/".
   static std::string GetDiskSymbol(const std::string& path);
   // The version of this build; every program of the system carries the same one.

@@ -5,9 +5,11 @@
 #include <limits>
 
 #include "DateTime.h"
+#include "Dict.h"
 #include "Exceptions.h"
 #include "QNutil.h"
 #include "TGlobal.h"
+#include "TestDatabase.h"
 #include "TestSupport.h"
 #include "TextEncoding.h"
 
@@ -266,3 +268,16 @@ TEST(UtilPlatform, DiskSymbolAndFileVersion) {
 }
 
 }  // namespace
+
+TEST(UtilLookupsTest, DictWordAndPasswordsGoThroughDictionaryAndCipher) {
+  vtest::TestDatabase database;
+  ASSERT_TRUE(QUOR::Dict::LoadDictToMemory());
+  EXPECT_EQ(QUOR::TUtil::GetDictWord(5), "个");
+  EXPECT_EQ(QUOR::TUtil::GetDictWord(99999), "");
+  g.m_DictTable = QUOR::DataTable();
+
+  EXPECT_EQ(QUOR::TUtil::EncryptPassword(""), "0000");
+  const std::string cipher = QUOR::TUtil::EncryptPassword("秘密 pass");
+  EXPECT_NE(cipher, "秘密 pass");
+  EXPECT_EQ(QUOR::TUtil::DecryptPassword(cipher), "秘密 pass");
+}
