@@ -230,9 +230,11 @@ bool TDepotDoc::Save() {
   return false;
 }
 
-// The header (after marking the stored version deleted) and every line.
+// The header (after marking the stored version deleted) and every line. A stored version
+// that is no longer there to be marked does not stop the save; a failed statement does,
+// through the caller's error watch.
 bool TDepotDoc::WriteVersion() {
-  if (depotDoc.id() != -1 && !DeleteRecords()) return false;
+  if (depotDoc.id() != -1) DeleteRecords();
   const int id = depotDoc.Insert();
   if (id < 1) return false;
   for (const _DOCUMENT_ITEM& item : itemList)
