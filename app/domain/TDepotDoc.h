@@ -109,9 +109,11 @@ class TDepotDoc {
   // All of it or nothing: on false the stored rows and this object's id are as before.
   // False also when the last GenerateCode could not draw a number.
   bool Save();
-  // Marks the stored header and its lines deleted.
+  // Marks the stored header and its lines deleted; true when the header was marked and
+  // no statement failed (a document without lines has none to mark).
   bool DeleteRecords();
-  // Marks the document and its lines deleted; true when the header was marked.
+  // Marks the document and its lines deleted, in one transaction; true when it was done,
+  // also for a document without lines.
   bool Delete();
   // An inbound document makes sure that the goods has an opening-stock row on the shelf.
   // False when the database failed.
@@ -128,6 +130,7 @@ class TDepotDoc {
   // limits them to those whose number, source number or remark contains it.
   static bool GetDocumentList(std::vector<_DOCUMENT_LIST_ITEM>& list, int& count, double date,
                               const std::string& keyword, bool byDay);
+  // A literal keyword would otherwise pick the overload below, through its bool.
   static bool GetDocumentList(std::vector<_DOCUMENT_LIST_ITEM>& list, int& count, double date,
                               const char* keyword, bool byDay);
   static bool GetDocumentList(std::vector<_DOCUMENT_LIST_ITEM>& list, int& count, double date,
