@@ -230,7 +230,7 @@ TEST(CategoryTreeTest, CollectsCategoryIdsChildrenFirstPastGoods) {
   EXPECT_EQ(ids, (std::vector<std::string>{"2", "3", std::to_string(lateId), "4", "1"}));
 }
 
-// Far more nodes wait in the walks than the design's 2000 slots, and the chains are long
+// Far more nodes wait in the walks than a fixed queue of 2000 slots holds, and the chains are long
 // enough that a recursive walk would run the stack out.
 TEST(CategoryTreeTest, LargeTreesAreBuiltSearchedAndFreed) {
   constexpr int kSiblings = 20000;
