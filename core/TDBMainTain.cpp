@@ -27,6 +27,36 @@ const char* const kWidenedColumns[][2] = {
     {"T_GoodsStorage", "CurrentCount"}, {"T_ComoboGoodsList", "GoodsDefaultNum"},
     {"T_DocumentList", "IOCount"},      {"T_DocumentList", "IOPrice"}};
 
+// The indexes of a database built at the current version, which the list and stock
+// statements rely on. A file upgraded from an old version gets them with its last step.
+const char* const kIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS IX_GoodsInfo_Category ON T_GoodsInfo (idCategory)",
+    "CREATE INDEX IF NOT EXISTS IX_GoodsInfo_Name ON T_GoodsInfo (T_Name)",
+    "CREATE INDEX IF NOT EXISTS IX_GoodsInfo_Code ON T_GoodsInfo (T_Code)",
+    "CREATE INDEX IF NOT EXISTS IX_GoodsInfo_AstRember ON T_GoodsInfo (T_AstRember)",
+    "CREATE INDEX IF NOT EXISTS IX_GoodsStorage_Goods ON T_GoodsStorage (idGoods)",
+    "CREATE INDEX IF NOT EXISTS IX_GoodsStorage_Shelf ON T_GoodsStorage (idShelf)",
+    "CREATE INDEX IF NOT EXISTS IX_GoodsShelf_Storage ON T_GoodsShelf (idstorage)",
+    "CREATE INDEX IF NOT EXISTS IX_DepotDoc_CreateDate ON T_DepotDoc (CreateDate)",
+    "CREATE INDEX IF NOT EXISTS IX_DepotDoc_Company ON T_DepotDoc (idCompany)",
+    "CREATE INDEX IF NOT EXISTS IX_DepotDoc_Code ON T_DepotDoc (T_Code)",
+    "CREATE INDEX IF NOT EXISTS IX_DocumentList_Doc ON T_DocumentList (idDepotDoc)",
+    "CREATE INDEX IF NOT EXISTS IX_DocumentList_Goods ON T_DocumentList (idGoods)",
+    "CREATE INDEX IF NOT EXISTS IX_DocumentList_Shelf ON T_DocumentList (idShelf)",
+    "CREATE INDEX IF NOT EXISTS IX_Category_Parent ON T_Category (idparent)",
+    "CREATE INDEX IF NOT EXISTS IX_Company_Type ON T_Company (CustomerType)",
+    "CREATE INDEX IF NOT EXISTS IX_Dict_Category ON T_Dict (Category, T_Order)",
+    "CREATE INDEX IF NOT EXISTS IX_User_Code ON T_User (T_Code)",
+    "CREATE INDEX IF NOT EXISTS IX_SysConfig_Key ON T_SysConfig (T_KeyName)",
+    "CREATE INDEX IF NOT EXISTS IX_IDS_Name ON T_IDS_Value (T_Name)",
+    "CREATE INDEX IF NOT EXISTS IX_EntityLocker_Row ON T_EntityLocker (t_tablename, t_identity)",
+    "CREATE INDEX IF NOT EXISTS IX_ComoboGoodsList_Comobo ON T_ComoboGoodsList (idComobo)",
+    "CREATE INDEX IF NOT EXISTS IX_DocumentList_GoodsShelf ON T_DocumentList (idGoods, idShelf, "
+    "idDepotDoc, IOCount)",
+    "CREATE INDEX IF NOT EXISTS IX_DocumentList_DocSums ON T_DocumentList (idDepotDoc, IOCount, "
+    "IOPrice)",
+};
+
 // Access keeps its floating point columns and its date column; this changes nothing.
 const char kNothingToDo[] = "SELECT * FROM T_SysConfig WHERE 1=0";
 
@@ -135,6 +165,7 @@ bool TDBMainTain::Update(int first, int last, int newVersion) {
   {
     Entity door("T_Category", -1);
     if (!RunStatements(door, first, last)) return false;
+    if (newVersion == kTargetVersion && g.m_DBType == 1 && !CreateIndexes(door)) return false;
   }
   SetDBVersion(newVersion);
   // Read back before the commit: a version that was not written undoes the step, so the
@@ -151,6 +182,12 @@ bool TDBMainTain::RunStatements(Entity& door, int first, int last) {
     if (!RunStatement(door, index)) return false;
     Send(WM_DBUPDATE_PROGRESS, index - first + 1, last - first + 2);
   }
+  return true;
+}
+
+bool TDBMainTain::CreateIndexes(Entity& door) {
+  for (const char* index : kIndexes)
+    if (door.Execute(std::string(index)) < 0) return false;
   return true;
 }
 

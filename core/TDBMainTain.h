@@ -51,6 +51,8 @@ class TDBMainTain {
   bool Update(int first, int last, int newVersion);
   bool RunStatements(Entity& door, int first, int last);
   bool RunStatement(Entity& door, int index);
+  // The indexes of the current structure, where they are missing.
+  bool CreateIndexes(Entity& door);
   int GetCurrentDBVersion();
   void SetDBVersion(int version);
   void Send(unsigned int message, int wParam, int lParam);

@@ -137,6 +137,18 @@ class RawFile {
         structure[table].push_back(column[1] + " " + column[2] + " pk" + column[5]);
     return structure;
   }
+  // Each index by name: its table and columns.
+  std::map<std::string, std::string> Indexes() {
+    std::map<std::string, std::string> indexes;
+    for (const auto& row : Rows("select name, tbl_name from sqlite_master where type = 'index' "
+                                "and name not like 'sqlite_%'")) {
+      std::string columns;
+      for (const auto& column : Rows("PRAGMA index_info(" + row[0] + ")"))
+        columns += " " + column[2];
+      indexes[row[0]] = row[1] + columns;
+    }
+    return indexes;
+  }
   std::map<std::string, std::string> RowCounts() {
     std::map<std::string, std::string> counts;
     for (const std::string& table : Tables()) counts[table] = Cell("select count(*) from " + table);
@@ -224,6 +236,7 @@ TEST_F(DBMainTainTest, Version100WithDataPassesTo106InOneRun) {
   EXPECT_EQ(Version(old), "106");
   EXPECT_FALSE(TDBMainTain::NeedUpdate());
   EXPECT_EQ(old.Structure(), built.Structure());
+  EXPECT_EQ(old.Indexes(), built.Indexes());
   counts["T_SysConfig"] = std::to_string(std::stoi(counts["T_SysConfig"]) + 1);
   counts["T_ComoboGoods"] = counts["T_ComoboGoodsList"] = "0";
   EXPECT_EQ(old.RowCounts(), counts);
