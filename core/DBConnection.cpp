@@ -43,6 +43,10 @@ void Configure(sqlite3* db, const std::string& path) {
   // The first statement reads the file header, so a file that is no database fails here.
   Check(db, sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), path);
   Check(db, sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr), path);
+  // The stock lists read every line of the database; a page cache of 64 MiB and reads
+  // through a memory map keep them from spending their time copying pages.
+  Check(db, sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr), path);
+  Check(db, sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr), path);
   Check(db,
         sqlite3_create_function(db, "Now", 0, SQLITE_UTF8, nullptr, NowFunction, nullptr, nullptr),
         path);
