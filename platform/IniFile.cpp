@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -84,18 +86,33 @@ std::vector<std::string> TIniFile::LoadLines(std::string* eol) const {
 }
 
 bool TIniFile::StoreLines(const std::vector<std::string>& lines, const std::string& eol) const {
+  // The renamed file replaces the original whatever the original's permissions, so a
+  // read-only file is refused here (a write to it fails, as it always did), and the new
+  // file gets the original's mode: GlobalConfig.ini carries keys and may be private.
+  mode_t mode = 0644;
+  struct stat original {};
+  if (::stat(m_Path.c_str(), &original) == 0) {
+    if ((original.st_mode & 0222) == 0 || ::access(m_Path.c_str(), W_OK) != 0) return false;
+    mode = original.st_mode & 07777;
+  }
+  std::string text;
+  for (const auto& line : lines) text += line + eol;
   // Write a sibling file and rename it over the original, so a failed write never leaves
   // a half-written configuration behind.
   const std::string tmp = m_Path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const auto& line : lines) out << line << eol;
-    out.flush();
-    if (!out) {
-      std::remove(tmp.c_str());
-      return false;
-    }
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool written = ::fchmod(fd, mode) == 0;
+  for (size_t done = 0; written && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) written = false;
+  if (!written) {
+    std::remove(tmp.c_str());
+    return false;
   }
   if (std::rename(tmp.c_str(), m_Path.c_str()) != 0) {
     std::remove(tmp.c_str());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "IniFile.h"
 #include "TIniConfiguration.h"
@@ -44,6 +45,29 @@ TEST(TIniFileWrite, KeepsWindowsLineEndingsAndCreatesMissingFiles) {
   ASSERT_TRUE(fresh.WriteString("A", "x", "1"));
   EXPECT_EQ(fresh.ReadString("A", "x", ""), "1");
   EXPECT_FALSE(TIniFile(dir.File("no/such/folder.ini")).WriteString("A", "x", "1"));
+}
+
+TEST(TIniFileWrite, KeepsTheFileModeAndLeavesReadOnlyFilesAlone) {
+  vtest::TempDir dir;
+  const std::string path = dir.File("a.ini");
+  const auto mode = [&] {
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+  };
+  vtest::WriteFile(path, "[A]\nx=1\n");
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  TIniFile ini(path);
+  ASSERT_TRUE(ini.WriteString("A", "x", "2"));
+  EXPECT_EQ(vtest::ReadFile(path), "[A]\nx=2\n");
+  EXPECT_EQ(mode(), 0600u) << "a private file stays private";
+
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  EXPECT_FALSE(ini.WriteString("A", "x", "3"));
+  QUOR::TIniConfiguration(path).SetStringValue("A", "y", "4");
+  EXPECT_EQ(vtest::ReadFile(path), "[A]\nx=2\n") << "a read-only file is not replaced";
+  EXPECT_EQ(mode(), 0444u);
+  chmod(path.c_str(), 0600);
 }
 
 TEST(TIniConfigurationValues, IntegersAndMissingValues) {
