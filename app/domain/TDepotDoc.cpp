@@ -295,7 +295,9 @@ bool TDepotDoc::EnsureGoodsStorage(int goodsId, int shelfId) {
 std::string TDepotDoc::GenerateCode() {
   QUOR::TIDCreator creator("DocumentID");
   std::string number;
-  if (!creator.GetValidSN(number)) {
+  // A series without a rule draws a counter but makes no number: a document must not be
+  // stored without one either.
+  if (!creator.GetValidSN(number) || number.empty()) {
     numberFailed = true;
     return {};
   }

@@ -308,19 +308,31 @@ TEST_F(DepotDocTest, GenerateCodeDrawsTheNextNumberAndStoresIt) {
 }
 
 TEST_F(DepotDocTest, SaveStopsWhenNoNumberCouldBeDrawn) {
-  Exec("DELETE FROM T_IDS_Value WHERE T_Name = 'DocumentID.Global'");
-  TDepotDoc doc;
-  Fill(doc, 0, {Line(kScrew, kShelf1, 5, 10)});
-  const std::string before = Dump();
+  struct Case {
+    const char* what;
+    const char* breakNumbering;  // stays broken for the cases after it
+  };
+  const Case cases[] = {
+      // The counter is drawn, but without a rule the series makes the empty text of it.
+      {"no rule", "DELETE FROM T_SysConfig WHERE T_KeyName = 'DocumentID.Rule'"},
+      {"no counter", "DELETE FROM T_IDS_Value WHERE T_Name = 'DocumentID.Global'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(c.breakNumbering);
+    TDepotDoc doc;
+    Fill(doc, 0, {Line(kScrew, kShelf1, 5, 10)});
+    const std::string before = Dump();
 
-  EXPECT_EQ(doc.GenerateCode(), "");
-  EXPECT_EQ(doc.GetCode(), "RK-T1");
-  EXPECT_FALSE(doc.Save());
-  EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(doc.GenerateCode(), "");
+    EXPECT_EQ(doc.GetCode(), "RK-T1");
+    EXPECT_FALSE(doc.Save());
+    EXPECT_EQ(Dump(), before);
 
-  // A number typed in its place lets the document be saved.
-  doc.SetCode("RK-MANUAL");
-  EXPECT_TRUE(doc.Save());
+    // A number typed in its place lets the document be saved.
+    doc.SetCode("RK-MANUAL");
+    EXPECT_TRUE(doc.Save());
+  }
 }
 
 class PriceRightTest : public DepotDocTest {};
