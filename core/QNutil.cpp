@@ -320,6 +320,9 @@ std::string TUtil::MD5File(const std::string& path) {
   while (in.read(block, sizeof block) || in.gcount() > 0)
     MD5::MD5Update(&context, reinterpret_cast<const uint8_t*>(block),
                    static_cast<unsigned>(in.gcount()));
+  // A folder opens here like a file and only its reads fail; a digest of the bytes read up
+  // to a failure would pass for the digest of the file.
+  if (in.bad()) return "0";
   uint8_t digest[16];
   MD5::MD5Final(digest, &context);
   return DigestText(digest);

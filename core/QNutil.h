@@ -65,7 +65,7 @@ class TUtil {
   // From 00:00:00 to 23:59:59 of the date's day.
   static void GetDayRange(double date, double& from, double& to);
 
-  // 32 upper-case hexadecimal digits; "0" when the file cannot be opened.
+  // 32 upper-case hexadecimal digits; "0" when the file cannot be opened or read.
   static std::string MD5File(const std::string& path);
   static std::string MD5Memory(const void* bytes, int count);
 

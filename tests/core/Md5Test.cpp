@@ -59,6 +59,8 @@ TEST(Md5, FileDigestMatchesMemoryDigest) {
     EXPECT_EQ(TUtil::MD5File(temp.File("f.bin")), Md5(data)) << size;
   }
   EXPECT_EQ(TUtil::MD5File(temp.File("missing.bin")), "0");
+  // A folder opens like a file, but its bytes cannot be read.
+  EXPECT_EQ(TUtil::MD5File(temp.Path()), "0");
 }
 
 }  // namespace
