@@ -176,7 +176,16 @@ std::string DBBase::TransactionText(const std::vector<std::string>& sqls) {
 }
 
 DataTable DBBase::TransQuery(const std::vector<std::string>& sqls) {
-  DataTable result = RunQuery(TransactionText(sqls));
+  DataTable result;
+  if (ConnectDB()) {
+    try {
+      RunText(TransactionText(sqls), &result);
+    } catch (const Exception& e) {
+      // The transaction was rolled back, so rows read inside it were never committed.
+      result = DataTable();
+      g.ShowException(e);
+    }
+  }
   Disconnect();
   return result;
 }

@@ -124,6 +124,17 @@ TEST_F(DBAccessTest, TransQueryGivesTheFirstQueryResult) {
   EXPECT_EQ(table.GetCell(0, 0).AsInt32(), 3);
 }
 
+TEST_F(DBAccessTest, TransQueryThatFailsGivesTheEmptyTable) {
+  DBAccess db;
+  const QUOR::DataTable table =
+      db.TransQuery({"insert into T_Category (T_Name) values ('a')",
+                     "select count(*) from T_Category", "insert into T_Nowhere (x) values (1)"});
+  EXPECT_TRUE(table.ISNull());
+  EXPECT_EQ(table.ColumnCount(), 0);
+  EXPECT_EQ(errors.Count(), 1);
+  EXPECT_EQ(CountRows(db, "1=1"), 0);
+}
+
 TEST_F(DBAccessTest, BindParametersAndEmptyTextsAreRefused) {
   DBAccess db;
   EXPECT_EQ(db.Exec("update T_User set T_Name = :name"), -1);
