@@ -199,14 +199,16 @@ void XlsxWorkbook::LoadSharedStrings() {
     m_SharedStrings.push_back(StringItemText(item));
 }
 
-// Formulas on the other sheets that name this one must follow its rows as well.
+// Formulas on the other sheets that name this one must follow its rows as well. Only a
+// sheet without any qualified reference ("!") is skipped unparsed: the name itself may
+// stand escaped in the XML ("R&amp;D") or quoted in the formula ("'Tom''s'").
 void XlsxWorkbook::LoadOtherSheets() {
   for (pugi::xml_node rel : m_WorkbookRels.child("Relationships").children("Relationship")) {
     const std::string part = ResolveTarget(m_WorkbookPart, rel.attribute("Target").value());
     const std::string* bytes = m_Package.Find(part);
     if (part == m_SheetPart ||
         !std::string(rel.attribute("Type").value()).ends_with("/worksheet") || !bytes ||
-        bytes->find(m_SheetName) == std::string::npos)
+        bytes->find('!') == std::string::npos)
       continue;
     OtherSheet other{part, std::make_unique<pugi::xml_document>(), {}};
     if (!ParsePart(m_Package, part, *other.document)) continue;
