@@ -15,8 +15,14 @@ DBTransaction::~DBTransaction() { Rollback(); }
 
 bool DBTransaction::Commit() {
   if (!m_Active) return false;
-  m_Active = false;
-  return m_Door.Exec("RELEASE " + m_Name) == 0;
+  if (m_Door.Exec("RELEASE " + m_Name) == 0) {
+    m_Active = false;
+    return true;
+  }
+  // A commit that failed leaves the savepoint open; undo it, or the thread's later writes
+  // would run inside it and be lost with the connection.
+  Rollback();
+  return false;
 }
 
 void DBTransaction::Rollback() {
