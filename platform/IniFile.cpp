@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -31,6 +32,12 @@ bool SameText(const std::string& a, const std::string& b) {
     if (x != y) return false;
   }
   return true;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return text;
 }
 
 // The section name of a "[name]" line.
@@ -62,6 +69,43 @@ const char kBom[] = "\xEF\xBB\xBF";
 }  // namespace
 
 TIniFile::TIniFile(std::string path) : m_Path(std::move(path)) {}
+
+std::shared_ptr<const TIniFile::Parsed> TIniFile::Load() const {
+  FileStamp stamp;
+  struct stat st {};
+  if (::stat(m_Path.c_str(), &st) == 0) {
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = static_cast<unsigned long long>(st.st_size);
+    stamp.seconds = st.st_mtim.tv_sec;
+    stamp.nanoseconds = st.st_mtim.tv_nsec;
+  }
+  std::lock_guard<std::mutex> lock(m_CacheMutex);
+  if (m_Cache && stamp == m_CacheStamp) return m_Cache;
+  auto parsed = std::make_shared<Parsed>();
+  parsed->lines = LoadLines(&parsed->eol);
+  std::string section;
+  for (const auto& line : parsed->lines) {
+    if (auto name = SectionName(line)) {
+      section = Lower(*name);
+      continue;
+    }
+    std::string k, v;
+    if (!SplitEntry(line, k, v)) continue;
+    // The first of repeated keys wins, as a top-down search would find it.
+    parsed->values[section].emplace(Lower(k), v);
+    parsed->keys[section].push_back(k);
+  }
+  // File times are coarse: a file changed within the last second may change again without
+  // a new stamp, so it is read afresh until it has been quiet for a while.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const bool settled = now.tv_sec - stamp.seconds > 1;
+  m_Cache = settled ? parsed : nullptr;
+  m_CacheStamp = stamp;
+  return parsed;
+}
 
 std::vector<std::string> TIniFile::LoadLines(std::string* eol) const {
   std::vector<std::string> lines;
@@ -123,16 +167,11 @@ bool TIniFile::StoreLines(const std::vector<std::string>& lines, const std::stri
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const {
-  bool inSection = false;
-  for (const auto& line : LoadLines(nullptr)) {
-    if (auto name = SectionName(line)) {
-      inSection = SameText(*name, section);
-      continue;
-    }
-    std::string k, v;
-    if (inSection && SplitEntry(line, k, v) && SameText(k, key)) return v;
-  }
-  return defaultValue;
+  const auto parsed = Load();
+  const auto inSection = parsed->values.find(Lower(section));
+  if (inSection == parsed->values.end()) return defaultValue;
+  const auto value = inSection->second.find(Lower(key));
+  return value == inSection->second.end() ? defaultValue : value->second;
 }
 
 int TIniFile::ReadInteger(const std::string& section, const std::string& key,
@@ -156,17 +195,9 @@ bool TIniFile::ValueExists(const std::string& section, const std::string& key) c
 }
 
 std::vector<std::string> TIniFile::ReadSection(const std::string& section) const {
-  std::vector<std::string> keys;
-  bool inSection = false;
-  for (const auto& line : LoadLines(nullptr)) {
-    if (auto name = SectionName(line)) {
-      inSection = SameText(*name, section);
-      continue;
-    }
-    std::string k, v;
-    if (inSection && SplitEntry(line, k, v)) keys.push_back(k);
-  }
-  return keys;
+  const auto parsed = Load();
+  const auto keys = parsed->keys.find(Lower(section));
+  return keys == parsed->keys.end() ? std::vector<std::string>() : keys->second;
 }
 
 bool TIniFile::WriteString(const std::string& section, const std::string& key,

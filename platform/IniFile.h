@@ -1,12 +1,16 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace Platform {
 
 // A small INI file reader and writer. Sections and keys match without regard to ASCII
-// letter case. Every read looks at the file as it is on disk; every write goes to disk at
+// letter case. Every read sees the file as it is on disk (the parsed file is kept while
+// the file's identity, size and modification time stay the same); every write goes to disk at
 // once, changes only its own line (adding the section or the key when missing) and keeps
 // all other lines and comments. A missing file reads as empty. Files are read as UTF-8,
 // or as GBK when they are not valid UTF-8; writes store UTF-8.
@@ -27,10 +31,29 @@ class TIniFile {
   bool WriteInteger(const std::string& section, const std::string& key, int value);
 
  private:
+  // The file as last read: its lines and, by lower-case section and key, the first value.
+  struct Parsed {
+    std::vector<std::string> lines;
+    std::string eol = "\n";
+    std::map<std::string, std::map<std::string, std::string>> values;
+    std::map<std::string, std::vector<std::string>> keys;
+  };
+  struct FileStamp {
+    bool exists = false;
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long seconds = 0, nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+
+  // The parsed file, read again when it changed on disk.
+  std::shared_ptr<const Parsed> Load() const;
   std::vector<std::string> LoadLines(std::string* eol) const;
   bool StoreLines(const std::vector<std::string>& lines, const std::string& eol) const;
 
   std::string m_Path;
+  mutable std::mutex m_CacheMutex;
+  mutable std::shared_ptr<const Parsed> m_Cache;
+  mutable FileStamp m_CacheStamp;
 };
 
 }  // namespace Platform

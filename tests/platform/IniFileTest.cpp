@@ -83,3 +83,18 @@ TEST(TIniConfigurationValues, IntegersAndMissingValues) {
   EXPECT_EQ(missing.GetStringValue("S", "num"), "");
   EXPECT_EQ(missing.GetIntValue("S", "num"), -1);
 }
+
+TEST(TIniFileRead, SeesChangesMadeBehindItsBack) {
+  vtest::TempDir dir;
+  const std::string path = dir.File("a.ini");
+  vtest::WriteFile(path, "[A]\nx=1\n");
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("A", "x", ""), "1");
+  // Same size, same file, rewritten at once: the coarse file time may not have moved.
+  vtest::WriteFile(path, "[A]\nx=2\n");
+  EXPECT_EQ(ini.ReadString("A", "x", ""), "2");
+  TIniFile other(path);
+  ASSERT_TRUE(other.WriteString("A", "x", "3"));
+  EXPECT_EQ(ini.ReadString("A", "x", ""), "3");
+  EXPECT_EQ(ini.ReadSection("a"), std::vector<std::string>{"x"});
+}
