@@ -1,5 +1,6 @@
 #include "Entity.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "Convert.h"
@@ -13,8 +14,9 @@ namespace {
 // "#0.##########": at least one integer digit, at most ten decimals, no trailing zeros.
 std::string FloatText(double value) {
   char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.10f", value);
-  std::string text = buffer;
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 10);
+  std::string text(buffer, result.ptr);
   if (text.find('.') != std::string::npos) {
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') text.pop_back();

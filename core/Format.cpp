@@ -1,5 +1,6 @@
 #include "Format.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "Exceptions.h"
@@ -27,14 +28,14 @@ std::string Pad(std::string text, int width, bool leftAlign) {
 }
 
 std::string FormatFloatArg(double value, char conv, int precision) {
-  char spec[16];
-  if (precision >= 0)
-    std::snprintf(spec, sizeof spec, "%%.%d%c", precision, conv);
-  else
-    std::snprintf(spec, sizeof spec, "%%%c", conv == 'g' ? 'g' : conv);
-  const int n = std::snprintf(nullptr, 0, spec, value);
-  std::string out(static_cast<size_t>(n), '\0');
-  std::snprintf(out.data(), out.size() + 1, spec, value);
+  // to_chars writes "." as the decimal separator whatever the process locale is.
+  const std::chars_format format = conv == 'e'   ? std::chars_format::scientific
+                                   : conv == 'g' ? std::chars_format::general
+                                                 : std::chars_format::fixed;
+  std::string out(400, '\0');
+  const auto result = std::to_chars(out.data(), out.data() + out.size(), value, format, precision);
+  if (result.ec != std::errc()) throw EConvertError("number out of range for Format");
+  out.resize(static_cast<size_t>(result.ptr - out.data()));
   return out;
 }
 

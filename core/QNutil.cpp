@@ -31,8 +31,9 @@ struct DecimalDigits {
 // rounded as 1.005 and not as its binary neighbour 1.00499999...
 DecimalDigits SignificantDigits(double magnitude) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.14e", magnitude);
-  const std::string text = buf;
+  const auto result =
+      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+  const std::string text(buf, result.ptr);
   const size_t e = text.find('e');
   DecimalDigits d;
   d.digits = text.substr(0, 1) + text.substr(2, e - 2);

@@ -1,6 +1,7 @@
 #include "Variant.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,17 +61,18 @@ bool ParseInteger(const std::string& text, int64_t& out) {
 }
 
 bool ParseFloat(const std::string& text, double& out) {
-  const std::string s = Trim(text);
+  std::string s = Trim(text);
   if (s.empty()) return false;
   // Plain decimal notation only: no hexadecimal, infinity or NaN spellings.
   for (char c : s) {
     if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
       return false;
   }
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v)) return false;
+  if (s[0] == '+') s.erase(0, 1);
+  // from_chars reads "." as the decimal separator whatever the process locale is.
+  double v = 0;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (error != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
   out = v;
   return true;
 }
@@ -241,8 +243,8 @@ std::string Variant::FormatFloat(double value) {
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
   if (value == 0) return "0";
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", value);
-  std::string s(buf);
+  const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+  std::string s(buf, result.ptr);
   const size_t e = s.find('e');
   if (e == std::string::npos) return s;
   // "1e+15" -> "1E15", "1e-05" -> "1E-5"

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "Exceptions.h"
 #include "Format.h"
+#include "Variant.h"
 
 using QUOR::Format;
 
@@ -22,4 +25,20 @@ TEST(FormatText, TooFewOrWrongArgumentsRaise) {
   EXPECT_THROW(Format("%s", {3}), QUOR::EConvertError);
   EXPECT_THROW(Format("%.2f", {3}), QUOR::EConvertError);
   EXPECT_THROW(Format("trailing %", {}), QUOR::EConvertError);
+}
+
+// The program's windows switch the C library to the desktop's locale; numbers written into
+// statements and read from cells must keep "." whatever it is.
+TEST(FormatText, NumbersIgnoreTheProcessLocale) {
+  const char* comma = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
+    if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+      comma = name;
+      break;
+    }
+  if (comma == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  EXPECT_EQ(Format("%.10f", {2.5}), "2.5000000000");
+  EXPECT_EQ(QUOR::Variant(2.5).AsString(), "2.5");
+  EXPECT_DOUBLE_EQ(QUOR::Variant("2.5").AsDouble(), 2.5);
+  std::setlocale(LC_NUMERIC, "C");
 }
