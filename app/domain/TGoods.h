@@ -126,14 +126,14 @@ class TGoods {
   static bool MakeGoodsInfoList(const QUOR::DataTable& table, std::vector<__viGoodsInfo>& list);
   // -1: all live goods; otherwise the goods filed directly under that category.
   static bool GetGoodsList(int categoryId, std::vector<__viGoodsInfo>& list);
-  // Code, name or specification contains the keyword.
+  // Code, name or model text (GoodsSpecial) contains the keyword.
   static bool SearchByKeyword(const std::string& keyword, std::vector<__viGoodsInfo>& list);
   // Mnemonic code or name contains the text.
   static bool QuickSearch(const std::string& text, std::vector<__viGoodsInfo>& list);
   // storageId -1: every warehouse; categoryIds "-1": every category, else ids separated
   // by ","; stockCondition and priceCondition: a comparison (">", "=", "<", ">=", "<=",
   // "<>") followed by a number, or empty; keyword: empty or a text that name, code,
-  // mnemonic or specification contains ("%" and "_" are wildcards). A comparison that
+  // mnemonic or model text contains ("%" and "_" are wildcards). A comparison that
   // does not parse is left out; only parsed numbers and quoted text reach the statement.
   static bool AdvancedSearch(int storageId, const std::string& categoryIds,
                              const std::string& stockCondition, const std::string& priceCondition,

@@ -20,7 +20,7 @@ namespace vtest {
 constexpr int kAdmin = 1;   // all rights
 constexpr int kKeeper = 2;  // all rights but the price right
 constexpr int kScrew = 1;   // opening stock 10 on shelf 1, reference price 2
-constexpr int kNut = 2;     // no opening stock, empty specification
+constexpr int kNut = 2;     // no opening stock, empty model text
 constexpr int kWasher = 3;
 constexpr int kShelf1 = 1;
 constexpr int kShelf2 = 2;
