@@ -1,0 +1,28 @@
+# The core tests: one program, core_tests.
+set(CORE_TEST_SOURCES
+  core/ciphers/CipherTest.cpp
+  core/ciphers/DesTest.cpp
+  core/ciphers/Md5Test.cpp
+  core/ciphers/ScramblerTest.cpp
+  core/database/DBAccessTest.cpp
+  core/database/DBThreadTest.cpp
+  core/database/DBTransactionTest.cpp
+  core/database/EntityTest.cpp
+  core/database/JetDialectTest.cpp
+  core/database/RecordStreamTest.cpp
+  core/database/SQLSTest.cpp
+  core/database/SchemaTest.cpp
+  core/database/StatementsTest.cpp
+  core/services/DBMainTainTest.cpp
+  core/services/DictTest.cpp
+  core/services/IDCreatorTest.cpp
+  core/services/TemplateCatalogueTest.cpp
+  core/services/UserTest.cpp
+  core/services/UtilTest.cpp
+  core/settings/LanguageIniTest.cpp
+  core/settings/TGlobalTest.cpp
+  core/values/DataTableTest.cpp
+  core/values/DateTimeTest.cpp
+  core/values/FormatTest.cpp
+  core/values/VariantTest.cpp
+)

@@ -1,0 +1,13 @@
+# The domain tests: one program, domain_tests.
+set(DOMAIN_TEST_SOURCES
+  domain/CategoryTreeTest.cpp
+  domain/CompanyTest.cpp
+  domain/DepotDocTest.cpp
+  domain/DocumentListTest.cpp
+  domain/DomainDatabase.cpp
+  domain/GoodsListTest.cpp
+  domain/GoodsModelTest.cpp
+  domain/ShelfStorageTest.cpp
+  domain/StockFiguresTest.cpp
+)
+set(DOMAIN_TEST_LIBRARIES vantrydomain)

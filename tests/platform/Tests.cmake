@@ -1,0 +1,7 @@
+# The platform tests: one program, platform_tests.
+set(PLATFORM_TEST_SOURCES
+  platform/IniFileTest.cpp
+  platform/XlsxReferenceTest.cpp
+  platform/XlsxWorkbookTest.cpp
+)
+set(PLATFORM_TEST_LIBRARIES vantryplatform)
