@@ -59,6 +59,29 @@ class TExcelTest : public ::testing::Test {
 
   static std::string TestTemplate() { return g.m_AppPath + "Templates/ExcelTestTemplate.xlsx"; }
 
+  struct PlacedText {
+    int row, column;
+    std::string text;
+  };
+  // Fills one single value, shows the workbook and returns the filled copy.
+  static std::string SetOneValueAndShow(TExcel& excel, const std::string& name,
+                                        const std::string& value) {
+    EXPECT_TRUE(excel.SetValues(&name, &value, 1));
+    excel.Show();
+    return excel.FileName();
+  }
+
+  // A copy of the test template named `name`, with `texts` written into their cells.
+  std::string EditedTemplate(const std::string& name, const std::vector<PlacedText>& texts) {
+    const std::string path = m_Dir.File(name);
+    std::filesystem::copy_file(TestTemplate(), path);
+    Platform::XlsxWorkbook book;
+    EXPECT_TRUE(book.Open(path));
+    for (const PlacedText& placed : texts) book.SetText(placed.row, placed.column, placed.text);
+    EXPECT_TRUE(book.Save());
+    return path;
+  }
+
   // Exports `records` of the standard records and reopens the result.
   std::string Export(size_t records) {
     TExcel excel(TestTemplate());
@@ -176,45 +199,21 @@ TEST_F(TExcelTest, TextsTheFormatCannotCarryAreMendedForReaders) {
 // The scan visits the cells that exist; a template that uses the sheet's last cell is filled
 // without walking the whole sheet, and no record row can push that cell off the sheet.
 TEST_F(TExcelTest, TemplateUsingTheLastCellIsScannedByItsCells) {
-  const std::string path = m_Dir.File("FarTemplate.xlsx");
-  std::filesystem::copy_file(TestTemplate(), path);
-  {
-    Platform::XlsxWorkbook book;
-    ASSERT_TRUE(book.Open(path));
-    book.SetText(1048576, 16384, "[$QUOREXCEL:Far]");
-    ASSERT_TRUE(book.Save());
-  }
-  TExcel excel(path);
+  TExcel excel(EditedTemplate("FarTemplate.xlsx", {{1048576, 16384, "[$QUOREXCEL:Far]"}}));
   ASSERT_TRUE(excel.IsReady());
   EXPECT_FALSE(excel.AddRecord(kRecordNames, kRecords[0].data(), 4));
-  const std::string name[] = {"[$QUOREXCEL:Far]"};
-  const std::string value[] = {"far"};
-  EXPECT_TRUE(excel.SetValues(name, value, 1));
-  excel.Show();
   Platform::XlsxWorkbook book;
-  ASSERT_TRUE(book.Open(excel.FileName()));
+  ASSERT_TRUE(book.Open(SetOneValueAndShow(excel, "[$QUOREXCEL:Far]", "far")));
   EXPECT_EQ(book.CellText(1048576, 16384), "far");
   EXPECT_EQ(book.CellText(5, 1), "[$QUORRECORD:Name]") << "no record was added";
 }
 
 TEST_F(TExcelTest, OnlyTheFirstCellOfADuplicatedPlaceholderGetsTheValue) {
   // A template with the same single placeholder in B2 and B3.
-  const std::string path = m_Dir.File("DuplicateTemplate.xlsx");
-  std::filesystem::copy_file(TestTemplate(), path);
-  {
-    Platform::XlsxWorkbook book;
-    ASSERT_TRUE(book.Open(path));
-    book.SetText(2, 2, "[$QUOREXCEL:Dup]");
-    book.SetText(3, 2, "again [$QUOREXCEL:Dup]");
-    ASSERT_TRUE(book.Save());
-  }
-  TExcel excel(path);
-  const std::string name[] = {"[$QUOREXCEL:Dup]"};
-  const std::string value[] = {"v"};
-  EXPECT_TRUE(excel.SetValues(name, value, 1));
-  excel.Show();
+  TExcel excel(EditedTemplate("DuplicateTemplate.xlsx",
+                              {{2, 2, "[$QUOREXCEL:Dup]"}, {3, 2, "again [$QUOREXCEL:Dup]"}}));
   Platform::XlsxWorkbook book;
-  ASSERT_TRUE(book.Open(excel.FileName()));
+  ASSERT_TRUE(book.Open(SetOneValueAndShow(excel, "[$QUOREXCEL:Dup]", "v")));
   EXPECT_EQ(book.CellText(2, 2), "v");
   EXPECT_EQ(book.CellText(3, 2), "again [$QUOREXCEL:Dup]");
 }
