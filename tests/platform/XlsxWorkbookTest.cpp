@@ -92,6 +92,19 @@ TEST(XlsxPackageLoad, EntriesDeclaringHugeSizesAreRefusedWithoutTakingTheMemory)
   }
 }
 
+// The decoders work on bytes in memory as on files; such a workbook has no file to save to.
+TEST(XlsxWorkbookOpen, WorkbooksReadFromMemory) {
+  Platform::XlsxWorkbook book;
+  ASSERT_TRUE(book.OpenBuffer(vtest::ReadFile(TestTemplate()), "memory"));
+  EXPECT_EQ(book.CellText(5, 1), "[$QUORRECORD:Name]");
+  std::string error;
+  EXPECT_FALSE(book.Save(&error));
+  EXPECT_NE(error.find("memory"), std::string::npos) << error;
+  Platform::XlsxWorkbook huge;
+  EXPECT_FALSE(huge.OpenBuffer(vtest::ZipDeclaringSize(std::uint64_t{1} << 40), "huge", &error));
+  EXPECT_NE(error.find("huge"), std::string::npos) << error;
+}
+
 TEST(XlsxWorkbookOpen, RowsCellsAndRangesOutsideTheSheetAreRefused) {
   struct Case {
     const char* from;
