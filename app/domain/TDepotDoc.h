@@ -72,35 +72,37 @@ class TDepotDoc {
   // Loads the document with that id and its live lines, in the order they were entered.
   explicit TDepotDoc(int id);
 
-  int GetId();
-  std::string GetCode();
+  int GetId() const;
+  std::string GetCode() const;
   void SetCode(const std::string& code);
-  std::string GetOrignCode();
+  std::string GetOrignCode() const;
   void SetOrignCode(const std::string& code);
-  int GetCompanyId();
+  int GetCompanyId() const;
   void SetCompanyId(int id);
-  int GetUserId();
+  int GetUserId() const;
   void SetUserId(int id);
-  int GetIOType();
+  int GetIOType() const;
   void SetIOType(int type);
   // Dictionary id of the document kind.
-  int GetInvType();
+  int GetInvType() const;
   void SetInvType(int type);
-  double GetCreateDate();
+  double GetCreateDate() const;
   void SetCreateDate(double date);
-  std::string GetRemark();
+  std::string GetRemark() const;
   void SetRemark(const std::string& remark);
-  bool GetCheckOut();
+  bool GetCheckOut() const;
   // Sets or clears the paid bit; the status bits stay.
   void SetCheckOut(bool settled);
   // The new status word, keeping the paid bit.
   void SetDocStatus(int status);
 
   int GetItemCount() const;
-  // index in 0 to count - 1.
+  // index in 0 to count - 1. The pointer is valid only until the next AddItem or
+  // RemoveItem, which may move the lines: hold the index, not the pointer.
   _DOCUMENT_ITEM* GetItem(int index);
+  const _DOCUMENT_ITEM* GetItem(int index) const;
   void AddItem(const _DOCUMENT_ITEM& item);
-  // Indexes at or beyond the count change nothing.
+  // Negative indexes and those at or beyond the count change nothing.
   void UpdateItem(int index, const _DOCUMENT_ITEM& item);
   void RemoveItem(int index);
 

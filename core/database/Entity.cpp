@@ -95,6 +95,13 @@ Variant& Entity::operator[](const std::string& column) {
   return (*m_Values)[static_cast<size_t>(index)];
 }
 
+const Variant& Entity::operator[](const std::string& column) const {
+  static const Variant kOutside = Variant::Null();
+  const int index = m_FieldName.GetFieldIndex(m_Table, column);
+  if (!m_Values || index < 0 || static_cast<size_t>(index) >= m_Values->size()) return kOutside;
+  return (*m_Values)[static_cast<size_t>(index)];
+}
+
 int Entity::id() const {
   const int index = m_FieldName.GetFieldIndex(m_Table, "id");
   if (!m_Values || index < 0) return -1;

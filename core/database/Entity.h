@@ -60,6 +60,8 @@ class Entity {
   // The value of a column, found without regard to letter case. For a name that is not a
   // column of the row, a Null value outside the row: writing it changes nothing.
   Variant& operator[](const std::string& column);
+  // The same for reading: a name that is not a column of the row reads as Null.
+  const Variant& operator[](const std::string& column) const;
   // -1 when the id is Null or Empty, or there is no row.
   int id() const;
   const std::string& TableName() const { return m_Table; }

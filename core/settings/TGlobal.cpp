@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "Convert.h"
 #include "Exceptions.h"
@@ -139,7 +140,9 @@ void TGlobal::SetErrorSink(ErrorSink sink) {
   m_ErrorSink = std::move(sink);
 }
 
-void TGlobal::SetThreadErrorFilter(ErrorFilter filter) { t_errorFilter = std::move(filter); }
+ErrorFilter TGlobal::SetThreadErrorFilter(ErrorFilter filter) {
+  return std::exchange(t_errorFilter, std::move(filter));
+}
 
 void TGlobal::ShowException(const std::exception& e) {
   if (t_errorFilter && t_errorFilter(e)) return;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DataTable.h"
+#include "SharedDataTable.h"
 
 namespace QUOR {
 
@@ -62,8 +63,9 @@ class TGlobal {
   // error when no sink is set.
   void ShowException(const std::exception& e);
   void SetErrorSink(ErrorSink sink);
-  // The filter of the calling thread's errors; an empty one lets every error through.
-  static void SetThreadErrorFilter(ErrorFilter filter);
+  // Replaces the filter of the calling thread's errors and returns the one before; an empty
+  // one lets every error through. ScopedErrorFilter sets one for a scope and restores.
+  static ErrorFilter SetThreadErrorFilter(ErrorFilter filter);
 
   void ReadRemoteConfig(const std::string& reply);
   // Reads the database settings again and returns the database file to open.
@@ -82,8 +84,9 @@ class TGlobal {
   std::string m_LoginInfoFile;
   std::string m_RemoteConfigPath;
   unsigned char m_DBType = 0;
-  DataTable m_UserTable;
-  DataTable m_DictTable;
+  // The user and dictionary caches: windows reload them while workers read them.
+  SharedDataTable m_UserTable;
+  SharedDataTable m_DictTable;
   User* m_CurrentUser = nullptr;
   int m_KeyAgentEnabled = 1;
   int m_KeyHook = 0;

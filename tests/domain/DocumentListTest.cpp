@@ -108,7 +108,7 @@ TEST_F(DocumentListTest, KeywordLimitsThePeriodListByNumberSourceNumberOrRemark)
       {"' or 1=1 --", {}},  // nothing
   };
   for (const Case& c : cases) EXPECT_EQ(Period("2024-03-15", false, c.keyword), c.ids) << c.keyword;
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(DocumentListTest, ListsThatFindNothingLeaveTheCallersListAlone) {
@@ -193,7 +193,7 @@ TEST_F(DocumentListTest, AdvancedSearchAppliesEachCriterion) {
                               c.keyword);
     EXPECT_EQ(Sorted(Ids(list)), c.ids) << c.what;
   }
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(DocumentListTest, AdvancedSearchRowsCarryNamesSumsAndStatus) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
+#include "CaseName.h"
 #include "DomainDatabase.h"
 #include "ErrorCapture.h"
 #include "TGoods.h"
@@ -98,7 +100,7 @@ TEST(GoodsListTest, QuickAndKeywordSearches) {
   EXPECT_EQ(IdSet(list), (std::set<int>{7}));
   EXPECT_FALSE(TGoods::SearchByKeyword("' or '1'='1", list));
   EXPECT_EQ(IdSet(list), (std::set<int>{7}));
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 struct SearchCase {
@@ -111,6 +113,8 @@ struct SearchCase {
   std::set<int> found;
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+
 class AdvancedSearchTest : public testing::TestWithParam<SearchCase> {};
 
 // Stock on hand: 1: 10 on shelf 1; 2: 4 on shelf 2 and 6 on shelf 4; 3: 0; 7: 1.
@@ -122,7 +126,7 @@ TEST_P(AdvancedSearchTest, FindsTheGoodsOfTheFilters) {
   EXPECT_EQ(TGoods::AdvancedSearch(c.storageId, c.categoryIds, c.stock, c.price, c.keyword, list),
             !c.found.empty());
   EXPECT_EQ(IdSet(list), c.found);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{"KeywordMnemonicWildcard", -1, "-1", "", "", "P_N", {3}},
                     SearchCase{"KeywordQuote", -1, "-1", "", "", "O'B", {7}},
                     SearchCase{"AllTogether", 1, "2,4", ">0", ">1", "a", {1, 7}}),
-    [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
+    vtest::CaseName());
 
 class GoodsHistoryTest : public testing::Test {
  protected:
@@ -201,7 +205,7 @@ TEST_F(GoodsHistoryTest, KeywordLimitsTheHistory) {
   EXPECT_EQ(count, 1);
   EXPECT_FALSE(TGoods(1).SearchDocumentHistory(rows, count, "it's"));
   EXPECT_EQ(count, 1);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(GoodsHistoryTest, AGoodsInNoLiveDocumentHasNoHistory) {

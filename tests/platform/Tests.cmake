@@ -1,5 +1,6 @@
 # The platform tests: one program, platform_tests.
 set(PLATFORM_TEST_SOURCES
+  platform/DesktopOpenTest.cpp
   platform/IniFileTest.cpp
   platform/XlsxReferenceTest.cpp
   platform/XlsxWorkbookTest.cpp

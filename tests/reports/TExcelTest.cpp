@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ErrorCapture.h"
 #include "TGlobal.h"
 #include "TestSupport.h"
 #include "Texcel.h"
@@ -113,7 +114,7 @@ TEST_F(TExcelTest, CopyIsNamedAfterTheTemplateStemAndOpenedOnShow) {
   EXPECT_TRUE(name.starts_with("ExcelTest_")) << name;
   EXPECT_EQ(name.size(), std::string("ExcelTest_yyyymmddHHMMss.xlsx").size()) << name;
   EXPECT_EQ(m_Opened, std::vector<std::string>{file});
-  EXPECT_TRUE(m_Messages.empty());
+  EXPECT_TRUE(vtest::NoErrorBox(m_Messages));
 }
 
 TEST_F(TExcelTest, CellsStandWhereTheRecordCountPutsThem) {

@@ -43,7 +43,7 @@ TEST_F(DBAccessTest, ExecCountsOnlyTheRowsOfItsOwnStatement) {
   EXPECT_EQ(db.Exec("update T_Dict set T_Note = 'x' where Category = 1"), 6);
   EXPECT_EQ(db.Exec("update T_Dict set T_Note = 'x' where Category = 12345"), 0);
   EXPECT_EQ(db.Exec("select * from T_Dict"), 0);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(DBAccessTest, ScalarOfNoRowIsNullAndOfAnEmptyAggregateItsNullCell) {
@@ -51,7 +51,7 @@ TEST_F(DBAccessTest, ScalarOfNoRowIsNullAndOfAnEmptyAggregateItsNullCell) {
   EXPECT_TRUE(db.ExecScalar("select id from T_User where id = -5").IsNull());
   EXPECT_TRUE(db.ExecScalar(105, {12345}).IsNull());
   EXPECT_EQ(db.ExecScalar(105, {1}).AsInt32(), 6);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(DBAccessTest, QueryRecordReadsOneRowAndMissingIdGivesEmptyValues) {
@@ -98,7 +98,7 @@ TEST_F(DBAccessTest, ChangedPathIsTakenOnlyWhereTheObjectReconnects) {
   // QueryRecord lets go of the connection; the next statement opens the new path.
   db.QueryRecord(0, {"T_User", 1});
   EXPECT_EQ(db.ExecScalar("select T_Code from T_User").AsString(), "second");
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(DBAccessTest, TransExecRollsBackAllItsStatementsWhenOneFails) {

@@ -40,8 +40,7 @@ TEST(DBThreadTest, TwoReadersAndAWriterDoNotLockEachOther) {
   first.join();
   second.join();
   EXPECT_EQ(failedReads, 0);
-  EXPECT_EQ(errors.Count(), 0);
-  for (const std::string& text : errors.Texts()) ADD_FAILURE() << text;
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
   QUOR::DBAccess db;
   EXPECT_EQ(db.ExecScalar("select count(*) from T_Category").AsInt32(), kWrites);
 }

@@ -52,7 +52,18 @@ TEST_F(EntityTest, InsertQuotesTextsWritesNullsAndTakesTheNewId) {
   EXPECT_GE(inserted.AsDate(), before);
   EXPECT_EQ(Cell("select UpdateTime from T_Category").Type(), VarType::Date);
   EXPECT_EQ(NewCategory("second"), id + 1);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
+}
+
+// A const row reads its values by name in any letter case; a name that is not a column
+// reads as Null.
+TEST_F(EntityTest, ConstRowReadsItsValues) {
+  const int id = NewCategory("Tools");
+  ASSERT_GT(id, 0);
+  const QUOR::TableCategory category(id);
+  EXPECT_EQ(category["t_name"].AsString(), "Tools");
+  EXPECT_EQ(category.id(), id);
+  EXPECT_TRUE(category["NoSuchColumn"].IsNull());
 }
 
 TEST_F(EntityTest, TextThatReadsLikeTheDateFunctionStaysText) {
@@ -107,7 +118,7 @@ TEST_F(EntityTest, LoadUpdateAndDeleteOneRow) {
   EXPECT_EQ(category.Delete(), 0);
   EXPECT_EQ(category.DeleteData(), 0);
   EXPECT_EQ(category.Update(), -1);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(EntityTest, DateReadFromTheDatabaseIsWrittenBackAsDateText) {
@@ -161,7 +172,7 @@ TEST_F(EntityTest, TableOutsideTheCatalogueCannotBeWritten) {
   EXPECT_EQ(locker.Update(), -1);
   Entity none;
   EXPECT_EQ(none.Insert(), -1);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(EntityTest, CopiesAreIndependent) {
@@ -193,7 +204,7 @@ TEST_F(EntityTest, RowLocks) {
   EXPECT_EQ(category.ClearUserLocker(7), 0);
   QUOR::TableCategory fresh;
   EXPECT_FALSE(fresh.Lock(7));
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 }  // namespace

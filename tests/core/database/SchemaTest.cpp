@@ -48,7 +48,7 @@ TEST(SchemaTest, TablesStoreTheirColumnsInCatalogueOrder) {
                           "like 'T\\_%' escape '\\'")
                 .AsInt32(),
             15);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST(SchemaTest, NamesAndCodesCompareWithoutRegardToCase) {
@@ -116,7 +116,7 @@ TEST_F(TableSysConfigTest, InitDbConfigValueFillsTheConfiguration) {
   EXPECT_EQ(c.DocumentIDRule, "T+日期+_+顺序号");
   ASSERT_EQ(c.LastStartup.size(), 10u);
   EXPECT_LT(c.LastStartup, "2025-01-01");
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(TableSysConfigTest, MissingKeysReadAsZeroOrEmpty) {
@@ -137,7 +137,7 @@ TEST_F(TableSysConfigTest, SetValueUpdatesOnlyExistingKeysAndDoublesQuotes) {
   EXPECT_TRUE(config.ReadValue("No'Such").IsNull());
   QUOR::DBAccess db;
   EXPECT_EQ(db.ExecScalar("select count(*) from T_SysConfig").AsInt32(), 8);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 // The database file laid out in the program folder by the build opens and configures g.
@@ -150,7 +150,7 @@ TEST_F(TableSysConfigTest, ProgramFolderDatabaseOpens) {
   QUOR::TableSysConfig::InitDbConfigValue();
   EXPECT_EQ(g.m_DBConfig.DBVersion, 106);
   EXPECT_EQ(g.m_DBConfig.FloatDigital, 2);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(IDCreatorTest, DrawsNumbersOfTheSeriesInTurn) {
   EXPECT_EQ(number, "T" + Today() + "_1");
   EXPECT_EQ(Counter("GoodsID"), 2);
   EXPECT_EQ(Counter("DocumentID"), 1);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(IDCreatorTest, CounterAdvancesByItsStep) {
@@ -100,7 +100,7 @@ TEST_F(IDCreatorTest, MissingRuleGivesAnEmptyNumberButUsesTheCounter) {
   EXPECT_TRUE(bare.GetValidSN(number));
   EXPECT_EQ(number, "");
   EXPECT_EQ(Counter("Bare"), 1);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(IDCreatorTest, MissingCounterRowIsAFailure) {
@@ -110,7 +110,7 @@ TEST_F(IDCreatorTest, MissingCounterRowIsAFailure) {
   EXPECT_FALSE(lost.GetValidSN(number));
   EXPECT_EQ(number, "");
   EXPECT_EQ(lost.GetValidSN(), "");
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(IDCreatorTest, DatabaseErrorIsAFailureShownOnce) {
