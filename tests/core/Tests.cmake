@@ -30,4 +30,4 @@ set(CORE_TEST_SOURCES
 )
 # The tests that start threads, run again in the ThreadSanitizer build.
 set(CORE_THREAD_TESTS
-  "DBThreadTest.*:CacheThreadTest.*:ScopedErrorFilterTest.*:TGlobalErrors.ThreadFilter*:DBMainTain*")
+  "DBThreadTest.*:CacheThreadTest.*:ScopedErrorFilterTest.*:TGlobalErrors.ThreadFilter*:*DBMainTain*")
