@@ -4,12 +4,12 @@
 
 namespace QUOR {
 
-ScopedErrorFilter::ScopedErrorFilter(ErrorFilter filter) {
-  // The chain holds its own copy of the previous filter; m_Previous is only what comes back.
-  ErrorFilter previous = TGlobal::SetThreadErrorFilter(nullptr);
-  m_Previous = previous;
+ScopedErrorFilter::ScopedErrorFilter(ErrorFilter filter)
+    : m_Previous(TGlobal::SetThreadErrorFilter(nullptr)) {
+  // The new filter passes what it does not take on to a copy of the one before; m_Previous
+  // itself is put back when the scope ends.
   TGlobal::SetThreadErrorFilter(
-      [filter = std::move(filter), previous = std::move(previous)](const std::exception& e) {
+      [filter = std::move(filter), previous = m_Previous](const std::exception& e) {
         return (filter && filter(e)) || (previous && previous(e));
       });
 }
