@@ -36,7 +36,8 @@ class TDBMainTain {
   static bool AutoUpdate(Receiver receiver);
   // Waits until the worker thread of the last AutoUpdate has ended: its object is gone and
   // nothing more is reported. The program calls it once the done report has arrived; not
-  // from the receiver, which runs on that thread.
+  // from the receiver, which runs on that thread. The library also waits for the worker
+  // when it is unloaded, so no upgrade outlives the program.
   static void WaitForUpdate();
 
  private:
