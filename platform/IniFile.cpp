@@ -68,7 +68,9 @@ const char kBom[] = "\xEF\xBB\xBF";
 
 // A line break inside a section, key or value would end its line early and write what
 // follows as lines of their own: new sections and keys.
-bool HoldsLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+bool HoldsLineBreak(const std::string& text) {
+  return text.find_first_of("\r\n") != std::string::npos;
+}
 
 }  // namespace
 

@@ -73,7 +73,8 @@ void Check(sqlite3* db, int rc, const std::string& path) {
 }
 
 int FirstCellAsNumber(void* out, int columns, char** values, char**) {
-  if (columns > 0 && values[0] != nullptr) *static_cast<int*>(out) = Convert::ToInt32(std::string(values[0]));
+  if (columns > 0 && values[0] != nullptr)
+    *static_cast<int*>(out) = Convert::ToInt32(std::string(values[0]));
   return 0;
 }
 
@@ -110,8 +111,7 @@ void RefuseNewerStructure(sqlite3* db, const std::string& path) {
   const int version = StoredVersion(db, path);
   if (version > TDBMainTain::kTargetVersion)
     throw EDatabaseError("The database has structure version " + std::to_string(version) +
-                         ", newer than the version " +
-                         std::to_string(TDBMainTain::kTargetVersion) +
+                         ", newer than the version " + std::to_string(TDBMainTain::kTargetVersion) +
                          " this program knows; it is not opened: " + path);
 }
 

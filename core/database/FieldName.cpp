@@ -41,10 +41,19 @@ const Columns& CatalogueColumns(int table) {
 // and time.
 const std::string& CatalogueKinds(int table) {
   static const std::vector<std::string> kinds = {
-      "ITTTTDDI",          "ITIFTDDI",        "ITTITITFITIFTDDIF", "IIIFFDDI",
-      "ITTIIDIIITDDI",     "IIIIFFDDI",       "ITTTIITDDI",        "IIITTIDDI",
-      "ITIIDDI",           "ITTTTTTTTTDDITTTTT", "ITTDD",          "ITTTDDI",
-      "IIIFDDI",
+      "ITTTTDDI",            // T_Storage
+      "ITIFTDDI",            // T_GoodsShelf
+      "ITTITITFITIFTDDIF",   // T_GoodsInfo
+      "IIIFFDDI",            // T_GoodsStorage
+      "ITTIIDIIITDDI",       // T_DepotDoc
+      "IIIIFFDDI",           // T_DocumentList
+      "ITTTIITDDI",          // T_User
+      "IIITTIDDI",           // T_Dict
+      "ITIIDDI",             // T_Category
+      "ITTTTTTTTTDDITTTTT",  // T_Company
+      "ITTDD",               // T_SysConfig
+      "ITTTDDI",             // T_ComoboGoods
+      "IIIFDDI",             // T_ComoboGoodsList
   };
   return kinds.at(static_cast<size_t>(table));
 }

@@ -150,8 +150,8 @@ bool TGlobal::EnsureTempFolder() {
     if (m_TempPath.empty() || m_TempFolder.empty()) throw Exception(m_TempPathError);
     const int error = mkdir(m_TempFolder.c_str(), 0700) == 0 ? 0 : errno;
     if (error != 0 && error != EEXIST)
-      throw Exception("The temporary folder " + m_TempFolder + " cannot be made: " +
-                      std::strerror(error));
+      throw Exception("The temporary folder " + m_TempFolder +
+                      " cannot be made: " + std::strerror(error));
     struct stat st {};
     if (stat(m_TempFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
       throw Exception("The temporary folder " + m_TempFolder + " is no folder");

@@ -58,8 +58,10 @@ TEST(TIniFileWrite, SectionsKeysAndValuesWithLineBreaksAreRefused) {
     const char* key;
     const char* value;
   } cases[] = {
-      {"A", "x", "2\n[Security]\nDESKey=k"}, {"A", "x", "2\rDESKey=k"},
-      {"A", "x\ny", "2"},                     {"A\r\n[B]", "x", "2"},
+      {"A", "x", "2\n[Security]\nDESKey=k"},
+      {"A", "x", "2\rDESKey=k"},
+      {"A", "x\ny", "2"},
+      {"A\r\n[B]", "x", "2"},
   };
   for (const auto& c : cases) EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value)) << c.value;
   EXPECT_EQ(vtest::ReadFile(dir.File("a.ini")), original);

@@ -341,8 +341,9 @@ TEST(RecordStream, ARecordThatDoesNotFitIsRefused) {
 TEST(EntityId, IsMinusOneForAnyValueThatIsNoId) {
   Entity category("T_Category", -1);
   const std::pair<Variant, int> cases[] = {
-      {Variant("12"), 12},        {Variant("abc"), -1},        {Variant(1e30), -1},
-      {Variant(int64_t{1} << 40), -1}, {Variant::Null(), -1}, {Variant(7), 7},
+      {Variant("12"), 12},   {Variant("abc"), -1},
+      {Variant(1e30), -1},   {Variant(int64_t{1} << 40), -1},
+      {Variant::Null(), -1}, {Variant(7), 7},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     category["id"] = cases[i].first;

@@ -326,8 +326,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, DBMainTainVersionTest, testing::ValuesIn(kVer
 // A newer structure is refused when the file is opened: the start-up's first question
 // shows why, and nothing runs on it.
 TEST_F(DBMainTainTest, NewerStructureIsRefusedAndLeftAlone) {
-  RawFile file(UseVersion100(
-      "update T_SysConfig set T_KeyValue = '107' where T_KeyName = 'DBVersion'"));
+  RawFile file(
+      UseVersion100("update T_SysConfig set T_KeyValue = '107' where T_KeyName = 'DBVersion'"));
   const auto structure = file.Structure();
   const auto counts = file.RowCounts();
   EXPECT_FALSE(TDBMainTain::NeedUpdate());

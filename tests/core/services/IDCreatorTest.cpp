@@ -143,8 +143,8 @@ TEST_F(IDCreatorTest, ProcessesAndThreadsDrawingAtOnceGetUniqueNumbers) {
   std::vector<std::string> outputs;
   for (int p = 0; p < kProcesses; ++p) {
     outputs.push_back(database.Folder() + "drawn" + std::to_string(p) + ".txt");
-    std::vector<std::string> args = {VANTRY_DRAW_NUMBERS, database.Folder(), "GoodsID",
-                                     threads,             draws,             outputs.back()};
+    std::vector<std::string> args = {
+        VANTRY_DRAW_NUMBERS, database.Folder(), "GoodsID", threads, draws, outputs.back()};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
