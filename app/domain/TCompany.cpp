@@ -79,7 +79,7 @@ _ViCompanyTree TreeItem(const DataTable& table, int row) {
 }
 
 std::string SearchKeywordCondition(const std::string& keyword) {
-  const std::string quoted = Convert::ToQuoteString(keyword);
+  const std::string quoted = Convert::ToQuoteKeyword(keyword);
   if (quoted.empty()) return {};
   return "and ( T_Company.T_Code LIKE '%" + quoted + "%' or T_Company.T_Name LIKE '%" + quoted +
          "%')";
@@ -91,7 +91,7 @@ std::string TypeCondition(int customerType) {
 }
 
 std::string PostCodeCondition(const std::string& postCode) {
-  const std::string quoted = Convert::ToQuoteString(postCode);
+  const std::string quoted = Convert::ToQuoteKeyword(postCode);
   if (quoted == "-1" || quoted.empty()) return " ";
   return "and ( T_Company.PostCode LIKE '%" + quoted + "%')";
 }

@@ -70,7 +70,7 @@ std::string DateCondition(const std::string& dateFrom, const std::string& dateTo
 }
 
 std::string SearchKeywordCondition(const std::string& keyword) {
-  const std::string quoted = Convert::ToQuoteString(keyword);
+  const std::string quoted = Convert::ToQuoteKeyword(keyword);
   if (quoted.empty()) return {};
   return "and ( T_DepotDoc.T_Code LIKE '%" + quoted + "%' or T_DepotDoc.T_OrignCode LIKE '%" +
          quoted + "%' or T_DepotDoc.T_Remark LIKE '%" + quoted + "%')";
@@ -335,7 +335,7 @@ void TDepotDoc::PeriodBounds(double date, bool byDay, std::string& from, std::st
 }
 
 std::string TDepotDoc::KeywordCondition(const std::string& keyword) {
-  const std::string quoted = Convert::ToQuoteString(keyword);
+  const std::string quoted = Convert::ToQuoteKeyword(keyword);
   if (quoted.empty()) return " ";
   return "and ( A.T_Code LIKE '%" + quoted + "%' or A.T_OrignCode LIKE '%" + quoted +
          "%' or A.T_Remark LIKE '%" + quoted + "%')";

@@ -391,13 +391,13 @@ bool TGoods::GetGoodsList(int categoryId, std::vector<__viGoodsInfo>& list) {
 }
 
 bool TGoods::SearchByKeyword(const std::string& keyword, std::vector<__viGoodsInfo>& list) {
-  const std::string quoted = Convert::ToQuoteString(keyword);
+  const std::string quoted = Convert::ToQuoteKeyword(keyword);
   QUOR::TableGoodsInfo query;
   return MakeGoodsInfoList(query.QueryList(kSqlKeywordSearch, {quoted, quoted, quoted}), list);
 }
 
 bool TGoods::QuickSearch(const std::string& text, std::vector<__viGoodsInfo>& list) {
-  const std::string quoted = Convert::ToQuoteString(text);
+  const std::string quoted = Convert::ToQuoteKeyword(text);
   QUOR::TableGoodsInfo query;
   return MakeGoodsInfoList(query.QueryList(kSqlQuickSearch, {quoted, quoted}), list);
 }
@@ -469,7 +469,7 @@ std::string PriceFragment(const std::string& priceCondition) {
 }
 
 std::string KeywordFragment(const std::string& keyword) {
-  const std::string kw = Convert::ToQuoteString(keyword);
+  const std::string kw = Convert::ToQuoteKeyword(keyword);
   if (kw.empty()) return {};
   return "and ( T_GoodsInfo.T_Name LIKE '%" + kw + "%' or T_GoodsInfo.T_Code LIKE '%" + kw +
          "%' or T_GoodsInfo.T_AstRember LIKE '%" + kw + "%' or T_GoodsInfo.GoodsSpecial LIKE '%" +
@@ -500,7 +500,7 @@ bool TGoods::GetDocumentHistory(std::vector<__viDepotTimeList>& rows, int& count
 
 bool TGoods::SearchDocumentHistory(std::vector<__viDepotTimeList>& rows, int& count,
                                    const std::string& keyword) {
-  const std::string quoted = Convert::ToQuoteString(keyword);
+  const std::string quoted = Convert::ToQuoteKeyword(keyword);
   return FillHistory(goodsInfo.QueryList(kSqlHistorySearch, {GetId(), quoted, quoted, quoted}),
                      rows, count);
 }

@@ -69,6 +69,7 @@ TExcel::TOpener TExcel::SetOpener(TOpener opener) {
 }
 
 TExcel::TExcel(const std::string& templatePath) {
+  if (!g.EnsureTempFolder()) return;
   m_FileName = g.m_TempFolder + CopyStem(templatePath) + TimeStamp() + ".xlsx";
   if (!OpenCopy(templatePath)) {
     g.ShowException(QUOR::Exception(g.GetMessageInfo(12)));

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <utility>
@@ -64,7 +66,11 @@ std::string PrivateTempPath() {
   // Someone else holds that name: take a fresh private folder instead of sharing it.
   std::string pattern = folder + "-XXXXXX";
   if (mkdtemp(pattern.data()) != nullptr) return pattern + "/";
-  return base + "/";
+  const int error = errno;
+  // The shared base folder itself is no place for our files: anyone could read or replace
+  // them there.
+  throw Exception("No private temporary folder can be made in " + base + ": " +
+                  std::strerror(error));
 }
 
 TGlobal::TGlobal() { Construct(ExecutableFolder()); }
@@ -78,8 +84,13 @@ void TGlobal::Construct(const std::string& appPath) {
   m_ConfigFile = m_AppPath + "GlobalConfig.ini";
   m_LoginInfoFile = m_AppPath + "USERINFO.ELIF";
   m_AppRoot = m_AppPath;
-  m_TempPath = PrivateTempPath();
-  m_TempFolder = m_TempPath + "~quorTmpFolder/";
+  try {
+    m_TempPath = PrivateTempPath();
+    m_TempFolder = m_TempPath + "~quorTmpFolder/";
+  } catch (const Exception& e) {
+    // Both stay empty; EnsureTempFolder reports the reason when a folder is needed.
+    m_TempPathError = e.what();
+  }
 
   TIniConfiguration config(m_ConfigFile);
   m_LanguageFile = config.GetStringValue("Language", "File");
@@ -133,6 +144,23 @@ std::string TGlobal::GetDBConnString() {
   std::lock_guard<std::mutex> lock(m_DBFileMutex);
   if (m_DBFile != path) m_DBFile = path;
   return path;
+}
+
+bool TGlobal::EnsureTempFolder() {
+  try {
+    if (m_TempPath.empty() || m_TempFolder.empty()) throw Exception(m_TempPathError);
+    const int error = mkdir(m_TempFolder.c_str(), 0700) == 0 ? 0 : errno;
+    if (error != 0 && error != EEXIST)
+      throw Exception("The temporary folder " + m_TempFolder +
+                      " cannot be made: " + std::strerror(error));
+    struct stat st {};
+    if (stat(m_TempFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      throw Exception("The temporary folder " + m_TempFolder + " is no folder");
+    return true;
+  } catch (const Exception& e) {
+    ShowException(e);
+    return false;
+  }
 }
 
 void TGlobal::SetErrorSink(ErrorSink sink) {

@@ -106,6 +106,11 @@ class TGlobal {
   std::string m_AdviseToken;
   std::string m_AdviseMarker;
 
+  // Makes the temporary folder m_TempFolder when it is missing. False, after an error box
+  // that says why, when it cannot be made, or when no private temporary folder could be
+  // made at start (m_TempPath and m_TempFolder are then empty).
+  bool EnsureTempFolder();
+
   // Builds the absolute path of a file beside the programs.
   std::string AppFile(const std::string& name) const { return m_AppPath + name; }
 
@@ -113,6 +118,7 @@ class TGlobal {
   void Construct(const std::string& appPath);
   std::string DatabaseFileFromConfig(const std::string& root) const;
 
+  std::string m_TempPathError;
   std::mutex m_SinkMutex;
   std::mutex m_DBFileMutex;
   ErrorSink m_ErrorSink;
@@ -121,7 +127,7 @@ class TGlobal {
 // The folder of the running executable, with a trailing "/".
 std::string ExecutableFolder();
 // A private folder of the current user under the system temporary folder (mode 0700),
-// with a trailing "/".
+// with a trailing "/". Throws Exception when none can be made there.
 std::string PrivateTempPath();
 
 }  // namespace QUOR

@@ -100,6 +100,13 @@ TEST(GoodsListTest, QuickAndKeywordSearches) {
   EXPECT_EQ(IdSet(list), (std::set<int>{7}));
   EXPECT_FALSE(TGoods::SearchByKeyword("' or '1'='1", list));
   EXPECT_EQ(IdSet(list), (std::set<int>{7}));
+  // A NUL character in a keyword is dropped; it would cut the statement short.
+  ASSERT_TRUE(TGoods::QuickSearch(std::string("pe\0n", 4), list));
+  EXPECT_EQ(IdSet(list), (std::set<int>{3}));
+  ASSERT_TRUE(TGoods::SearchByKeyword(std::string("us\0b", 4), list));
+  EXPECT_EQ(IdSet(list), (std::set<int>{2}));
+  ASSERT_TRUE(TGoods::AdvancedSearch(-1, "-1", "", "", std::string("cab\0le", 6), list));
+  EXPECT_EQ(IdSet(list), (std::set<int>{2}));
   EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
@@ -205,6 +212,8 @@ TEST_F(GoodsHistoryTest, KeywordLimitsTheHistory) {
   EXPECT_EQ(count, 1);
   EXPECT_FALSE(TGoods(1).SearchDocumentHistory(rows, count, "it's"));
   EXPECT_EQ(count, 1);
+  ASSERT_TRUE(TGoods(1).SearchDocumentHistory(rows, count, std::string("deli\0very", 9)));
+  EXPECT_EQ(rows[0].id, a1Id);
   EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 

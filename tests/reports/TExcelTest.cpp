@@ -108,6 +108,14 @@ class TExcelTest : public ::testing::Test {
   TExcel::TOpener m_SavedOpener;
 };
 
+TEST_F(TExcelTest, MissingTemporaryFolderIsMade) {
+  g.m_TempFolder = m_Dir.File("made/");
+  TExcel excel(TestTemplate());
+  EXPECT_TRUE(excel.IsReady());
+  EXPECT_TRUE(std::filesystem::is_directory(m_Dir.File("made")));
+  EXPECT_TRUE(m_Messages.empty());
+}
+
 TEST_F(TExcelTest, CopyIsNamedAfterTheTemplateStemAndOpenedOnShow) {
   const std::string file = Export(0);
   const std::string name = std::filesystem::path(file).filename();

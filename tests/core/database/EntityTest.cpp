@@ -76,6 +76,22 @@ TEST_F(EntityTest, TextThatReadsLikeTheDateFunctionStaysText) {
   EXPECT_EQ(Cell("select InsertTime from T_Category").Type(), VarType::Text);
 }
 
+// A NUL character would cut the statement text short; the text is refused with a message
+// that says why, and nothing is stored.
+TEST_F(EntityTest, TextWithANulCharacterIsRefused) {
+  const int id = NewCategory("kept");
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(NewCategory(std::string("a\0b", 3)), -1);
+  QUOR::TableCategory loaded(id);
+  loaded["T_Name"] = std::string("x\0", 2);
+  EXPECT_EQ(loaded.Update(), -1);
+  ASSERT_EQ(errors.Count(), 2);
+  for (const std::string& text : errors.Texts())
+    EXPECT_NE(text.find("NUL character"), std::string::npos) << text;
+  EXPECT_EQ(Cell("select count(*) from T_Category").AsInt32(), 1);
+  EXPECT_EQ(Cell("select T_Name from T_Category").AsString(), "kept");
+}
+
 TEST_F(EntityTest, FloatsAreWrittenWithAtMostTenDecimals) {
   const struct {
     double value;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "DBAccess.h"
 #include "ErrorCapture.h"
@@ -49,6 +51,26 @@ TEST(SchemaTest, TablesStoreTheirColumnsInCatalogueOrder) {
                 .AsInt32(),
             15);
   EXPECT_TRUE(vtest::NoErrorBox(errors));
+}
+
+// The record stream checks each field against its column's kind in the catalogue.
+TEST(SchemaTest, CatalogueKindsMatchTheDeclaredTypes) {
+  vtest::TestDatabase database;
+  QUOR::DBAccess db;
+  const FieldName names;
+  const std::map<std::string, QUOR::FieldKind> kinds = {{"INTEGER", QUOR::FieldKind::Integer},
+                                                        {"REAL", QUOR::FieldKind::Float},
+                                                        {"TEXT", QUOR::FieldKind::Text},
+                                                        {"DATETIME", QUOR::FieldKind::Date}};
+  for (const char* table : FieldName::m_TableName) {
+    const QUOR::DataTable types =
+        db.Query(std::string("select type from pragma_table_info('") + table + "')");
+    for (int c = 0; c < names.GetFieldCount(table); ++c)
+      EXPECT_EQ(kinds.at(types.GetCell(c, 0).AsString()), names.GetFieldKind(table, c))
+          << table << "." << names.GetFieldName(table, c);
+  }
+  EXPECT_EQ(names.GetFieldKind("T_User", 10), QUOR::FieldKind::Unknown);
+  EXPECT_EQ(names.GetFieldKind("T_EntityLocker", 0), QUOR::FieldKind::Unknown);
 }
 
 TEST(SchemaTest, NamesAndCodesCompareWithoutRegardToCase) {
@@ -144,13 +166,24 @@ TEST_F(TableSysConfigTest, SetValueUpdatesOnlyExistingKeysAndDoublesQuotes) {
 TEST_F(TableSysConfigTest, ProgramFolderDatabaseOpens) {
   const std::string built = std::string(VANTRY_PROGRAM_DIR) + "/Data/Vantry.db";
   ASSERT_TRUE(std::filesystem::exists(built));
-  // A copy: opening switches the file to WAL, which the build output should not see.
+  // A copy: the build output is never opened by a test.
   std::filesystem::copy_file(built, database.Folder() + "built.db");
   database.UseDatabase("built.db");
   QUOR::TableSysConfig::InitDbConfigValue();
   EXPECT_EQ(g.m_DBConfig.DBVersion, 106);
   EXPECT_EQ(g.m_DBConfig.FloatDigital, 2);
   EXPECT_TRUE(vtest::NoErrorBox(errors));
+}
+
+// A file already in WAL mode is only read by processes that open it together; switching
+// it would take a lock that another starting process may hold.
+TEST(SchemaTest, ProgramFolderDatabaseIsInWalMode) {
+  std::ifstream in(std::string(VANTRY_PROGRAM_DIR) + "/Data/Vantry.db", std::ios::binary);
+  char header[20] = {};
+  ASSERT_TRUE(in.read(header, sizeof header));
+  // The file format's read and write versions: 2 for WAL, 1 for a rollback journal.
+  EXPECT_EQ(header[18], 2);
+  EXPECT_EQ(header[19], 2);
 }
 
 }  // namespace

@@ -316,8 +316,6 @@ void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
 const VersionCase kVersionCases[] = {
     {"current", "update T_SysConfig set T_KeyValue = '106' where T_KeyName = 'DBVersion'", false,
      "106"},
-    {"newer", "update T_SysConfig set T_KeyValue = '107' where T_KeyName = 'DBVersion'", false,
-     "107"},
     {"missing", "delete from T_SysConfig where T_KeyName = 'DBVersion'", false, "<none>"},
     {"not a number", "update T_SysConfig set T_KeyValue = '10x' where T_KeyName = 'DBVersion'",
      false, "10x"},
@@ -343,6 +341,23 @@ TEST_P(DBMainTainVersionTest, NoStepRunsAndOnlyDoneIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, DBMainTainVersionTest, testing::ValuesIn(kVersionCases),
                          vtest::CaseName());
+
+// A newer structure is refused when the file is opened: the start-up's first question
+// shows why, and nothing runs on it.
+TEST_F(DBMainTainTest, NewerStructureIsRefusedAndLeftAlone) {
+  RawFile file(
+      UseVersion100("update T_SysConfig set T_KeyValue = '107' where T_KeyName = 'DBVersion'"));
+  const auto structure = file.Structure();
+  const auto counts = file.RowCounts();
+  EXPECT_FALSE(TDBMainTain::NeedUpdate());
+  EXPECT_EQ(RunUpgrade(), kNothingRun);
+  EXPECT_EQ(Version(file), "107");
+  EXPECT_EQ(file.Structure(), structure);
+  EXPECT_EQ(file.RowCounts(), counts);
+  ASSERT_EQ(errors.Count(), 2);
+  for (const std::string& text : errors.Texts())
+    EXPECT_NE(text.find("structure version 107"), std::string::npos) << text;
+}
 
 struct FailureCase {
   const char* name;
