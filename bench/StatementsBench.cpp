@@ -1,16 +1,20 @@
 // Times the statements of the goods lists, the document lists, the reports and the
 // one-row lookups at three database sizes, beside a one-pass stock query as the floor of
 // the all-goods list. The databases are generated once under the temporary folder and
-// reused.
+// reused. Saving, re-saving and deleting a document of five lines is timed on a copy of each
+// database, so the cached files stay as they were generated.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "DBAccess.h"
+#include "DateTime.h"
 #include "StockDataGenerator.h"
+#include "TDepotDoc.h"
 #include "TGlobal.h"
 
 namespace {
@@ -101,6 +105,56 @@ void RunCase(benchmark::State& state, const std::string& file, Case c) {
   state.counters["rows"] = rows;
 }
 
+// A new document of five lines on goods spread over the database, each on its default shelf.
+TDepotDoc NewDocument(QUOR::DBAccess& db, int goods, int serial) {
+  TDepotDoc document;
+  document.SetCode("BENCH" + std::to_string(serial));
+  document.SetIOType(serial % 2);
+  document.SetInvType(1);
+  document.SetCompanyId(1 + serial % vbench::kCompanies);
+  document.SetUserId(1);
+  document.SetCreateDate(QUOR::DateTime::EncodeDate(2022, 6, 15));
+  for (int k = 0; k < 5; ++k) {
+    _DOCUMENT_ITEM item;
+    item.idGoods = 1 + (serial * 5 + k) * 7919 % goods;
+    item.idShelf = db.ExecScalar("select DefaultShelfID from T_GoodsInfo where id = " +
+                                 std::to_string(item.idGoods))
+                       .AsInt32();
+    item.IOCount = 1 + k;
+    item.IOPrice = 2.5;
+    document.AddItem(item);
+  }
+  return document;
+}
+
+enum class Write { Save, Resave, Delete };
+
+// Each iteration writes one document: a new one, or one saved before the timing.
+void RunWrite(benchmark::State& state, const std::string& file, int goods, Write write) {
+  UseDatabase(file);
+  QUOR::DBAccess db;
+  static int serial = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TDepotDoc document = NewDocument(db, goods, ++serial);
+    if (write != Write::Save) {
+      document.Save();
+      document = TDepotDoc(document.GetId());
+    }
+    state.ResumeTiming();
+    const bool done = write == Write::Delete ? document.Delete() : document.Save();
+    if (!done) state.SkipWithError("the document was not written");
+  }
+}
+
+// A copy of the generated file beside it, made fresh for each run of this process.
+std::string WritableCopy(const std::string& file) {
+  const std::string copy = file + "." + std::to_string(getpid()) + ".writes";
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(copy + suffix);
+  std::filesystem::copy_file(file, copy);
+  return copy;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +163,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "database error: %s\n", text.c_str());
     failed = true;
   });
+  std::vector<std::string> copies;
   for (const auto& size : kSizes) {
     const std::string file = vbench::StockDataGenerator(size).Ensure(BenchFolder());
     for (const Case& c : Cases(size)) {
@@ -117,9 +172,20 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond)
           ->MinTime(0.2);
     }
+    const std::string copy = copies.emplace_back(WritableCopy(file));
+    const std::pair<const char*, Write> writes[] = {{"save_5_lines", Write::Save},
+                                                    {"resave_5_lines", Write::Resave},
+                                                    {"delete", Write::Delete}};
+    for (const auto& [name, write] : writes)
+      benchmark::RegisterBenchmark((std::string(size.name) + "/" + name).c_str(), RunWrite, copy,
+                                   size.goods, write)
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(0.2);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  for (const std::string& copy : copies)
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(copy + suffix);
   return failed ? 1 : 0;
 }
