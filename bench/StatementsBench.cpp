@@ -5,6 +5,7 @@
 // database, so the cached files stay as they were generated.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "DBAccess.h"
 #include "DateTime.h"
+#include "JetDialect.h"
 #include "StockDataGenerator.h"
 #include "TDepotDoc.h"
 #include "TGlobal.h"
@@ -60,6 +62,8 @@ struct Case {
   const char* name;
   int n;  // statement number; -1 for the one-pass reference
   TVarRecs args;
+  // Timed beside its floor: reading a table that holds the statement's result rows.
+  bool floor = false;
 };
 
 std::string MonthRange() {
@@ -70,13 +74,13 @@ std::string MonthRange() {
 std::vector<Case> Cases(const vbench::DataSize& size) {
   const int goods = size.goods / 2 + 1;
   return {
-      {"16_all_goods", 16, {}},
+      {"16_all_goods", 16, {}, true},
       {"reference_one_pass_stock", -1, {}},
-      {"15_one_category", 15, {7}},
-      {"25_quick_search", 25, {"123", "123"}},
-      {"18_time_list", 18, {}},
-      {"45_month_documents", 45, {kMonthFrom, kMonthTo, " "}},
-      {"63_month_summary", 63, {" ", kMonthFrom, kMonthTo, " ", "INNER JOIN", 1}},
+      {"15_one_category", 15, {7}, true},
+      {"25_quick_search", 25, {"123", "123"}, true},
+      {"18_time_list", 18, {}, true},
+      {"45_month_documents", 45, {kMonthFrom, kMonthTo, " "}, true},
+      {"63_month_summary", 63, {" ", kMonthFrom, kMonthTo, " ", "INNER JOIN", 1}, true},
       {"56_month_detail",
        56,
        {" ", "and B.T_Name Like '%%'", " ", " ", MonthRange(), "", " ", "", "", " "}},
@@ -84,6 +88,15 @@ std::vector<Case> Cases(const vbench::DataSize& size) {
       {"141_one_shelf", 141, {goods, -1}},
       {"19_one_document", 19, {size.documents / 2 + 1}},
   };
+}
+
+void RunQuery(benchmark::State& state, QUOR::DBAccess& db, const std::string& sql) {
+  int rows = 0;
+  for (auto _ : state) {
+    rows = db.Query(sql).RowCount();
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["rows"] = rows;
 }
 
 void RunCase(benchmark::State& state, const std::string& file, Case c) {
@@ -97,12 +110,36 @@ void RunCase(benchmark::State& state, const std::string& file, Case c) {
     c.args = {goods, static_cast<int64_t>(db.ExecScalar(shelf).AsInt32())};
   }
   const std::string sql = c.n < 0 ? kOnePassStock : db.Statements().SqlString(c.n, c.args);
-  int rows = 0;
-  for (auto _ : state) {
-    rows = db.Query(sql).RowCount();
-    benchmark::DoNotOptimize(rows);
+  RunQuery(state, db, sql);
+}
+
+void RunSql(benchmark::State& state, const std::string& file, const std::string& sql) {
+  UseDatabase(file);
+  QUOR::DBAccess db;
+  RunQuery(state, db, sql);
+}
+
+// Makes the table in the database file hold the rows of the statement text, its columns
+// named and declared as the statement's, so that reading it fills the same result table.
+void MakeFloor(const std::string& file, const std::string& table, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(db));
+  std::string columns;
+  for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+    const char* type = sqlite3_column_decltype(statement, c);
+    columns += std::string(c > 0 ? ", \"" : "\"") + sqlite3_column_name(statement, c) + "\" " +
+               (type != nullptr ? type : "");
   }
-  state.counters["rows"] = rows;
+  sqlite3_finalize(statement);
+  const std::string script = "DROP TABLE IF EXISTS " + table + "; CREATE TABLE " + table + " (" +
+                             columns + "); INSERT INTO " + table + " " + sql;
+  const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
+  const std::string error = sqlite3_errmsg(db);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) throw std::runtime_error(error);
 }
 
 // A new document of five lines on goods spread over the database, each on its default shelf.
@@ -166,13 +203,20 @@ int main(int argc, char** argv) {
   std::vector<std::string> copies;
   for (const auto& size : kSizes) {
     const std::string file = vbench::StockDataGenerator(size).Ensure(BenchFolder());
+    const std::string copy = copies.emplace_back(WritableCopy(file));
     for (const Case& c : Cases(size)) {
-      benchmark::RegisterBenchmark((std::string(size.name) + "/" + c.name).c_str(), RunCase, file,
-                                   c)
+      const std::string name = std::string(size.name) + "/" + c.name;
+      benchmark::RegisterBenchmark(name.c_str(), RunCase, file, c)
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(0.2);
+      if (!c.floor) continue;
+      const std::string table = std::string("floor_") + c.name;
+      MakeFloor(copy, table, QUOR::JetDialect::Rewrite(QUOR::SQLS().SqlString(c.n, c.args)));
+      benchmark::RegisterBenchmark((name + "_floor").c_str(), RunSql, copy,
+                                   "select * from " + table)
           ->Unit(benchmark::kMillisecond)
           ->MinTime(0.2);
     }
-    const std::string copy = copies.emplace_back(WritableCopy(file));
     const std::pair<const char*, Write> writes[] = {{"save_5_lines", Write::Save},
                                                     {"resave_5_lines", Write::Resave},
                                                     {"delete", Write::Delete}};
