@@ -12,125 +12,12 @@
 CREATE INDEX IF NOT EXISTS IX_DepotDoc_TimeList ON T_DepotDoc (CreateDate, id, Deleted, T_Code,
   IOType);
 
--- Inbound and outbound sums per goods: the line counts of live inbound (IOType 0) and of
--- live outbound (IOType 1) documents, Null when there is none. A change recomputes a goods'
--- whole sum the way the stock lists' own sums add it: the goods' lines in the order of
--- IX_DocumentList_GoodsShelf, each joined to its document. So the figures are the same to
--- the last bit. The lines' own Deleted flag does not count, as in the lists.
-CREATE TABLE IF NOT EXISTS M_GoodsIOSum (
-  idGoods INTEGER PRIMARY KEY,
-  ICount REAL,
-  OCount REAL
-);
-
-INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
-SELECT G.idGoods,
-  (SELECT sum(X.IOCount) FROM T_DocumentList X INDEXED BY IX_DocumentList_GoodsShelf,
-    T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.IOType = 0 AND Y.Deleted = 0 AND
-    X.idGoods = G.idGoods),
-  (SELECT sum(X.IOCount) FROM T_DocumentList X INDEXED BY IX_DocumentList_GoodsShelf,
-    T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.IOType = 1 AND Y.Deleted = 0 AND
-    X.idGoods = G.idGoods)
-FROM (SELECT DISTINCT idGoods FROM T_DocumentList WHERE idGoods IS NOT NULL) G;
-
--- A line counts only while its document is a live inbound or outbound one.
-CREATE TRIGGER IF NOT EXISTS TR_GoodsIOSum_LineInsert AFTER INSERT ON T_DocumentList
-WHEN NEW.idGoods IS NOT NULL AND EXISTS (SELECT 1 FROM T_DepotDoc WHERE id = NEW.idDepotDoc AND
-  Deleted = 0 AND IOType IN (0, 1))
-BEGIN
-  INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
-  SELECT NEW.idGoods,
-    (SELECT sum(X.IOCount) FROM T_DocumentList X INDEXED BY IX_DocumentList_GoodsShelf,
-      T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.IOType = 0 AND Y.Deleted = 0 AND
-      X.idGoods = NEW.idGoods),
-    (SELECT sum(X.IOCount) FROM T_DocumentList X INDEXED BY IX_DocumentList_GoodsShelf,
-      T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.IOType = 1 AND Y.Deleted = 0 AND
-      X.idGoods = NEW.idGoods);
-END;
-
-CREATE TRIGGER IF NOT EXISTS TR_GoodsIOSum_LineDelete AFTER DELETE ON T_DocumentList
-WHEN OLD.idGoods IS NOT NULL AND EXISTS (SELECT 1 FROM T_DepotDoc WHERE id = OLD.idDepotDoc AND
-  Deleted = 0 AND IOType IN (0, 1))
-BEGIN
-  INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
-  SELECT OLD.idGoods,
-    (SELECT sum(X.IOCount) FROM T_DocumentList X INDEXED BY IX_DocumentList_GoodsShelf,
-      T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.IOType = 0 AND Y.Deleted = 0 AND
-      X.idGoods = OLD.idGoods),
-    (SELECT sum(X.IOCount) FROM T_DocumentList X INDEXED BY IX_DocumentList_GoodsShelf,
-      T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.IOType = 1 AND Y.Deleted = 0 AND
-      X.idGoods = OLD.idGoods);
-END;
-
--- Marking lines deleted changes no column named here, so it costs nothing.
-CREATE TRIGGER IF NOT EXISTS TR_GoodsIOSum_LineUpdate AFTER UPDATE OF idDepotDoc, idGoods,
-  IOCount ON T_DocumentList
-BEGIN
-  INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
-  SELECT G.idGoods,
-    (SELECT sum(X.IOCount) FROM T_DocumentList X INDEXED BY IX_DocumentList_GoodsShelf,
-      T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.IOType = 0 AND Y.Deleted = 0 AND
-      X.idGoods = G.idGoods),
-    (SELECT sum(X.IOCount) FROM T_DocumentList X INDEXED BY IX_DocumentList_GoodsShelf,
-      T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.IOType = 1 AND Y.Deleted = 0 AND
-      X.idGoods = G.idGoods)
-  FROM (SELECT OLD.idGoods AS idGoods UNION SELECT NEW.idGoods) G
-  WHERE G.idGoods IS NOT NULL;
-END;
-
--- A document that comes, goes, changes its direction or is marked deleted moves the sums
--- of every goods on its lines.
-CREATE TRIGGER IF NOT EXISTS TR_GoodsIOSum_DocInsert AFTER INSERT ON T_DepotDoc
-WHEN NEW.Deleted = 0 AND NEW.IOType IN (0, 1)
-BEGIN
-  INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
-  SELECT G.idGoods,
-    (SELECT sum(X.IOCount) FROM T_DocumentList X INDEXED BY IX_DocumentList_GoodsShelf,
-      T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.IOType = 0 AND Y.Deleted = 0 AND
-      X.idGoods = G.idGoods),
-    (SELECT sum(X.IOCount) FROM T_DocumentList X INDEXED BY IX_DocumentList_GoodsShelf,
-      T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.IOType = 1 AND Y.Deleted = 0 AND
-      X.idGoods = G.idGoods)
-  FROM (SELECT DISTINCT idGoods FROM T_DocumentList WHERE idDepotDoc = NEW.id AND
-    idGoods IS NOT NULL) G;
-END;
-
-CREATE TRIGGER IF NOT EXISTS TR_GoodsIOSum_DocDelete AFTER DELETE ON T_DepotDoc
-WHEN OLD.Deleted = 0 AND OLD.IOType IN (0, 1)
-BEGIN
-  INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
-  SELECT G.idGoods,
-    (SELECT sum(X.IOCount) FROM T_DocumentList X INDEXED BY IX_DocumentList_GoodsShelf,
-      T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.IOType = 0 AND Y.Deleted = 0 AND
-      X.idGoods = G.idGoods),
-    (SELECT sum(X.IOCount) FROM T_DocumentList X INDEXED BY IX_DocumentList_GoodsShelf,
-      T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.IOType = 1 AND Y.Deleted = 0 AND
-      X.idGoods = G.idGoods)
-  FROM (SELECT DISTINCT idGoods FROM T_DocumentList WHERE idDepotDoc = OLD.id AND
-    idGoods IS NOT NULL) G;
-END;
-
-CREATE TRIGGER IF NOT EXISTS TR_GoodsIOSum_DocUpdate AFTER UPDATE OF id, IOType, Deleted ON
-  T_DepotDoc
-WHEN OLD.id IS NOT NEW.id OR OLD.IOType IS NOT NEW.IOType OR OLD.Deleted IS NOT NEW.Deleted
-BEGIN
-  INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
-  SELECT G.idGoods,
-    (SELECT sum(X.IOCount) FROM T_DocumentList X INDEXED BY IX_DocumentList_GoodsShelf,
-      T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.IOType = 0 AND Y.Deleted = 0 AND
-      X.idGoods = G.idGoods),
-    (SELECT sum(X.IOCount) FROM T_DocumentList X INDEXED BY IX_DocumentList_GoodsShelf,
-      T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.IOType = 1 AND Y.Deleted = 0 AND
-      X.idGoods = G.idGoods)
-  FROM (SELECT DISTINCT idGoods FROM T_DocumentList WHERE idDepotDoc IN (OLD.id, NEW.id) AND
-    idGoods IS NOT NULL) G;
-END;
-
--- The movements of the summary report: one row per line of a live document (any
--- direction), with the document's number, direction and date, read per goods in date
--- order from IX_GoodsMove_Order without a sort. Equal dates of a goods come by document
+-- The movements: one row per line of a live document (any direction), with the
+-- document's number, direction and date. The summary report reads them per goods in date
+-- order from IX_GoodsMove_Order without a sort; equal dates of a goods come by document
 -- number (binary), direction, count, price, document id and line id. The columns keep the
--- declared types of the columns they copy.
+-- declared types of the columns they copy. Each trigger takes a line's movement away
+-- before it writes it again, so a movement is never replaced behind the sums' triggers.
 CREATE TABLE IF NOT EXISTS M_GoodsMove (
   idLine INTEGER PRIMARY KEY,
   idGoods INTEGER,
@@ -143,17 +30,21 @@ CREATE TABLE IF NOT EXISTS M_GoodsMove (
   idShelf INTEGER
 );
 
-INSERT OR REPLACE INTO M_GoodsMove (idLine, idGoods, CreateDate, DepotCode, IOType, IOCount,
+INSERT OR IGNORE INTO M_GoodsMove (idLine, idGoods, CreateDate, DepotCode, IOType, IOCount,
   IOPrice, idDepotDoc, idShelf)
 SELECT X.id, X.idGoods, Y.CreateDate, Y.T_Code, Y.IOType, X.IOCount, X.IOPrice, Y.id, X.idShelf
 FROM T_DocumentList X, T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.Deleted = 0;
 
 CREATE INDEX IF NOT EXISTS IX_GoodsMove_Order ON M_GoodsMove (idGoods, CreateDate, DepotCode,
   IOType, IOCount, IOPrice, idDepotDoc, idLine, idShelf);
+-- A goods' movements in the order in which the stock lists add its lines (the order of
+-- IX_DocumentList_GoodsShelf).
+CREATE INDEX IF NOT EXISTS IX_GoodsMove_Sums ON M_GoodsMove (idGoods, idShelf, idDepotDoc, IOCount,
+  idLine, IOType);
 
 CREATE TRIGGER IF NOT EXISTS TR_GoodsMove_LineInsert AFTER INSERT ON T_DocumentList
 BEGIN
-  INSERT OR REPLACE INTO M_GoodsMove (idLine, idGoods, CreateDate, DepotCode, IOType, IOCount,
+  INSERT INTO M_GoodsMove (idLine, idGoods, CreateDate, DepotCode, IOType, IOCount,
     IOPrice, idDepotDoc, idShelf)
   SELECT NEW.id, NEW.idGoods, Y.CreateDate, Y.T_Code, Y.IOType, NEW.IOCount, NEW.IOPrice, Y.id,
     NEW.idShelf
@@ -169,7 +60,7 @@ CREATE TRIGGER IF NOT EXISTS TR_GoodsMove_LineUpdate AFTER UPDATE OF id, idDepot
   idShelf, IOCount, IOPrice ON T_DocumentList
 BEGIN
   DELETE FROM M_GoodsMove WHERE idLine = OLD.id;
-  INSERT OR REPLACE INTO M_GoodsMove (idLine, idGoods, CreateDate, DepotCode, IOType, IOCount,
+  INSERT INTO M_GoodsMove (idLine, idGoods, CreateDate, DepotCode, IOType, IOCount,
     IOPrice, idDepotDoc, idShelf)
   SELECT NEW.id, NEW.idGoods, Y.CreateDate, Y.T_Code, Y.IOType, NEW.IOCount, NEW.IOPrice, Y.id,
     NEW.idShelf
@@ -179,7 +70,7 @@ END;
 CREATE TRIGGER IF NOT EXISTS TR_GoodsMove_DocInsert AFTER INSERT ON T_DepotDoc
 WHEN NEW.Deleted = 0
 BEGIN
-  INSERT OR REPLACE INTO M_GoodsMove (idLine, idGoods, CreateDate, DepotCode, IOType, IOCount,
+  INSERT INTO M_GoodsMove (idLine, idGoods, CreateDate, DepotCode, IOType, IOCount,
     IOPrice, idDepotDoc, idShelf)
   SELECT X.id, X.idGoods, NEW.CreateDate, NEW.T_Code, NEW.IOType, X.IOCount, X.IOPrice, NEW.id,
     X.idShelf
@@ -202,9 +93,50 @@ WHEN OLD.id IS NOT NEW.id OR OLD.T_Code IS NOT NEW.T_Code COLLATE BINARY OR
 BEGIN
   DELETE FROM M_GoodsMove WHERE idLine IN (SELECT id FROM T_DocumentList WHERE
     idDepotDoc = OLD.id);
-  INSERT OR REPLACE INTO M_GoodsMove (idLine, idGoods, CreateDate, DepotCode, IOType, IOCount,
+  INSERT INTO M_GoodsMove (idLine, idGoods, CreateDate, DepotCode, IOType, IOCount,
     IOPrice, idDepotDoc, idShelf)
   SELECT X.id, X.idGoods, NEW.CreateDate, NEW.T_Code, NEW.IOType, X.IOCount, X.IOPrice, NEW.id,
     X.idShelf
   FROM T_DocumentList X WHERE X.idDepotDoc = NEW.id AND NEW.Deleted = 0;
+END;
+
+-- Inbound and outbound sums per goods: the line counts of live inbound (IOType 0) and of
+-- live outbound (IOType 1) documents, Null when there is none; the lines' own Deleted flag
+-- does not count, as in the stock lists. Every movement that comes or goes recomputes its
+-- goods' whole sums from the movements in the order the stock lists add the lines, so the
+-- figures are the same to the last bit.
+CREATE TABLE IF NOT EXISTS M_GoodsIOSum (
+  idGoods INTEGER PRIMARY KEY,
+  ICount REAL,
+  OCount REAL
+);
+
+INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
+SELECT G.idGoods,
+  (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
+    M.idGoods = G.idGoods AND M.IOType = 0),
+  (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
+    M.idGoods = G.idGoods AND M.IOType = 1)
+FROM (SELECT DISTINCT idGoods FROM M_GoodsMove WHERE idGoods IS NOT NULL) G;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsIOSum_MoveInsert AFTER INSERT ON M_GoodsMove
+WHEN NEW.idGoods IS NOT NULL AND NEW.IOType IN (0, 1)
+BEGIN
+  INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
+  SELECT NEW.idGoods,
+    (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
+      M.idGoods = NEW.idGoods AND M.IOType = 0),
+    (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
+      M.idGoods = NEW.idGoods AND M.IOType = 1);
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsIOSum_MoveDelete AFTER DELETE ON M_GoodsMove
+WHEN OLD.idGoods IS NOT NULL AND OLD.IOType IN (0, 1)
+BEGIN
+  INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
+  SELECT OLD.idGoods,
+    (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
+      M.idGoods = OLD.idGoods AND M.IOType = 0),
+    (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
+      M.idGoods = OLD.idGoods AND M.IOType = 1);
 END;
