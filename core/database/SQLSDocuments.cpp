@@ -14,17 +14,17 @@ void SQLS::AddDocumentTexts() {
   SetOverride(140,
               "select id from T_DepotDoc where T_DepotDoc.CreateDate >=#%s# and "
               "T_DepotDoc.CreateDate <=#%s# and T_DepotDoc.Deleted=0");
-  // The line sums of the period's documents only; equal dates newest id first.
+  // The line sums of the period's documents only, each document's lines in the order of
+  // IX_DocumentList_DocSums as the grouped sums read them; equal dates newest id first.
   SetOverride(45,
               "select A.id,A.T_Code,A.T_OrignCode,A.IOType,A.CreateDate AS thedate,A.InvType,"
-              "B.T_Name AS CompanyName,C.T_Name AS UserName,D.TCount,D.TMoney,A.DocStatus from "
-              "((T_DepotDoc A Left join T_Company B ON B.id = A.idCompany) Left Join T_User C ON "
-              "C.id = A.idUser ) Left Join ( select idDepotDoc, sum(IOCount) As TCount, "
-              "sum(IOPrice*IOCount) AS TMoney from T_DocumentList where idDepotDoc in (select id "
-              "from T_DepotDoc where CreateDate >= #%0:s# and CreateDate <= #%1:s#) group by "
-              "idDepotDoc ) D On D.idDepotDoc = A.id where A.CreateDate >= #%0:s# and "
-              "A.CreateDate <= #%1:s# %2:s and A.Deleted = 0 order by A.CreateDate DESC, A.id "
-              "DESC");
+              "B.T_Name AS CompanyName,C.T_Name AS UserName,(select sum(IOCount) from "
+              "T_DocumentList INDEXED BY IX_DocumentList_DocSums where idDepotDoc = A.id) AS "
+              "TCount,(select sum(IOPrice*IOCount) from T_DocumentList INDEXED BY "
+              "IX_DocumentList_DocSums where idDepotDoc = A.id) AS TMoney,A.DocStatus from "
+              "(T_DepotDoc A Left join T_Company B ON B.id = A.idCompany) Left Join T_User C ON "
+              "C.id = A.idUser where A.CreateDate >= #%s# and A.CreateDate <= #%s# %s and "
+              "A.Deleted = 0 order by A.CreateDate DESC, A.id DESC");
   SetBase(53,
           "select T_DepotDoc.id, T_DepotDoc.T_Code AS DepotDocCode, T_Company.T_Name AS "
           "CompanyName, T_User.T_Name AS UserName, StorageCount.AMount, StorageCount.TotalMoney, "
