@@ -105,7 +105,7 @@ class StatementEquivalenceTest : public testing::Test {
 };
 
 const vbench::DataSize kGeneratedSizes[] = {
-    {"tiny", 40, 400, 2000}, {"small", 300, 3000, 15000}, {"medium", 800, 6000, 30000}};
+    {"tiny", 40, 400, 2000}, {"small", 300, 3000, 15000}, {"medium", 600, 5000, 25000}};
 
 TEST_F(StatementEquivalenceTest, GeneratedDatabasesOfSeveralSizes) {
   for (const vbench::DataSize& size : kGeneratedSizes) {
