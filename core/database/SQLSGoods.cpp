@@ -3,8 +3,9 @@
 namespace QUOR {
 
 // Category tree, goods lists and searches, and stock figures. Stock on hand is computed,
-// never stored: live opening stock plus the lines of live inbound documents minus those of
-// live outbound documents.
+// never written by a caller: live opening stock plus the lines of live inbound documents
+// minus those of live outbound documents (the line sums per goods are kept by the
+// database's triggers in M_GoodsIOSum).
 void SQLS::AddGoodsTexts() {
   SetBase(13,
           "SELECT T_Category.id AS CategoryID, T_Category.T_Name AS CategoryName, idparent, "
