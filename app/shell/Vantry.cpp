@@ -48,7 +48,10 @@ void PrepareTemporaryFolders() {
 // Steps 10 to 13: upgrade, dictionary, users, configuration; an exit code when one fails.
 int PrepareDatabase(TfrmSplash& splash) {
   if (QUOR::TDBMainTain::NeedUpdate()) {
-    if (StopWith("X00010", MB_OKCANCEL | MB_ICONWARNING, IDOK) != IDOK) return kExitUpgradeRefused;
+    const int answer =
+        ShowMessageText(nullptr, LanguageText("X00010"), LanguageText("App_SoftwareName"),
+                        MB_OKCANCEL | MB_ICONWARNING);
+    if (answer != IDOK) return kExitUpgradeRefused;
     // No upgrade without a sound archive of the database as it is now.
     if (!TAutoAccessBackup::BackupBeforeUpdate())
       return StopWith("X00011", MB_ICONERROR, kExitUpgradeFailed);
