@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "AutoAccessBackup.h"
+#include "DBAccess.h"
 #include "Dict.h"
 #include "FmLogin.h"
 #include "GuiErrorSink.h"
@@ -76,6 +77,9 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   // Set before the upgrade check, which reads it.
   g.m_DBType = 1;
   QApplication::setApplicationDisplayName(ToQ(g.m_AppTitle));
+  // The GUI thread's connection stays open for the whole run: it closes with the thread's
+  // last database object, and opening it again costs many queries' time.
+  const QUOR::DBAccess keepOpen;
   {
     TfrmSplash splash;
     splash.show();

@@ -10,7 +10,6 @@
 #include <functional>
 
 #include "DBAccess.h"
-#include "DatabaseBuilder.h"
 #include "DateTime.h"
 #include "FmLogin.h"
 #include "MessageBoxRecorder.h"
@@ -125,15 +124,7 @@ TEST_F(StartupTest, AnEmptyUserTableEndsWithItsMessage) {
 
 class StartupUpgradeTest : public StartupTest {
  protected:
-  void UseVersion100() {
-    const std::string path = m_Database.Database().Folder() + "version100.db";
-    std::string error;
-    ASSERT_TRUE(
-        vtools::BuildDatabase(path, {vtest::SourcePath("tests/fixtures/version100.sql")}, error))
-        << error;
-    m_Database.Database().UseDatabase("version100.db");
-    g.GetDBConnString();
-  }
+  void UseVersion100() { m_Database.UseVersion100(); }
   bool DailyArchiveThere() {
     const std::string today = QUOR::DateTime::FormatDateTime("yyyymmdd", QUOR::DateTime::Now());
     return fs::exists(g.m_AppPath + "DataBackup/AutoBackup_" + today + ".VSBK");

@@ -10,5 +10,5 @@ set(SHELL_TEST_SOURCES
   shell/UpgradeWindowTest.cpp
   shell/WindowServicesTest.cpp
 )
-set(SHELL_TEST_LIBRARIES vantryshell vantrydbbuilder)
+set(SHELL_TEST_LIBRARIES vantryshell)
 set(SHELL_TEST_MAIN vantryqttestmain)

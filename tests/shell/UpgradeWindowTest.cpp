@@ -5,7 +5,6 @@
 #include <QTest>
 
 #include "DBAccess.h"
-#include "DatabaseBuilder.h"
 #include "MessageBoxRecorder.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
@@ -19,15 +18,7 @@ class UpgradeWindowTest : public ::testing::Test {
   UpgradeWindowTest() : m_SavedType(g.m_DBType) { g.m_DBType = 1; }
   ~UpgradeWindowTest() override { g.m_DBType = m_SavedType; }
 
-  void UseVersion100() {
-    const std::string path = m_Database.Database().Folder() + "version100.db";
-    std::string error;
-    ASSERT_TRUE(
-        vtools::BuildDatabase(path, {vtest::SourcePath("tests/fixtures/version100.sql")}, error))
-        << error;
-    m_Database.Database().UseDatabase("version100.db");
-    g.GetDBConnString();
-  }
+  void UseVersion100() { m_Database.UseVersion100(); }
 
   vtest::WindowDatabase m_Database;
   MessageBoxRecorder m_Boxes;
