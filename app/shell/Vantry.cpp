@@ -29,6 +29,9 @@
 
 namespace {
 
+// Set when the program was asked to end (SIGTERM, SIGINT) before its main window was there.
+bool terminationRequested = false;
+
 QString LanguageText(const char* key) { return ToQ(g.m_Language->GetValue(key)); }
 
 int StopWith(const char* key, unsigned flags, int exitCode) {
@@ -46,7 +49,8 @@ void PrepareTemporaryFolders() {
                 fs::copy_options::overwrite_existing, ignored);
 }
 
-// Steps 10 to 13: upgrade, dictionary, users, configuration; an exit code when one fails.
+// The upgrade when one is due, the dictionary and user caches and the configuration; an
+// exit code when one of them fails.
 int PrepareDatabase(TfrmSplash& splash) {
   if (QUOR::TDBMainTain::NeedUpdate()) {
     const int answer =
@@ -89,11 +93,12 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
     const int stop = PrepareDatabase(splash);
     if (stop != kExitNormal) return stop;
   }
+  if (terminationRequested) return kExitNoLogin;
   {
     TfrmLogin login;
     login.exec();
   }
-  if (!g.m_CurrentUser) return kExitNoLogin;
+  if (!g.m_CurrentUser || terminationRequested) return kExitNoLogin;
   // The goods editor, document window, advanced search and report centre are made here
   // too, after the main window, by their own units.
   TMainForm main;
@@ -118,7 +123,9 @@ void WatchTermination(QApplication& app) {
     char byte = 0;
     [[maybe_unused]] const ssize_t n = ::read(termination[1], &byte, 1);
     // Closing, not quitting: a window that must not go yet (the upgrade while it writes)
-    // refuses, and the program ends when its main window has closed.
+    // refuses, and the program ends when its main window has closed or, before there is
+    // one, at the next step of the start-up.
+    terminationRequested = true;
     QApplication::closeAllWindows();
   });
   struct sigaction action {};
