@@ -1,7 +1,9 @@
 # The platform tests: one program, platform_tests.
 set(PLATFORM_TEST_SOURCES
   platform/IniFileTest.cpp
+  platform/ProcessControlTest.cpp
   platform/XlsxReferenceTest.cpp
   platform/XlsxWorkbookTest.cpp
+  platform/ZipArchiveTest.cpp
 )
 set(PLATFORM_TEST_LIBRARIES vantryplatform)
