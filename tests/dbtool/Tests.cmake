@@ -1,11 +1,13 @@
-# The backup tool's tests without windows: one program, dbtool_tests.
+# The backup tool's tests: one program, dbtool_tests, with a QApplication for the window.
 set(DBTOOL_TEST_SOURCES
   dbtool/BackupTest.cpp
+  dbtool/FmRestoreMainTest.cpp
   dbtool/LaunchTest.cpp
   dbtool/MainProgramTest.cpp
   dbtool/RestoreTest.cpp
 )
-set(DBTOOL_TEST_LIBRARIES vantrytoolbackup)
+set(DBTOOL_TEST_LIBRARIES vantrytoolui vantrywindowtestsupport)
+set(DBTOOL_TEST_MAIN vantryqttestmain)
 
 # The stand-in main program that the tests copy into a program folder as "Vantry".
 add_executable(vantry_fake_main dbtool/FakeMainProgram.cpp)
