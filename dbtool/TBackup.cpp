@@ -26,11 +26,6 @@ namespace fs = std::filesystem;
 constexpr const char* kLogSuffixes[] = {"-wal", "-journal"};
 constexpr const char* kIndexSuffix = "-shm";
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
-
 bool Exists(const std::string& path) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0;
@@ -146,8 +141,8 @@ bool TBackup::RestoreDatabase() {
   const std::string database = g.m_DBFile;
   if (database.empty()) return Fail("No database file is configured");
   // In the database's own folder, so the final rename stays on one file system.
-  const std::string temp =
-      QUOR::BackupArchive::MakeTempFile(FolderOf(database) + "DB_Res_Temp_", ".tmp", &m_Error);
+  const std::string temp = QUOR::BackupArchive::MakeTempFile(
+      QUOR::BackupArchive::FolderOf(database) + "DB_Res_Temp_", ".tmp", &m_Error);
   if (temp.empty()) return false;
   const bool ok = QUOR::BackupArchive::ExtractDatabase(m_Path, temp, &m_Error) &&
                   CheckDatabase(temp, &m_Error) && ReplaceDatabase(temp, database);
@@ -216,7 +211,7 @@ bool TBackup::ReplaceDatabase(const std::string& file, const std::string& databa
     return false;
   }
   std::remove((database + kIndexSuffix).c_str());
-  QUOR::BackupArchive::SyncFolder(FolderOf(database));
+  QUOR::BackupArchive::SyncFolder(QUOR::BackupArchive::FolderOf(database));
   m_SafetyCopy = safety;
   return true;
 }

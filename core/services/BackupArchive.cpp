@@ -27,11 +27,6 @@ void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
-
 bool SyncFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -87,6 +82,11 @@ bool OpenDatabase(const std::string& path, int flags, sqlite3** db, std::string*
 }
 
 }  // namespace
+
+std::string BackupArchive::FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
 
 std::string BackupArchive::FileName(const std::string& path) {
   const auto slash = path.rfind('/');

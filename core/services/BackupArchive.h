@@ -33,6 +33,8 @@ class BackupArchive {
   // with a unique part between them; empty on failure.
   static std::string MakeTempFile(const std::string& prefix, const std::string& suffix,
                                   std::string* error);
+  // The folder of a path, with a trailing "/".
+  static std::string FolderOf(const std::string& path);
   // The file name of a path, without its folder.
   static std::string FileName(const std::string& path);
   // Flushes the folder's entries (a rename) to disk.
