@@ -15,14 +15,6 @@ void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
-std::string ZipErrorText(int code) {
-  zip_error_t error;
-  zip_error_init_with_code(&error, code);
-  std::string text = zip_error_strerror(&error);
-  zip_error_fini(&error);
-  return text;
-}
-
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, size);
@@ -75,6 +67,14 @@ int CopyEntry(zip_t* archive, zip_uint64_t index, int fd, std::string* error) {
 
 }  // namespace
 
+std::string ZipArchive::ErrorText(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
 ZipArchive::~ZipArchive() {
   if (m_Archive) zip_discard(m_Archive);
 }
@@ -84,7 +84,7 @@ bool ZipArchive::Create(const std::string& path, std::string* error) {
   m_Path = path;
   int code = 0;
   m_Archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  if (!m_Archive) SetError(error, path + ": " + ZipErrorText(code));
+  if (!m_Archive) SetError(error, path + ": " + ErrorText(code));
   return m_Archive != nullptr;
 }
 
@@ -119,7 +119,7 @@ bool ZipArchive::Open(const std::string& path, std::string* error) {
   m_Path = path;
   int code = 0;
   m_Archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (!m_Archive) SetError(error, path + ": " + ZipErrorText(code));
+  if (!m_Archive) SetError(error, path + ": " + ErrorText(code));
   return m_Archive != nullptr;
 }
 

@@ -36,6 +36,9 @@ class ZipArchive {
   // Writes a created archive (false when it cannot be written completely) or ends reading.
   bool Close(std::string* error);
 
+  // libzip's text for one of its error codes.
+  static std::string ErrorText(int code);
+
   static constexpr int kNoArchive = 1;
   static constexpr int kNoEntry = 2;
   static constexpr int kReadFailed = 3;
