@@ -28,6 +28,8 @@ class TExcel {
 
   explicit TExcel(const std::string& templatePath);
 
+  // False, adding nothing, when the template has no record cells or the sheet has no room
+  // for another row.
   bool AddRecord(const std::string names[], const std::string values[], int count);
   bool SetValues(const std::string names[], const std::string values[], int count);
   void Show();
