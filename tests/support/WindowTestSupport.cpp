@@ -8,6 +8,14 @@
 #include "TestSupport.h"
 #include "User.h"
 
+// Leaks that LeakSanitizer finds inside the system's libraries that the windows load (the
+// embedded browser's engine, fontconfig, udev) are theirs, not the program's.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libQt6WebEngineCore.so\n"
+         "leak:libfontconfig.so\n"
+         "leak:libudev.so\n";
+}
+
 namespace vtest {
 
 void PrepareWindowTestEnvironment() {
@@ -23,10 +31,14 @@ void UseTestFont() { QApplication::setFont(QFont("Noto Sans CJK SC", 9)); }
 WindowDatabase::WindowDatabase(const std::string& extraSql)
     : m_Database(extraSql),
       m_Language(SourcePath("resources/QNLanguage_zhCN.ini")),
+      m_SavedTempPath(g.m_TempPath),
+      m_SavedTempFolder(g.m_TempFolder),
       m_SavedLanguage(g.m_Language),
       m_SavedUser(g.m_CurrentUser) {
   g.m_Language = &m_Language;
   g.m_CurrentUser = nullptr;
+  g.m_TempPath = m_Temp.Path();
+  g.m_TempFolder = m_Temp.Path() + "~quorTmpFolder/";
 }
 
 WindowDatabase::~WindowDatabase() {
@@ -34,6 +46,8 @@ WindowDatabase::~WindowDatabase() {
   delete g.m_CurrentUser;
   g.m_Language = m_SavedLanguage;
   g.m_CurrentUser = m_SavedUser;
+  g.m_TempPath = m_SavedTempPath;
+  g.m_TempFolder = m_SavedTempFolder;
 }
 
 void WindowDatabase::LogIn(const std::string& loginName, const std::string& password) {
