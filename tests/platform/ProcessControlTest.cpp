@@ -63,7 +63,11 @@ TEST_F(SleeperTest, FindsByExactNameAndFolderButNeverItself) {
   ASSERT_EQ(inOne.size(), 1u);
   EXPECT_EQ(inOne[0].pid, pid);
   EXPECT_EQ(inOne[0].executable, one.File("Vantry"));
-  EXPECT_EQ(ProcessControl::Find("Vantry", "").size(), 2u);
+  // Without a folder every "Vantry" of this user counts; other programs may run one too.
+  int ours = 0;
+  for (const auto& entry : ProcessControl::Find("Vantry", ""))
+    ours += entry.executable == one.File("Vantry") || entry.executable == two.File("Vantry");
+  EXPECT_EQ(ours, 2);
   EXPECT_TRUE(ProcessControl::Find("vantry", one.Path()).empty());
 
   // This very process, found by its own executable's name, is never in the list.
