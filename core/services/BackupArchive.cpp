@@ -134,7 +134,10 @@ bool BackupArchive::CopyLiveDatabase(const std::string& database, const std::str
     SetError(error, copy + ": the copy cannot be flushed to disk");
     ok = false;
   }
-  if (!ok) std::remove(copy.c_str());
+  if (!ok) {
+    std::remove(copy.c_str());
+    std::remove((copy + "-journal").c_str());
+  }
   return ok;
 }
 
