@@ -6,19 +6,23 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <chrono>
 
-#include "MessageBoxRecorder.h"
 #include "TBackup.h"
 #include "TGlobal.h"
 #include "WindowServices.h"
 
 TfmDBRestore* fmDBRestore = nullptr;
+
+struct TfmDBRestore::ToolMessage {
+  Message number;
+  const char* text;
+  unsigned flags;
+};
 
 namespace {
 
@@ -30,14 +34,8 @@ constexpr auto kMainProgramGrace = 10000ms;
 const QString kCaption = QStringLiteral("Quor免费仓库管理软件");
 const QString kFilter = QStringLiteral("Quor仓库管理单机备份文件 (*.VSBK *.vsbk)");
 
-struct ToolMessage {
-  TfmDBRestore::Message number;
-  const char* text;
-  unsigned flags;
-};
-
 // The tool's texts are its own; it reads no language file.
-constexpr ToolMessage kMessages[] = {
+constexpr TfmDBRestore::ToolMessage kMessages[] = {
     {TfmDBRestore::kBackupDone, "备份操作已经成功完成。 ", MB_ICONINFORMATION},
     {TfmDBRestore::kConfirmRestore,
      "数据恢复操作具有一定的危险性。\n\nQuor免费仓库管理软件 将会被关闭。\n\n您确认要继续吗？ ",
@@ -48,19 +46,6 @@ constexpr ToolMessage kMessages[] = {
     {TfmDBRestore::kMainProgramNotEnded, "Quor免费仓库管理软件 没有关闭，恢复操作没有执行。",
      MB_ICONERROR},
 };
-
-int Answer(QMessageBox& box, unsigned flags) {
-  switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Ok:
-      return IDOK;
-    case QMessageBox::Yes:
-      return IDYES;
-    case QMessageBox::No:
-      return IDNO;
-    default:
-      return EscapeAnswer(flags);
-  }
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
   auto* label = new QLabel(text, parent);
@@ -217,16 +202,18 @@ void TfmDBRestore::StartMainProgram() {
   m_StartProgram(folder + TBackup::kMainProgram, folder);
 }
 
+const TfmDBRestore::ToolMessage& TfmDBRestore::MessageOf(Message number) {
+  for (const ToolMessage& message : kMessages)
+    if (message.number == number) return message;
+  return kMessages[0];
+}
+
+QString TfmDBRestore::MessageText(Message number) {
+  return QString::fromUtf8(MessageOf(number).text);
+}
+
 int TfmDBRestore::ShowMessage(Message number, const QString& detail) {
-  for (const ToolMessage& message : kMessages) {
-    if (message.number != number) continue;
-    QString text = QString::fromUtf8(message.text);
-    if (!detail.isEmpty()) text += QStringLiteral("\n\n") + detail;
-    if (MessageBoxRecorder* recorder = MessageBoxRecorder::Active())
-      return recorder->Take(number, text, EscapeAnswer(message.flags));
-    const auto box = MakeMessageBox(this, kCaption, text, message.flags);
-    box->exec();
-    return Answer(*box, message.flags);
-  }
-  return IDCANCEL;
+  QString text = MessageText(number);
+  if (!detail.isEmpty()) text += QStringLiteral("\n\n") + detail;
+  return ShowMessageText(this, text, kCaption, MessageOf(number).flags);
 }

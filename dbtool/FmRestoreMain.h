@@ -34,6 +34,9 @@ class TfmDBRestore : public QWidget {
     kRestoreFailed = 5,
     kMainProgramNotEnded = 6,
   };
+  // The text of a message, before any detail is added to it.
+  static QString MessageText(Message number);
+  struct ToolMessage;
 
  public slots:
   void tsActionSelectChange(int index);
@@ -48,6 +51,7 @@ class TfmDBRestore : public QWidget {
   // The tool's folder, with a trailing "/": the main program lies beside it.
   static QString ToolFolder();
   void StartMainProgram();
+  static const ToolMessage& MessageOf(Message number);
   int ShowMessage(Message number, const QString& detail = {});
 
   QTabBar* tsActionSelect;

@@ -44,6 +44,18 @@ class FmRestoreMainTest : public BackupFixture {
     QTest::mouseClick(Find<QPushButton>("btnStart"), Qt::LeftButton);
   }
 
+  // Which of the tool's messages the boxes showed, in order.
+  std::vector<TfmDBRestore::Message> Said() const {
+    std::vector<TfmDBRestore::Message> said;
+    for (const QString& text : boxes.Texts()) {
+      for (int n = TfmDBRestore::kBackupDone; n <= TfmDBRestore::kMainProgramNotEnded; ++n) {
+        const auto message = static_cast<TfmDBRestore::Message>(n);
+        if (text.startsWith(TfmDBRestore::MessageText(message))) said.push_back(message);
+      }
+    }
+    return said;
+  }
+
   MessageBoxRecorder boxes;
   std::unique_ptr<TfmDBRestore> window;
   std::vector<QString> started;
@@ -89,14 +101,14 @@ TEST_F(FmRestoreMainTest, CaptionsAndControls) {
 TEST_F(FmRestoreMainTest, BackupTellsSuccessOnlyWithAnArchive) {
   Open(ToolLaunch::kBackup);
   Run("");
-  EXPECT_TRUE(boxes.Shown().empty());
+  EXPECT_TRUE(boxes.Texts().empty());
 
   const std::string archive = database.Folder() + "tool.VSBK";
   Run(archive);
   EXPECT_TRUE(std::filesystem::exists(archive));
   Run(database.DatabaseFile());
-  EXPECT_EQ(boxes.Shown(),
-            (std::vector<int>{TfmDBRestore::kBackupDone, TfmDBRestore::kBackupFailed}));
+  EXPECT_EQ(Said(), (std::vector<TfmDBRestore::Message>{TfmDBRestore::kBackupDone,
+                                                        TfmDBRestore::kBackupFailed}));
   EXPECT_TRUE(boxes.Texts()[1].contains(QString::fromStdString(database.DatabaseFile())));
 }
 
@@ -117,10 +129,10 @@ TEST_F(FmRestoreMainTest, RestoreAsksFirstAndStartsTheMainProgramEitherWay) {
   Run(archive);
   EXPECT_EQ(vtest::ReadFile(database.DatabaseFile()), restored);
 
-  EXPECT_EQ(boxes.Shown(),
-            (std::vector<int>{TfmDBRestore::kConfirmRestore, TfmDBRestore::kConfirmRestore,
-                              TfmDBRestore::kRestoreFailed, TfmDBRestore::kConfirmRestore,
-                              TfmDBRestore::kRestoreDone}));
+  EXPECT_EQ(Said(), (std::vector<TfmDBRestore::Message>{
+                        TfmDBRestore::kConfirmRestore, TfmDBRestore::kConfirmRestore,
+                        TfmDBRestore::kRestoreFailed, TfmDBRestore::kConfirmRestore,
+                        TfmDBRestore::kRestoreDone}));
   ASSERT_EQ(started.size(), 2u);
   EXPECT_TRUE(started[0].endsWith("/Vantry"));
 }
