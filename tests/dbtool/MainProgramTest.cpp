@@ -86,6 +86,9 @@ TEST_F(MainProgramTest, MainProgramIsAskedToQuitAndGoneBeforeTheFileIsReplaced) 
 // Backing up while the main program commits documents, then restoring that archive: the
 // database holds exactly the documents committed up to one moment, each with all its lines.
 TEST_F(MainProgramTest, RestoredBackupOfABusyDatabaseHoldsWholeDocumentsUpToOneMoment) {
+  // The program folder's own database file, as the build lays it out.
+  std::filesystem::copy_file(VANTRY_PROGRAM_DIR "/Data/Vantry.db", g.m_DBFile,
+                             std::filesystem::copy_options::overwrite_existing);
   const std::string archive = database.Folder() + "busy.VSBK";
   const std::string count = "SELECT count(*) FROM T_DepotDoc WHERE T_Code LIKE 'FAKE%'";
   StartMainProgram(true);
