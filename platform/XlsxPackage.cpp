@@ -5,20 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ZipArchive.h"
+
 namespace Platform {
 
 namespace {
 
 void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
-}
-
-std::string ZipErrorText(int code) {
-  zip_error_t error;
-  zip_error_init_with_code(&error, code);
-  std::string text = zip_error_strerror(&error);
-  zip_error_fini(&error);
-  return text;
 }
 
 enum class ReadResult { kRead, kDamaged, kTooLarge };
@@ -90,7 +84,7 @@ bool XlsxPackage::Load(const std::string& path, std::string* error) {
   int code = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (!archive) {
-    SetError(error, path + ": " + ZipErrorText(code));
+    SetError(error, path + ": " + ZipArchive::ErrorText(code));
     return false;
   }
   return ReadParts(archive, path, error, m_Parts);
@@ -119,7 +113,7 @@ bool XlsxPackage::Save(const std::string& path, std::string* error) const {
   int code = 0;
   zip_t* archive = zip_open(partial.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (!archive) {
-    SetError(error, partial + ": " + ZipErrorText(code));
+    SetError(error, partial + ": " + ZipArchive::ErrorText(code));
     return false;
   }
   for (const auto& [name, bytes] : m_Parts) {

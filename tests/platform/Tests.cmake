@@ -2,7 +2,9 @@
 set(PLATFORM_TEST_SOURCES
   platform/DesktopOpenTest.cpp
   platform/IniFileTest.cpp
+  platform/ProcessControlTest.cpp
   platform/XlsxReferenceTest.cpp
   platform/XlsxWorkbookTest.cpp
+  platform/ZipArchiveTest.cpp
 )
 set(PLATFORM_TEST_LIBRARIES vantryplatform)
