@@ -68,8 +68,9 @@ TExcel::TOpener TExcel::SetOpener(TOpener opener) {
   return previous;
 }
 
-TExcel::TExcel(const std::string& templatePath) {
-  m_FileName = g.m_TempFolder + CopyStem(templatePath) + TimeStamp() + ".xlsx";
+TExcel::TExcel(const std::string& templatePath, const std::string& copyPath) {
+  m_FileName =
+      copyPath.empty() ? g.m_TempFolder + CopyStem(templatePath) + TimeStamp() + ".xlsx" : copyPath;
   if (!OpenCopy(templatePath)) {
     g.ShowException(QUOR::Exception(g.GetMessageInfo(12)));
     return;
