@@ -28,17 +28,6 @@ const std::string kUnkeptFields[] = {"DeliveryDate", "DeliveryMode", "DeliveryAd
                                      "PaymentMode",  "PaymentTerm",  "PaymentCondition",
                                      "Packing",      "Manufactory",  "OrignDocSN"};
 
-// Names and values passed together to the engines.
-struct Pairs {
-  std::vector<std::string> names;
-  std::vector<std::string> values;
-  void Add(const std::string& name, const std::string& value) {
-    names.push_back(name);
-    values.push_back(value);
-  }
-  int Count() const { return static_cast<int>(names.size()); }
-};
-
 struct Totals {
   double count = 0;
   double money = 0;
@@ -53,13 +42,13 @@ std::vector<std::string> CompanyFields(int companyId) {
           company.GetAccounts(),       company.GetTaxNumber()};
 }
 
-void AddCompanyFields(Pairs& pairs, const std::string& prefix, int companyId) {
+void AddCompanyFields(TValuePairs& pairs, const std::string& prefix, int companyId) {
   const std::vector<std::string> fields = CompanyFields(companyId);
   for (size_t i = 0; i < fields.size(); ++i)
     pairs.Add(prefix + "Supply." + kSupplyFields[i] + "]", fields[i]);
 }
 
-void AddUnkeptFields(Pairs& pairs, const std::string& prefix) {
+void AddUnkeptFields(TValuePairs& pairs, const std::string& prefix) {
   for (const std::string& field : kUnkeptFields) pairs.Add(prefix + field + "]", "");
 }
 
@@ -85,6 +74,30 @@ Totals AddHtmlRows(THtml& html, const std::vector<_DOCUMENT_ITEM>& items, int go
   return totals;
 }
 
+// The header values of both HTML outputs; the document table alone passes a title, after
+// "[$DocumentCheckOut]".
+TValuePairs HtmlHeader(TDepotDoc& document, const std::string& subType, const std::string& title,
+                       const Totals& totals) {
+  TValuePairs pairs;
+  pairs.Add("[$SubType]", subType);
+  pairs.Add("[$DocumentNumber]", document.GetCode());
+  pairs.Add("[$CreateDate]", PrintDate(document.GetCreateDate()));
+  pairs.Add("[$Operator]", document.UserName);
+  pairs.Add("[$CompanyName]", UserCompanyName());
+  pairs.Add("[$DocumentRemark]", document.GetRemark());
+  pairs.Add("[$Supply]", document.CompanyName);
+  pairs.Add("[$Client]", document.CompanyName);
+  pairs.Add("[$TotalCount]", PrintNumber(totals.count));
+  pairs.Add("[$TotalMoney]", PrintNumber(totals.money));
+  pairs.Add("[$DocumentCheckOut]", "");
+  if (!title.empty()) pairs.Add("[$DocumentTitle]", title);
+  pairs.Add("[$OrginSN]", document.GetOrignCode());
+  pairs.Add("[$ChineseTotalMoney]", MoneyInWords(totals.money));
+  AddCompanyFields(pairs, "[$", document.GetCompanyId());
+  AddUnkeptFields(pairs, "[$");
+  return pairs;
+}
+
 }  // namespace
 
 bool TDepotDoc::PrintToHtml(std::string& path, int goodsId) {
@@ -97,22 +110,7 @@ bool TDepotDoc::PrintToHtmlTemplate(std::string& path, const std::string& templa
   const std::string templatePath = g.m_AppPath + "Templates/" + templateName;
   THtml html(templatePath);
   const Totals totals = AddHtmlRows(html, itemList, goodsId);
-  Pairs pairs;
-  pairs.Add("[$SubType]", InvTypeWord);
-  pairs.Add("[$DocumentNumber]", GetCode());
-  pairs.Add("[$CreateDate]", PrintDate(GetCreateDate()));
-  pairs.Add("[$Operator]", UserName);
-  pairs.Add("[$CompanyName]", UserCompanyName());
-  pairs.Add("[$DocumentRemark]", GetRemark());
-  pairs.Add("[$Supply]", CompanyName);
-  pairs.Add("[$Client]", CompanyName);
-  pairs.Add("[$TotalCount]", PrintNumber(totals.count));
-  pairs.Add("[$TotalMoney]", PrintNumber(totals.money));
-  pairs.Add("[$DocumentCheckOut]", "");
-  pairs.Add("[$OrginSN]", GetOrignCode());
-  pairs.Add("[$ChineseTotalMoney]", MoneyInWords(totals.money));
-  AddCompanyFields(pairs, "[$", GetCompanyId());
-  AddUnkeptFields(pairs, "[$");
+  const TValuePairs pairs = HtmlHeader(*this, InvTypeWord, "", totals);
   html.SetValues(pairs.names.data(), pairs.values.data(), pairs.Count());
 
   const std::string file = PrintFilePath("~$DocumentList_", GetCode());
@@ -125,23 +123,8 @@ bool TDepotDoc::GetHtmlTable(std::string& html, int goodsId) {
   THtml table(g.m_AppPath + "Templates/DocumentTableTemplate.htm");
   const Totals totals = AddHtmlRows(table, itemList, goodsId);
   const std::string direction = DirectionWord(GetIOType());
-  Pairs pairs;
-  pairs.Add("[$SubType]", direction + "(" + InvTypeWord + ")");
-  pairs.Add("[$DocumentNumber]", GetCode());
-  pairs.Add("[$CreateDate]", PrintDate(GetCreateDate()));
-  pairs.Add("[$Operator]", UserName);
-  pairs.Add("[$CompanyName]", UserCompanyName());
-  pairs.Add("[$DocumentRemark]", GetRemark());
-  pairs.Add("[$Supply]", CompanyName);
-  pairs.Add("[$Client]", CompanyName);
-  pairs.Add("[$TotalCount]", PrintNumber(totals.count));
-  pairs.Add("[$TotalMoney]", PrintNumber(totals.money));
-  pairs.Add("[$DocumentCheckOut]", "");
-  pairs.Add("[$DocumentTitle]", direction);
-  pairs.Add("[$OrginSN]", GetOrignCode());
-  pairs.Add("[$ChineseTotalMoney]", MoneyInWords(totals.money));
-  AddCompanyFields(pairs, "[$", GetCompanyId());
-  AddUnkeptFields(pairs, "[$");
+  const TValuePairs pairs =
+      HtmlHeader(*this, direction + "(" + InvTypeWord + ")", direction, totals);
   table.SetValues(pairs.names.data(), pairs.values.data(), pairs.Count());
   html = table.GetHtml();
   return true;
@@ -176,7 +159,7 @@ bool TDepotDoc::ExportToExcelTemplate(const std::string& templateName) {
     progress->SetPosition(number);
   }
   progress->SetStatus(LanguageText("X00045"));
-  Pairs pairs;
+  TValuePairs pairs;
   pairs.Add("[$QUOREXCEL:CompanyName]", UserCompanyName());
   pairs.Add("[$QUOREXCEL:DocumentTitle]", DirectionWord(GetIOType()) + "(" + InvTypeWord + ")");
   pairs.Add("[$QUOREXCEL:DocumentNumber]", GetCode());

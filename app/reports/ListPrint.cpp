@@ -34,17 +34,6 @@ const std::string kDocumentRecordNames[] = {
     "[$QUORRECORD:OrignSN]", "[$QUORRECORD:Count]",   "[$QUORRECORD:Money]",
     "[$QUORRECORD:Company]", "[$QUORRECORD:Creator]", "[$QUORRECORD:DocumentCheckOut]"};
 
-// Names and values passed together to the engines.
-struct Pairs {
-  std::vector<std::string> names;
-  std::vector<std::string> values;
-  void Add(const std::string& name, const std::string& value) {
-    names.push_back(name);
-    values.push_back(value);
-  }
-  int Count() const { return static_cast<int>(names.size()); }
-};
-
 // The money of a document list: all of it, and that of the settled documents.
 struct MoneySums {
   double all = 0;
@@ -78,20 +67,20 @@ std::string WriteListPage(THtml& html, const std::string& templatePath, double n
   return SavePrintPage(html, templatePath, path) ? path : std::string();
 }
 
-void AddTitleHeader(Pairs& pairs, const std::string& title, double now) {
+void AddTitleHeader(TValuePairs& pairs, const std::string& title, double now) {
   pairs.Add("[$PrintTitle]", title);
   pairs.Add("[$CompanyName]", UserCompanyName());
   pairs.Add("[$PrintDateTime]", PrintDateTime(now));
 }
 
-void AddMoneyHeader(Pairs& pairs, const std::string& prefix, const MoneySums& sums) {
+void AddMoneyHeader(TValuePairs& pairs, const std::string& prefix, const MoneySums& sums) {
   pairs.Add(prefix + "DocumentTotalMoney]", PrintNumber(sums.all));
   pairs.Add(prefix + "DocumentUnCheckOutMoney]", PrintNumber(sums.all - sums.paid));
   pairs.Add(prefix + "DocumentCheckOutMoney]", PrintNumber(sums.paid));
 }
 
 // The company's data in the order of the company document list's header.
-void AddCompanyHeader(Pairs& pairs, const std::string& prefix, TCompany& company) {
+void AddCompanyHeader(TValuePairs& pairs, const std::string& prefix, TCompany& company) {
   pairs.Add(prefix + "CompanyFullName]", company.GetName());
   pairs.Add(prefix + "CompanyType]", CompanyTypeWord(company.GetCustomerType()));
   pairs.Add(prefix + "ComLinkMan]", company.GetLinkman());
@@ -150,7 +139,7 @@ std::string PrintGoodsList(const std::string& title, const std::string& category
     std::vector<std::string> values = GoodsValues(item, true);
     html.AddRecord(kGoodsRowNames, values.data(), 9, 1);
   }
-  Pairs pairs;
+  TValuePairs pairs;
   pairs.Add("[$PrintTitle]", title);
   pairs.Add("[$GoodsCategory]", categoryText);
   pairs.Add("[$PrintDateTime]", PrintDateTime(now));
@@ -166,7 +155,7 @@ std::string PrintDocumentList(std::vector<_DOCUMENT_LIST_ITEM> documents) {
   const std::string templatePath = TemplatePath("PrintDocumentListTemplate.htm");
   THtml html(templatePath);
   const MoneySums sums = AddDocumentRows(html, documents);
-  Pairs pairs;
+  TValuePairs pairs;
   AddTitleHeader(pairs, kDocumentListTitle, now);
   AddMoneyHeader(pairs, "[$", sums);
   html.SetValues(pairs.names.data(), pairs.values.data(), pairs.Count());
@@ -185,7 +174,7 @@ std::string PrintDocumentListDetail(std::vector<_DOCUMENT_LIST_ITEM> documents) 
     // The table is markup the program made from its own template, its values escaped.
     html.AddRecord(names, &table, 1, 1, THtml::vkMarkup);
   }
-  Pairs pairs;
+  TValuePairs pairs;
   AddTitleHeader(pairs, kDocumentListTitle, now);
   html.SetValues(pairs.names.data(), pairs.values.data(), pairs.Count());
   return WriteListPage(html, templatePath, now);
@@ -197,7 +186,7 @@ std::string PrintCompanyDocList(TCompany& company, std::vector<_DOCUMENT_LIST_IT
   const std::string templatePath = TemplatePath("PrintCompanyDocListTemplate.htm");
   THtml html(templatePath);
   const MoneySums sums = AddDocumentRows(html, documents);
-  Pairs pairs;
+  TValuePairs pairs;
   AddTitleHeader(pairs, kCompanyDocListTitle, now);
   AddCompanyHeader(pairs, "[$", company);
   AddMoneyHeader(pairs, "[$", sums);
@@ -216,7 +205,7 @@ std::string PrintCompanyList(std::vector<_TCOMPANY_ITEM> companies) {
                             c.Email,   c.PostCode, c.CompanyAddress};
     html.AddRecord(kCompanyRowNames, values, 9, 1);
   }
-  Pairs pairs;
+  TValuePairs pairs;
   AddTitleHeader(pairs, kCompanyListTitle, now);
   html.SetValues(pairs.names.data(), pairs.values.data(), pairs.Count());
   return WriteListPage(html, templatePath, now);
@@ -249,7 +238,7 @@ class ListExport {
                           std::to_string(m_RowCount));
   }
 
-  void Finish(const Pairs& header) {
+  void Finish(const TValuePairs& header) {
     m_Progress->SetStatus("正在生成最终数据...");
     m_Excel->SetValues(header.names.data(), header.values.data(), header.Count());
     m_Excel->Show();
@@ -270,7 +259,7 @@ void ExportListToExcel(const std::vector<__viGoodsInfo>& goods, _DELETE_ITEM ite
   if (!exporter.Started()) return;
   for (const __viGoodsInfo& row : goods)
     exporter.AddRecord(kGoodsRecordNames, GoodsValues(row, false));
-  Pairs header;
+  TValuePairs header;
   header.Add("[$QUOREXCEL:DocumentTitle]", kGoodsListTitle);
   header.Add("[$QUOREXCEL:CompanyName]", UserCompanyName());
   header.Add("[$QUOREXCEL:ListCount]", std::to_string(exporter.Added()));
@@ -290,7 +279,7 @@ void ExportListToExcel(const std::vector<_DOCUMENT_LIST_ITEM>& documents, _DELET
     exporter.AddRecord(kDocumentRecordNames, DocumentValues(row));
     sums.Add(row);
   }
-  Pairs header;
+  TValuePairs header;
   header.Add("[$QUOREXCEL:DocumentTitle]", ofCompany ? kCompanyDocListTitle : kDocumentListTitle);
   header.Add("[$QUOREXCEL:CompanyName]", UserCompanyName());
   header.Add("[$QUOREXCEL:PrintDate]", PrintDateTime(QUOR::DateTime::Now()));

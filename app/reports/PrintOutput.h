@@ -1,8 +1,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class THtml;
+
+// Placeholder names and their values, in the order they are passed to the engines.
+struct TValuePairs {
+  std::vector<std::string> names;
+  std::vector<std::string> values;
+  void Add(const std::string& name, const std::string& value) {
+    names.push_back(name);
+    values.push_back(value);
+  }
+  int Count() const { return static_cast<int>(names.size()); }
+};
 
 // Values and files shared by the prints and exports of documents and lists.
 

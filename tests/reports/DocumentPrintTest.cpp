@@ -47,8 +47,7 @@ TEST_F(DocumentPrintTest, PageCarriesEveryValueAsTextWithTotalsAndMoneyInWords) 
   EXPECT_EQ(page.find("[$"), std::string::npos) << "a placeholder was left";
   EXPECT_EQ(CountOf(page, "<td class=\"RedCellText"), 8) << "only the screw's line is marked";
   EXPECT_EQ(CountOf(page, "<td class=\"CellText"), 16);
-  EXPECT_EQ(CountOf(page, ">&nbsp;</td>"), 3)
-      << "empty model text, unit and code";
+  EXPECT_EQ(CountOf(page, ">&nbsp;</td>"), 3) << "empty model text, unit and code";
 }
 
 TEST_F(DocumentPrintTest, DirectionPicksTheTemplateAndTheTitle) {

@@ -12,43 +12,16 @@
 namespace vtest {
 namespace {
 
-__viGoodsInfo Goods(const std::string& code, const std::string& name, const std::string& special,
-                    double storage, double price, const std::string& category) {
-  __viGoodsInfo goods;
-  goods.T_Code = code;
-  goods.GoodsName = name;
-  goods.GoodsSpecial = special;
-  goods.Storage = storage;
-  goods.GoodsPrice = price;
-  goods.CategoryName = category;
-  goods.GoodsUnit = "个";
-  goods.CommodityDescribe = "备注" + code;
-  return goods;
-}
-
 std::vector<__viGoodsInfo> FixtureGoods() {
-  return {Goods("007", "螺丝", "M6", 10, 2.5, "五金"), Goods("G2", "<b>&", "", -2, 3, "<i>"),
-          Goods("G3", "垫片", "Φ8", 4, -1, "五金")};
-}
-
-_DOCUMENT_LIST_ITEM Document(int id, const std::string& code, double money, bool paid) {
-  _DOCUMENT_LIST_ITEM item;
-  item.id = id;
-  item.T_Code = code;
-  item.CreateDate = Date("2024-03-05 10:00:00");
-  item.InvTypeWord = "采购入库";
-  item.T_OrignCode = "PO";
-  item.TCount = 2;
-  item.TMoney = money;
-  item.CompanyName = "甲公司<script>";
-  item.UserName = "管理员";
-  item.checkOut = paid;
-  return item;
+  return {GoodsRow("007", "螺丝", "M6", 10, 2.5, "五金", "备注007"),
+          GoodsRow("G2", "<b>&", "", -2, 3, "<i>", "备注G2"),
+          GoodsRow("G3", "垫片", "Φ8", 4, -1, "五金", "备注G3")};
 }
 
 std::vector<_DOCUMENT_LIST_ITEM> FixtureDocuments() {
-  return {Document(1, "RK-1", 100, true), Document(2, "RK-2", -30.5, false),
-          Document(3, "RK-3", 20, true)};
+  return {ListedDocument(1, "RK-1", 100, true, "甲公司<script>"),
+          ListedDocument(2, "RK-2", -30.5, false, "甲公司<script>"),
+          ListedDocument(3, "RK-3", 20, true, "甲公司<script>")};
 }
 
 class ListPrintTest : public PrintFixture {
@@ -136,8 +109,8 @@ TEST_F(ListPrintTest, DetailListEmbedsEachDocumentTable) {
   second.SetUserId(kAdmin);
   second.SetInvType(kSaleOut);
   ASSERT_TRUE(second.Save());
-  std::vector<_DOCUMENT_LIST_ITEM> list = {Document(first.GetId(), "", 0, false),
-                                           Document(second.GetId(), "", 0, false)};
+  std::vector<_DOCUMENT_LIST_ITEM> list = {ListedDocument(first.GetId(), "", 0, false, ""),
+                                           ListedDocument(second.GetId(), "", 0, false, "")};
 
   const std::string page = ReadFile(PrintDocumentListDetail(list));
   EXPECT_EQ(CountOf(page, "<table class=\"lines\">"), 2);

@@ -26,33 +26,6 @@ class PrintCheckFiles : public PrintFixture {
   std::string LastOpened() { return opened.empty() ? std::string() : opened.back(); }
 };
 
-__viGoodsInfo Goods(const std::string& code, const std::string& name, const std::string& special,
-                    double storage, double price) {
-  __viGoodsInfo goods;
-  goods.T_Code = code;
-  goods.GoodsName = name;
-  goods.GoodsSpecial = special;
-  goods.Storage = storage;
-  goods.GoodsPrice = price;
-  goods.CategoryName = "五金";
-  goods.GoodsUnit = "个";
-  return goods;
-}
-
-_DOCUMENT_LIST_ITEM Listed(int id, const std::string& code, double money, bool paid) {
-  _DOCUMENT_LIST_ITEM item;
-  item.id = id;
-  item.T_Code = code;
-  item.CreateDate = Date("2024-03-05");
-  item.InvTypeWord = "采购入库";
-  item.TCount = 3;
-  item.TMoney = money;
-  item.CompanyName = "<b>&";
-  item.UserName = "管理员";
-  item.checkOut = paid;
-  return item;
-}
-
 TEST_F(PrintCheckFiles, WriteEveryPrintAndExport) {
   TDepotDoc document = FixtureDocument();
   std::string path;
@@ -61,15 +34,15 @@ TEST_F(PrintCheckFiles, WriteEveryPrintAndExport) {
   document.ExportToExcel();
   Keep(LastOpened(), "document.xlsx");
 
-  const std::vector<__viGoodsInfo> goods = {Goods("007", "螺丝", "M6", 10, 2.5),
-                                            Goods("G2", "<b>&", "", -2, 3)};
+  const std::vector<__viGoodsInfo> goods = {GoodsRow("007", "螺丝", "M6", 10, 2.5, "五金"),
+                                            GoodsRow("G2", "<b>&", "", -2, 3, "五金")};
   Keep(PrintGoodsList("货品清单", "五金", std::make_unique<std::vector<__viGoodsInfo>>(goods)),
        "goods.htm");
   ExportListToExcel(goods, {0, "", "", ikGoods});
   Keep(LastOpened(), "goods.xlsx");
 
-  const std::vector<_DOCUMENT_LIST_ITEM> documents = {Listed(1, "RK-1", 100, true),
-                                                      Listed(2, "007", -30.5, false)};
+  const std::vector<_DOCUMENT_LIST_ITEM> documents = {
+      ListedDocument(1, "RK-1", 100, true, "<b>&"), ListedDocument(2, "007", -30.5, false, "<b>&")};
   Keep(PrintDocumentList(documents), "documents.htm");
   ExportListToExcel(documents, {0, "", "", ikDocument});
   Keep(LastOpened(), "documents.xlsx");

@@ -9,6 +9,7 @@
 #include "../domain/DocumentFixture.h"
 #include "ExportProgress.h"
 #include "TDepotDoc.h"
+#include "TGoods.h"
 #include "TLanguageIni.h"
 #include "Texcel.h"
 
@@ -98,6 +99,38 @@ class PrintFixture : public DocumentFixture {
   TExcel::TOpener savedOpener;
   TExportProgress::TFactory savedProgress;
 };
+
+// A goods of a goods list with the unit "个".
+inline __viGoodsInfo GoodsRow(const std::string& code, const std::string& name,
+                              const std::string& special, double storage, double price,
+                              const std::string& category, const std::string& remark = {}) {
+  __viGoodsInfo goods;
+  goods.T_Code = code;
+  goods.GoodsName = name;
+  goods.GoodsSpecial = special;
+  goods.Storage = storage;
+  goods.GoodsPrice = price;
+  goods.CategoryName = category;
+  goods.GoodsUnit = "个";
+  goods.CommodityDescribe = remark;
+  return goods;
+}
+
+// A purchase of 3 pieces on 2024-03-05 in a document list.
+inline _DOCUMENT_LIST_ITEM ListedDocument(int id, const std::string& code, double money, bool paid,
+                                          const std::string& company) {
+  _DOCUMENT_LIST_ITEM item;
+  item.id = id;
+  item.T_Code = code;
+  item.CreateDate = Date("2024-03-05 10:00:00");
+  item.InvTypeWord = "采购入库";
+  item.TCount = 3;
+  item.TMoney = money;
+  item.CompanyName = company;
+  item.UserName = "管理员";
+  item.checkOut = paid;
+  return item;
+}
 
 // Occurrences of a text.
 inline int CountOf(const std::string& text, const std::string& part) {
