@@ -30,6 +30,8 @@ class TExcel {
   // template's stem and the current time.
   explicit TExcel(const std::string& templatePath, const std::string& copyPath = {});
 
+  // False, adding nothing, when the template has no record cells or the sheet has no room
+  // for another row.
   bool AddRecord(const std::string names[], const std::string values[], int count);
   bool SetValues(const std::string names[], const std::string values[], int count);
   void Show();
