@@ -68,9 +68,10 @@ TExcel::TOpener TExcel::SetOpener(TOpener opener) {
   return previous;
 }
 
-TExcel::TExcel(const std::string& templatePath) {
+TExcel::TExcel(const std::string& templatePath, const std::string& copyPath) {
   if (!g.EnsureTempFolder()) return;
-  m_FileName = g.m_TempFolder + CopyStem(templatePath) + TimeStamp() + ".xlsx";
+  m_FileName =
+      copyPath.empty() ? g.m_TempFolder + CopyStem(templatePath) + TimeStamp() + ".xlsx" : copyPath;
   if (!OpenCopy(templatePath)) {
     g.ShowException(QUOR::Exception(g.GetMessageInfo(12)));
     return;

@@ -14,3 +14,7 @@ list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryshell)
 # The backup tool's window.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/ToolShots.cpp)
 list(APPEND SCREENSHOTS_TEST_LIBRARIES vantrytoolui)
+
+# The print preview, and every filled print template as a PDF.
+list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/PrintPreviewShots.cpp)
+list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryreportsui vantrylistprint vantrybrowsertestoptions)
