@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+
 #include "DateTime.h"
 #include "ListFillers.h"
+#include "TRecordTableModel.h"
 
 namespace dt = QUOR::DateTime;
 
@@ -71,4 +74,23 @@ TEST(ListFillers, CompanyTreeGroupsCompaniesWithTheirDocuments) {
   EXPECT_EQ(FillCompanyTree({row(9, 0, "?")}).topLevel.size(), 1u);
   const CompanyTreeGroups empty = FillCompanyTree({});
   EXPECT_TRUE(empty.suppliers.empty() && empty.clients.empty());
+}
+
+TEST(RecordTableModel, ShowsTheRecordsByIndex) {
+  TRecordTableModel<_DOCUMENT_LIST_ITEM> model(
+      {{"单号", [](const _DOCUMENT_LIST_ITEM& d) { return QString::fromStdString(d.T_Code); }},
+       {"金额", [](const _DOCUMENT_LIST_ITEM& d) { return d.TMoney; }}});
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  std::vector<_DOCUMENT_LIST_ITEM> documents(2);
+  documents[0].T_Code = "IN-1";
+  documents[1].TMoney = 12.5;
+  model.SetRecords(documents);
+  ASSERT_EQ(model.rowCount(), 2);
+  ASSERT_EQ(model.columnCount(), 2);
+  EXPECT_EQ(model.data(model.index(0, 0)).toString(), "IN-1");
+  EXPECT_DOUBLE_EQ(model.data(model.index(1, 1)).toDouble(), 12.5);
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("金额"));
+  EXPECT_FALSE(model.data(model.index(0, 0), Qt::EditRole).isValid());
+  model.SetRecords({});
+  EXPECT_EQ(model.rowCount(), 0);
 }
