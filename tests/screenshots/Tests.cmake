@@ -10,3 +10,7 @@ set(SCREENSHOTS_TEST_MAIN GTest::gtest)
 # The program's start-up windows and main window.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/ShellShots.cpp)
 list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryshell)
+
+# The editors, pickers and the settings window.
+list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/EditorShots.cpp)
+list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryeditors)
