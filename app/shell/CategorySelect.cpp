@@ -17,9 +17,7 @@ constexpr int kKindRole = Qt::UserRole + 1;
 
 }  // namespace
 
-TfrmCategorySelect::TfrmCategorySelect(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+TfrmCategorySelect::TfrmCategorySelect(QWidget* owner) : QDialog(owner, kFixedDialog) {
   setObjectName("frmCategorySelect");
   setWindowTitle(QString::fromUtf8("选择类别"));
   CreateControls();

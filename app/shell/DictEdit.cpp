@@ -107,15 +107,7 @@ bool TFmDict::SaveEntry() {
   return true;
 }
 
-void TFmDict::btnSaveClick() {
-  if (!SaveEntry()) return;
-  if (cbxStillAdd->isChecked()) {
-    NewRecord();
-    edtWord->setFocus();
-    return;
-  }
-  accept();
-}
+void TFmDict::btnSaveClick() { SaveAndContinue(cbxStillAdd->isChecked(), edtWord); }
 
 void TFmDict::btnCancleClick() { reject(); }
 

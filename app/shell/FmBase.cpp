@@ -1,10 +1,9 @@
 #include "FmBase.h"
 
+#include "FormTools.h"
 #include "WindowServices.h"
 
-TFormBase::TFormBase(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {}
+TFormBase::TFormBase(QWidget* owner) : QDialog(owner, kFixedDialog) {}
 
 bool TFormBase::OpenRecord(int) { return false; }
 
@@ -27,6 +26,16 @@ bool TFormBase::AskSave() {
 bool TFormBase::FormCloseQuery() { return AskSave(); }
 
 void TFormBase::ControlsChanged() { m_Modified = 1; }
+
+void TFormBase::SaveAndContinue(bool keepAdding, QWidget* firstBox) {
+  if (!SaveRecord()) return;
+  if (!keepAdding) {
+    accept();
+    return;
+  }
+  NewRecord();
+  firstBox->setFocus();
+}
 
 void TFormBase::done(int result) {
   if (!FormCloseQuery()) return;

@@ -33,6 +33,9 @@ class TFormBase : public QDialog {
   virtual bool FormCloseQuery();
   // Connected to the user's edits of every box.
   void ControlsChanged();
+  // The save button: stores the record, then either starts the next new one with the focus
+  // on the box (keep adding) or closes with Accepted.
+  void SaveAndContinue(bool keepAdding, QWidget* firstBox);
 
   unsigned char m_Modified = 0;
   // Set when a record was stored during this visit.

@@ -1,12 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 class QEvent;
 class QLineEdit;
 class QWidget;
 
 // Small helpers shared by the editors, pickers and the settings window.
+
+// A dialog of fixed size with a title bar, system menu and close box.
+inline constexpr Qt::WindowFlags kFixedDialog = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                                Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                Qt::WindowCloseButtonHint;
 
 // Names the control and puts it at a fixed place of its form.
 template <typename T>

@@ -184,15 +184,7 @@ bool TFmSupply::SaveCompany() {
   return true;
 }
 
-void TFmSupply::btnSaveClick() {
-  if (!SaveCompany()) return;
-  if (cbxStillAdd->isChecked()) {
-    NewRecord();
-    edtName->setFocus();
-    return;
-  }
-  accept();
-}
+void TFmSupply::btnSaveClick() { SaveAndContinue(cbxStillAdd->isChecked(), edtName); }
 
 void TFmSupply::btnCancleClick() { reject(); }
 

@@ -16,9 +16,7 @@ constexpr int kNameLeft = 64;
 
 }  // namespace
 
-TfrmUserItems::TfrmUserItems(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+TfrmUserItems::TfrmUserItems(QWidget* owner) : QDialog(owner, kFixedDialog) {
   setObjectName("frmUserItems");
   setWindowTitle(QString::fromUtf8("用户"));
   CreateControls();

@@ -71,9 +71,7 @@ void SelectRow(QTreeWidget* list, int row) {
 
 }  // namespace
 
-TfmResources::TfmResources(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+TfmResources::TfmResources(QWidget* owner) : QDialog(owner, kFixedDialog) {
   setObjectName("fmResources");
   setWindowTitle(QString::fromUtf8("资源管理 - Quor免费仓库管理软件 - Quor软件 QuorSoft"));
   CreateControls();
