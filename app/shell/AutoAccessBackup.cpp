@@ -32,6 +32,9 @@ void RemoveQuietly(const std::string& path) {
 
 // Copies a database file page by page through SQLite's online backup into a fresh file.
 bool BackupDatabaseFile(const std::string& source, const std::string& target) {
+  // SQLite would make an empty database of a missing file; that is no copy.
+  std::error_code error;
+  if (!fs::is_regular_file(source, error)) return false;
   const std::string partial = target + ".partial";
   RemoveQuietly(partial);
   sqlite3* from = nullptr;
@@ -43,7 +46,8 @@ bool BackupDatabaseFile(const std::string& source, const std::string& target) {
     sqlite3_busy_timeout(from, 5000);
     if (sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main")) {
       const int step = sqlite3_backup_step(backup, -1);
-      done = sqlite3_backup_finish(backup) == SQLITE_OK && step == SQLITE_DONE;
+      const int pages = sqlite3_backup_pagecount(backup);
+      done = sqlite3_backup_finish(backup) == SQLITE_OK && step == SQLITE_DONE && pages > 0;
     }
   }
   sqlite3_close(from);
@@ -111,6 +115,8 @@ std::string TAutoAccessBackup::BackupFolder() { return g.m_AppPath + "DataBackup
 bool TAutoAccessBackup::MakeStartupCopy() {
   std::error_code ignored;
   fs::create_directories(g.m_TempFolder, ignored);
+  // A copy left from an earlier start must not pass for today's.
+  RemoveQuietly(StartupCopyPath());
   return BackupDatabaseFile(g.m_DBFile, StartupCopyPath());
 }
 
@@ -119,9 +125,9 @@ int TAutoAccessBackup::Backup() { return ArchiveDatabase(); }
 int TAutoAccessBackup::ArchiveDatabase() {
   const std::string work = m_ArchivePath + "_";
   std::error_code error;
+  fs::create_directories(fs::path(m_ArchivePath).parent_path(), error);
   if (!fs::copy_file(StartupCopyPath(), work, fs::copy_options::overwrite_existing, error))
     return 0;
-  fs::create_directories(fs::path(m_ArchivePath).parent_path(), error);
   // The archive takes its name only when it is whole, so an older one is never lost to a
   // half-written file.
   const std::string partial = m_ArchivePath + ".partial";

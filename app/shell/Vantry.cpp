@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "AutoAccessBackup.h"
+#include "DBAccess.h"
 #include "Dict.h"
 #include "FmLogin.h"
 #include "GoodsInfo.h"
@@ -28,6 +29,9 @@
 #include "frmMain.h"
 
 namespace {
+
+// Set when the program was asked to end (SIGTERM, SIGINT) before its main window was there.
+bool terminationRequested = false;
 
 QString LanguageText(const char* key) { return ToQ(g.m_Language->GetValue(key)); }
 
@@ -46,10 +50,14 @@ void PrepareTemporaryFolders() {
                 fs::copy_options::overwrite_existing, ignored);
 }
 
-// Steps 10 to 13: upgrade, dictionary, users, configuration; an exit code when one fails.
+// The upgrade when one is due, the dictionary and user caches and the configuration; an
+// exit code when one of them fails.
 int PrepareDatabase(TfrmSplash& splash) {
   if (QUOR::TDBMainTain::NeedUpdate()) {
-    if (StopWith("X00010", MB_OKCANCEL | MB_ICONWARNING, IDOK) != IDOK) return kExitUpgradeRefused;
+    const int answer =
+        ShowMessageText(nullptr, LanguageText("X00010"), LanguageText("App_SoftwareName"),
+                        MB_OKCANCEL | MB_ICONWARNING);
+    if (answer != IDOK) return kExitUpgradeRefused;
     // No upgrade without a sound archive of the database as it is now.
     if (!TAutoAccessBackup::BackupBeforeUpdate())
       return StopWith("X00011", MB_ICONERROR, kExitUpgradeFailed);
@@ -74,6 +82,9 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   // Set before the upgrade check, which reads it.
   g.m_DBType = 1;
   QApplication::setApplicationDisplayName(ToQ(g.m_AppTitle));
+  // The GUI thread's connection stays open for the whole run: it closes with the thread's
+  // last database object, and opening it again costs many queries' time.
+  const QUOR::DBAccess keepOpen;
   {
     TfrmSplash splash;
     splash.show();
@@ -83,11 +94,12 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
     const int stop = PrepareDatabase(splash);
     if (stop != kExitNormal) return stop;
   }
+  if (terminationRequested) return kExitNoLogin;
   {
     TfrmLogin login;
     login.exec();
   }
-  if (!g.m_CurrentUser) return kExitNoLogin;
+  if (!g.m_CurrentUser || terminationRequested) return kExitNoLogin;
   // The document window, advanced search and report centre are made here too, after the
   // goods editor, by their own units.
   TMainForm main;
@@ -116,7 +128,9 @@ void WatchTermination(QApplication& app) {
     char byte = 0;
     [[maybe_unused]] const ssize_t n = ::read(termination[1], &byte, 1);
     // Closing, not quitting: a window that must not go yet (the upgrade while it writes)
-    // refuses, and the program ends when its main window has closed.
+    // refuses, and the program ends when its main window has closed or, before there is
+    // one, at the next step of the start-up.
+    terminationRequested = true;
     QApplication::closeAllWindows();
   });
   struct sigaction action {};

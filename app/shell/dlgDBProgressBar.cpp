@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <chrono>
+#include <thread>
 
 #include "TGlobal.h"
 #include "TLanguageIni.h"
@@ -30,6 +32,11 @@ TfmDBProgressDialog::TfmDBProgressDialog(QWidget* owner)
   if (g.m_Language) setWindowTitle(ToQ(g.m_Language->GetValue("App_SoftwareName")));
 }
 
+TfmDBProgressDialog::~TfmDBProgressDialog() {
+  // The worker sends its last report and then lets go of the receiver.
+  while (m_WorkerToken.use_count() > 1) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 void TfmDBProgressDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!m_Started) FormShow();
@@ -39,11 +46,12 @@ void TfmDBProgressDialog::FormShow() {
   m_Started = true;
   // The worker reports from its own thread: its reports are posted to this window, and the
   // window stays until the last one (done) has come.
-  m_Running = m_Starter([this](unsigned int message, int wParam, int lParam) {
-    const QEvent::Type type =
-        message == QUOR::WM_DBUPDATE_DONE ? WM_DBUPDATE_DONE_EVENT : WM_DBUPDATE_PROGRESS_EVENT;
-    QCoreApplication::postEvent(this, new TDBUpdateEvent(type, wParam, lParam));
-  });
+  m_Running =
+      m_Starter([this, token = m_WorkerToken](unsigned int message, int wParam, int lParam) {
+        const QEvent::Type type =
+            message == QUOR::WM_DBUPDATE_DONE ? WM_DBUPDATE_DONE_EVENT : WM_DBUPDATE_PROGRESS_EVENT;
+        QCoreApplication::postEvent(this, new TDBUpdateEvent(type, wParam, lParam));
+      });
   if (!m_Running && g.m_Language)
     currentStatusLabel->setText(ToQ(g.m_Language->GetValue("X00011")));
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <functional>
+#include <memory>
 
 #include "TDBMainTain.h"
 
@@ -34,6 +35,8 @@ class TfmDBProgressDialog : public QDialog {
   using Starter = std::function<bool(QUOR::TDBMainTain::Receiver)>;
 
   explicit TfmDBProgressDialog(QWidget* owner = nullptr);
+  // Waits until the worker has let go of its receiver, so no report outlives the window.
+  ~TfmDBProgressDialog() override;
 
   // Puts another starter in the place of the core's upgrade (tests and pictures).
   void SetUpdateStarter(Starter starter) { m_Starter = std::move(starter); }
@@ -55,6 +58,8 @@ class TfmDBProgressDialog : public QDialog {
   void OnDBUpdateDone();
 
   Starter m_Starter = &QUOR::TDBMainTain::AutoUpdate;
+  // Held by the worker's receiver: while the worker holds it, the window must not go.
+  std::shared_ptr<int> m_WorkerToken = std::make_shared<int>(0);
   bool m_Started = false;
   bool m_Running = false;
 };

@@ -1,5 +1,7 @@
 #include "frmMain.h"
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -14,7 +16,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -71,12 +72,21 @@ QVBoxLayout* Column(QWidget* owner) {
   return layout;
 }
 
+// A list under its title strip, at the end of the panel's column.
+void AddTitledList(QVBoxLayout* column, QWidget* panel, const char* titleName, const char* treeName,
+                   QLabel*& title, QTreeView*& tree) {
+  title = TitleLabel(titleName, panel);
+  tree = Tree(treeName, panel);
+  column->addWidget(title);
+  column->addWidget(tree);
+}
+
 }  // namespace
 
 TMainForm::TMainForm(QWidget* owner)
     : QMainWindow(owner), m_CategoryTree(std::make_unique<TCategory>()) {
   setObjectName("MainForm");
-  g.m_MainThreadId = static_cast<int>(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+  g.m_MainThreadId = static_cast<int>(::gettid());
   CreateActions();
   CreateMenus();
   CreateToolBar();
@@ -315,11 +325,8 @@ QWidget* TMainForm::CreateRightView() {
   layout->addWidget(plSimpleSearch);
 
   plGoodsList = Panel("plGoodsList", plRightView);
-  QVBoxLayout* goods = Column(plGoodsList);
-  categoryNameLabel = TitleLabel("categoryNameLabel", plGoodsList);
-  vtGoodsList = Tree("vtGoodsList", plGoodsList);
-  goods->addWidget(categoryNameLabel);
-  goods->addWidget(vtGoodsList);
+  AddTitledList(Column(plGoodsList), plGoodsList, "categoryNameLabel", "vtGoodsList",
+                categoryNameLabel, vtGoodsList);
   layout->addWidget(plGoodsList, 1);
 
   plDepotList = Panel("plDepotList", plRightView);
@@ -330,11 +337,8 @@ QWidget* TMainForm::CreateRightView() {
   stDepotView = new QSplitter(Qt::Horizontal, plDepotList);
   stDepotView->setObjectName("stDepotView");
   plGoodsDepot = Panel("plGoodsDepot");
-  QVBoxLayout* times = Column(plGoodsDepot);
-  depotTimeTitleLabel = TitleLabel("depotTimeTitleLabel", plGoodsDepot);
-  vtTimeList = Tree("vtTimeList", plGoodsDepot);
-  times->addWidget(depotTimeTitleLabel);
-  times->addWidget(vtTimeList);
+  AddTitledList(Column(plGoodsDepot), plGoodsDepot, "depotTimeTitleLabel", "vtTimeList",
+                depotTimeTitleLabel, vtTimeList);
   plDocumentDetail = Panel("plDocumentDetail");
   QVBoxLayout* detail = Column(plDocumentDetail);
   plDocumentDisplay = Panel("plDocumentDisplay", plDocumentDetail);
@@ -355,22 +359,17 @@ QWidget* TMainForm::CreateRightView() {
   layout->addWidget(plDepotList, 1);
 
   plDocumentList = Panel("plDocumentList", plRightView);
-  QVBoxLayout* documents = Column(plDocumentList);
-  lblTotalDocumentListMoney = TitleLabel("lblTotalDocumentListMoney", plDocumentList);
-  vtDetailDocumentList = Tree("vtDetailDocumentList", plDocumentList);
-  documents->addWidget(lblTotalDocumentListMoney);
-  documents->addWidget(vtDetailDocumentList);
+  AddTitledList(Column(plDocumentList), plDocumentList, "lblTotalDocumentListMoney",
+                "vtDetailDocumentList", lblTotalDocumentListMoney, vtDetailDocumentList);
   layout->addWidget(plDocumentList, 1);
 
   plCompanyView = Panel("plCompanyView", plRightView);
   QVBoxLayout* company = Column(plCompanyView);
   companyPanel = Panel("companyPanel", plCompanyView);
   companyPanel->setMinimumHeight(120);
-  lblTotalCompanyMoney = TitleLabel("lblTotalCompanyMoney", plCompanyView);
-  vtCompanyDocumentList = Tree("vtCompanyDocumentList", plCompanyView);
   company->addWidget(companyPanel);
-  company->addWidget(lblTotalCompanyMoney);
-  company->addWidget(vtCompanyDocumentList);
+  AddTitledList(company, plCompanyView, "lblTotalCompanyMoney", "vtCompanyDocumentList",
+                lblTotalCompanyMoney, vtCompanyDocumentList);
   layout->addWidget(plCompanyView, 1);
 
   keyboardAgentPanel = Panel("keyboardAgentPanel", plRightView);

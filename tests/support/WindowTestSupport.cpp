@@ -4,6 +4,7 @@
 #include <QFont>
 #include <stdexcept>
 
+#include "DatabaseBuilder.h"
 #include "TGlobal.h"
 #include "TestSupport.h"
 #include "User.h"
@@ -48,6 +49,15 @@ WindowDatabase::~WindowDatabase() {
   g.m_CurrentUser = m_SavedUser;
   g.m_TempPath = m_SavedTempPath;
   g.m_TempFolder = m_SavedTempFolder;
+}
+
+void WindowDatabase::UseVersion100() {
+  std::string error;
+  if (!vtools::BuildDatabase(m_Database.Folder() + "version100.db",
+                             {SourcePath("tests/fixtures/version100.sql")}, error))
+    throw std::runtime_error("version-100 database: " + error);
+  m_Database.UseDatabase("version100.db");
+  g.GetDBConnString();
 }
 
 void WindowDatabase::LogIn(const std::string& loginName, const std::string& password) {

@@ -31,6 +31,8 @@ class WindowDatabase {
 
   const TestDatabase& Database() const { return m_Database; }
   const TempDir& Temp() const { return m_Temp; }
+  // Makes a database of structure version 100 in the folder and points the settings at it.
+  void UseVersion100();
   // Logs the user with this login name and password in as the current user.
   void LogIn(const std::string& loginName = "admin", const std::string& password = {});
 
