@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
+#include <filesystem>
 
 #include "EditorTestSupport.h"
+#include "FmLogin.h"
 #include "GoodsInfo.h"
 #include "MessageBoxRecorder.h"
+#include "TGlobal.h"
 #include "TGoods.h"
 #include "TableSysConfig.h"
+#include "Vantry.h"
 #include "WindowServices.h"
+#include "frmMain.h"
 
 namespace {
 
@@ -173,6 +181,43 @@ TEST_F(GoodsInfoTest, SaveAndNewStaysOpenForTheNext) {
   editor.tbClose->click();
   EXPECT_FALSE(editor.isVisible());
   EXPECT_EQ(LiveGoods(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up makes the goods editor after the main window and keeps it for the run; an
+// open goods editor does not keep the program alive once the main window is closed.
+TEST(GoodsInfoStartup, OneGoodsEditorLivesForTheRun) {
+  vtest::WindowDatabase database;
+  MessageBoxRecorder boxes;
+  const unsigned char savedType = g.m_DBType;
+  std::filesystem::copy_file(vtest::SourcePath("resources/QNLanguage_zhCN.ini"),
+                             database.Database().Folder() + g.m_LanguageFile);
+  vtest::WhenModal<TfrmLogin>([](TfrmLogin& login) {
+    login.edtUserName->setText("admin");
+    login.btnOK->click();
+  });
+  bool seen = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* main = qobject_cast<TMainForm*>(widget);
+      if (!main || !main->isVisible() || seen) continue;
+      seen = true;
+      ASSERT_NE(fmGoodsInfo, nullptr);
+      EXPECT_TRUE(fmGoodsInfo->isWindow());
+      fmGoodsInfo->NewGoods(-1);
+      fmGoodsInfo->show();
+      main->close();
+    }
+  });
+  watch.start(10);
+  EXPECT_EQ(RunVantry(), kExitNormal);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(fmGoodsInfo, nullptr);
+  g.m_DBType = savedType;
 }
 
 }  // namespace
