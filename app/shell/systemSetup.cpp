@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "Convert.h"
+#include "DBTransaction.h"
 #include "DictEdit.h"
 #include "EditorRules.h"
 #include "FormTools.h"
@@ -572,14 +573,17 @@ bool TfmResources::SaveSettings() {
     FocusAndSelect(edtAutoBackupDays);
     return false;
   }
+  // All the settings or none: a half-stored set would mix old and new rules.
+  QUOR::DBTransaction transaction;
   QUOR::TableSysConfig config;
   const std::pair<const char*, QString> values[] = {
       {"FloatDigital", edtFloatDigtal->text()},      {"GoodsID.Rule", goodsSNRulerEdit->text()},
       {"DocumentID.Rule", docRulerEdit->text()},     {"AdjustGoodsPriceMode", "0"},
       {"AutoBackupDays", edtAutoBackupDays->text()},
   };
-  for (const auto& [key, value] : values) {
-    if (config.StoreValue(key, FromQ(value))) continue;
+  bool stored = transaction.IsActive();
+  for (const auto& [key, value] : values) stored = stored && config.StoreValue(key, FromQ(value));
+  if (!stored || !transaction.Commit()) {
     ShowMessageById(this, 4, 1, MB_ICONERROR);
     return false;
   }

@@ -267,12 +267,18 @@ TEST_F(SystemSetupTest, BackupDaysMustBeAWholeNumberOfAtLeastOne) {
   }
 }
 
-TEST_F(SystemSetupTest, AFailedSaveKeepsTheWindowOpen) {
+TEST_F(SystemSetupTest, AFailedSaveStoresNothingAndKeepsTheWindowOpen) {
   Open(2);
-  vtest::RunSql(m_Db.Database(), vtest::FailingWrites("T_SysConfig", "UPDATE"));
+  vtest::RunSql(
+      m_Db.Database(),
+      "CREATE TRIGGER fail_days BEFORE UPDATE ON T_SysConfig "
+      "WHEN NEW.T_KeyName = 'AutoBackupDays' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END;");
+  vtest::TypeInto(m_Window.edtFloatDigtal, "4");
+  vtest::TypeInto(m_Window.edtAutoBackupDays, "5");
   m_Window.okButton->click();
   EXPECT_EQ(m_Boxes.Shown(), std::vector<int>{4});
   EXPECT_TRUE(m_Window.isVisible());
+  EXPECT_EQ(Setting("FloatDigital"), "2") << "the settings written before the failure are undone";
   m_Window.cancelButton->click();
   EXPECT_FALSE(m_Window.isVisible());
 }
