@@ -16,7 +16,7 @@ class TGoods;
 struct __viGoodsCategory;
 
 // The editor of one goods: code, category, name, reference price, opening stock, mnemonic,
-// specification, unit and remark. A top-level window with its own task-bar entry: the
+// model text, unit and remark. A top-level window with its own task-bar entry: the
 // start-up makes one that lives for the whole run and is shown without blocking after
 // NewGoods or EditGoods; a window that needs a new goods at once makes its own and shows
 // it modally (Accepted after save and close). Every stored goods is announced by
