@@ -15,6 +15,7 @@
 #include "DBAccess.h"
 #include "Dict.h"
 #include "FmLogin.h"
+#include "GoodsInfo.h"
 #include "GuiErrorSink.h"
 #include "QNutil.h"
 #include "TDBMainTain.h"
@@ -99,11 +100,15 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
     login.exec();
   }
   if (!g.m_CurrentUser || terminationRequested) return kExitNoLogin;
-  // The goods editor, document window, advanced search and report centre are made here
-  // too, after the main window, by their own units.
+  // The document window, advanced search and report centre are made here too, after the
+  // goods editor, by their own units.
   TMainForm main;
+  TfmGoodsInfo goodsInfo;
+  fmGoodsInfo = &goodsInfo;
+  QObject::connect(&goodsInfo, &TfmGoodsInfo::GoodsSaved, &main, &TMainForm::tbRefreshClick);
   main.show();
   QApplication::exec();
+  fmGoodsInfo = nullptr;
   return kExitNormal;
 }
 

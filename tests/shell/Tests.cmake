@@ -12,3 +12,16 @@ set(SHELL_TEST_SOURCES
 )
 set(SHELL_TEST_LIBRARIES vantryshell)
 set(SHELL_TEST_MAIN vantryqttestmain)
+
+# The editors, pickers and the settings window.
+list(APPEND SHELL_TEST_SOURCES
+  shell/CategorySelectTest.cpp
+  shell/CompanySelectTest.cpp
+  shell/DictEditTest.cpp
+  shell/EditorRulesTest.cpp
+  shell/GoodsInfoTest.cpp
+  shell/PasswordChangeTest.cpp
+  shell/SupplyTest.cpp
+  shell/SystemSetupTest.cpp
+  shell/UserItemsTest.cpp
+)
