@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev libsqlite3-dev libzip-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-openpyxl zip unzip locales
+  qt6-webengine-dev fonts-noto-cjk poppler-utils sqlite3
 )
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

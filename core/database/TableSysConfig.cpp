@@ -24,6 +24,15 @@ void TableSysConfig::SetValue(const std::string& key, const std::string& value) 
   m_Door->Execute(40, {Convert::ToQuoteString(value), Convert::ToQuoteString(key)});
 }
 
+bool TableSysConfig::StoreValue(const std::string& key, const std::string& value) {
+  if (!ReadValue(key).IsNull())
+    return m_Door->Execute(40, {Convert::ToQuoteString(value), Convert::ToQuoteString(key)}) > 0;
+  Entity row("T_SysConfig", -1);
+  row["T_KeyName"] = Variant(key);
+  row["T_KeyValue"] = Variant(value);
+  return row.Insert() > 0;
+}
+
 void TableSysConfig::InitDbConfigValue() {
   TableSysConfig config;
   __DB_CONFIG& c = g.m_DBConfig;

@@ -23,6 +23,9 @@ class TableSysConfig {
   std::string GetValueString(const std::string& key);
   // Updates an existing key; a key without a row is not created.
   void SetValue(const std::string& key, const std::string& value);
+  // Stores the value under the key, adding the key when no row has it; false when nothing
+  // was written.
+  bool StoreValue(const std::string& key, const std::string& value);
 
   // Fills m_DBConfig of g from the table.
   static void InitDbConfigValue();

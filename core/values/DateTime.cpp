@@ -1,5 +1,6 @@
 #include "DateTime.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -120,6 +121,76 @@ std::string ToText(double value) {
   const DateParts p = Decode(value);
   if (p.hour == 0 && p.minute == 0 && p.second == 0) return ToDateText(value);
   return ToCanonicalText(value);
+}
+
+namespace {
+
+// The number padded with zeros to the given width.
+std::string Padded(int value, int width) {
+  std::string text = std::to_string(value);
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
+  return text;
+}
+
+size_t RunLength(const std::string& pattern, size_t pos) {
+  const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(pattern[pos])));
+  size_t end = pos;
+  while (end < pattern.size() &&
+         std::tolower(static_cast<unsigned char>(pattern[end])) == static_cast<unsigned char>(c))
+    ++end;
+  return end - pos;
+}
+
+}  // namespace
+
+std::string FormatDateTime(const std::string& pattern, double value) {
+  const DateParts p = Decode(value);
+  std::string out;
+  bool afterHour = false;
+  size_t pos = 0;
+  while (pos < pattern.size()) {
+    const char raw = pattern[pos];
+    if (raw == '\'' || raw == '"') {
+      const size_t close = pattern.find(raw, pos + 1);
+      const size_t end = close == std::string::npos ? pattern.size() : close;
+      out += pattern.substr(pos + 1, end - pos - 1);
+      pos = end == pattern.size() ? end : end + 1;
+      continue;
+    }
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(raw)));
+    const size_t run = RunLength(pattern, pos);
+    const int width = run >= 2 ? 2 : 1;
+    switch (c) {
+      case 'y':
+        out += run >= 3 ? Padded(p.year, 4) : Padded(p.year % 100, 2);
+        break;
+      case 'm':
+        out += Padded(afterHour ? p.minute : p.month, width);
+        break;
+      case 'd':
+        out += Padded(p.day, width);
+        break;
+      case 'h':
+        out += Padded(p.hour, width);
+        break;
+      case 'n':
+        out += Padded(p.minute, width);
+        break;
+      case 's':
+        out += Padded(p.second, width);
+        break;
+      case 'z':
+        out += Padded(p.millisecond, run >= 3 ? 3 : 1);
+        break;
+      default:
+        out += raw;
+        ++pos;
+        continue;
+    }
+    afterHour = c == 'h';
+    pos += run;
+  }
+  return out;
 }
 
 std::optional<double> Parse(const std::string& text) {

@@ -37,6 +37,13 @@ std::string ToDateText(double value);
 // unpadded). Also accepts "/" between the date fields. Nothing else.
 std::optional<double> Parse(const std::string& text);
 
+// Formats a date value by a pattern: "yyyy"/"yy" year, "mm"/"m" month, "dd"/"d" day,
+// "hh"/"h" hour, "nn"/"n" minute, "ss"/"s" second, "zzz"/"z" millisecond, letters of a
+// pattern in either case. "mm"/"m" right after an hour field is the minute. Text in single or
+// double quotes and every other character are copied as they stand. The program's one way
+// of turning a date into text by a pattern ("yyyy-mm-dd", "yyyymmddHHMM").
+std::string FormatDateTime(const std::string& pattern, double value);
+
 // Local time now.
 double Now();
 

@@ -140,6 +140,20 @@ TEST_F(TableSysConfigTest, SetValueUpdatesOnlyExistingKeysAndDoublesQuotes) {
   EXPECT_EQ(errors.Count(), 0);
 }
 
+TEST_F(TableSysConfigTest, StoreValueUpdatesOrAddsTheKey) {
+  QUOR::TableSysConfig config;
+  QUOR::DBAccess db;
+  db.Exec("delete from T_SysConfig where T_KeyName = 'LastStartup'");
+  EXPECT_TRUE(config.StoreValue("LastStartup", "2026-01-02"));
+  EXPECT_EQ(config.GetValueString("LastStartup"), "2026-01-02");
+  EXPECT_TRUE(config.StoreValue("LastStartup", "it's"));
+  EXPECT_EQ(config.GetValueString("LastStartup"), "it's");
+  EXPECT_EQ(
+      db.ExecScalar("select count(*) from T_SysConfig where T_KeyName = 'LastStartup'").AsInt32(),
+      1);
+  EXPECT_EQ(errors.Count(), 0);
+}
+
 // The database file laid out in the program folder by the build opens and configures g.
 TEST_F(TableSysConfigTest, ProgramFolderDatabaseOpens) {
   const std::string built = std::string(VANTRY_PROGRAM_DIR) + "/Data/Vantry.db";

@@ -32,3 +32,24 @@ TEST(DateTimeParse, AcceptedAndRefusedForms) {
        {"", "2024-02-30", "2024-13-01", "05.03.2024", "2024-03-05 24:00:00", "2024-03-05x", "abc"})
     EXPECT_FALSE(dt::Parse(bad).has_value()) << bad;
 }
+
+TEST(DateTimeFormat, PatternsOfTheProgram) {
+  const double value = dt::Encode({2026, 3, 7, 9, 5, 4, 12});
+  const struct {
+    const char* pattern;
+    const char* text;
+  } cases[] = {
+      {"yyyy-mm-dd", "2026-03-07"},
+      {"yyyymmddHHMM", "202603070905"},
+      {"yyyymmdd", "20260307"},
+      {"hh:mm:ss", "09:05:04"},
+      {"hh:nn", "09:05"},
+      {"yy/m/d h:n:s", "26/3/7 9:5:4"},
+      {"hh:nn mm", "09:05 03"},
+      {"yyyy年m月", "2026年3月"},
+      {"yyyy'mm'dd", "2026mm07"},
+      {"zzz", "012"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dt::FormatDateTime(c.pattern, value), c.text) << c.pattern;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Format.h"
+
+class QMessageBox;
+class QObject;
+class QTreeView;
+class QUrl;
+class QWidget;
+
+// Button identifiers that the numbered message boxes return.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// Flags of the numbered message boxes: buttons in the low four bits, the icon above them.
+constexpr unsigned MB_OK = 0x00;
+constexpr unsigned MB_YESNOCANCEL = 0x03;
+constexpr unsigned MB_YESNO = 0x04;
+constexpr unsigned MB_ICONERROR = 0x10;
+constexpr unsigned MB_ICONQUESTION = 0x20;
+constexpr unsigned MB_ICONWARNING = 0x30;
+constexpr unsigned MB_ICONINFORMATION = 0x40;
+
+// Shows the message with the given number of the message table, captioned by the caption
+// with the given number, with the buttons and icon of the flags; the arguments are put into
+// the text as into a format string. Returns the pressed button (IDOK, IDCANCEL, IDYES,
+// IDNO). Closing the box without a button gives the answer of Escape: IDOK for a box with
+// one button, IDNO for yes/no, IDCANCEL for yes/no/cancel.
+int ShowMessageByIdFmt(QWidget* owner, int msgId, int captionId, unsigned flags,
+                       const QUOR::TVarRecs& args);
+int ShowMessageById(QWidget* owner, int msgId, int captionId, unsigned flags);
+
+// The gate in front of every guarded command: grants every request and shows nothing. Rights
+// that must really hold are tested with QUOR::User::Permit on the current user.
+bool CheckAccess(QWidget* owner, unsigned right);
+
+// Loads a window's captions and hints from the language file: the section is the window's
+// object name, the entries are "<object name>.Caption" and "<object name>.Hint" of the window
+// and of every object it holds. A missing or empty text keeps the text the window was built
+// with.
+void ApplyLanguage(QWidget* form);
+
+// Shows the control at the index and hides the others; an index outside hides them all.
+void ShowOnePanel(int index, const std::vector<QWidget*>& controls);
+
+// Places the control vertically centred in the cell with a 2-pixel inset left and right,
+// keeping its height.
+void PlaceInCell(int left, int top, int right, int bottom, QWidget* control);
+
+// Empties the tree and gives it one column per caption, with the matching widths.
+void SetTreeColumns(QTreeView* tree, const QStringList& captions, const std::vector<int>& widths);
+
+// The message box of these flags, not yet shown.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const QString& caption,
+                                            const QString& text, unsigned flags);
+
+// Opens an address (a web page, "mailto:") with the desktop's program; tests put their own
+// opener in its place. The outcome is not looked at.
+void OpenUrl(const QUrl& url);
+using UrlOpener = std::function<void(const QUrl&)>;
+// An empty opener brings the desktop's back.
+void SetUrlOpener(UrlOpener opener);
+
+// The Escape answer of a box with these flags.
+int EscapeAnswer(unsigned flags);
+
+// Text of the core (UTF-8) as a window text, and back.
+inline QString ToQ(const std::string& text) { return QString::fromUtf8(text); }
+inline std::string FromQ(const QString& text) { return text.toUtf8().toStdString(); }

@@ -1,0 +1,12 @@
+# The screenshot program: one PNG per window into build/<preset>/pictures/. Each window group
+# adds its own source file of pictures (registered with VANTRY_SCREENSHOT) in a block of its
+# own below, and its window library to SCREENSHOTS_TEST_LIBRARIES.
+set(SCREENSHOTS_TEST_SOURCES
+  screenshots/Screenshots.cpp
+)
+set(SCREENSHOTS_TEST_LIBRARIES vantrywindowtestsupport)
+set(SCREENSHOTS_TEST_MAIN GTest::gtest)
+
+# The program's start-up windows and main window.
+list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/ShellShots.cpp)
+list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryshell)

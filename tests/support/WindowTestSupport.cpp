@@ -1,0 +1,47 @@
+#include "WindowTestSupport.h"
+
+#include <QApplication>
+#include <QFont>
+#include <stdexcept>
+
+#include "TGlobal.h"
+#include "TestSupport.h"
+#include "User.h"
+
+namespace vtest {
+
+void PrepareWindowTestEnvironment() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The embedded browser's sandbox cannot run as root; tests only ever run it on local pages.
+  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void UseTestFont() { QApplication::setFont(QFont("Noto Sans CJK SC", 9)); }
+
+WindowDatabase::WindowDatabase(const std::string& extraSql)
+    : m_Database(extraSql),
+      m_Language(SourcePath("resources/QNLanguage_zhCN.ini")),
+      m_SavedLanguage(g.m_Language),
+      m_SavedUser(g.m_CurrentUser) {
+  g.m_Language = &m_Language;
+  g.m_CurrentUser = nullptr;
+}
+
+WindowDatabase::~WindowDatabase() {
+  // The current user belongs to the program: whoever replaced it last made it.
+  delete g.m_CurrentUser;
+  g.m_Language = m_SavedLanguage;
+  g.m_CurrentUser = m_SavedUser;
+}
+
+void WindowDatabase::LogIn(const std::string& loginName, const std::string& password) {
+  QUOR::User::LoadUserTable();
+  std::unique_ptr<QUOR::User> user = QUOR::User::Login(loginName, password);
+  if (!user) throw std::runtime_error("cannot log in as " + loginName);
+  delete g.m_CurrentUser;
+  g.m_CurrentUser = user.release();
+}
+
+}  // namespace vtest

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "TLanguageIni.h"
+#include "TestDatabase.h"
+
+namespace QUOR {
+class User;
+}
+
+namespace vtest {
+
+// Before the QApplication: offscreen platform unless one is set, and the OpenGL context
+// sharing that the embedded browser needs.
+void PrepareWindowTestEnvironment();
+// The CJK font for every window, so pictures and sizes do not depend on the machine.
+void UseTestFont();
+
+// A fresh database (TestDatabase) with the language file of the source tree loaded into g
+// and, after LogIn, a current user. The current user is the program's (g.m_CurrentUser,
+// freed by whoever replaces it); it is freed and g's language and user come back when the
+// object goes.
+class WindowDatabase {
+ public:
+  explicit WindowDatabase(const std::string& extraSql = {});
+  ~WindowDatabase();
+  WindowDatabase(const WindowDatabase&) = delete;
+  WindowDatabase& operator=(const WindowDatabase&) = delete;
+
+  const TestDatabase& Database() const { return m_Database; }
+  // Logs the user with this login name and password in as the current user.
+  void LogIn(const std::string& loginName = "admin", const std::string& password = {});
+
+ private:
+  TestDatabase m_Database;
+  QUOR::TLanguageIni m_Language;
+  QUOR::TLanguageIni* m_SavedLanguage;
+  QUOR::User* m_SavedUser;
+};
+
+}  // namespace vtest
