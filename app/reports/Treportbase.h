@@ -63,6 +63,8 @@ class TReportBase {
   virtual std::string ColumnCaption(int /*column*/) const { return {}; }
   virtual int ItemCount() const { return 0; }
   virtual std::string CellText(int /*row*/, int /*column*/) const { return {}; }
+  // Columns of figures, which the tree aligns to the right.
+  virtual bool NumberColumn(int /*column*/) const { return false; }
 
   // The written HTML page; empty when there is no result.
   virtual std::string Print() { return {}; }

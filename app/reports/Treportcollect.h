@@ -39,6 +39,7 @@ class TReportCollect : public TReportBase {
   std::string ColumnCaption(int column) const override;
   int ItemCount() const override { return static_cast<int>(m_Items.size()); }
   std::string CellText(int row, int column) const override;
+  bool NumberColumn(int column) const override { return column == 0 || column >= 4; }
   std::string Print() override;
   bool ExportExcel(TExportProgress* progress = nullptr) override;
 

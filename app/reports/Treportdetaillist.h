@@ -34,6 +34,7 @@ class TReportDetailList : public TReportBase {
   std::string ColumnCaption(int column) const override;
   int ItemCount() const override { return static_cast<int>(m_Items.size()); }
   std::string CellText(int row, int column) const override;
+  bool NumberColumn(int column) const override { return column >= 6 && column <= 8; }
   std::string Print() override;
   bool ExportExcel(TExportProgress* progress = nullptr) override;
 

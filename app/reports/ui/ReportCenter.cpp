@@ -96,6 +96,7 @@ QDateEdit* DateBox(QWidget* parent, const char* name) {
   QDateEdit* box = Named<QDateEdit>(parent, name);
   box->setDisplayFormat("yyyy-MM-dd");
   box->setCalendarPopup(true);
+  box->setMinimumWidth(120);
   return box;
 }
 
@@ -237,7 +238,7 @@ QWidget* TfmReportCenter::BuildCollectPanel() {
   monthLayout->addWidget(Caption(MonthSelPanel, "Label6", "年"));
   monthLayout->addWidget(cbMonthSel);
   monthLayout->addWidget(Caption(MonthSelPanel, "Label7", "月"));
-  grid->addWidget(MonthSelPanel, 1, 2);
+  grid->addWidget(MonthSelPanel, 0, 3);
 
   AnyDateSelPanel = Named<QWidget>(panel, "AnyDateSelPanel");
   auto* anyLayout = new QHBoxLayout(AnyDateSelPanel);
@@ -248,7 +249,7 @@ QWidget* TfmReportCenter::BuildCollectPanel() {
   anyLayout->addWidget(Caption(AnyDateSelPanel, "Label8", "至"));
   anyLayout->addWidget(dtDateTo);
   AnyDateSelPanel->hide();
-  grid->addWidget(AnyDateSelPanel, 1, 3);
+  grid->addWidget(AnyDateSelPanel, 0, 4);
 
   grid->addWidget(Caption(panel, "Label3", "货品类别："), 1, 0);
   goodsCategoryEdit = Named<QLineEdit>(panel, "goodsCategoryEdit");
@@ -256,8 +257,8 @@ QWidget* TfmReportCenter::BuildCollectPanel() {
   grid->addWidget(goodsCategoryEdit, 1, 1);
   cbxFilterGoods = Named<QCheckBox>(panel, "cbxFilterGoods");
   cbxFilterGoods->setText(QString::fromUtf8("隐藏本月无出入库的货物"));
-  grid->addWidget(cbxFilterGoods, 2, 1, 1, 2);
-  grid->setColumnStretch(4, 1);
+  grid->addWidget(cbxFilterGoods, 1, 2, 1, 2);
+  grid->setColumnStretch(5, 1);
   return panel;
 }
 

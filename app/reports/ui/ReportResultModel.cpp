@@ -8,7 +8,11 @@ TReportResultModel::TReportResultModel(QObject* parent) : QAbstractTableModel(pa
 void TReportResultModel::SetupColumns(const TReportBase& report) {
   beginResetModel();
   m_Captions.clear();
-  for (int c = 0; c < report.ColumnCount(); ++c) m_Captions << ToQ(report.ColumnCaption(c));
+  m_NumberColumns.clear();
+  for (int c = 0; c < report.ColumnCount(); ++c) {
+    m_Captions << ToQ(report.ColumnCaption(c));
+    m_NumberColumns.push_back(report.NumberColumn(c));
+  }
   m_Rows.clear();
   endResetModel();
 }
@@ -43,9 +47,13 @@ int TReportResultModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TReportResultModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || role != Qt::DisplayRole) return {};
-  const auto& cells = m_Rows[static_cast<size_t>(index.row())];
+  if (!index.isValid()) return {};
   const auto column = static_cast<size_t>(index.column());
+  if (role == Qt::TextAlignmentRole && column < m_NumberColumns.size())
+    return QVariant::fromValue(Qt::AlignVCenter |
+                               (m_NumberColumns[column] ? Qt::AlignRight : Qt::AlignLeft));
+  if (role != Qt::DisplayRole) return {};
+  const auto& cells = m_Rows[static_cast<size_t>(index.row())];
   return column < cells.size() ? ToQ(cells[column]) : QVariant();
 }
 

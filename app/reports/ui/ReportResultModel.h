@@ -29,5 +29,6 @@ class TReportResultModel : public QAbstractTableModel {
 
  private:
   QStringList m_Captions;
+  std::vector<bool> m_NumberColumns;
   std::vector<std::vector<std::string>> m_Rows;
 };
