@@ -8,6 +8,10 @@
 namespace {
 
 constexpr int64_t kProgressSteps = 200;
+// Virtual machine steps between two looks at the stop flag while a statement runs.
+constexpr int kStopCheckSteps = 10000;
+
+int StopCheck(void* flag) { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; }
 
 }  // namespace
 
@@ -37,15 +41,18 @@ void TReportThread::Join() {
   if (m_Thread.joinable() && m_Thread.get_id() != std::this_thread::get_id()) m_Thread.join();
 }
 
+// The interrupt ends a statement that runs when the stop comes; a stop that comes between
+// two statements, or before the first one steps, is seen by the progress handler, which the
+// connection's own thread installs.
 void TReportThread::AttachConnection(sqlite3* connection) {
+  if (connection) sqlite3_progress_handler(connection, kStopCheckSteps, StopCheck, &m_Stop);
   std::lock_guard<std::mutex> lock(m_ConnectionMutex);
   m_Connection = connection;
-  // A stop that came before the connection was known still ends the first statement.
-  if (m_Connection && m_Stop) sqlite3_interrupt(m_Connection);
 }
 
 void TReportThread::DetachConnection() {
   std::lock_guard<std::mutex> lock(m_ConnectionMutex);
+  if (m_Connection) sqlite3_progress_handler(m_Connection, 0, nullptr, nullptr);
   m_Connection = nullptr;
 }
 

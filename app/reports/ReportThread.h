@@ -29,7 +29,7 @@ class TReportThread {
   bool Joinable() const { return m_Thread.joinable(); }
 
   // The worker names the connection it runs its statements on while it may be interrupted,
-  // and withdraws it before the connection can close.
+  // and withdraws it before the connection can close; both on the worker's thread.
   void AttachConnection(sqlite3* connection);
   void DetachConnection();
 
