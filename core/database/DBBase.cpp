@@ -69,27 +69,36 @@ void RollbackWrapper(sqlite3* db, int depth) {
   for (; depth > 0; --depth) sqlite3_exec(db, rollback.c_str(), nullptr, nullptr, nullptr);
 }
 
-// Runs every statement of the text in order; `result`, when given, is filled from the
-// first statement that yields columns. A failure inside the transaction wrapper rolls the
-// wrapper back before the error goes on.
-void RunText(const std::string& sql, DataTable* result) {
+// The rows the statement itself changed, leaving out those its triggers changed (the
+// maintained tables); 0 for a statement that changed nothing, whose own count is stale.
+int OwnChanges(sqlite3* db, int totalBefore) {
+  return sqlite3_total_changes(db) != totalBefore ? sqlite3_changes(db) : 0;
+}
+
+// Runs every statement of the text in order and gives the rows they changed; `result`,
+// when given, is filled from the first statement that yields columns. A failure inside the
+// transaction wrapper rolls the wrapper back before the error goes on.
+int RunText(const std::string& sql, DataTable* result) {
   sqlite3* db = Connection();
   const std::string text = JetDialect::Rewrite(sql);
   const char* tail = text.c_str();
   int wrapperDepth = 0;
   bool ranAny = false;
+  int rows = 0;
   try {
     while (*tail != '\0') {
       sqlite3_stmt* prepared = PrepareNext(db, tail);
       if (prepared == nullptr) continue;
       Statement statement(prepared);
       ranAny = true;
+      const int totalBefore = sqlite3_total_changes(db);
       if (result != nullptr && sqlite3_column_count(prepared) > 0) {
         result->FillData(prepared);
         result = nullptr;
       } else {
         StepToEnd(db, prepared);
       }
+      rows += OwnChanges(db, totalBefore);
       wrapperDepth += WrapperChange(prepared);
     }
   } catch (...) {
@@ -97,6 +106,7 @@ void RunText(const std::string& sql, DataTable* result) {
     throw;
   }
   if (!ranAny) EmptyCommand();
+  return rows;
 }
 
 // Reads the first row of the query into `row`, which holds one Empty value per column
@@ -147,10 +157,7 @@ DataTable DBBase::RunQuery(const std::string& sql) {
 int DBBase::RunExec(const std::string& sql) {
   if (!ConnectDB()) return -1;
   try {
-    sqlite3* db = Connection();
-    const int before = sqlite3_total_changes(db);
-    RunText(sql, nullptr);
-    return sqlite3_total_changes(db) - before;
+    return RunText(sql, nullptr);
   } catch (const Exception& e) {
     g.ShowException(e);
     return -1;

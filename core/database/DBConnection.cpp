@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "DBAdditions.h"
 #include "DateTime.h"
 #include "Exceptions.h"
 
@@ -47,6 +48,8 @@ void Configure(sqlite3* db, const std::string& path) {
   // through a memory map keep them from spending their time copying pages.
   Check(db, sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr), path);
   Check(db, sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr), path);
+  // The sorts and materialised sub-queries of the reports stay in memory, off the disk.
+  Check(db, sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr), path);
   Check(db,
         sqlite3_create_function(db, "Now", 0, SQLITE_UTF8, nullptr, NowFunction, nullptr, nullptr),
         path);
@@ -59,6 +62,7 @@ sqlite3* OpenFile(const std::string& path) {
   try {
     Check(db, rc, path);
     Configure(db, path);
+    DBAdditions::CompleteOnOpen(db);
   } catch (...) {
     sqlite3_close_v2(db);
     throw;

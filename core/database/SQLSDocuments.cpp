@@ -7,21 +7,24 @@ void SQLS::AddDocumentTexts() {
   SetBase(18,
           "select T_DepotDoc.id,T_DepotDoc.T_Code,T_DepotDoc.CreateDate AS thedate,"
           "T_DepotDoc.IOType from T_DepotDoc where T_DepotDoc.Deleted = 0 order by CreateDate "
-          "DESC");
+          "DESC, T_DepotDoc.id DESC");
   SetBase(140,
           "select id from T_DepotDoc where T_DepotDoc.CreateDate >='%s' and "
           "T_DepotDoc.CreateDate <='%s' and T_DepotDoc.Deleted=0");
   SetOverride(140,
               "select id from T_DepotDoc where T_DepotDoc.CreateDate >=#%s# and "
               "T_DepotDoc.CreateDate <=#%s# and T_DepotDoc.Deleted=0");
+  // The line sums of the period's documents only, each document's lines in the order of
+  // IX_DocumentList_DocSums as the grouped sums read them; equal dates newest id first.
   SetOverride(45,
               "select A.id,A.T_Code,A.T_OrignCode,A.IOType,A.CreateDate AS thedate,A.InvType,"
-              "B.T_Name AS CompanyName,C.T_Name AS UserName,D.TCount,D.TMoney,A.DocStatus from "
-              "((T_DepotDoc A Left join T_Company B ON B.id = A.idCompany) Left Join T_User C ON "
-              "C.id = A.idUser ) Left Join ( select idDepotDoc, sum(IOCount) As TCount, "
-              "sum(IOPrice*IOCount) AS TMoney from T_DocumentList group by idDepotDoc ) D On "
-              "D.idDepotDoc = A.id where A.CreateDate >= #%s# and A.CreateDate <= #%s# %s and "
-              "A.Deleted = 0 order by A.CreateDate DESC");
+              "B.T_Name AS CompanyName,C.T_Name AS UserName,(select sum(IOCount) from "
+              "T_DocumentList INDEXED BY IX_DocumentList_DocSums where idDepotDoc = A.id) AS "
+              "TCount,(select sum(IOPrice*IOCount) from T_DocumentList INDEXED BY "
+              "IX_DocumentList_DocSums where idDepotDoc = A.id) AS TMoney,A.DocStatus from "
+              "(T_DepotDoc A Left join T_Company B ON B.id = A.idCompany) Left Join T_User C ON "
+              "C.id = A.idUser where A.CreateDate >= #%s# and A.CreateDate <= #%s# %s and "
+              "A.Deleted = 0 order by A.CreateDate DESC, A.id DESC");
   SetBase(53,
           "select T_DepotDoc.id, T_DepotDoc.T_Code AS DepotDocCode, T_Company.T_Name AS "
           "CompanyName, T_User.T_Name AS UserName, StorageCount.AMount, StorageCount.TotalMoney, "
@@ -84,21 +87,26 @@ void SQLS::AddDocumentTexts() {
   SetBase(108,
           "select id, CustomerType, T_Name, T_Code from T_Company where T_Name = '%s' and "
           "CustomerType = '%d' and Deleted=0");
+  // The movements come from the maintained table M_GoodsMove, goods by goods in id order
+  // and each goods' movements in date order straight from its index, so nothing is sorted.
+  // Equal dates of one goods come by document number (binary), direction, count, price,
+  // document id and line id. The opening count is summed per goods in the order of its
+  // rows, as the grouped sub-query does.
   SetOverride(
       63,
       "select A.id AS GoodsID, A.T_Name AS GoodsName, A.GoodsUnit,A.GoodsPrice,B.DepotCode "
-      "AS DepotCode, B.IOType, B.CreateDate, B.IOCount, B.IOPrice,F.FirstCount, "
-      "A.GoodsSpecial from (((T_GoodsInfo A %4:s ( SELECT DISTINCT X.idGoods FROM "
-      "T_DocumentList AS X, T_DepotDoc AS Y, T_GoodsShelf AS Z WHERE 1=%5:d And "
-      "Y.id=X.idDepotDoc And X.idShelf=Z.id %0:s And Y.CreateDate>#%1:s# And "
-      "Y.CreateDate<#%2:s# And Y.Deleted=0 ) T On A.id = T.idGoods ) left join ( SELECT "
-      "Y.T_Code AS DepotCode, Y.IOType, Y.CreateDate, X.idGoods, X.IOCount, X.IOPrice FROM "
-      "T_DocumentList AS X, T_DepotDoc AS Y, T_GoodsShelf AS Z WHERE Y.id=X.idDepotDoc And "
-      "X.idShelf=Z.id %0:s And Y.CreateDate<#%2:s# And Y.Deleted=0 ) B on A.id = B.idGoods ) "
-      "inner join (select idGoods, sum(startCount) AS FirstCount from T_GoodsStorage X, "
-      "T_GoodsShelf Z where X.idShelf = Z.id %0:s and X.Deleted = 0 group by idGoods ) F on "
-      "A.id = F.idGoods ) where A.Deleted = 0 %3:s order by A.id ASC, A.T_Name ASC, "
-      "B.CreateDate ASC");
+      "AS DepotCode, B.IOType, B.CreateDate, B.IOCount, B.IOPrice, (select sum(startCount) "
+      "from T_GoodsStorage X, T_GoodsShelf Z where X.idShelf = Z.id %0:s and X.Deleted = 0 "
+      "and X.idGoods = A.id) AS FirstCount, A.GoodsSpecial from T_GoodsInfo A left join "
+      "M_GoodsMove B on B.idGoods = A.id and B.CreateDate<#%2:s# and B.idShelf in (select "
+      "Z.id from T_GoodsShelf Z where 1=1 %0:s) where A.Deleted = 0 %3:s and A.id in (select "
+      "G.id from T_GoodsInfo G %4:s ( SELECT DISTINCT X.idGoods FROM T_DocumentList AS X, "
+      "T_DepotDoc AS Y, T_GoodsShelf AS Z WHERE 1=%5:d And Y.id=X.idDepotDoc And "
+      "X.idShelf=Z.id %0:s And Y.CreateDate>#%1:s# And Y.CreateDate<#%2:s# And Y.Deleted=0 ) "
+      "T On G.id = T.idGoods) and exists (select 1 from T_GoodsStorage X, T_GoodsShelf Z "
+      "where X.idShelf = Z.id %0:s and X.Deleted = 0 and X.idGoods = A.id) order by A.id, "
+      "A.T_Name, B.CreateDate, B.DepotCode, B.IOType, B.IOCount, B.IOPrice, B.idDepotDoc, "
+      "B.idLine");
   SetBase(56,
           "select C.id AS DepotID, C.CreateDate AS TDate, C.InvType, B.T_Code, B.T_Name AS "
           "GoodsName, B.GoodsSpecial,B.GoodsUnit,IOCount, IOPrice, IOCount*IOPrice AS TMoney,"

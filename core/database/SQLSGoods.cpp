@@ -18,58 +18,49 @@ void SQLS::AddGoodsTexts() {
   SetBase(31, "delete from T_Category where id in (%s)");
   SetBase(32, "update T_GoodsInfo set Deleted = 1 where idcategory in (%s)");
   SetBase(104, "update T_Category set T_Level = T_Level %s where idparent = %d");
+  // 15, 16 and 25 read the inbound and outbound sums from the maintained table
+  // M_GoodsIOSum, which holds the very figures the sums over all lines give; 15 and 25 add
+  // the opening stock of the goods they list only. Equal names come in id order.
   SetOverride(
       15,
       "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Code, T_GoodsInfo.T_Name AS "
       "GoodsName, E.T_Name AS CategoryName, T_GoodsInfo.GoodsUnit, T_GoodsInfo.GoodsPrice, "
-      "T_GoodsInfo.GoodsSpecial, (B.Storage+IIF(IsNull(C.ICount),0,"
-      "C.ICount)-IIF(IsNull(D.OCount),0,D.OCount)) AS Storage, T_GoodsInfo.T_AstRember,"
-      "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice FROM (((T_GoodsInfo inner "
+      "T_GoodsInfo.GoodsSpecial, (B.Storage+IIF(IsNull(M.ICount),0,"
+      "M.ICount)-IIF(IsNull(M.OCount),0,M.OCount)) AS Storage, T_GoodsInfo.T_AstRember,"
+      "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice FROM ((T_GoodsInfo inner "
       "JOIN [select T_GoodsStorage.idGoods, Sum(StartCount) AS Storage from T_GoodsStorage "
-      "where T_GoodsStorage.Deleted = 0 group by T_GoodsStorage.idGoods ]. AS B ON B.idGoods "
-      "= T_GoodsInfo.id) LEFT JOIN [select idGoods, sum(T_DocumentList.IOCount) AS ICount "
-      "from T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
-      "T_DepotDoc.IOType = 0 and T_DepotDoc.Deleted = 0 group by idGoods]. AS C ON C.idGoods "
-      "= T_GoodsInfo.id) LEFT JOIN [select idGoods, sum(T_DocumentList.IOCount) AS OCount "
-      "from T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
-      "T_DepotDoc.IOType = 1 and T_DepotDoc.Deleted = 0 group by idGoods]. AS D ON D.idGoods "
-      "= T_GoodsInfo.id) INNER JOIN T_Category AS E ON T_GoodsInfo.idcategory = E.id WHERE "
-      "T_GoodsInfo.idcategory=%d and T_GoodsInfo.Deleted = 0 order by T_GoodsInfo.T_Name");
+      "where T_GoodsStorage.Deleted = 0 and T_GoodsStorage.idGoods in (select id from "
+      "T_GoodsInfo where idcategory=%0:d) group by T_GoodsStorage.idGoods ]. AS B ON "
+      "B.idGoods = T_GoodsInfo.id) LEFT JOIN M_GoodsIOSum AS M ON M.idGoods = T_GoodsInfo.id) "
+      "INNER JOIN T_Category AS E ON T_GoodsInfo.idcategory = E.id WHERE "
+      "T_GoodsInfo.idcategory=%0:d and T_GoodsInfo.Deleted = 0 order by T_GoodsInfo.T_Name, "
+      "T_GoodsInfo.id");
   SetOverride(
       16,
       "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Code, T_GoodsInfo.T_Name AS "
       "GoodsName, E.T_Name AS CategoryName, T_GoodsInfo.GoodsUnit, T_GoodsInfo.GoodsPrice, "
-      "T_GoodsInfo.GoodsSpecial, (B.Storage*1.00000+IIF(IsNull(C.ICount),0,"
-      "C.ICount)-IIF(IsNull(D.OCount),0,D.OCount)) AS Storage, T_GoodsInfo.T_AstRember,"
-      "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice FROM (((T_GoodsInfo inner "
+      "T_GoodsInfo.GoodsSpecial, (B.Storage*1.00000+IIF(IsNull(M.ICount),0,"
+      "M.ICount)-IIF(IsNull(M.OCount),0,M.OCount)) AS Storage, T_GoodsInfo.T_AstRember,"
+      "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice FROM ((T_GoodsInfo inner "
       "JOIN [select T_GoodsStorage.idGoods, Sum(StartCount) AS Storage from T_GoodsStorage "
       "where T_GoodsStorage.Deleted = 0 group by T_GoodsStorage.idGoods ]. AS B ON B.idGoods "
-      "= T_GoodsInfo.id) LEFT JOIN [select idGoods, sum(T_DocumentList.IOCount) AS ICount "
-      "from T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
-      "T_DepotDoc.IOType = 0 and T_DepotDoc.Deleted = 0 group by idGoods]. AS C ON C.idGoods "
-      "= T_GoodsInfo.id) LEFT JOIN [select idGoods, sum(T_DocumentList.IOCount) AS OCount "
-      "from T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
-      "T_DepotDoc.IOType = 1 and T_DepotDoc.Deleted = 0 group by idGoods]. AS D ON D.idGoods "
-      "= T_GoodsInfo.id) INNER JOIN T_Category AS E ON T_GoodsInfo.idcategory = E.id where "
-      "T_GoodsInfo.Deleted = 0 order by T_GoodsInfo.T_Name");
+      "= T_GoodsInfo.id) LEFT JOIN M_GoodsIOSum AS M ON M.idGoods = T_GoodsInfo.id) INNER "
+      "JOIN T_Category AS E ON T_GoodsInfo.idcategory = E.id where T_GoodsInfo.Deleted = 0 "
+      "order by T_GoodsInfo.T_Name, T_GoodsInfo.id");
   SetOverride(
       25,
       "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Code, T_GoodsInfo.T_Name AS "
       "GoodsName, E.T_Name AS CategoryName, T_GoodsInfo.GoodsUnit, T_GoodsInfo.GoodsPrice, "
-      "T_GoodsInfo.GoodsSpecial, (B.Storage*1.00000+IIF(IsNull(C.ICount),0,"
-      "C.ICount)-IIF(IsNull(D.OCount),0,D.OCount)) AS Storage, T_GoodsInfo.T_AstRember,"
-      "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice from ((((T_GoodsInfo inner "
+      "T_GoodsInfo.GoodsSpecial, (B.Storage*1.00000+IIF(IsNull(M.ICount),0,"
+      "M.ICount)-IIF(IsNull(M.OCount),0,M.OCount)) AS Storage, T_GoodsInfo.T_AstRember,"
+      "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice from (((T_GoodsInfo inner "
       "join (select T_GoodsStorage.idGoods, Sum(StartCount) AS Storage from T_GoodsStorage "
-      "where T_GoodsStorage.Deleted = 0 group by T_GoodsStorage.idGoods) B on B.idGoods = "
-      "T_GoodsInfo.id)left join (select idGoods, sum(T_DocumentList.IOCount) AS ICount from "
-      "T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
-      "T_DepotDoc.IOType = 0 and T_DepotDoc.Deleted = 0 group by idGoods) C on C.idGoods = "
-      "T_GoodsInfo.id) left join (select idGoods, sum(T_DocumentList.IOCount) AS OCount from "
-      "T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
-      "T_DepotDoc.IOType = 1 and T_DepotDoc.Deleted = 0 group by idGoods) D on D.idGoods = "
-      "T_GoodsInfo.id) Inner Join T_Category E ON T_GoodsInfo.idcategory = E.id) where "
-      "T_GoodsInfo.Deleted = 0 And (T_GoodsInfo.T_AstRember LIKE '%%%s%%'or "
-      "T_GoodsInfo.T_Name LIKE '%%%s%%')");
+      "where T_GoodsStorage.Deleted = 0 and T_GoodsStorage.idGoods in (select id from "
+      "T_GoodsInfo where T_AstRember LIKE '%%%0:s%%'or T_Name LIKE '%%%1:s%%') group by "
+      "T_GoodsStorage.idGoods) B on B.idGoods = T_GoodsInfo.id) left join M_GoodsIOSum M on "
+      "M.idGoods = T_GoodsInfo.id) Inner Join T_Category E ON T_GoodsInfo.idcategory = E.id) "
+      "where T_GoodsInfo.Deleted = 0 And (T_GoodsInfo.T_AstRember LIKE '%%%0:s%%'or "
+      "T_GoodsInfo.T_Name LIKE '%%%1:s%%') order by T_GoodsInfo.id");
   SetBase(50,
           "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Code,T_GoodsInfo.T_Name AS "
           "GoodsName, E.T_Name AS CategoryName,T_GoodsInfo.GoodsUnit,T_GoodsInfo.GoodsPrice,"

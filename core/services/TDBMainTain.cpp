@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "Convert.h"
+#include "DBAdditions.h"
+#include "DBConnection.h"
 #include "DBTransaction.h"
 #include "Entity.h"
 #include "Exceptions.h"
@@ -165,7 +167,8 @@ bool TDBMainTain::Update(int first, int last, int newVersion) {
   {
     Entity door("T_Category", -1);
     if (!RunStatements(door, first, last)) return false;
-    if (newVersion == kTargetVersion && g.m_DBType == 1 && !CreateIndexes(door)) return false;
+    if (newVersion == kTargetVersion && g.m_DBType == 1 && !(CreateIndexes(door) && RunAdditions()))
+      return false;
   }
   SetDBVersion(newVersion);
   // Read back before the commit: a version that was not written undoes the step, so the
@@ -189,6 +192,16 @@ bool TDBMainTain::CreateIndexes(Entity& door) {
   for (const char* index : kIndexes)
     if (door.Execute(std::string(index)) < 0) return false;
   return true;
+}
+
+bool TDBMainTain::RunAdditions() {
+  try {
+    DBAdditions::Run(DBConnection::Current());
+    return true;
+  } catch (const Exception& e) {
+    g.ShowException(e);
+    return false;
+  }
 }
 
 bool TDBMainTain::RunStatement(Entity& door, int index) {

@@ -53,6 +53,9 @@ class TDBMainTain {
   bool RunStatement(Entity& door, int index);
   // The indexes of the current structure, where they are missing.
   bool CreateIndexes(Entity& door);
+  // The additions to the current structure (indexes and maintained tables, filled from
+  // the rows the file holds).
+  bool RunAdditions();
   int GetCurrentDBVersion();
   void SetDBVersion(int version);
   void Send(unsigned int message, int wParam, int lParam);

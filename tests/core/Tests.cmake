@@ -5,6 +5,7 @@ set(CORE_TEST_SOURCES
   core/ciphers/Md5Test.cpp
   core/ciphers/ScramblerTest.cpp
   core/database/DBAccessTest.cpp
+  core/database/DBAdditionsTest.cpp
   core/database/DBThreadTest.cpp
   core/database/DBTransactionTest.cpp
   core/database/EntityTest.cpp

@@ -9,5 +9,8 @@ set(DOMAIN_TEST_SOURCES
   domain/GoodsModelTest.cpp
   domain/ShelfStorageTest.cpp
   domain/StockFiguresTest.cpp
+  # Maintained tables and the fast statement texts.
+  domain/MaintainedTablesTest.cpp
+  domain/StatementEquivalenceTest.cpp
 )
 set(DOMAIN_TEST_LIBRARIES vantrydomain)

@@ -149,6 +149,13 @@ class RawFile {
     }
     return indexes;
   }
+  // Each trigger by name: its table.
+  std::map<std::string, std::string> Triggers() {
+    std::map<std::string, std::string> triggers;
+    for (const auto& row : Rows("select name, tbl_name from sqlite_master where type = 'trigger'"))
+      triggers[row[0]] = row[1];
+    return triggers;
+  }
   std::map<std::string, std::string> RowCounts() {
     std::map<std::string, std::string> counts;
     for (const std::string& table : Tables()) counts[table] = Cell("select count(*) from " + table);
@@ -237,9 +244,14 @@ TEST_F(DBMainTainTest, Version100WithDataPassesTo106InOneRun) {
   EXPECT_FALSE(TDBMainTain::NeedUpdate());
   EXPECT_EQ(old.Structure(), built.Structure());
   EXPECT_EQ(old.Indexes(), built.Indexes());
+  EXPECT_EQ(old.Triggers(), built.Triggers());
   counts["T_SysConfig"] = std::to_string(std::stoi(counts["T_SysConfig"]) + 1);
   counts["T_ComoboGoods"] = counts["T_ComoboGoodsList"] = "0";
+  // The maintained tables are filled from the document's two lines.
+  counts["M_GoodsIOSum"] = counts["M_GoodsMove"] = "2";
   EXPECT_EQ(old.RowCounts(), counts);
+  EXPECT_EQ(old.Rows("select idGoods, ICount, OCount from M_GoodsIOSum order by idGoods"),
+            (std::vector<std::vector<std::string>>{{"1", "10.0", "NULL"}, {"2", "5.0", "NULL"}}));
   for (const char* table :
        {"T_Storage", "T_GoodsShelf", "T_User", "T_Company", "T_GoodsInfo", "T_GoodsStorage",
         "T_DepotDoc", "T_DocumentList", "T_Category", "T_Dict"})

@@ -3,8 +3,9 @@
 // Writes a realistic stock database for the benchmarks: the project's schema and initial
 // data, then categories, warehouses and shelves, companies, goods with opening stock on two
 // shelves of two warehouses, and documents with their lines spread over five years, all in
-// one transaction through prepared statements. A database already generated from the same
-// schema is reused.
+// one transaction through prepared statements; last the structure's additions, which fill
+// their maintained tables from those rows in one pass. A database already generated from
+// the same scripts is reused.
 
 #include <sqlite3.h>
 
@@ -44,13 +45,14 @@ class StockDataGenerator {
     std::filesystem::create_directories(folder);
     const std::string schema = ReadText(ScriptPath("schema.sql"));
     const std::string data = ReadText(ScriptPath("initial-data.sql"));
-    const auto version = std::hash<std::string>{}(schema + data);
+    const std::string additions = ReadText(ScriptPath("additions.sql"));
+    const auto version = std::hash<std::string>{}(schema + data + additions);
     const std::filesystem::path file =
         folder / (std::string("stock-") + m_Size.name + "-" + std::to_string(version) + ".db");
     if (std::filesystem::exists(file)) return file.string();
     const std::filesystem::path partial = file.string() + ".partial";
     std::filesystem::remove(partial);
-    Generate(partial.string(), schema + "\n" + data);
+    Generate(partial.string(), schema + "\n" + data, additions);
     std::filesystem::rename(partial, file);
     return file.string();
   }
@@ -143,7 +145,7 @@ class StockDataGenerator {
 
   int Uniform(int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_Random); }
 
-  void Generate(const std::string& path, const std::string& scripts) {
+  void Generate(const std::string& path, const std::string& scripts, const std::string& additions) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
       sqlite3_close(db);
@@ -155,6 +157,7 @@ class StockDataGenerator {
       Exec(db, "BEGIN");
       Fill(db);
       Exec(db, "COMMIT");
+      Exec(db, additions);
       Exec(db, "ANALYZE");
     } catch (...) {
       sqlite3_close(db);

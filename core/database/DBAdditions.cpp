@@ -1,0 +1,82 @@
+#include "DBAdditions.h"
+
+#include <sqlite3.h>
+
+#include "DBAdditionsScript.h"
+#include "Exceptions.h"
+#include "TDBMainTain.h"
+
+namespace QUOR {
+namespace {
+
+void Exec(sqlite3* db, const std::string& sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return;
+  const std::string text = message != nullptr ? message : sqlite3_errmsg(db);
+  sqlite3_free(message);
+  throw EDatabaseError(text);
+}
+
+// The first cell of the query as text; empty when it gives no row or fails.
+std::string FirstCell(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* statement = nullptr;
+  std::string cell;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr)
+    cell = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  sqlite3_finalize(statement);
+  return cell;
+}
+
+bool IsNameChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+}  // namespace
+
+const std::string& DBAdditions::Script() {
+  static const std::string script = kDBAdditionsScript;
+  return script;
+}
+
+std::vector<std::string> DBAdditions::ObjectNames() {
+  static const std::string kMarker = "IF NOT EXISTS ";
+  std::vector<std::string> names;
+  const std::string& script = Script();
+  for (size_t at = script.find(kMarker); at != std::string::npos; at = script.find(kMarker, at)) {
+    at += kMarker.size();
+    size_t end = at;
+    while (end < script.size() && IsNameChar(script[end])) ++end;
+    names.push_back(script.substr(at, end - at));
+  }
+  return names;
+}
+
+bool DBAdditions::Present(sqlite3* db) {
+  const std::vector<std::string> names = ObjectNames();
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "'" : ", '") + name + "'";
+  const std::string count =
+      FirstCell(db, "select count(*) from sqlite_master where name in (" + list + ")");
+  return count == std::to_string(names.size());
+}
+
+void DBAdditions::Run(sqlite3* db) { Exec(db, Script()); }
+
+void DBAdditions::CompleteOnOpen(sqlite3* db) {
+  if (Present(db)) return;
+  const std::string version =
+      FirstCell(db, "select T_KeyValue from T_SysConfig where T_KeyName = 'DBVersion'");
+  if (version != std::to_string(TDBMainTain::kTargetVersion)) return;
+  // An immediate transaction, so a second process opening the same file at the same time
+  // waits and then finds the objects there.
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  try {
+    if (!Present(db)) Run(db);
+    Exec(db, "COMMIT");
+  } catch (const EDatabaseError&) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+}  // namespace QUOR

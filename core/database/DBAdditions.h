@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace QUOR {
+
+// The additions to structure version 106 (resources/db/additions.sql, built into the
+// library): indexes and maintained tables that files of that version made earlier lack.
+// The script runs again harmlessly over a file that holds part of them, so adding to the
+// structure means adding to the script.
+class DBAdditions {
+ public:
+  DBAdditions() = delete;
+
+  // The script's text.
+  static const std::string& Script();
+  // The objects the script makes, in its order: each name that follows IF NOT EXISTS.
+  static std::vector<std::string> ObjectNames();
+  // True when the file holds every object of the script.
+  static bool Present(sqlite3* db);
+  // Runs the script on the connection, inside the caller's transaction. Throws
+  // EDatabaseError when a statement fails.
+  static void Run(sqlite3* db);
+  // Called when a connection opens: a file of the current version that lacks an object
+  // gets the script run in one transaction of its own. A file that cannot take it (read
+  // only, locked, not of that structure) is left as it was: the statements that need an
+  // object then report what is missing.
+  static void CompleteOnOpen(sqlite3* db);
+};
+
+}  // namespace QUOR

@@ -1,0 +1,142 @@
+-- Additions to structure version 106, made after files of that version were in use. Every
+-- statement may run again over a file that holds part of them, so a version-106 file that
+-- lacks one of them gets the whole script run when it is opened, and the upgrade's last
+-- step runs it too. Each object is named after IF NOT EXISTS: that is how the programs
+-- find out what a file lacks. Maintained tables (M_...) are kept by triggers inside the
+-- writer's own transaction, so every writer keeps them right; the script fills them from
+-- the stored rows.
+
+-- The time list reads the live documents newest first (equal dates by id, newest first)
+-- from this index alone. It leads with the date, so the planner never takes it for a
+-- selective lookup of the Deleted flag.
+CREATE INDEX IF NOT EXISTS IX_DepotDoc_TimeList ON T_DepotDoc (CreateDate, id, Deleted, T_Code,
+  IOType);
+
+-- The movements: one row per line of a live document (any direction), with the
+-- document's number, direction and date. The summary report reads them per goods in date
+-- order from IX_GoodsMove_Order without a sort; equal dates of a goods come by document
+-- number (binary), direction, count, price, document id and line id. The columns keep the
+-- declared types of the columns they copy. Each trigger takes a line's movement away
+-- before it writes it again, so a movement is never replaced behind the sums' triggers.
+CREATE TABLE IF NOT EXISTS M_GoodsMove (
+  idLine INTEGER PRIMARY KEY,
+  idGoods INTEGER,
+  CreateDate DATETIME,
+  DepotCode TEXT,
+  IOType INTEGER,
+  IOCount REAL,
+  IOPrice REAL,
+  idDepotDoc INTEGER,
+  idShelf INTEGER
+);
+
+INSERT OR IGNORE INTO M_GoodsMove (idLine, idGoods, CreateDate, DepotCode, IOType, IOCount,
+  IOPrice, idDepotDoc, idShelf)
+SELECT X.id, X.idGoods, Y.CreateDate, Y.T_Code, Y.IOType, X.IOCount, X.IOPrice, Y.id, X.idShelf
+FROM T_DocumentList X, T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.Deleted = 0;
+
+CREATE INDEX IF NOT EXISTS IX_GoodsMove_Order ON M_GoodsMove (idGoods, CreateDate, DepotCode,
+  IOType, IOCount, IOPrice, idDepotDoc, idLine, idShelf);
+-- A goods' movements in the order in which the stock lists add its lines (the order of
+-- IX_DocumentList_GoodsShelf).
+CREATE INDEX IF NOT EXISTS IX_GoodsMove_Sums ON M_GoodsMove (idGoods, idShelf, idDepotDoc, IOCount,
+  idLine, IOType);
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsMove_LineInsert AFTER INSERT ON T_DocumentList
+BEGIN
+  INSERT INTO M_GoodsMove (idLine, idGoods, CreateDate, DepotCode, IOType, IOCount,
+    IOPrice, idDepotDoc, idShelf)
+  SELECT NEW.id, NEW.idGoods, Y.CreateDate, Y.T_Code, Y.IOType, NEW.IOCount, NEW.IOPrice, Y.id,
+    NEW.idShelf
+  FROM T_DepotDoc Y WHERE Y.id = NEW.idDepotDoc AND Y.Deleted = 0;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsMove_LineDelete AFTER DELETE ON T_DocumentList
+BEGIN
+  DELETE FROM M_GoodsMove WHERE idLine = OLD.id;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsMove_LineUpdate AFTER UPDATE OF id, idDepotDoc, idGoods,
+  idShelf, IOCount, IOPrice ON T_DocumentList
+BEGIN
+  DELETE FROM M_GoodsMove WHERE idLine = OLD.id;
+  INSERT INTO M_GoodsMove (idLine, idGoods, CreateDate, DepotCode, IOType, IOCount,
+    IOPrice, idDepotDoc, idShelf)
+  SELECT NEW.id, NEW.idGoods, Y.CreateDate, Y.T_Code, Y.IOType, NEW.IOCount, NEW.IOPrice, Y.id,
+    NEW.idShelf
+  FROM T_DepotDoc Y WHERE Y.id = NEW.idDepotDoc AND Y.Deleted = 0;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsMove_DocInsert AFTER INSERT ON T_DepotDoc
+WHEN NEW.Deleted = 0
+BEGIN
+  INSERT INTO M_GoodsMove (idLine, idGoods, CreateDate, DepotCode, IOType, IOCount,
+    IOPrice, idDepotDoc, idShelf)
+  SELECT X.id, X.idGoods, NEW.CreateDate, NEW.T_Code, NEW.IOType, X.IOCount, X.IOPrice, NEW.id,
+    X.idShelf
+  FROM T_DocumentList X WHERE X.idDepotDoc = NEW.id;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsMove_DocDelete AFTER DELETE ON T_DepotDoc
+BEGIN
+  DELETE FROM M_GoodsMove WHERE idLine IN (SELECT id FROM T_DocumentList WHERE
+    idDepotDoc = OLD.id);
+END;
+
+-- The number compares in binary here: the column itself ignores letter case, the order of
+-- the report does not.
+CREATE TRIGGER IF NOT EXISTS TR_GoodsMove_DocUpdate AFTER UPDATE OF id, T_Code, CreateDate,
+  IOType, Deleted ON T_DepotDoc
+WHEN OLD.id IS NOT NEW.id OR OLD.T_Code IS NOT NEW.T_Code COLLATE BINARY OR
+  OLD.CreateDate IS NOT NEW.CreateDate OR OLD.IOType IS NOT NEW.IOType OR
+  OLD.Deleted IS NOT NEW.Deleted
+BEGIN
+  DELETE FROM M_GoodsMove WHERE idLine IN (SELECT id FROM T_DocumentList WHERE
+    idDepotDoc = OLD.id);
+  INSERT INTO M_GoodsMove (idLine, idGoods, CreateDate, DepotCode, IOType, IOCount,
+    IOPrice, idDepotDoc, idShelf)
+  SELECT X.id, X.idGoods, NEW.CreateDate, NEW.T_Code, NEW.IOType, X.IOCount, X.IOPrice, NEW.id,
+    X.idShelf
+  FROM T_DocumentList X WHERE X.idDepotDoc = NEW.id AND NEW.Deleted = 0;
+END;
+
+-- Inbound and outbound sums per goods: the line counts of live inbound (IOType 0) and of
+-- live outbound (IOType 1) documents, Null when there is none; the lines' own Deleted flag
+-- does not count, as in the stock lists. Every movement that comes or goes recomputes its
+-- goods' whole sums from the movements in the order the stock lists add the lines, so the
+-- figures are the same to the last bit.
+CREATE TABLE IF NOT EXISTS M_GoodsIOSum (
+  idGoods INTEGER PRIMARY KEY,
+  ICount REAL,
+  OCount REAL
+);
+
+INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
+SELECT G.idGoods,
+  (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
+    M.idGoods = G.idGoods AND M.IOType = 0),
+  (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
+    M.idGoods = G.idGoods AND M.IOType = 1)
+FROM (SELECT DISTINCT idGoods FROM M_GoodsMove WHERE idGoods IS NOT NULL) G;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsIOSum_MoveInsert AFTER INSERT ON M_GoodsMove
+WHEN NEW.idGoods IS NOT NULL AND NEW.IOType IN (0, 1)
+BEGIN
+  INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
+  SELECT NEW.idGoods,
+    (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
+      M.idGoods = NEW.idGoods AND M.IOType = 0),
+    (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
+      M.idGoods = NEW.idGoods AND M.IOType = 1);
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsIOSum_MoveDelete AFTER DELETE ON M_GoodsMove
+WHEN OLD.idGoods IS NOT NULL AND OLD.IOType IN (0, 1)
+BEGIN
+  INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
+  SELECT OLD.idGoods,
+    (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
+      M.idGoods = OLD.idGoods AND M.IOType = 0),
+    (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
+      M.idGoods = OLD.idGoods AND M.IOType = 1);
+END;

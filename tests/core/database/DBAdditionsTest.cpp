@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "DBAccess.h"
+#include "DBAdditions.h"
+#include "DataTable.h"
+#include "ErrorCapture.h"
+#include "TestDatabase.h"
+
+namespace {
+
+using QUOR::DBAdditions;
+
+// Documents and lines written before the maintained tables are built: an inbound and an
+// outbound document, a deleted one, and fractional counts.
+const char kDocuments[] =
+    "INSERT INTO T_GoodsInfo (id, T_Name, idCategory, Deleted) VALUES (1, 'screw', 1, 0), (2, "
+    "'nut', 1, 0);\n"
+    "INSERT INTO T_DepotDoc (id, T_Code, CreateDate, IOType, Deleted) VALUES (1, 'a', "
+    "'2024-03-01 10:00:00', 0, 0), (2, 'B', '2024-03-02 10:00:00', 1, 0), (3, 'c', "
+    "'2024-03-03 10:00:00', 0, 1);\n"
+    "INSERT INTO T_DocumentList (idDepotDoc, idGoods, idShelf, IOCount, IOPrice, Deleted) VALUES "
+    "(1, 1, 1, 0.1, 2, 0), (1, 1, 1, 0.2, 2, 0), (1, 2, 1, 5, 1, 0), (2, 1, 1, 0.3, 3, 0), "
+    "(3, 2, 1, 9, 1, 1);\n";
+
+void RunOnFile(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+  const std::string text = message != nullptr ? message : "";
+  sqlite3_free(message);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) throw std::runtime_error(text);
+}
+
+// Takes every object of the additions out of the file, as in a file made before them.
+void RemoveAdditions(const std::string& path) {
+  std::string sql;
+  std::vector<std::string> names = DBAdditions::ObjectNames();
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    const std::string kind = name->rfind("TR_", 0) == 0   ? "TRIGGER"
+                             : name->rfind("IX_", 0) == 0 ? "INDEX"
+                                                          : "TABLE";
+    sql += "DROP " + kind + " IF EXISTS " + *name + ";";
+  }
+  RunOnFile(path, sql);
+}
+
+// Every row of both maintained tables.
+std::string MaintainedRows() {
+  QUOR::DBAccess db;
+  std::string text;
+  for (const char* sql : {"select * from M_GoodsIOSum order by idGoods",
+                          "select * from M_GoodsMove order by idLine"}) {
+    const QUOR::DataTable rows = db.Query(sql);
+    for (int r = 0; r < rows.RowCount(); ++r) {
+      for (int c = 0; c < rows.ColumnCount(); ++c)
+        text += rows.GetCell(r, c).IsNull() ? "Null|" : rows.GetCell(r, c).AsString() + "|";
+      text += "\n";
+    }
+  }
+  return text;
+}
+
+bool Present() {
+  QUOR::DBAccess db;
+  return db.ExecScalar(
+               "select count(*) from sqlite_master where name in ('M_GoodsIOSum', "
+               "'M_GoodsMove', 'IX_DepotDoc_TimeList', 'TR_GoodsMove_DocUpdate')")
+             .AsInt32() == 4;
+}
+
+TEST(DBAdditionsTest, NamesEveryObjectOfTheScript) {
+  const std::vector<std::string> names = DBAdditions::ObjectNames();
+  ASSERT_GE(names.size(), 12u);
+  EXPECT_EQ(names.front(), "IX_DepotDoc_TimeList");
+  for (const char* name : {"M_GoodsMove", "IX_GoodsMove_Order", "TR_GoodsMove_LineInsert",
+                           "M_GoodsIOSum", "TR_GoodsIOSum_MoveDelete"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+}
+
+// A version-106 file made before the additions gets them when it is opened, filled from
+// its rows exactly as the triggers would have kept them.
+TEST(DBAdditionsTest, OpeningAnOlderFileOfTheCurrentVersionBuildsThem) {
+  vtest::TestDatabase database(kDocuments);
+  vtest::ErrorCapture errors;
+  const std::string kept = MaintainedRows();
+  ASSERT_NE(kept.find("0.3|"), std::string::npos);  // the triggers kept the tables
+  database.CreateDatabase("older.db", kDocuments);
+  RemoveAdditions(database.Folder() + "older.db");
+  database.UseDatabase("older.db");
+  EXPECT_TRUE(Present());
+  EXPECT_EQ(MaintainedRows(), kept);
+  EXPECT_EQ(errors.Count(), 0);
+}
+
+// Another version is the upgrade's business (or no business of this program): the file
+// stays as it is, and so does a file the script cannot run on.
+TEST(DBAdditionsTest, OtherFilesAreLeftAsTheyAre) {
+  vtest::TestDatabase database;
+  vtest::ErrorCapture errors;
+  const std::string older = database.CreateDatabase("older.db");
+  RemoveAdditions(older);
+  RunOnFile(older, "update T_SysConfig set T_KeyValue = '105' where T_KeyName = 'DBVersion'");
+  const std::string broken = database.CreateDatabase("broken.db");
+  RemoveAdditions(broken);
+  RunOnFile(broken, "DROP TABLE T_DocumentList");
+  for (const char* name : {"older.db", "broken.db"}) {
+    database.UseDatabase(name);
+    EXPECT_FALSE(Present()) << name;
+  }
+  EXPECT_EQ(errors.Count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "DBAccess.h"
+#include "DateTime.h"
+#include "DocumentFixture.h"
+#include "SameRows.h"
+#include "TDepotDoc.h"
+
+// The maintained tables after documents are saved, re-saved and deleted in many orders, by
+// every writer: they must hold what a full recomputation from the stored rows gives, to
+// the last bit.
+namespace {
+
+using QUOR::DataTable;
+
+// The inbound and outbound sums per goods as the stock lists compute them, one row per
+// goods that has either (goods without both are left out on both sides).
+const char kRecomputedSums[] =
+    "select G.id, C.ICount, D.OCount from T_GoodsInfo G left join (select idGoods, "
+    "sum(T_DocumentList.IOCount) AS ICount from T_DocumentList, T_DepotDoc where T_DepotDoc.id "
+    "= T_DocumentList.idDepotDoc and T_DepotDoc.IOType = 0 and T_DepotDoc.Deleted = 0 group by "
+    "idGoods) C on C.idGoods = G.id left join (select idGoods, sum(T_DocumentList.IOCount) AS "
+    "OCount from T_DocumentList, T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and "
+    "T_DepotDoc.IOType = 1 and T_DepotDoc.Deleted = 0 group by idGoods) D on D.idGoods = G.id "
+    "where C.ICount is not null or D.OCount is not null order by G.id";
+const char kMaintainedSums[] =
+    "select idGoods AS id, ICount, OCount from M_GoodsIOSum where ICount is not null or OCount "
+    "is not null order by idGoods";
+// Every line of a live document with its document's columns.
+const char kRecomputedMoves[] =
+    "select X.id AS idLine, X.idGoods, Y.CreateDate, Y.T_Code AS DepotCode, Y.IOType, "
+    "X.IOCount, X.IOPrice, Y.id AS idDepotDoc, X.idShelf from T_DocumentList X, T_DepotDoc Y "
+    "where Y.id = X.idDepotDoc and Y.Deleted = 0 order by X.id";
+const char kMaintainedMoves[] =
+    "select idLine, idGoods, CreateDate, DepotCode, IOType, IOCount, IOPrice, idDepotDoc, "
+    "idShelf from M_GoodsMove order by idLine";
+
+class MaintainedTablesTest : public vtest::DocumentFixture,
+                             public testing::WithParamInterface<unsigned> {
+ protected:
+  int Pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_Random); }
+
+  // Counts whose sums depend on the order of addition.
+  double Count() {
+    const double counts[] = {0.1, 0.2, 0.3, 1.0 / 3, 2.675, 7, 1e-9};
+    return counts[Pick(0, 6)];
+  }
+  std::string Day() { return "2024-03-1" + std::to_string(Pick(0, 3)); }
+
+  std::vector<int> LiveDocuments() {
+    std::vector<int> ids;
+    const DataTable rows = Query("select id from T_DepotDoc where Deleted = 0 order by id");
+    for (int r = 0; r < rows.RowCount(); ++r) ids.push_back(rows.GetCell(r, 0).AsInt32());
+    return ids;
+  }
+
+  void AddLines(TDepotDoc& document, int count) {
+    for (int k = 0; k < count; ++k) {
+      _DOCUMENT_ITEM item;
+      item.idGoods = Pick(1, 3);
+      item.idShelf = Pick(1, 2);
+      item.IOCount = Count();
+      item.IOPrice = Pick(0, 9) / 4.0;
+      document.AddItem(item);
+    }
+  }
+
+  void SaveNew() {
+    TDepotDoc document;
+    document.SetCode(Pick(0, 1) ? "d" : "D");
+    document.SetIOType(Pick(0, 1));
+    document.SetInvType(vtest::kPurchaseIn);
+    document.SetCompanyId(vtest::kSupplierJia);
+    document.SetUserId(vtest::kAdmin);
+    document.SetCreateDate(vtest::Date(Day() + " 10:00:00"));
+    AddLines(document, Pick(0, 4));
+    EXPECT_TRUE(document.Save());
+  }
+
+  void Resave(int id) {
+    TDepotDoc document(id);
+    switch (Pick(0, 3)) {
+      case 0:
+        document.SetIOType(1 - document.GetIOType());
+        break;
+      case 1:
+        if (document.GetItemCount() > 0) document.RemoveItem(0);
+        break;
+      case 2:
+        AddLines(document, 1);
+        break;
+      default:
+        document.SetCreateDate(vtest::Date(Day() + " 11:00:00"));
+    }
+    EXPECT_TRUE(document.Save());
+  }
+
+  // Writers other than the document: direct statements as tools and spare statements run.
+  void WriteDirectly(int id) {
+    const std::string doc = std::to_string(id);
+    const std::string statements[] = {
+        "update T_DepotDoc set IOType = 1 - IOType where id = " + doc,
+        "update T_DepotDoc set T_Code = upper(T_Code) where id = " + doc,
+        "update T_DocumentList set IOCount = IOCount * 3 where idDepotDoc = " + doc,
+        "update T_DocumentList set idGoods = 3 where idDepotDoc = " + doc,
+        "delete from T_DocumentList where idDepotDoc = " + doc,
+        "delete from T_DepotDoc where id = " + doc,
+        "update T_DepotDoc set Deleted = 0 where id = " + std::to_string(Pick(1, id)),
+    };
+    Exec(statements[Pick(0, 6)]);
+  }
+
+  void Step() {
+    const std::vector<int> live = LiveDocuments();
+    const int id = live.empty() ? 0 : live[static_cast<size_t>(Pick(0, int(live.size()) - 1))];
+    const int operation = live.empty() ? 0 : Pick(0, 9);
+    if (operation <= 3) {
+      SaveNew();
+    } else if (operation <= 5) {
+      Resave(id);
+    } else if (operation == 6) {
+      EXPECT_TRUE(TDepotDoc(id).Delete());
+    } else if (operation == 7) {
+      TDepotDoc::DeletePeriod(vtest::Date(Day()), true);
+    } else {
+      WriteDirectly(id);
+    }
+  }
+
+  std::mt19937 m_Random{GetParam()};
+};
+
+TEST_P(MaintainedTablesTest, MatchARecomputationAfterEveryOrderOfWrites) {
+  for (int step = 0; step < 40; ++step) {
+    Step();
+    if (step % 10 == 9) {
+      vtest::ExpectSameRows(Query(kRecomputedSums), Query(kMaintainedSums), "sums");
+      vtest::ExpectSameRows(Query(kRecomputedMoves), Query(kMaintainedMoves), "movements");
+    }
+  }
+  EXPECT_EQ(errors.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, MaintainedTablesTest, testing::Range(1u, 13u));
+
+}  // namespace
