@@ -5,13 +5,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <string>
 
+#include "DBAccess.h"
 #include "DateTime.h"
 #include "StockDataGenerator.h"
 #include "TGlobal.h"
@@ -61,26 +65,59 @@ void Run(TReportBase& report) {
   report.Wait();
 }
 
+// Figures of two runs that differ in any bit, or rows that differ in goods.
+int Differences(const std::vector<_TRT_COLLECT_ITEM>& a, const std::vector<_TRT_COLLECT_ITEM>& b) {
+  if (a.size() != b.size()) return static_cast<int>(std::max(a.size(), b.size()));
+  int differences = 0;
+  for (size_t k = 0; k < a.size(); ++k) {
+    const double x[] = {a[k].lastCount, a[k].lastPrice, a[k].lastMoney, a[k].inCount,
+                        a[k].inMoney,   a[k].outCount,  a[k].outMoney,  a[k].curCount,
+                        a[k].curPrice,  a[k].curMoney};
+    const double y[] = {b[k].lastCount, b[k].lastPrice, b[k].lastMoney, b[k].inCount,
+                        b[k].inMoney,   b[k].outCount,  b[k].outMoney,  b[k].curCount,
+                        b[k].curPrice,  b[k].curMoney};
+    if (a[k].goodsId != b[k].goodsId || !std::equal(std::begin(x), std::end(x), std::begin(y)))
+      ++differences;
+  }
+  return differences;
+}
+
+double Milliseconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// The summary of June once the opening figures of June are stored (the first run of a
+// month stores them); beside it the first run's time, the comparison with a full read of
+// the history, and the check that June closes where July opens.
 void SummaryMonth(benchmark::State& state, const std::string& file) {
   UseDatabase(file);
   QUOR::User admin(1);
   g.m_CurrentUser = &admin;
+  QUOR::DBAccess db;
   TReportCollect report;
   report.m_CategoryIds = "-1";
   report.m_DateFrom = kJune;
   report.m_DateTo = kJune + 29;
+  db.Exec("delete from M_GoodsOpening");
+  state.counters["first_run_ms"] = Milliseconds([&report] { Run(report); });
+  const std::vector<_TRT_COLLECT_ITEM> fullRead = report.Items();
   for (auto _ : state) Run(report);
   state.counters["rows"] = report.ItemCount();
-  // The next month starts where this one ends.
-  const std::vector<_TRT_COLLECT_ITEM> june = report.Items();
+  state.counters["differing_from_full_read"] = Differences(report.Items(), fullRead);
+  // July from the stored June openings: its opening stock is June's closing stock.
   report.m_DateFrom = kJune + 30;
   report.m_DateTo = kJune + 60;
   Run(report);
-  int differences = june.size() == report.Items().size() ? 0 : 1;
-  for (size_t k = 0; differences == 0 && k < june.size(); ++k) {
+  int differences = fullRead.size() == report.Items().size() ? 0 : 1;
+  for (size_t k = 0; differences == 0 && k < fullRead.size(); ++k) {
     const _TRT_COLLECT_ITEM& next = report.Items()[k];
-    if (next.goodsId != june[k].goodsId || std::fabs(next.lastCount - june[k].curCount) > 1e-6 ||
-        std::fabs(next.lastMoney - june[k].curMoney) > 1e-6 * (1 + std::fabs(next.lastMoney)))
+    // The period's own arithmetic rounds a little differently from the opening's.
+    if (next.goodsId != fullRead[k].goodsId ||
+        std::fabs(next.lastCount - fullRead[k].curCount) > 1e-6 ||
+        std::fabs(next.lastMoney - fullRead[k].curMoney) > 1e-6 * (1 + std::fabs(next.lastMoney)))
       ++differences;
   }
   state.counters["closing_not_next_opening"] = differences;

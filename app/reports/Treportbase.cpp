@@ -7,6 +7,7 @@
 #include "Convert.h"
 #include "DBAccess.h"
 #include "DBConnection.h"
+#include "DBTransaction.h"
 #include "DateTime.h"
 #include "LanguageText.h"
 #include "QNutil.h"
@@ -47,24 +48,37 @@ void TReportBase::Stop() { m_Thread.Stop(); }
 void TReportBase::Wait() { m_Thread.Join(); }
 
 void TReportBase::ThreadProc() {
-  // The statement that a stop interrupts fails on purpose: no error box for it.
+  // The statement that a stop interrupts fails on purpose, and figures that cannot be kept
+  // are only a cache: no error box for either.
   QUOR::TGlobal::SetThreadErrorFilter(
-      [this](const std::exception&) { return m_Thread.StopRequested(); });
+      [this](const std::exception&) { return m_Thread.StopRequested() || m_Storing; });
   FreeItems();
-  QUOR::DataTable table;
+  bool complete = false;
   {
     // The run's own database object opens this thread's own connection.
     QUOR::DBAccess db;
     if (db.ConnectDB()) {
       m_Thread.AttachConnection(QUOR::DBConnection::Current());
+      // One read snapshot for the query and the figures stored from it: a document saved
+      // meanwhile makes the store fail instead of keeping figures that miss it.
+      QUOR::DBTransaction transaction;
+      QUOR::DataTable table;
       if (!StopRequested()) {
         QUOR::TableDocDetail entity;
         table = entity.QueryList(StatementNumber(), StatementArgs());
       }
+      complete = !StopRequested() && (table.ISNull() || BuildItems(table));
+      if (complete && !table.ISNull()) {
+        m_Storing = true;
+        if (StoreFigures()) transaction.Commit();
+        m_Storing = false;
+      }
       m_Thread.DetachConnection();
+    } else {
+      // No connection (the error box has been shown): the run ends without result.
+      complete = !StopRequested();
     }
   }
-  const bool complete = !StopRequested() && (table.ISNull() || BuildItems(table));
   QUOR::TGlobal::SetThreadErrorFilter(nullptr);
   if (!complete) {
     FreeItems();

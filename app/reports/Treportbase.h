@@ -116,6 +116,9 @@ class TReportBase {
   // Builds the result from the query's rows; false when the run was stopped between rows.
   virtual bool BuildItems(const QUOR::DataTable& table) = 0;
   virtual void FreeItems() = 0;
+  // Stores what a complete run found for later runs, inside the run's read transaction;
+  // false when it could not, and nothing is kept then.
+  virtual bool StoreFigures() { return true; }
 
   // The derived builders report each processed row; throttled, see TReportThread.
   void ReportProgress(int index, int count);
@@ -155,4 +158,6 @@ class TReportBase {
 
   TReportThread m_Thread;
   TReportNotify m_Notify;
+  // The worker is storing figures: a failure there only means they are not kept.
+  bool m_Storing = false;
 };

@@ -1,9 +1,12 @@
 #include "Treportcollect.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
 #include "Convert.h"
+#include "DBAccess.h"
 #include "Dict.h"
 #include "LanguageText.h"
 #include "TGlobal.h"
@@ -19,7 +22,7 @@ const char* const kRowNames[] = {"SN",     "GName", "GSpecial", "GUnits", "LNum"
                                  "LMoney", "INum",  "IPrice",   "IMoney", "ONum", "OPrice",
                                  "OMoney", "TNum",  "TPrice",   "TMoney"};
 constexpr int kRowValueCount = 16;
-// Columns of statement 63.
+// Columns of statement 163.
 enum {
   cGoodsId,
   cName,
@@ -31,8 +34,14 @@ enum {
   cCount,
   cPrice,
   cFirst,
-  cSpec
+  cSpec,
+  cStoredStart,
+  cStoredCount,
+  cStoredMoney,
+  cStoredPrice
 };
+// Opening figures stored per statement, so that no statement text grows without bound.
+constexpr size_t kOpeningsPerStatement = 500;
 
 // The eight totals of the prints, in their order: last count and money, inbound, outbound,
 // closing; the money is count x average price, as the rows print it.
@@ -84,10 +93,23 @@ _TRT_COLLECT_ITEM NewItem(const QUOR::DataTable& table, int row) {
   item.lastCount = TReportCollect::nz(Convert::ToDouble(table.GetCell(row, cFirst)));
   item.lastPrice = listPrice;
   item.lastMoney = TReportCollect::nz(item.lastCount * listPrice);
+  // Stored opening figures stand for every movement before their start.
+  if (!Convert::ToString(table.GetCell(row, cStoredStart)).empty()) {
+    item.lastCount = Convert::ToDouble(table.GetCell(row, cStoredCount));
+    item.lastMoney = Convert::ToDouble(table.GetCell(row, cStoredMoney));
+    item.lastPrice = Convert::ToDouble(table.GetCell(row, cStoredPrice));
+  }
   item.curCount = item.lastCount;
   item.curMoney = item.lastMoney;
   item.curPrice = item.lastPrice;
   return item;
+}
+
+// A double as the shortest text that reads back as the same double.
+std::string ExactText(double x) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, x);
+  return std::string(text, result.ptr);
 }
 
 }  // namespace
@@ -107,9 +129,8 @@ QUOR::TVarRecs TReportCollect::StatementArgs() const {
       m_StorageId == 0 ? " " : "and Z.idStorage=" + std::to_string(m_StorageId);
   const std::string category =
       m_CategoryIds == "-1" ? " " : "and A.idCategory IN (" + IdListText(m_CategoryIds) + ")";
-  // Idle goods are left out while the rows are read, with the same bounds as the figures,
-  // so every goods lists all movements of the period.
-  return {storage, PeriodStartText(), PeriodEndText(), category, "LEFT JOIN", 0};
+  // Idle goods are left out while the rows are read, with the same bounds as the figures.
+  return {storage, PeriodStartText(), PeriodEndText(), category, m_StorageId};
 }
 
 bool TReportCollect::ApplyMovement(_TRT_COLLECT_ITEM& item, int ioType, double date, double count,
@@ -175,19 +196,30 @@ void TReportCollect::SortItems(std::vector<_TRT_COLLECT_ITEM>& items, int first,
 bool TReportCollect::BuildItems(const QUOR::DataTable& table) {
   const double from = std::floor(m_DateFrom);
   const double to = std::floor(m_DateTo) + 1;
+  const std::string start = PeriodStartText();
   const int rows = table.RowCount();
   std::vector<_TRT_COLLECT_ITEM> items;
   std::vector<bool> moved;
+  m_NewOpenings.clear();
+  // The opening figures are complete once the goods' last row is read; they are kept for
+  // later runs unless they were read for this very start.
+  const auto closeItem = [&](_TRT_COLLECT_ITEM& item, bool stored) {
+    if (!stored && std::isfinite(item.lastMoney) && std::isfinite(item.lastPrice))
+      m_NewOpenings.push_back({item.goodsId, item.lastCount, item.lastMoney, item.lastPrice});
+    CloseItem(item, m_PermitPrices);
+  };
   int currentGoods = -1;
+  bool storedHere = false;
   for (int i = 0; i < rows; ++i) {
     if (StopRequested()) return false;
     const int goodsId = Convert::ToInt32(table.GetCell(i, cGoodsId));
     const bool hasDocument = !Convert::ToString(table.GetCell(i, cDocument)).empty();
     if (goodsId != currentGoods) {
       currentGoods = goodsId;
-      if (!items.empty()) CloseItem(items.back(), m_PermitPrices);
+      if (!items.empty()) closeItem(items.back(), storedHere);
       items.push_back(NewItem(table, i));
       moved.push_back(false);
+      storedHere = Convert::ToString(table.GetCell(i, cStoredStart)) == start;
     }
     if (!hasDocument) continue;
     const bool inPeriod = ApplyMovement(items.back(), Convert::ToInt32(table.GetCell(i, cIOType)),
@@ -197,7 +229,7 @@ bool TReportCollect::BuildItems(const QUOR::DataTable& table) {
     if (inPeriod) moved.back() = true;
     ReportProgress(i, rows);
   }
-  if (!items.empty()) CloseItem(items.back(), m_PermitPrices);
+  if (!items.empty()) closeItem(items.back(), storedHere);
   std::vector<_TRT_COLLECT_ITEM> result;
   result.reserve(items.size());
   for (size_t k = 0; k < items.size(); ++k)
@@ -205,6 +237,24 @@ bool TReportCollect::BuildItems(const QUOR::DataTable& table) {
   SortItems(result, 0, static_cast<int>(result.size()) - 1);
   for (size_t k = 0; k < result.size(); ++k) result[k].serialNo = static_cast<int>(k) + 1;
   m_Items = std::move(result);
+  return true;
+}
+
+bool TReportCollect::StoreFigures() {
+  QUOR::DBAccess db;
+  const std::string start = PeriodStartText();
+  for (size_t first = 0; first < m_NewOpenings.size(); first += kOpeningsPerStatement) {
+    std::string rows;
+    const size_t last = std::min(m_NewOpenings.size(), first + kOpeningsPerStatement);
+    for (size_t k = first; k < last; ++k) {
+      const TOpening& o = m_NewOpenings[k];
+      rows += (rows.empty() ? "(" : ",(") + std::to_string(o.goodsId) + "," +
+              std::to_string(m_StorageId) + ",'" + start + "'," + ExactText(o.count) + "," +
+              ExactText(o.money) + "," + ExactText(o.price) + ")";
+    }
+    if (db.Exec(164, {rows}) < 0) return false;
+  }
+  m_NewOpenings.clear();
   return true;
 }
 

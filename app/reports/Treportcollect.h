@@ -59,13 +59,23 @@ class TReportCollect : public TReportBase {
   static double nz(double x);
 
  protected:
-  int StatementNumber() const override { return 63; }
+  int StatementNumber() const override { return 163; }
   QUOR::TVarRecs StatementArgs() const override;
   bool BuildItems(const QUOR::DataTable& table) override;
   void FreeItems() override { m_Items.clear(); }
+  bool StoreFigures() override;
   // The sixteen values of a printed or exported row.
   std::vector<std::string> RowValues(int row) const override;
 
  private:
+  // A goods' opening figures at the period start, to be stored for later runs.
+  struct TOpening {
+    int goodsId;
+    double count;
+    double money;
+    double price;
+  };
+
   std::vector<_TRT_COLLECT_ITEM> m_Items;
+  std::vector<TOpening> m_NewOpenings;
 };

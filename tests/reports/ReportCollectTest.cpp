@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "DBAccess.h"
 #include "DateTime.h"
 #include "ReportDatabase.h"
 #include "TestSupport.h"
@@ -94,6 +95,50 @@ TEST_F(ReportCollectTest, ClosingStockOfAMonthIsTheOpeningStockOfTheNext) {
     EXPECT_NEAR(april[k].lastMoney, march[k].curMoney, 1e-9);
   }
   EXPECT_NEAR(april[4].inCount, 100, 1e-9) << "April 1 at 00:00:00 lies in April";
+}
+
+TEST_F(ReportCollectTest, StoredOpeningsGiveTheFullReadsFiguresAndGoWithABackDatedMovement) {
+  QUOR::DBAccess db;
+  const auto openings = [&db](const std::string& where) {
+    return db.ExecScalar("select count(*) from M_GoodsOpening where " + where).AsInt32();
+  };
+  Month(2024, 4);
+  vtest::ReportDatabase::Run(m_Report);
+  const std::vector<_TRT_COLLECT_ITEM> fullRead = m_Report.Items();
+  EXPECT_EQ(openings("PeriodStart = '2024-04-01 00:00:00' and idStorage = 0"), 5);
+  db.Exec("delete from M_GoodsOpening");
+  Month(2024, 3);
+  vtest::ReportDatabase::Run(m_Report);
+  EXPECT_EQ(openings("PeriodStart = '2024-03-01 00:00:00'"), 5);
+  // April from the openings of March 1 and March's movements: the same to the last bit.
+  Month(2024, 4);
+  vtest::ReportDatabase::Run(m_Report);
+  ASSERT_EQ(m_Report.Items().size(), fullRead.size());
+  for (size_t k = 0; k < fullRead.size(); ++k) {
+    const _TRT_COLLECT_ITEM& a = m_Report.Items()[k];
+    const _TRT_COLLECT_ITEM& b = fullRead[k];
+    EXPECT_EQ(std::vector<double>({a.lastCount, a.lastPrice, a.lastMoney, a.curCount, a.curPrice,
+                                   a.curMoney, a.inMoney, a.outMoney}),
+              std::vector<double>({b.lastCount, b.lastPrice, b.lastMoney, b.curCount, b.curPrice,
+                                   b.curMoney, b.inMoney, b.outMoney}))
+        << b.goodsName;
+  }
+  // An inbound of 螺丝 in February takes its later openings away; March counts it.
+  db.Exec(
+      "INSERT INTO T_DepotDoc (id, T_Code, idCompany, iduser, CreateDate, IOType, InvType, "
+      "Deleted) VALUES (7, 'D7', 1, 1, '2024-02-20 09:00:00', 0, 11, 0)");
+  db.Exec(
+      "INSERT INTO T_DocumentList (idDepotDoc, idGoods, idShelf, IOCount, IOPrice, Deleted) "
+      "VALUES (7, 1, 1, 10, 3, 0)");
+  EXPECT_EQ(openings("idGoods = 1"), 0);
+  EXPECT_EQ(openings("idGoods = 2"), 2);
+  Month(2024, 3);
+  vtest::ReportDatabase::Run(m_Report);
+  EXPECT_NEAR(m_Report.Items()[4].lastCount, 30, 1e-9);
+  EXPECT_NEAR(m_Report.Items()[4].lastMoney, 90, 1e-9);
+  // A changed opening stock takes all of the goods' openings away.
+  db.Exec("UPDATE T_GoodsStorage SET StartCount = 5 WHERE idGoods = 2 AND idShelf = 2");
+  EXPECT_EQ(openings("idGoods = 2"), 0);
 }
 
 TEST_F(ReportCollectTest, FiltersNarrowTheGoodsAndTheirMovements) {
