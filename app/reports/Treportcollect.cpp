@@ -1,8 +1,9 @@
 #include "Treportcollect.h"
 
 #include <algorithm>
-#include <charconv>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "Convert.h"
@@ -41,7 +42,7 @@ enum {
   cStoredPrice
 };
 // Opening figures stored per statement, so that no statement text grows without bound.
-constexpr size_t kOpeningsPerStatement = 500;
+constexpr size_t kOpeningsPerStatement = 200;
 
 // The eight totals of the prints, in their order: last count and money, inbound, outbound,
 // closing; the money is count x average price, as the rows print it.
@@ -83,6 +84,16 @@ void QuickSort(std::vector<TSortEntry>& a, int lo, int hi) {
   if (lo < j) QuickSort(a, lo, j);
 }
 
+// The stored figures keep a double's 64 bits as an integer, so they come back exactly.
+std::string Bits(double x) {
+  const int64_t bits = std::bit_cast<int64_t>(x);
+  // The smallest integer has no literal of its own: its digits alone do not fit.
+  return bits == INT64_MIN ? "(-9223372036854775807-1)" : std::to_string(bits);
+}
+double FromBits(const QUOR::Variant& value) {
+  return std::bit_cast<double>(Convert::ToInt64(value));
+}
+
 _TRT_COLLECT_ITEM NewItem(const QUOR::DataTable& table, int row) {
   _TRT_COLLECT_ITEM item;
   item.goodsId = Convert::ToInt32(table.GetCell(row, cGoodsId));
@@ -95,21 +106,14 @@ _TRT_COLLECT_ITEM NewItem(const QUOR::DataTable& table, int row) {
   item.lastMoney = TReportCollect::nz(item.lastCount * listPrice);
   // Stored opening figures stand for every movement before their start.
   if (!Convert::ToString(table.GetCell(row, cStoredStart)).empty()) {
-    item.lastCount = Convert::ToDouble(table.GetCell(row, cStoredCount));
-    item.lastMoney = Convert::ToDouble(table.GetCell(row, cStoredMoney));
-    item.lastPrice = Convert::ToDouble(table.GetCell(row, cStoredPrice));
+    item.lastCount = FromBits(table.GetCell(row, cStoredCount));
+    item.lastMoney = FromBits(table.GetCell(row, cStoredMoney));
+    item.lastPrice = FromBits(table.GetCell(row, cStoredPrice));
   }
   item.curCount = item.lastCount;
   item.curMoney = item.lastMoney;
   item.curPrice = item.lastPrice;
   return item;
-}
-
-// A double as the shortest text that reads back as the same double.
-std::string ExactText(double x) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, x);
-  return std::string(text, result.ptr);
 }
 
 }  // namespace
@@ -204,7 +208,7 @@ bool TReportCollect::BuildItems(const QUOR::DataTable& table) {
   // The opening figures are complete once the goods' last row is read; they are kept for
   // later runs unless they were read for this very start.
   const auto closeItem = [&](_TRT_COLLECT_ITEM& item, bool stored) {
-    if (!stored && std::isfinite(item.lastMoney) && std::isfinite(item.lastPrice))
+    if (!stored)
       m_NewOpenings.push_back({item.goodsId, item.lastCount, item.lastMoney, item.lastPrice});
     CloseItem(item, m_PermitPrices);
   };
@@ -249,8 +253,8 @@ bool TReportCollect::StoreFigures() {
     for (size_t k = first; k < last; ++k) {
       const TOpening& o = m_NewOpenings[k];
       rows += (rows.empty() ? "(" : ",(") + std::to_string(o.goodsId) + "," +
-              std::to_string(m_StorageId) + ",'" + start + "'," + ExactText(o.count) + "," +
-              ExactText(o.money) + "," + ExactText(o.price) + ")";
+              std::to_string(m_StorageId) + ",'" + start + "'," + Bits(o.count) + "," +
+              Bits(o.money) + "," + Bits(o.price) + ")";
     }
     if (db.Exec(164, {rows}) < 0) return false;
   }

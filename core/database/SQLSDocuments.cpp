@@ -116,8 +116,9 @@ void SQLS::AddDocumentTexts() {
           "select A.id AS GoodsID, A.T_Name AS GoodsName, A.GoodsUnit, A.GoodsPrice, B.DepotCode "
           "AS DepotCode, B.IOType, B.CreateDate, B.IOCount, B.IOPrice, (select sum(startCount) "
           "from T_GoodsStorage X, T_GoodsShelf Z where X.idShelf = Z.id %0:s and X.Deleted = 0 "
-          "and X.idGoods = A.id) AS FirstCount, A.GoodsSpecial, O.PeriodStart, O.LastCount, "
-          "O.LastMoney, O.LastPrice from (T_GoodsInfo A left join M_GoodsOpening O on O.idGoods = "
+          "and X.idGoods = A.id) AS FirstCount, A.GoodsSpecial, O.PeriodStart, O.LastCountBits, "
+          "O.LastMoneyBits, O.LastPriceBits from (T_GoodsInfo A left join M_GoodsOpening O on "
+          "O.idGoods = "
           "A.id and O.idStorage = %4:d and O.PeriodStart = (select max(P.PeriodStart) from "
           "M_GoodsOpening P where P.idGoods = A.id and P.idStorage = %4:d and P.PeriodStart <= "
           "#%1:s#)) left join M_GoodsMove B on B.idGoods = A.id and B.CreateDate >= "
@@ -127,10 +128,10 @@ void SQLS::AddDocumentTexts() {
           "X.idGoods = A.id) order by A.id, A.T_Name, B.CreateDate, B.DepotCode, B.IOType, "
           "B.IOCount, B.IOPrice, B.idDepotDoc, B.idLine");
   // Stores the summary's opening figures of goods: the rows "(goods id, warehouse id,
-  // 'period start', count, money, price)" joined by ",".
+  // 'period start', count, money, price)" joined by ",", each figure as its 64 bits.
   SetBase(164,
-          "insert or replace into M_GoodsOpening (idGoods, idStorage, PeriodStart, LastCount, "
-          "LastMoney, LastPrice) values %s");
+          "insert or replace into M_GoodsOpening (idGoods, idStorage, PeriodStart, "
+          "LastCountBits, LastMoneyBits, LastPriceBits) values %s");
   SetBase(56,
           "select C.id AS DepotID, C.CreateDate AS TDate, C.InvType, B.T_Code, B.T_Name AS "
           "GoodsName, B.GoodsSpecial,B.GoodsUnit,IOCount, IOPrice, IOCount*IOPrice AS TMoney,"

@@ -143,7 +143,8 @@ END;
 
 -- The stock summary's opening figures of a goods at the start of a period, per warehouse
 -- (0: all warehouses): the count, money and average price after every movement before
--- PeriodStart, exactly as the summary computed them. A later summary starts from the latest
+-- PeriodStart, exactly as the summary computed them: each double is kept as the integer of
+-- its 64 bits, since a decimal text can come back one bit off. A later summary starts from the latest
 -- of them at or before its own start and reads only the movements after it. Whatever could
 -- change them takes them away: a movement of the goods those after its date, a change to
 -- the goods' opening stock or list price all of the goods', a change to the shelves all.
@@ -151,9 +152,9 @@ CREATE TABLE IF NOT EXISTS M_GoodsOpening (
   idGoods INTEGER,
   idStorage INTEGER,
   PeriodStart DATETIME,
-  LastCount REAL,
-  LastMoney REAL,
-  LastPrice REAL,
+  LastCountBits INTEGER,
+  LastMoneyBits INTEGER,
+  LastPriceBits INTEGER,
   PRIMARY KEY (idGoods, idStorage, PeriodStart)
 );
 
