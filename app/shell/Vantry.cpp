@@ -1,11 +1,165 @@
 #include "Vantry.h"
 
-#include <QApplication>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <QApplication>
+#include <QSocketNotifier>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "AutoAccessBackup.h"
+#include "DBAccess.h"
+#include "Dict.h"
+#include "FmLogin.h"
 #include "GuiErrorSink.h"
+#include "QNutil.h"
+#include "TDBMainTain.h"
+#include "TGlobal.h"
+#include "TLanguageIni.h"
+#include "TableSysConfig.h"
+#include "User.h"
+#include "WindowServices.h"
+#include "dlgDBProgressBar.h"
+#include "fmSplash.h"
+#include "frmMain.h"
+
+namespace {
+
+// Set when the program was asked to end (SIGTERM, SIGINT) before its main window was there.
+bool terminationRequested = false;
+
+QString LanguageText(const char* key) { return ToQ(g.m_Language->GetValue(key)); }
+
+int StopWith(const char* key, unsigned flags, int exitCode) {
+  ShowMessageText(nullptr, LanguageText(key), LanguageText("App_SoftwareName"), flags);
+  return exitCode;
+}
+
+// The folders of this run in the private temporary path, and the script of the print pages.
+void PrepareTemporaryFolders() {
+  namespace fs = std::filesystem;
+  QUOR::TUtil::CreateFolder(g.m_TempFolder);
+  QUOR::TUtil::CreateFolder(g.m_TempPath + "Templates/");
+  std::error_code ignored;
+  fs::copy_file(g.m_AppPath + "Templates/PageControl.js", g.m_TempPath + "Templates/PageControl.js",
+                fs::copy_options::overwrite_existing, ignored);
+}
+
+// The upgrade when one is due, the dictionary and user caches and the configuration; an
+// exit code when one of them fails.
+int PrepareDatabase(TfrmSplash& splash) {
+  if (QUOR::TDBMainTain::NeedUpdate()) {
+    const int answer =
+        ShowMessageText(nullptr, LanguageText("X00010"), LanguageText("App_SoftwareName"),
+                        MB_OKCANCEL | MB_ICONWARNING);
+    if (answer != IDOK) return kExitUpgradeRefused;
+    // No upgrade without a sound archive of the database as it is now.
+    if (!TAutoAccessBackup::BackupBeforeUpdate())
+      return StopWith("X00011", MB_ICONERROR, kExitUpgradeFailed);
+    TfmDBProgressDialog upgrade;
+    if (upgrade.exec() != QDialog::Accepted)
+      return StopWith("X00011", MB_ICONERROR, kExitUpgradeFailed);
+  }
+  splash.SetStatus(LanguageText("X00007"));
+  if (!QUOR::Dict::LoadDictToMemory())
+    return StopWith("X00012", MB_ICONERROR, kExitDictionaryFailed);
+  splash.SetStatus(LanguageText("X00008"));
+  if (!QUOR::User::LoadUserTable()) return StopWith("X00013", MB_ICONERROR, kExitUsersFailed);
+  splash.SetStatus(LanguageText("X00009"));
+  QUOR::TableSysConfig::InitDbConfigValue();
+  return kExitNormal;
+}
+
+int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
+  language = std::make_unique<QUOR::TLanguageIni>(g.m_AppPath + g.m_LanguageFile);
+  g.m_Language = language.get();
+  g.m_AppTitle = g.m_Language->GetValue("App_SoftwareName") + g.m_Language->GetValue("X00006");
+  // Set before the upgrade check, which reads it.
+  g.m_DBType = 1;
+  QApplication::setApplicationDisplayName(ToQ(g.m_AppTitle));
+  // The GUI thread's connection stays open for the whole run: it closes with the thread's
+  // last database object, and opening it again costs many queries' time.
+  const QUOR::DBAccess keepOpen;
+  {
+    TfrmSplash splash;
+    splash.show();
+    splash.SetStatus(LanguageText("X00004"));
+    PrepareTemporaryFolders();
+    TAutoAccessBackup::BackupAtStartup();
+    const int stop = PrepareDatabase(splash);
+    if (stop != kExitNormal) return stop;
+  }
+  if (terminationRequested) return kExitNoLogin;
+  {
+    TfrmLogin login;
+    login.exec();
+  }
+  if (!g.m_CurrentUser || terminationRequested) return kExitNoLogin;
+  // The goods editor, document window, advanced search and report centre are made here
+  // too, after the main window, by their own units.
+  TMainForm main;
+  main.show();
+  QApplication::exec();
+  return kExitNormal;
+}
+
+// SIGTERM and SIGINT close the program as its exit command does: the signal handler only
+// writes a byte, the GUI thread reads it and closes the windows.
+int termination[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(termination[0], &byte, 1);
+}
+
+void WatchTermination(QApplication& app) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, termination) != 0) return;
+  auto* notifier = new QSocketNotifier(termination[1], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+    char byte = 0;
+    [[maybe_unused]] const ssize_t n = ::read(termination[1], &byte, 1);
+    // Closing, not quitting: a window that must not go yet (the upgrade while it writes)
+    // refuses, and the program ends when its main window has closed or, before there is
+    // one, at the next step of the start-up.
+    terminationRequested = true;
+    QApplication::closeAllWindows();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
+
+int RunVantry() {
+  std::unique_ptr<QUOR::TLanguageIni> language;
+  int exitCode = kExitNormal;
+  try {
+    exitCode = RunSteps(language);
+  } catch (const std::exception& e) {
+    g.ShowException(e);
+    exitCode = kExitFailed;
+  } catch (...) {
+    g.ShowException(std::runtime_error(""));
+    exitCode = kExitFailed;
+  }
+  delete g.m_CurrentUser;
+  g.m_CurrentUser = nullptr;
+  g.m_Language = nullptr;
+  return exitCode;
+}
 
 int WinMain(int argc, char** argv) {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   InstallGuiErrorSink();
-  return 0;
+  WatchTermination(app);
+  return RunVantry();
 }

@@ -1,4 +1,21 @@
 #pragma once
 
-// The program's start-up, run and end; returns the process exit code.
+// The exit codes of the program: 0 after a normal end, else the start-up step that stopped it.
+enum VantryExit {
+  kExitNormal = 0,
+  kExitUpgradeRefused = 1,
+  kExitUpgradeFailed = 2,
+  kExitDictionaryFailed = 3,
+  kExitUsersFailed = 4,
+  kExitNoLogin = 5,
+  // An error that reached the start-up itself (shown in the error box).
+  kExitFailed = 6,
+};
+
+// The program's entry: makes the application object and runs the program.
 int WinMain(int argc, char** argv);
+
+// Start-up, run and end on the application object that exists: language, temporary folders,
+// daily backup, structure upgrade, caches, login, main window and its event loop. Returns
+// the exit code.
+int RunVantry();

@@ -117,6 +117,9 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const QString& capti
     case MB_YESNO:
       box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       break;
+    case MB_OKCANCEL:
+      box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      break;
     default:
       box->setStandardButtons(QMessageBox::Ok);
       break;
@@ -126,6 +129,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const QString& capti
 
 int EscapeAnswer(unsigned flags) {
   switch (flags & 0x0F) {
+    case MB_OKCANCEL:
     case MB_YESNOCANCEL:
       return IDCANCEL;
     case MB_YESNO:
@@ -141,6 +145,12 @@ int ShowMessageByIdFmt(QWidget* owner, int msgId, int captionId, unsigned flags,
   const QString caption = ToQ(g.GetMessageCaption(captionId));
   if (MessageBoxRecorder* recorder = MessageBoxRecorder::Active())
     return recorder->Take(msgId, text, EscapeAnswer(flags));
+  return ShowBox(owner, caption, text, flags);
+}
+
+int ShowMessageText(QWidget* owner, const QString& text, const QString& caption, unsigned flags) {
+  if (MessageBoxRecorder* recorder = MessageBoxRecorder::Active())
+    return recorder->Take(-1, text, EscapeAnswer(flags));
   return ShowBox(owner, caption, text, flags);
 }
 

@@ -23,6 +23,7 @@ constexpr int IDNO = 7;
 
 // Flags of the numbered message boxes: buttons in the low four bits, the icon above them.
 constexpr unsigned MB_OK = 0x00;
+constexpr unsigned MB_OKCANCEL = 0x01;
 constexpr unsigned MB_YESNOCANCEL = 0x03;
 constexpr unsigned MB_YESNO = 0x04;
 constexpr unsigned MB_ICONERROR = 0x10;
@@ -34,10 +35,14 @@ constexpr unsigned MB_ICONINFORMATION = 0x40;
 // with the given number, with the buttons and icon of the flags; the arguments are put into
 // the text as into a format string. Returns the pressed button (IDOK, IDCANCEL, IDYES,
 // IDNO). Closing the box without a button gives the answer of Escape: IDOK for a box with
-// one button, IDNO for yes/no, IDCANCEL for yes/no/cancel.
+// one button, IDNO for yes/no, IDCANCEL for ok/cancel and yes/no/cancel.
 int ShowMessageByIdFmt(QWidget* owner, int msgId, int captionId, unsigned flags,
                        const QUOR::TVarRecs& args);
 int ShowMessageById(QWidget* owner, int msgId, int captionId, unsigned flags);
+
+// A box with a text of its own (a language text, not a numbered message), through the same
+// path as the numbered boxes; a recorder records it under the number -1.
+int ShowMessageText(QWidget* owner, const QString& text, const QString& caption, unsigned flags);
 
 // The gate in front of every guarded command: grants every request and shows nothing. Rights
 // that must really hold are tested with QUOR::User::Permit on the current user.

@@ -1,11 +1,64 @@
 // Pictures of the program's start-up windows and main window.
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 
+#include "FmAbout.h"
+#include "FmLogin.h"
 #include "Screenshots.h"
 #include "TGlobal.h"
+#include "TLanguageIni.h"
 #include "WindowServices.h"
+#include "dlgDBProgressBar.h"
+#include "dlgProgressBar.h"
+#include "fmSplash.h"
+#include "frmMain.h"
 
 VANTRY_SCREENSHOT(MessageBox) {
   return MakeMessageBox(nullptr, ToQ(g.GetMessageCaption(1)), ToQ(g.GetMessageInfo(42)),
                         MB_ICONERROR);
 }
+
+VANTRY_SCREENSHOT(Splash) {
+  auto splash = std::make_unique<TfrmSplash>();
+  splash->SetStatus(ToQ(g.m_Language->GetValue("X00004")));
+  return splash;
+}
+
+VANTRY_SCREENSHOT(Login) {
+  auto login = std::make_unique<TfrmLogin>();
+  login->edtUserName->setText("admin");
+  return login;
+}
+
+VANTRY_SCREENSHOT(LoginFailed) {
+  auto login = std::make_unique<TfrmLogin>();
+  login->edtUserName->setText("admin");
+  login->edtPassword->setText("wrong");
+  login->btnOK->click();
+  return login;
+}
+
+// The upgrade window halfway through its steps; no upgrade runs for the picture.
+VANTRY_SCREENSHOT(UpgradeWindow) {
+  auto upgrade = std::make_unique<TfmDBProgressDialog>();
+  upgrade->SetUpdateStarter([](const QUOR::TDBMainTain::Receiver& report) {
+    report(QUOR::WM_DBUPDATE_PROGRESS, 3, 7);
+    return true;
+  });
+  return upgrade;
+}
+
+VANTRY_SCREENSHOT(ProgressDialog) {
+  auto progress = std::make_unique<TfmProgressDialog>();
+  progress->SetStatus(QString::fromUtf8("正在导出第 12 行，共 40 行..."));
+  progress->ProgressBar1->setRange(0, 40);
+  progress->ProgressBar1->setValue(12);
+  return progress;
+}
+
+VANTRY_SCREENSHOT(AboutBox) { return std::make_unique<TfrmAbout>(); }
+
+VANTRY_SCREENSHOT(MainFrame) { return std::make_unique<TMainForm>(); }

@@ -1,5 +1,13 @@
 # The window tests of the program Vantry: one program, shell_tests.
 set(SHELL_TEST_SOURCES
+  shell/AboutBoxTest.cpp
+  shell/AutoBackupTest.cpp
+  shell/ListFillersTest.cpp
+  shell/LoginDialogTest.cpp
+  shell/LoginInfoFileTest.cpp
+  shell/MainFrameTest.cpp
+  shell/StartupTest.cpp
+  shell/UpgradeWindowTest.cpp
   shell/WindowServicesTest.cpp
 )
 set(SHELL_TEST_LIBRARIES vantryshell)

@@ -4,9 +4,18 @@
 #include <QFont>
 #include <stdexcept>
 
+#include "DatabaseBuilder.h"
 #include "TGlobal.h"
 #include "TestSupport.h"
 #include "User.h"
+
+// Leaks that LeakSanitizer finds inside the system's libraries that the windows load (the
+// embedded browser's engine, fontconfig, udev) are theirs, not the program's.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libQt6WebEngineCore.so\n"
+         "leak:libfontconfig.so\n"
+         "leak:libudev.so\n";
+}
 
 namespace vtest {
 
@@ -23,10 +32,14 @@ void UseTestFont() { QApplication::setFont(QFont("Noto Sans CJK SC", 9)); }
 WindowDatabase::WindowDatabase(const std::string& extraSql)
     : m_Database(extraSql),
       m_Language(SourcePath("resources/QNLanguage_zhCN.ini")),
+      m_SavedTempPath(g.m_TempPath),
+      m_SavedTempFolder(g.m_TempFolder),
       m_SavedLanguage(g.m_Language),
       m_SavedUser(g.m_CurrentUser) {
   g.m_Language = &m_Language;
   g.m_CurrentUser = nullptr;
+  g.m_TempPath = m_Temp.Path();
+  g.m_TempFolder = m_Temp.Path() + "~quorTmpFolder/";
 }
 
 WindowDatabase::~WindowDatabase() {
@@ -34,6 +47,17 @@ WindowDatabase::~WindowDatabase() {
   delete g.m_CurrentUser;
   g.m_Language = m_SavedLanguage;
   g.m_CurrentUser = m_SavedUser;
+  g.m_TempPath = m_SavedTempPath;
+  g.m_TempFolder = m_SavedTempFolder;
+}
+
+void WindowDatabase::UseVersion100() {
+  std::string error;
+  if (!vtools::BuildDatabase(m_Database.Folder() + "version100.db",
+                             {SourcePath("tests/fixtures/version100.sql")}, error))
+    throw std::runtime_error("version-100 database: " + error);
+  m_Database.UseDatabase("version100.db");
+  g.GetDBConnString();
 }
 
 void WindowDatabase::LogIn(const std::string& loginName, const std::string& password) {

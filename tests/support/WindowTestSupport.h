@@ -21,7 +21,7 @@ void UseTestFont();
 // A fresh database (TestDatabase) with the language file of the source tree loaded into g
 // and, after LogIn, a current user. The current user is the program's (g.m_CurrentUser,
 // freed by whoever replaces it); it is freed and g's language and user come back when the
-// object goes.
+// object goes. The temporary folders of g are private to the object meanwhile.
 class WindowDatabase {
  public:
   explicit WindowDatabase(const std::string& extraSql = {});
@@ -30,12 +30,18 @@ class WindowDatabase {
   WindowDatabase& operator=(const WindowDatabase&) = delete;
 
   const TestDatabase& Database() const { return m_Database; }
+  const TempDir& Temp() const { return m_Temp; }
+  // Makes a database of structure version 100 in the folder and points the settings at it.
+  void UseVersion100();
   // Logs the user with this login name and password in as the current user.
   void LogIn(const std::string& loginName = "admin", const std::string& password = {});
 
  private:
   TestDatabase m_Database;
+  TempDir m_Temp;
   QUOR::TLanguageIni m_Language;
+  std::string m_SavedTempPath;
+  std::string m_SavedTempFolder;
   QUOR::TLanguageIni* m_SavedLanguage;
   QUOR::User* m_SavedUser;
 };

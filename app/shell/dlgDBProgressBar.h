@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+#include <QEvent>
+#include <functional>
+#include <memory>
+
+#include "TDBMainTain.h"
+
+class QLabel;
+class QProgressBar;
+
+// The window messages of the structure upgrade as event types.
+constexpr QEvent::Type WM_DBUPDATE_PROGRESS_EVENT =
+    QEvent::Type(QEvent::User + QUOR::WM_DBUPDATE_PROGRESS - 0x8000);
+constexpr QEvent::Type WM_DBUPDATE_DONE_EVENT =
+    QEvent::Type(QEvent::User + QUOR::WM_DBUPDATE_DONE - 0x8000);
+
+// A report of the upgrade worker, posted to the window's thread.
+class TDBUpdateEvent : public QEvent {
+ public:
+  TDBUpdateEvent(QEvent::Type type, int wParam, int lParam)
+      : QEvent(type), m_WParam(wParam), m_LParam(lParam) {}
+  int m_WParam;
+  int m_LParam;
+};
+
+// The modal window that runs the database structure upgrade when it is shown and closes
+// itself when the upgrade is done: accepted when the database reached the program's version,
+// rejected otherwise. While the worker writes, the window cannot be closed.
+class TfmDBProgressDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // Starts the upgrade worker with the receiver of its reports; false when it cannot start.
+  using Starter = std::function<bool(QUOR::TDBMainTain::Receiver)>;
+
+  explicit TfmDBProgressDialog(QWidget* owner = nullptr);
+  // Waits until the worker has let go of its receiver, so no report outlives the window.
+  ~TfmDBProgressDialog() override;
+
+  // Puts another starter in the place of the core's upgrade (tests and pictures).
+  void SetUpdateStarter(Starter starter) { m_Starter = std::move(starter); }
+
+  bool Running() const { return m_Running; }
+  void reject() override;
+
+  QLabel* currentStatusLabel;
+  QProgressBar* ProgressBar1;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void customEvent(QEvent* event) override;
+
+ private:
+  void FormShow();
+  void OnDBUpdateProgress(int step, int count);
+  void OnDBUpdateDone();
+
+  Starter m_Starter = &QUOR::TDBMainTain::AutoUpdate;
+  // Held by the worker's receiver: while the worker holds it, the window must not go.
+  std::shared_ptr<int> m_WorkerToken = std::make_shared<int>(0);
+  bool m_Started = false;
+  bool m_Running = false;
+};

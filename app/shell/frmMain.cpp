@@ -1,0 +1,494 @@
+#include "frmMain.h"
+
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include "FmAbout.h"
+#include "QNutil.h"
+#include "TCategory.h"
+#include "TGlobal.h"
+#include "TLanguageIni.h"
+#include "TStorage.h"
+#include "User.h"
+#include "WindowServices.h"
+
+namespace {
+
+QString LanguageText(const char* key) {
+  return g.m_Language ? ToQ(g.m_Language->GetValue(key)) : QString();
+}
+
+QWidget* Panel(const char* name, QWidget* parent = nullptr) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(name);
+  return panel;
+}
+
+QLabel* Label(const char* name, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  return label;
+}
+
+// The title strip above a list: a bold caption on a light band.
+QLabel* TitleLabel(const char* name, QWidget* parent) {
+  QLabel* label = Label(name, parent);
+  label->setMinimumHeight(24);
+  label->setStyleSheet("background: #dce6f2; font-weight: bold; padding-left: 4px;");
+  return label;
+}
+
+QTreeView* Tree(const char* name, QWidget* parent) {
+  auto* tree = new QTreeView(parent);
+  tree->setObjectName(name);
+  tree->setUniformRowHeights(true);
+  return tree;
+}
+
+QVBoxLayout* Column(QWidget* owner) {
+  auto* layout = new QVBoxLayout(owner);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  return layout;
+}
+
+// A list under its title strip, at the end of the panel's column.
+void AddTitledList(QVBoxLayout* column, QWidget* panel, const char* titleName, const char* treeName,
+                   QLabel*& title, QTreeView*& tree) {
+  title = TitleLabel(titleName, panel);
+  tree = Tree(treeName, panel);
+  column->addWidget(title);
+  column->addWidget(tree);
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* owner)
+    : QMainWindow(owner), m_CategoryTree(std::make_unique<TCategory>()) {
+  setObjectName("MainForm");
+  g.m_MainThreadId = static_cast<int>(::gettid());
+  CreateActions();
+  CreateMenus();
+  CreateToolBar();
+  stLeftRight = new QSplitter(Qt::Horizontal, this);
+  stLeftRight->setObjectName("stLeftRight");
+  stLeftRight->addWidget(CreateLeftNav());
+  stLeftRight->addWidget(CreateRightView());
+  stLeftRight->setStretchFactor(1, 1);
+  stLeftRight->setSizes({250, 750});
+  setCentralWidget(stLeftRight);
+  CreateStatusBar();
+  refreshControlTimer = new QTimer(this);
+  refreshControlTimer->setObjectName("refreshControlTimer");
+  tmrADTicker = new QTimer(this);
+  tmrADTicker->setObjectName("tmrADTicker");
+  tmrADTicker->setInterval(kAdviseInterval);
+  connect(refreshControlTimer, &QTimer::timeout, this, &TMainForm::tbRefreshClick);
+  connect(tmrADTicker, &QTimer::timeout, this, &TMainForm::tmrADTickerTimer);
+  resize(1024, 700);
+  ApplyLanguage(this);
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  // Only the program's own temporary folder goes; its parent is the user's private folder.
+  QUOR::TUtil::DeleteFolder(g.m_TempFolder);
+}
+
+QAction* TMainForm::NewAction(const char* name) {
+  auto* action = new QAction(this);
+  action->setObjectName(name);
+  return action;
+}
+
+QToolButton* TMainForm::NewToolButton(const char* name, QAction* action, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  if (action) connect(button, &QToolButton::clicked, action, &QAction::trigger);
+  return button;
+}
+
+void TMainForm::CreateActions() {
+  acCreateGoods = NewAction("acCreateGoods");
+  acInDepot = NewAction("acInDepot");
+  acOutDepot = NewAction("acOutDepot");
+  acNewCompany = NewAction("acNewCompany");
+  mmLogout = NewAction("mmLogout");
+  mmLogout->setShortcut(QKeySequence("Ctrl+L"));
+  mmChangepassword = NewAction("mmChangepassword");
+  mmUsermanage = NewAction("mmUsermanage");
+  mmPrint = NewAction("mmPrint");
+  Exit = NewAction("Exit");
+  mmProvider = NewAction("mmProvider");
+  mmClient = NewAction("mmClient");
+  mmDict = NewAction("mmDict");
+  mmSearchDepotDetail = NewAction("mmSearchDepotDetail");
+  mmCollectReport = NewAction("mmCollectReport");
+  acIODetailReport = NewAction("acIODetailReport");
+  mmToolsSystemSetup = NewAction("mmToolsSystemSetup");
+  acDBBackup = NewAction("acDBBackup");
+  acDBRestore = NewAction("acDBRestore");
+  acCallCalc = NewAction("acCallCalc");
+  acCallNotepad = NewAction("acCallNotepad");
+  mmHelpContent = NewAction("mmHelpContent");
+  mmHelpHomePage = NewAction("mmHelpHomePage");
+  mmHelpSendMail = NewAction("mmHelpSendMail");
+  mmHelpReport = NewAction("mmHelpReport");
+  mmHelpAboutus = NewAction("mmHelpAboutus");
+  acDeleteCategory = NewAction("acDeleteCategory");
+  acDeleteCategory->setEnabled(false);
+  acExportExcel = NewAction("acExportExcel");
+  acCreateFolder = NewAction("acCreateFolder");
+  acEditGoodsInfo = NewAction("acEditGoodsInfo");
+  acRenameCategory = NewAction("acRenameCategory");
+  acEditDocument = NewAction("acEditDocument");
+  acEditCompany = NewAction("acEditCompany");
+  acImportData = NewAction("acImportData");
+  // The commands of the menus and tool bars are connected by the commands' own unit; the
+  // frame itself only ends the program and shows the about box.
+  connect(Exit, &QAction::triggered, this, &TMainForm::ExitExecute);
+  connect(mmHelpAboutus, &QAction::triggered, this, &TMainForm::mmHelpAboutusExecute);
+}
+
+void TMainForm::CreateMenus() {
+  ammMainMenu = new QMenuBar(this);
+  ammMainMenu->setObjectName("ammMainMenu");
+  setMenuBar(ammMainMenu);
+  const auto menu = [this](const char* name) {
+    QMenu* m = ammMainMenu->addMenu(QString());
+    m->setObjectName(name);
+    return m;
+  };
+  mmFile = menu("mmFile");
+  mmNewMenu = mmFile->addMenu(QString());
+  mmNewMenu->setObjectName("mmNewMenu");
+  mmNewMenu->addActions({acCreateGoods, acInDepot, acOutDepot, acNewCompany});
+  mmFile->addActions({mmLogout, mmChangepassword});
+  mmFile->addSeparator();
+  mmFile->addAction(mmUsermanage);
+  mmFile->addSeparator();
+  mmFile->addAction(mmPrint);
+  mmFile->addSeparator();
+  mmFile->addAction(Exit);
+  mmInfo = menu("mmInfo");
+  mmInfo->addActions({mmProvider, mmClient});
+  mmInfo->addSeparator();
+  mmInfo->addAction(mmDict);
+  mmSearch = menu("mmSearch");
+  mmSearch->addAction(mmSearchDepotDetail);
+  mmReport = menu("mmReport");
+  mmReport->addActions({mmCollectReport, acIODetailReport});
+  mmTools = menu("mmTools");
+  mmTools->addAction(mmToolsSystemSetup);
+  mmTools->addSeparator();
+  mmTools->addActions({acDBBackup, acDBRestore});
+  mmTools->addSeparator();
+  mmTools->addActions({acCallCalc, acCallNotepad});
+  mmHelp = menu("mmHelp");
+  mmHelp->addAction(mmHelpContent);
+  mmHelp->addSeparator();
+  mmHelp->addActions({mmHelpHomePage, mmHelpSendMail, mmHelpReport});
+  mmHelp->addSeparator();
+  mmHelp->addAction(mmHelpAboutus);
+}
+
+void TMainForm::CreateToolBar() {
+  ToolBar1 = addToolBar(QString());
+  ToolBar1->setObjectName("ToolBar1");
+  ToolBar1->setMovable(false);
+  ToolBar1->setIconSize(QSize(32, 32));
+  const auto button = [this](const char* name, QAction* action, QStyle::StandardPixmap icon) {
+    QToolButton* b = NewToolButton(name, action, ToolBar1);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIcon(style()->standardIcon(icon));
+    b->setIconSize(QSize(32, 32));
+    ToolBar1->addWidget(b);
+    return b;
+  };
+  tbNews = button("tbNews", nullptr, QStyle::SP_FileIcon);
+  tbNews->setMenu(mmNewMenu);
+  tbNews->setPopupMode(QToolButton::MenuButtonPopup);
+  ToolButton8 = button("ToolButton8", mmPrint, QStyle::SP_FileDialogContentsView);
+  tbDelete = button("tbDelete", acDeleteCategory, QStyle::SP_TrashIcon);
+  tbDelete->setEnabled(false);
+  ToolButton9 = button("ToolButton9", acExportExcel, QStyle::SP_DialogSaveButton);
+  ToolBar1->addSeparator();
+  tbRefresh = button("tbRefresh", nullptr, QStyle::SP_BrowserReload);
+  connect(tbRefresh, &QToolButton::clicked, this, &TMainForm::tbRefreshClick);
+  tbEnterDepot = button("tbEnterDepot", acInDepot, QStyle::SP_ArrowDown);
+  tbDepartDepot = button("tbDepartDepot", acOutDepot, QStyle::SP_ArrowUp);
+  tbSearch = button("tbSearch", nullptr, QStyle::SP_FileDialogDetailedView);
+  tbSearch->setCheckable(true);
+  tbSearch->setChecked(true);
+  ToolBar1->addSeparator();
+  ToolButton3 = button("ToolButton3", Exit, QStyle::SP_DialogCloseButton);
+}
+
+QWidget* TMainForm::CreateLeftNav() {
+  plLeftNav = Panel("plLeftNav");
+  plLeftNav->setMinimumWidth(180);
+  QVBoxLayout* layout = Column(plLeftNav);
+  funcListLabel = TitleLabel("funcListLabel", plLeftNav);
+  layout->addWidget(funcListLabel);
+  pcLeftNav = new QStackedWidget(plLeftNav);
+  pcLeftNav->setObjectName("pcLeftNav");
+  const auto page =
+      [this](const char* name, const char* bar, std::initializer_list<QToolButton**> buttons,
+             std::initializer_list<const char*> names, QTreeView** tree, const char* treeName) {
+        QWidget* p = Panel(name);
+        QVBoxLayout* column = Column(p);
+        auto* tools = new QToolBar(p);
+        tools->setObjectName(bar);
+        tools->setIconSize(QSize(16, 16));
+        auto nameIt = names.begin();
+        for (QToolButton** b : buttons) {
+          *b = NewToolButton(*nameIt++, nullptr, tools);
+          tools->addWidget(*b);
+        }
+        column->addWidget(tools);
+        *tree = Tree(treeName, p);
+        column->addWidget(*tree);
+        pcLeftNav->addWidget(p);
+      };
+  page("tsGoodsCategory", "tbGoodsNav", {&tbNewCategory, &tbNewGoods},
+       {"tbNewCategory", "tbNewGoods"}, &vtGoodsCategory, "vtGoodsCategory");
+  page("tsDocumentList", "tbDocumentNav", {&tbViewByMonth, &tbViewByDay},
+       {"tbViewByMonth", "tbViewByDay"}, &vtDocumentList, "vtDocumentList");
+  page("tsCompanys", "tbCompanyNav", {&tbNewCompanyNav}, {"tbNewCompany"}, &vtCompanys,
+       "vtCompanys");
+  connect(tbNewCategory, &QToolButton::clicked, acCreateFolder, &QAction::trigger);
+  connect(tbNewGoods, &QToolButton::clicked, acCreateGoods, &QAction::trigger);
+  connect(tbNewCompanyNav, &QToolButton::clicked, acNewCompany, &QAction::trigger);
+  layout->addWidget(pcLeftNav, 1);
+  tsFuncListSet = new QTabBar(plLeftNav);
+  tsFuncListSet->setObjectName("tsFuncListSet");
+  tsFuncListSet->setShape(QTabBar::RoundedSouth);
+  tsFuncListSet->setExpanding(true);
+  for (const char* tab : {"货物", "出入库", "往来单位"})
+    tsFuncListSet->addTab(QString::fromUtf8(tab));
+  connect(tsFuncListSet, &QTabBar::currentChanged, this, &TMainForm::tsFuncListSetChange);
+  layout->addWidget(tsFuncListSet);
+  return plLeftNav;
+}
+
+QWidget* TMainForm::CreateRightView() {
+  plRightView = Panel("plRightView");
+  plRightView->installEventFilter(this);
+  QVBoxLayout* layout = Column(plRightView);
+
+  palAdvise = Panel("palAdvise", plRightView);
+  palAdvise->setFixedHeight(g.m_SrvConfig.AdHeight);
+  cwbAdvise = new QWebEngineView(palAdvise);
+  cwbAdvise->setObjectName("cwbAdvise");
+  Column(palAdvise)->addWidget(cwbAdvise);
+  m_HostHandler.Install(cwbAdvise);
+  // The promotion strip shows only once a page for it has come.
+  palAdvise->hide();
+  layout->addWidget(palAdvise);
+
+  plSimpleSearch = Panel("plSimpleSearch", plRightView);
+  auto* search = new QHBoxLayout(plSimpleSearch);
+  search->setContentsMargins(4, 3, 4, 3);
+  lblKeywords = Label("lblKeywords", plSimpleSearch);
+  keywordsEdit = new QLineEdit(plSimpleSearch);
+  keywordsEdit->setObjectName("keywordsEdit");
+  searchToolButton = NewToolButton("searchToolButton", nullptr, plSimpleSearch);
+  clearSearchToolButton = NewToolButton("clearSearchToolButton", nullptr, plSimpleSearch);
+  ToolButton6 = NewToolButton("ToolButton6", mmSearchDepotDetail, plSimpleSearch);
+  search->addWidget(lblKeywords);
+  search->addWidget(keywordsEdit, 1);
+  search->addWidget(searchToolButton);
+  search->addWidget(clearSearchToolButton);
+  search->addWidget(ToolButton6);
+  connect(tbSearch, &QToolButton::toggled, plSimpleSearch, &QWidget::setVisible);
+  layout->addWidget(plSimpleSearch);
+
+  plGoodsList = Panel("plGoodsList", plRightView);
+  AddTitledList(Column(plGoodsList), plGoodsList, "categoryNameLabel", "vtGoodsList",
+                categoryNameLabel, vtGoodsList);
+  layout->addWidget(plGoodsList, 1);
+
+  plDepotList = Panel("plDepotList", plRightView);
+  QVBoxLayout* depot = Column(plDepotList);
+  goodsThumailPanel = Panel("goodsThumailPanel", plDepotList);
+  goodsThumailPanel->setMinimumHeight(160);
+  depot->addWidget(goodsThumailPanel);
+  stDepotView = new QSplitter(Qt::Horizontal, plDepotList);
+  stDepotView->setObjectName("stDepotView");
+  plGoodsDepot = Panel("plGoodsDepot");
+  AddTitledList(Column(plGoodsDepot), plGoodsDepot, "depotTimeTitleLabel", "vtTimeList",
+                depotTimeTitleLabel, vtTimeList);
+  plDocumentDetail = Panel("plDocumentDetail");
+  QVBoxLayout* detail = Column(plDocumentDetail);
+  plDocumentDisplay = Panel("plDocumentDisplay", plDocumentDetail);
+  QVBoxLayout* display = Column(plDocumentDisplay);
+  documentViewSNLabel = Label("documentViewSNLabel", plDocumentDisplay);
+  documentViewDateLabel = Label("documentViewDateLabel", plDocumentDisplay);
+  documentViewRemarkLabel = Label("documentViewRemarkLabel", plDocumentDisplay);
+  cwbDocumentDetail = new QWebEngineView(plDocumentDisplay);
+  cwbDocumentDetail->setObjectName("cwbDocumentDetail");
+  for (QWidget* w : std::initializer_list<QWidget*>{documentViewSNLabel, documentViewDateLabel,
+                                                    documentViewRemarkLabel, cwbDocumentDetail})
+    display->addWidget(w);
+  detail->addWidget(plDocumentDisplay);
+  stDepotView->addWidget(plGoodsDepot);
+  stDepotView->addWidget(plDocumentDetail);
+  stDepotView->setStretchFactor(1, 1);
+  depot->addWidget(stDepotView, 1);
+  layout->addWidget(plDepotList, 1);
+
+  plDocumentList = Panel("plDocumentList", plRightView);
+  AddTitledList(Column(plDocumentList), plDocumentList, "lblTotalDocumentListMoney",
+                "vtDetailDocumentList", lblTotalDocumentListMoney, vtDetailDocumentList);
+  layout->addWidget(plDocumentList, 1);
+
+  plCompanyView = Panel("plCompanyView", plRightView);
+  QVBoxLayout* company = Column(plCompanyView);
+  companyPanel = Panel("companyPanel", plCompanyView);
+  companyPanel->setMinimumHeight(120);
+  company->addWidget(companyPanel);
+  AddTitledList(company, plCompanyView, "lblTotalCompanyMoney", "vtCompanyDocumentList",
+                lblTotalCompanyMoney, vtCompanyDocumentList);
+  layout->addWidget(plCompanyView, 1);
+
+  keyboardAgentPanel = Panel("keyboardAgentPanel", plRightView);
+  keyboardAgentPanel->resize(240, 160);
+  keyboardAgentPanel->hide();
+  return plRightView;
+}
+
+void TMainForm::CreateStatusBar() {
+  sbMainStatusBar = new QStatusBar(this);
+  sbMainStatusBar->setObjectName("sbMainStatusBar");
+  setStatusBar(sbMainStatusBar);
+  const auto panel = [this](const char* name, int width) {
+    QLabel* label = Label(name, sbMainStatusBar);
+    label->setMinimumWidth(width);
+    sbMainStatusBar->addWidget(label, width == 50 ? 1 : 0);
+    return label;
+  };
+  sbUserPanel = panel("sbUserPanel", 250);
+  sbStockPanel = panel("sbStockPanel", 230);
+  sbDatabasePanel = panel("sbDatabasePanel", 50);
+}
+
+void TMainForm::FormCreate() {
+  InitMainForm();
+  // The keyboard agent and the promotion strip start here, with their own units.
+  tmrADTicker->start();
+}
+
+void TMainForm::InitMainForm() {
+  m_GoodsShown = -1;
+  setWindowTitle(LanguageText("App_SoftwareName") + " - " + LanguageText("App_Author"));
+  refreshControlTimer->setInterval(kRefreshInterval);
+  refreshControlTimer->start();
+  sbDatabasePanel->setText(ToQ(g.m_DBFile));
+  ShowCurrentUser();
+  m_ByDay = 0;
+  ShowStockValue();
+  tsFuncListSetChange(0);
+  SetView(1);
+  m_Selected = _DELETE_ITEM();
+}
+
+void TMainForm::ShowCurrentUser() {
+  QString text = LanguageText("CurrentUser");
+  if (g.m_CurrentUser)
+    text += ToQ(g.m_CurrentUser->GetCode()) + ", " +
+            ToQ(QUOR::User::GetUserNameA(g.m_CurrentUser->GetId()));
+  sbUserPanel->setText(text);
+}
+
+void TMainForm::ShowStockValue() {
+  double value = 0;
+  if (g.m_CurrentUser && g.m_CurrentUser->Permit(QUOR::uaPriceView))
+    value = TStorage::GetStorageTotalMoney();
+  sbStockPanel->setText(LanguageText("RepertorySum") + ToQ(QUOR::TUtil::FormatDouble(value, -1)));
+}
+
+void TMainForm::tsFuncListSetChange(int index) {
+  static const char* const titles[] = {"GoodsString", "DocumentString", "CompanyString"};
+  if (index < 0 || index > 2) return;
+  pcLeftNav->setCurrentIndex(index);
+  funcListLabel->setText(" " + LanguageText(titles[index]));
+}
+
+void TMainForm::SetView(int view) {
+  m_View = static_cast<short>(view);
+  int page = -1;
+  if (view == 1) page = 0;
+  if (view == 2 || view == 16 || view == 64) page = 1;
+  if (view == 8) page = 2;
+  if (view == 32) page = 3;
+  ShowOnePanel(page, {plGoodsList, plDepotList, plDocumentList, plCompanyView});
+}
+
+void TMainForm::tbRefreshClick() {}
+
+void TMainForm::tmrADTickerTimer() {}
+
+void TMainForm::ExitExecute() { close(); }
+
+void TMainForm::mmHelpAboutusExecute() {
+  TfrmAbout about(this);
+  about.exec();
+}
+
+void TMainForm::customEvent(QEvent* event) {
+  const auto* message = static_cast<TWindowMessage*>(event);
+  switch (static_cast<int>(event->type())) {
+    case WM_KEYAGENT_CHAR:
+      OnKeyAgentChar(message->m_WParam);
+      break;
+    case WM_REFRESH_VIEWS:
+      OnRefreshViews(message->m_WParam);
+      break;
+    case WM_LOCATE_ITEM:
+      OnLocateItem(message->m_WParam, message->m_LParam);
+      break;
+    case WM_ADVISE_READY:
+      OnAdviseReady();
+      break;
+    default:
+      QMainWindow::customEvent(event);
+  }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  // The type-ahead panel floats in the bottom right corner of the right-hand side.
+  if (watched == plRightView && event->type() == QEvent::Resize)
+    keyboardAgentPanel->move(plRightView->width() - keyboardAgentPanel->width(),
+                             plRightView->height() - keyboardAgentPanel->height());
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// The views, lists, keyboard agent and promotion strip fill these in their own units.
+void TMainForm::OnRefreshViews(long long) {}
+
+void TMainForm::OnLocateItem(long long, long long) {}
+
+void TMainForm::OnAdviseReady() {}
+
+void TMainForm::OnKeyAgentChar(long long) {}

@@ -1,0 +1,215 @@
+#pragma once
+
+#include <QEvent>
+#include <QMainWindow>
+#include <memory>
+#include <string>
+
+#include "TDocHostUIHandlerImpl.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QTabBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeView;
+class QWebEngineView;
+class TCategory;
+
+// The window messages of the main window as event types (QEvent::User + the offset from
+// WM_APP).
+constexpr QEvent::Type WM_KEYAGENT_CHAR = QEvent::Type(QEvent::User + 0x190);
+constexpr QEvent::Type WM_REFRESH_VIEWS = QEvent::Type(QEvent::User + 0x192);
+constexpr QEvent::Type WM_LOCATE_ITEM = QEvent::Type(QEvent::User + 0x194);
+constexpr QEvent::Type WM_ADVISE_READY = QEvent::Type(QEvent::User + 0x1A4);
+
+// A window message with its two parameters.
+class TWindowMessage : public QEvent {
+ public:
+  TWindowMessage(QEvent::Type type, long long wParam, long long lParam)
+      : QEvent(type), m_WParam(wParam), m_LParam(lParam) {}
+  long long m_WParam;
+  long long m_LParam;
+};
+
+// The item that delete, print and export act on.
+struct _DELETE_ITEM {
+  int id = -1;
+  std::string name;
+  std::string kindText;
+  unsigned char kind = 0;
+};
+
+// The program's main window: menu bar, tool bar, the navigation trees on the left (goods,
+// documents, companies; one page at a time, chosen by the tab set under them), the pages of
+// the right-hand side, the status bar and the refresh and promotion timers.
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  static constexpr int kRefreshInterval = 180000;
+  static constexpr int kAdviseInterval = 600000;
+
+  explicit TMainForm(QWidget* owner = nullptr);
+  ~TMainForm() override;
+
+  int View() const { return m_View; }
+  const _DELETE_ITEM& Selected() const { return m_Selected; }
+
+  // Status panel 0: the current user.
+  void ShowCurrentUser();
+
+  // Menu bar and its actions.
+  QMenuBar* ammMainMenu;
+  QMenu* mmFile;
+  QMenu* mmNewMenu;
+  QMenu* mmInfo;
+  QMenu* mmSearch;
+  QMenu* mmReport;
+  QMenu* mmTools;
+  QMenu* mmHelp;
+  QAction* acCreateGoods;
+  QAction* acInDepot;
+  QAction* acOutDepot;
+  QAction* acNewCompany;
+  QAction* mmLogout;
+  QAction* mmChangepassword;
+  QAction* mmUsermanage;
+  QAction* mmPrint;
+  QAction* Exit;
+  QAction* mmProvider;
+  QAction* mmClient;
+  QAction* mmDict;
+  QAction* mmSearchDepotDetail;
+  QAction* mmCollectReport;
+  QAction* acIODetailReport;
+  QAction* mmToolsSystemSetup;
+  QAction* acDBBackup;
+  QAction* acDBRestore;
+  QAction* acCallCalc;
+  QAction* acCallNotepad;
+  QAction* mmHelpContent;
+  QAction* mmHelpHomePage;
+  QAction* mmHelpSendMail;
+  QAction* mmHelpReport;
+  QAction* mmHelpAboutus;
+  QAction* acDeleteCategory;
+  QAction* acExportExcel;
+  QAction* acCreateFolder;
+  QAction* acEditGoodsInfo;
+  QAction* acRenameCategory;
+  QAction* acEditDocument;
+  QAction* acEditCompany;
+  QAction* acImportData;
+
+  // Tool bar.
+  QToolBar* ToolBar1;
+  QToolButton* tbNews;
+  QToolButton* ToolButton8;
+  QToolButton* tbDelete;
+  QToolButton* ToolButton9;
+  QToolButton* tbRefresh;
+  QToolButton* tbEnterDepot;
+  QToolButton* tbDepartDepot;
+  QToolButton* tbSearch;
+  QToolButton* ToolButton3;
+
+  // Left: navigation.
+  QSplitter* stLeftRight;
+  QWidget* plLeftNav;
+  QLabel* funcListLabel;
+  QStackedWidget* pcLeftNav;
+  QTabBar* tsFuncListSet;
+  QToolButton* tbNewCategory;
+  QToolButton* tbNewGoods;
+  QTreeView* vtGoodsCategory;
+  QToolButton* tbViewByMonth;
+  QToolButton* tbViewByDay;
+  QTreeView* vtDocumentList;
+  QToolButton* tbNewCompanyNav;
+  QTreeView* vtCompanys;
+
+  // Right: promotion strip, search bar and the four pages.
+  QWidget* plRightView;
+  QWidget* palAdvise;
+  QWebEngineView* cwbAdvise;
+  QWidget* plSimpleSearch;
+  QLabel* lblKeywords;
+  QLineEdit* keywordsEdit;
+  QToolButton* searchToolButton;
+  QToolButton* clearSearchToolButton;
+  QToolButton* ToolButton6;
+  QWidget* plGoodsList;
+  QLabel* categoryNameLabel;
+  QTreeView* vtGoodsList;
+  QWidget* plDepotList;
+  QWidget* goodsThumailPanel;
+  QSplitter* stDepotView;
+  QWidget* plGoodsDepot;
+  QLabel* depotTimeTitleLabel;
+  QTreeView* vtTimeList;
+  QWidget* plDocumentDetail;
+  QWidget* plDocumentDisplay;
+  QLabel* documentViewSNLabel;
+  QLabel* documentViewDateLabel;
+  QLabel* documentViewRemarkLabel;
+  QWebEngineView* cwbDocumentDetail;
+  QWidget* plDocumentList;
+  QLabel* lblTotalDocumentListMoney;
+  QTreeView* vtDetailDocumentList;
+  QWidget* plCompanyView;
+  QWidget* companyPanel;
+  QLabel* lblTotalCompanyMoney;
+  QTreeView* vtCompanyDocumentList;
+  QWidget* keyboardAgentPanel;
+
+  // Bottom and timers.
+  QStatusBar* sbMainStatusBar;
+  QLabel* sbUserPanel;
+  QLabel* sbStockPanel;
+  QLabel* sbDatabasePanel;
+  QTimer* refreshControlTimer;
+  QTimer* tmrADTicker;
+
+ public slots:
+  // Refresh of the current view; the views' refresh comes with the lists.
+  void tbRefreshClick();
+  void tmrADTickerTimer();
+  void ExitExecute();
+  void mmHelpAboutusExecute();
+
+ protected:
+  void customEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBar();
+  QWidget* CreateLeftNav();
+  QWidget* CreateRightView();
+  void CreateStatusBar();
+  void FormCreate();
+  void InitMainForm();
+  void ShowStockValue();
+  void tsFuncListSetChange(int index);
+  void SetView(int view);
+  void OnRefreshViews(long long mask);
+  void OnLocateItem(long long id, long long kind);
+  void OnAdviseReady();
+  void OnKeyAgentChar(long long character);
+
+  QAction* NewAction(const char* name);
+  QToolButton* NewToolButton(const char* name, QAction* action, QWidget* parent);
+
+  std::unique_ptr<TCategory> m_CategoryTree;
+  TDocHostUIHandlerImpl m_HostHandler;
+  short m_View = 1;
+  _DELETE_ITEM m_Selected;
+  int m_GoodsShown = -1;
+  unsigned char m_ByDay = 0;
+};

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include "DBAccess.h"
+#include "DateTime.h"
+#include "FmLogin.h"
+#include "MessageBoxRecorder.h"
+#include "TDBMainTain.h"
+#include "TGlobal.h"
+#include "TLanguageIni.h"
+#include "TableSysConfig.h"
+#include "TestSupport.h"
+#include "Vantry.h"
+#include "WindowServices.h"
+#include "WindowTestSupport.h"
+#include "frmMain.h"
+
+namespace fs = std::filesystem;
+
+class StartupTest : public ::testing::Test {
+ protected:
+  StartupTest() : m_SavedType(g.m_DBType) {
+    // The program folder of the run holds the language file, as the real one does.
+    fs::copy_file(vtest::SourcePath("resources/QNLanguage_zhCN.ini"),
+                  m_Database.Database().Folder() + g.m_LanguageFile);
+    g.m_DBType = 0;
+  }
+  ~StartupTest() override { g.m_DBType = m_SavedType; }
+
+  // Acts on the first window of type T that shows, from within whatever loop runs then.
+  template <typename T>
+  void WhenShown(std::function<void(T*)> act) {
+    auto timer = std::make_unique<QTimer>();
+    QTimer* raw = timer.get();
+    QObject::connect(raw, &QTimer::timeout, [raw, act] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        T* window = qobject_cast<T*>(widget);
+        if (window && window->isVisible()) {
+          raw->stop();
+          act(window);
+          return;
+        }
+      }
+    });
+    raw->start(10);
+    m_Timers.push_back(std::move(timer));
+  }
+
+  void LogInAsAdmin() {
+    WhenShown<TfrmLogin>([](TfrmLogin* login) {
+      login->edtUserName->setText("admin");
+      login->edtPassword->setText("");
+      login->btnOK->click();
+    });
+  }
+
+  static QString Text(const char* key) {
+    return ToQ(QUOR::TLanguageIni(g.m_AppPath + g.m_LanguageFile).GetValue(key));
+  }
+
+  void Exec(const std::string& sql) {
+    QUOR::DBAccess db;
+    db.Exec(sql);
+  }
+
+  std::vector<std::unique_ptr<QTimer>> m_Timers;
+  vtest::WindowDatabase m_Database;
+  MessageBoxRecorder m_Boxes;
+  unsigned char m_SavedType;
+};
+
+TEST_F(StartupTest, ALoginReachesTheMainWindowAfterTheDailyBackup) {
+  const std::string templates = g.m_TempPath + "Templates/";
+  LogInAsAdmin();
+  bool mainShown = false;
+  WhenShown<TMainForm>([&](TMainForm* main) {
+    mainShown = true;
+    EXPECT_TRUE(fs::exists(g.m_TempFolder));
+    EXPECT_EQ(main->menuBar()->actions().size(), 6);
+    main->close();
+  });
+  EXPECT_EQ(RunVantry(), kExitNormal);
+  EXPECT_TRUE(mainShown);
+  EXPECT_TRUE(m_Boxes.Shown().empty());
+  EXPECT_TRUE(m_Boxes.Errors().empty());
+  EXPECT_EQ(g.m_DBType, 1);
+  EXPECT_EQ(g.m_CurrentUser, nullptr) << "the user goes at the end";
+  const std::string today = QUOR::DateTime::FormatDateTime("yyyymmdd", QUOR::DateTime::Now());
+  EXPECT_TRUE(fs::exists(g.m_AppPath + "DataBackup/AutoBackup_" + today + ".VSBK"));
+  QUOR::TableSysConfig config;
+  EXPECT_EQ(config.GetValueString("LastStartup"),
+            QUOR::DateTime::FormatDateTime("yyyy-mm-dd", QUOR::DateTime::Now()));
+  EXPECT_FALSE(fs::exists(g.m_TempFolder)) << "the main window takes its folder along";
+  EXPECT_TRUE(fs::exists(templates)) << "nothing outside it goes";
+}
+
+TEST_F(StartupTest, CancellingTheLoginEndsWithoutAMessage) {
+  WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  EXPECT_TRUE(m_Boxes.Shown().empty());
+}
+
+TEST_F(StartupTest, AnEmptyDictionaryEndsWithItsMessage) {
+  Exec("update T_Dict set Deleted = 1");
+  EXPECT_EQ(RunVantry(), kExitDictionaryFailed);
+  ASSERT_EQ(m_Boxes.Texts().size(), 1u);
+  EXPECT_EQ(m_Boxes.Texts()[0], Text("X00012"));
+}
+
+TEST_F(StartupTest, AnEmptyUserTableEndsWithItsMessage) {
+  Exec("update T_User set Deleted = 1");
+  EXPECT_EQ(RunVantry(), kExitUsersFailed);
+  ASSERT_EQ(m_Boxes.Texts().size(), 1u);
+  EXPECT_EQ(m_Boxes.Texts()[0], Text("X00013"));
+}
+
+class StartupUpgradeTest : public StartupTest {
+ protected:
+  void UseVersion100() { m_Database.UseVersion100(); }
+  bool DailyArchiveThere() {
+    const std::string today = QUOR::DateTime::FormatDateTime("yyyymmdd", QUOR::DateTime::Now());
+    return fs::exists(g.m_AppPath + "DataBackup/AutoBackup_" + today + ".VSBK");
+  }
+};
+
+TEST_F(StartupUpgradeTest, RefusingTheUpgradeEndsAfterTheDailyBackup) {
+  UseVersion100();
+  m_Boxes.Answer(IDCANCEL);
+  EXPECT_EQ(RunVantry(), kExitUpgradeRefused);
+  ASSERT_EQ(m_Boxes.Texts().size(), 1u);
+  EXPECT_EQ(m_Boxes.Texts()[0], Text("X00010"));
+  EXPECT_TRUE(DailyArchiveThere());
+  EXPECT_TRUE(QUOR::TDBMainTain::NeedUpdate());
+}
+
+TEST_F(StartupUpgradeTest, AnUpgradeThatDoesNotReachTheVersionEnds) {
+  Exec("update T_SysConfig set T_KeyValue = '99' where T_KeyName = 'DBVersion'");
+  m_Boxes.Answer(IDOK);
+  EXPECT_EQ(RunVantry(), kExitUpgradeFailed);
+  ASSERT_EQ(m_Boxes.Texts().size(), 2u);
+  EXPECT_EQ(m_Boxes.Texts()[1], Text("X00011"));
+  bool archived = false;
+  for (const auto& entry : fs::directory_iterator(g.m_AppPath + "DataBackup"))
+    archived = archived || entry.path().filename().string().starts_with("BKUpdate_");
+  EXPECT_TRUE(archived);
+}
+
+TEST_F(StartupUpgradeTest, NoUpgradeWithoutItsArchive) {
+  UseVersion100();
+  // DataBackup is a file: neither archive can be written.
+  vtest::WriteFile(g.m_AppPath + "DataBackup", "in the way");
+  m_Boxes.Answer(IDOK);
+  EXPECT_EQ(RunVantry(), kExitUpgradeFailed);
+  ASSERT_EQ(m_Boxes.Texts().size(), 2u);
+  EXPECT_EQ(m_Boxes.Texts()[1], Text("X00011"));
+  EXPECT_TRUE(QUOR::TDBMainTain::NeedUpdate()) << "the upgrade did not start";
+}
+
+TEST_F(StartupUpgradeTest, AnAgreedUpgradeGoesOnToTheLogin) {
+  UseVersion100();
+  m_Boxes.Answer(IDOK);
+  WhenShown<TfrmLogin>([](TfrmLogin* login) { login->reject(); });
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  EXPECT_FALSE(QUOR::TDBMainTain::NeedUpdate());
+  EXPECT_TRUE(m_Boxes.Errors().empty());
+}
