@@ -2,5 +2,5 @@
 set(REPORTSUI_TEST_SOURCES
   reportsui/ReportCenterTest.cpp
 )
-set(REPORTSUI_TEST_LIBRARIES vantryreportsui vantryreporttestsupport vantrywindowtestsupport)
+set(REPORTSUI_TEST_LIBRARIES vantryreportcenter vantryreporttestsupport vantrywindowtestsupport)
 set(REPORTSUI_TEST_MAIN vantryqttestmain)

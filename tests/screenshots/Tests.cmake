@@ -10,7 +10,3 @@ set(SCREENSHOTS_TEST_MAIN GTest::gtest)
 # The program's start-up windows and main window.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/ShellShots.cpp)
 list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryshell)
-
-# The report centre with each report's result, and the printed reports.
-list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/ReportShots.cpp)
-list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryreportsui Qt6::WebEngineWidgets)
