@@ -7,3 +7,7 @@ cd "$(dirname "$0")"
 cmake --preset debug
 cmake --build --preset debug -j "$(nproc)"
 ctest --preset debug -j "$(nproc)"
+# The tests that start threads, once more under ThreadSanitizer.
+cmake --preset tsan
+cmake --build --preset tsan -j "$(nproc)"
+ctest --preset tsan -j "$(nproc)"

@@ -134,8 +134,11 @@ void MakeFloor(const std::string& file, const std::string& table, const std::str
                (type != nullptr ? type : "");
   }
   sqlite3_finalize(statement);
+  // Checkpointed, so the floor is read from the file itself as the statements are, not
+  // page by page from the write-ahead log.
   const std::string script = "DROP TABLE IF EXISTS " + table + "; CREATE TABLE " + table + " (" +
-                             columns + "); INSERT INTO " + table + " " + sql;
+                             columns + "); INSERT INTO " + table + " " + sql +
+                             "; PRAGMA wal_checkpoint(TRUNCATE)";
   const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
   const std::string error = sqlite3_errmsg(db);
   sqlite3_close(db);

@@ -66,6 +66,12 @@ bool SplitEntry(const std::string& line, std::string& key, std::string& value) {
 
 const char kBom[] = "\xEF\xBB\xBF";
 
+// A line break inside a section, key or value would end its line early and write what
+// follows as lines of their own: new sections and keys.
+bool HoldsLineBreak(const std::string& text) {
+  return text.find_first_of("\r\n") != std::string::npos;
+}
+
 }  // namespace
 
 TIniFile::TIniFile(std::string path) : m_Path(std::move(path)) {}
@@ -202,6 +208,7 @@ std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
 
 bool TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
+  if (HoldsLineBreak(section) || HoldsLineBreak(key) || HoldsLineBreak(value)) return false;
   std::string eol = "\n";
   std::vector<std::string> lines = LoadLines(&eol);
   const std::string entry = key + "=" + value;

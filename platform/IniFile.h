@@ -26,7 +26,8 @@ class TIniFile {
   bool ValueExists(const std::string& section, const std::string& key) const;
   std::vector<std::string> ReadSection(const std::string& section) const;
 
-  // False when the file could not be written.
+  // False when the file could not be written, or when the section, key or value holds a
+  // line break (the file is then left as it is).
   bool WriteString(const std::string& section, const std::string& key, const std::string& value);
   bool WriteInteger(const std::string& section, const std::string& key, int value);
 

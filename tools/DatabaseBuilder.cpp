@@ -44,6 +44,12 @@ bool RunScripts(const std::string& file, const std::vector<std::string>& scripts
     error = file + ": " + sqlite3_errmsg(db);
     ok = false;
   }
+  // The file is shipped in WAL mode, so processes that start together only read its mode;
+  // switching a file to WAL takes a lock that another starting process may hold.
+  if (ok && sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    error = file + ": " + sqlite3_errmsg(db);
+    ok = false;
+  }
   if (sqlite3_close(db) != SQLITE_OK && ok) {
     error = "cannot close " + file;
     ok = false;

@@ -2,8 +2,8 @@
 
 #include "Convert.h"
 #include "DBErrorWatch.h"
+#include "FillRows.h"
 #include "LanguageText.h"
-#include "RowList.h"
 
 using QUOR::Convert;
 using QUOR::DataTable;
@@ -79,7 +79,7 @@ _ViCompanyTree TreeItem(const DataTable& table, int row) {
 }
 
 std::string SearchKeywordCondition(const std::string& keyword) {
-  const std::string quoted = Convert::ToQuoteString(keyword);
+  const std::string quoted = Convert::ToQuoteKeyword(keyword);
   if (quoted.empty()) return {};
   return "and ( T_Company.T_Code LIKE '%" + quoted + "%' or T_Company.T_Name LIKE '%" + quoted +
          "%')";
@@ -91,7 +91,7 @@ std::string TypeCondition(int customerType) {
 }
 
 std::string PostCodeCondition(const std::string& postCode) {
-  const std::string quoted = Convert::ToQuoteString(postCode);
+  const std::string quoted = Convert::ToQuoteKeyword(postCode);
   if (quoted == "-1" || quoted.empty()) return " ";
   return "and ( T_Company.PostCode LIKE '%" + quoted + "%')";
 }
@@ -102,37 +102,37 @@ TCompany::TCompany() = default;
 
 TCompany::TCompany(int id) : company(id) {}
 
-int TCompany::GetId() { return company.id(); }
+int TCompany::GetId() const { return company.id(); }
 
-std::string TCompany::Text(const char* column) { return Convert::ToString(company[column]); }
+std::string TCompany::Text(const char* column) const { return Convert::ToString(company[column]); }
 
-std::string TCompany::GetName() { return Text("T_Name"); }
+std::string TCompany::GetName() const { return Text("T_Name"); }
 void TCompany::SetName(const std::string& value) { company["T_Name"] = value; }
-std::string TCompany::GetCode() { return Text("T_Code"); }
+std::string TCompany::GetCode() const { return Text("T_Code"); }
 void TCompany::SetCode(const std::string& value) { company["T_Code"] = value; }
-std::string TCompany::GetCustomerType() { return Text("CustomerType"); }
+std::string TCompany::GetCustomerType() const { return Text("CustomerType"); }
 void TCompany::SetCustomerType(const std::string& value) { company["CustomerType"] = value; }
-std::string TCompany::GetCompanyAddress() { return Text("CompanyAddress"); }
+std::string TCompany::GetCompanyAddress() const { return Text("CompanyAddress"); }
 void TCompany::SetCompanyAddress(const std::string& value) { company["CompanyAddress"] = value; }
-std::string TCompany::GetPostCode() { return Text("PostCode"); }
+std::string TCompany::GetPostCode() const { return Text("PostCode"); }
 void TCompany::SetPostCode(const std::string& value) { company["PostCode"] = value; }
-std::string TCompany::GetLinkman() { return Text("Linkman"); }
+std::string TCompany::GetLinkman() const { return Text("Linkman"); }
 void TCompany::SetLinkman(const std::string& value) { company["Linkman"] = value; }
-std::string TCompany::GetTelPhone() { return Text("TelPhone"); }
+std::string TCompany::GetTelPhone() const { return Text("TelPhone"); }
 void TCompany::SetTelPhone(const std::string& value) { company["TelPhone"] = value; }
-std::string TCompany::GetFaxNumber() { return Text("FaxNumber"); }
+std::string TCompany::GetFaxNumber() const { return Text("FaxNumber"); }
 void TCompany::SetFaxNumber(const std::string& value) { company["FaxNumber"] = value; }
-std::string TCompany::GetEmail() { return Text("Email"); }
+std::string TCompany::GetEmail() const { return Text("Email"); }
 void TCompany::SetEmail(const std::string& value) { company["Email"] = value; }
-std::string TCompany::GetMobile() { return Text("Mobile"); }
+std::string TCompany::GetMobile() const { return Text("Mobile"); }
 void TCompany::SetMobile(const std::string& value) { company["Mobile"] = value; }
-std::string TCompany::GetTaxNumber() { return Text("TaxNumber"); }
+std::string TCompany::GetTaxNumber() const { return Text("TaxNumber"); }
 void TCompany::SetTaxNumber(const std::string& value) { company["TaxNumber"] = value; }
-std::string TCompany::GetAccounts() { return Text("Accounts"); }
+std::string TCompany::GetAccounts() const { return Text("Accounts"); }
 void TCompany::SetAccounts(const std::string& value) { company["Accounts"] = value; }
-std::string TCompany::GetOpenAccountBank() { return Text("OpenAccountBank"); }
+std::string TCompany::GetOpenAccountBank() const { return Text("OpenAccountBank"); }
 void TCompany::SetOpenAccountBank(const std::string& value) { company["OpenAccountBank"] = value; }
-std::string TCompany::GetMailingAddress() { return Text("MailingAddress"); }
+std::string TCompany::GetMailingAddress() const { return Text("MailingAddress"); }
 void TCompany::SetMailingAddress(const std::string& value) { company["MailingAddress"] = value; }
 
 bool TCompany::Save() { return (company.id() == -1 ? company.Insert() : company.Update()) > 0; }

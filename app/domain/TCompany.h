@@ -54,35 +54,35 @@ class TCompany {
   // Loads the company with that id.
   explicit TCompany(int id);
 
-  int GetId();
-  std::string GetName();
+  int GetId() const;
+  std::string GetName() const;
   void SetName(const std::string& value);
-  std::string GetCode();
+  std::string GetCode() const;
   void SetCode(const std::string& value);
   // "0" supplier, "1" client.
-  std::string GetCustomerType();
+  std::string GetCustomerType() const;
   void SetCustomerType(const std::string& value);
-  std::string GetCompanyAddress();
+  std::string GetCompanyAddress() const;
   void SetCompanyAddress(const std::string& value);
-  std::string GetPostCode();
+  std::string GetPostCode() const;
   void SetPostCode(const std::string& value);
-  std::string GetLinkman();
+  std::string GetLinkman() const;
   void SetLinkman(const std::string& value);
-  std::string GetTelPhone();
+  std::string GetTelPhone() const;
   void SetTelPhone(const std::string& value);
-  std::string GetFaxNumber();
+  std::string GetFaxNumber() const;
   void SetFaxNumber(const std::string& value);
-  std::string GetEmail();
+  std::string GetEmail() const;
   void SetEmail(const std::string& value);
-  std::string GetMobile();
+  std::string GetMobile() const;
   void SetMobile(const std::string& value);
-  std::string GetTaxNumber();
+  std::string GetTaxNumber() const;
   void SetTaxNumber(const std::string& value);
-  std::string GetAccounts();
+  std::string GetAccounts() const;
   void SetAccounts(const std::string& value);
-  std::string GetOpenAccountBank();
+  std::string GetOpenAccountBank() const;
   void SetOpenAccountBank(const std::string& value);
-  std::string GetMailingAddress();
+  std::string GetMailingAddress() const;
   void SetMailingAddress(const std::string& value);
 
   // Inserts a new company (keeping its new id) or updates a stored one.
@@ -114,7 +114,7 @@ class TCompany {
   static bool RemoveItem(std::vector<_TCOMPANY_ITEM>& list, int count, int index);
 
  private:
-  std::string Text(const char* column);
+  std::string Text(const char* column) const;
 
   QUOR::TableCompany company;
 };

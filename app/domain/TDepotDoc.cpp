@@ -7,8 +7,8 @@
 #include "DBTransaction.h"
 #include "DateTime.h"
 #include "Dict.h"
+#include "FillRows.h"
 #include "QNutil.h"
-#include "RowList.h"
 #include "TGlobal.h"
 #include "TGoods.h"
 #include "TIDCreator.h"
@@ -70,7 +70,7 @@ std::string DateCondition(const std::string& dateFrom, const std::string& dateTo
 }
 
 std::string SearchKeywordCondition(const std::string& keyword) {
-  const std::string quoted = Convert::ToQuoteString(keyword);
+  const std::string quoted = Convert::ToQuoteKeyword(keyword);
   if (quoted.empty()) return {};
   return "and ( T_DepotDoc.T_Code LIKE '%" + quoted + "%' or T_DepotDoc.T_OrignCode LIKE '%" +
          quoted + "%' or T_DepotDoc.T_Remark LIKE '%" + quoted + "%')";
@@ -164,30 +164,30 @@ bool TDepotDoc::PriceVisible() {
   return g.m_CurrentUser != nullptr && g.m_CurrentUser->Permit(QUOR::uaPriceView);
 }
 
-int TDepotDoc::GetId() { return depotDoc.id(); }
-std::string TDepotDoc::GetCode() { return Convert::ToString(depotDoc["T_Code"]); }
+int TDepotDoc::GetId() const { return depotDoc.id(); }
+std::string TDepotDoc::GetCode() const { return Convert::ToString(depotDoc["T_Code"]); }
 void TDepotDoc::SetCode(const std::string& code) {
   depotDoc["T_Code"] = code;
   numberFailed = false;
 }
-std::string TDepotDoc::GetOrignCode() { return Convert::ToString(depotDoc["T_OrignCode"]); }
+std::string TDepotDoc::GetOrignCode() const { return Convert::ToString(depotDoc["T_OrignCode"]); }
 void TDepotDoc::SetOrignCode(const std::string& code) { depotDoc["T_OrignCode"] = code; }
-int TDepotDoc::GetCompanyId() { return Convert::ToInt32(depotDoc["idCompany"]); }
+int TDepotDoc::GetCompanyId() const { return Convert::ToInt32(depotDoc["idCompany"]); }
 void TDepotDoc::SetCompanyId(int id) { depotDoc["idCompany"] = id; }
-int TDepotDoc::GetUserId() { return Convert::ToInt32(depotDoc["idUser"]); }
+int TDepotDoc::GetUserId() const { return Convert::ToInt32(depotDoc["idUser"]); }
 void TDepotDoc::SetUserId(int id) { depotDoc["idUser"] = id; }
-int TDepotDoc::GetIOType() { return Convert::ToInt32(depotDoc["IOType"]); }
+int TDepotDoc::GetIOType() const { return Convert::ToInt32(depotDoc["IOType"]); }
 void TDepotDoc::SetIOType(int type) { depotDoc["IOType"] = type; }
-int TDepotDoc::GetInvType() { return Convert::ToInt32(depotDoc["InvType"]); }
+int TDepotDoc::GetInvType() const { return Convert::ToInt32(depotDoc["InvType"]); }
 void TDepotDoc::SetInvType(int type) { depotDoc["InvType"] = type; }
-double TDepotDoc::GetCreateDate() { return DateOf(depotDoc["CreateDate"]); }
+double TDepotDoc::GetCreateDate() const { return DateOf(depotDoc["CreateDate"]); }
 void TDepotDoc::SetCreateDate(double date) {
   depotDoc["CreateDate"] = QUOR::DateTime::ToCanonicalText(date);
 }
-std::string TDepotDoc::GetRemark() { return Convert::ToString(depotDoc["T_Remark"]); }
+std::string TDepotDoc::GetRemark() const { return Convert::ToString(depotDoc["T_Remark"]); }
 void TDepotDoc::SetRemark(const std::string& remark) { depotDoc["T_Remark"] = remark; }
 
-bool TDepotDoc::GetCheckOut() {
+bool TDepotDoc::GetCheckOut() const {
   return (Convert::ToInt32(depotDoc["DocStatus"]) & kCheckOutBit) != 0;
 }
 
@@ -205,17 +205,21 @@ int TDepotDoc::GetItemCount() const { return static_cast<int>(itemList.size()); 
 
 _DOCUMENT_ITEM* TDepotDoc::GetItem(int index) { return &itemList.at(static_cast<size_t>(index)); }
 
+const _DOCUMENT_ITEM* TDepotDoc::GetItem(int index) const {
+  return &itemList.at(static_cast<size_t>(index));
+}
+
 void TDepotDoc::AddItem(const _DOCUMENT_ITEM& item) {
   itemList.push_back(item);
   itemList.back().state = 1;
 }
 
 void TDepotDoc::UpdateItem(int index, const _DOCUMENT_ITEM& item) {
-  if (index < GetItemCount()) itemList[static_cast<size_t>(index)] = item;
+  if (index >= 0 && index < GetItemCount()) itemList[static_cast<size_t>(index)] = item;
 }
 
 void TDepotDoc::RemoveItem(int index) {
-  if (index < GetItemCount()) itemList.erase(itemList.begin() + index);
+  if (index >= 0 && index < GetItemCount()) itemList.erase(itemList.begin() + index);
 }
 
 bool TDepotDoc::Save() {
@@ -331,7 +335,7 @@ void TDepotDoc::PeriodBounds(double date, bool byDay, std::string& from, std::st
 }
 
 std::string TDepotDoc::KeywordCondition(const std::string& keyword) {
-  const std::string quoted = Convert::ToQuoteString(keyword);
+  const std::string quoted = Convert::ToQuoteKeyword(keyword);
   if (quoted.empty()) return " ";
   return "and ( A.T_Code LIKE '%" + quoted + "%' or A.T_OrignCode LIKE '%" + quoted +
          "%' or A.T_Remark LIKE '%" + quoted + "%')";

@@ -72,35 +72,37 @@ class TDepotDoc {
   // Loads the document with that id and its live lines, in the order they were entered.
   explicit TDepotDoc(int id);
 
-  int GetId();
-  std::string GetCode();
+  int GetId() const;
+  std::string GetCode() const;
   void SetCode(const std::string& code);
-  std::string GetOrignCode();
+  std::string GetOrignCode() const;
   void SetOrignCode(const std::string& code);
-  int GetCompanyId();
+  int GetCompanyId() const;
   void SetCompanyId(int id);
-  int GetUserId();
+  int GetUserId() const;
   void SetUserId(int id);
-  int GetIOType();
+  int GetIOType() const;
   void SetIOType(int type);
   // Dictionary id of the document kind.
-  int GetInvType();
+  int GetInvType() const;
   void SetInvType(int type);
-  double GetCreateDate();
+  double GetCreateDate() const;
   void SetCreateDate(double date);
-  std::string GetRemark();
+  std::string GetRemark() const;
   void SetRemark(const std::string& remark);
-  bool GetCheckOut();
+  bool GetCheckOut() const;
   // Sets or clears the paid bit; the status bits stay.
   void SetCheckOut(bool settled);
   // The new status word, keeping the paid bit.
   void SetDocStatus(int status);
 
   int GetItemCount() const;
-  // index in 0 to count - 1.
+  // index in 0 to count - 1. The pointer is valid only until the next AddItem or
+  // RemoveItem, which may move the lines: hold the index, not the pointer.
   _DOCUMENT_ITEM* GetItem(int index);
+  const _DOCUMENT_ITEM* GetItem(int index) const;
   void AddItem(const _DOCUMENT_ITEM& item);
-  // Indexes at or beyond the count change nothing.
+  // Negative indexes and those at or beyond the count change nothing.
   void UpdateItem(int index, const _DOCUMENT_ITEM& item);
   void RemoveItem(int index);
 
@@ -149,6 +151,27 @@ class TDepotDoc {
                                int& count);
   // The condition on number, source number and remark; one blank for no keyword.
   static std::string KeywordCondition(const std::string& keyword);
+
+  // Printing and export. The templates lie in the program folder's Templates/; the
+  // caller checks the user's rights and saves the document first. goodsId marks the lines
+  // of that goods in red (-1: none).
+  //
+  // The page of the document from the default template of its direction
+  // ("DocumentTemplate_In.htm" or "DocumentTemplate_Out.htm").
+  bool PrintToHtml(std::string& path, int goodsId);
+  // The page from the named template, written into the temporary folder; path is set
+  // only when the page was written. A failure shows what failed and gives false.
+  bool PrintToHtmlTemplate(std::string& path, const std::string& templateName, int goodsId);
+  // The document as a table fragment of "DocumentTableTemplate.htm", for pages of several
+  // documents; empty when the template cannot be read. Always true.
+  bool GetHtmlTable(std::string& html, int goodsId);
+  // The workbook of the document from the default template of its direction
+  // ("DocumentTemplate_In.xlsx" or "DocumentTemplate_Out.xlsx").
+  bool ExportToExcel();
+  // Fills a copy of the named workbook template in the program folder's Exports/, named
+  // after the document number, and opens it with the desktop's spreadsheet program. An
+  // unreadable template shows message 12 and opens nothing. Always true.
+  bool ExportToExcelTemplate(const std::string& templateName);
 
   // Names shown with the document: filled by loading, set by the document window before
   // a save, read by printing.

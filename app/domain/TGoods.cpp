@@ -45,25 +45,25 @@ TGoods::TGoods() : goodsInfo() { LoadStorage(); }
 
 TGoods::TGoods(int id) : goodsInfo(id) { LoadStorage(); }
 
-int TGoods::GetId() { return Convert::ToInt32(goodsInfo["id"]); }
+int TGoods::GetId() const { return Convert::ToInt32(goodsInfo["id"]); }
 
-std::string TGoods::GetCode() { return Convert::ToString(goodsInfo["T_Code"]); }
+std::string TGoods::GetCode() const { return Convert::ToString(goodsInfo["T_Code"]); }
 
 void TGoods::SetCode(const std::string& code) { goodsInfo["T_Code"] = code; }
 
-std::string TGoods::GetName() { return Convert::ToString(goodsInfo["T_Name"]); }
+std::string TGoods::GetName() const { return Convert::ToString(goodsInfo["T_Name"]); }
 
 void TGoods::SetName(const std::string& name) { goodsInfo["T_Name"] = name; }
 
-std::string TGoods::GetGoodsSpecial() { return Convert::ToString(goodsInfo["GoodsSpecial"]); }
+std::string TGoods::GetGoodsSpecial() const { return Convert::ToString(goodsInfo["GoodsSpecial"]); }
 
 void TGoods::SetGoodsSpecial(const std::string& special) { goodsInfo["GoodsSpecial"] = special; }
 
-std::string TGoods::GetAstRember() { return Convert::ToString(goodsInfo["T_AstRember"]); }
+std::string TGoods::GetAstRember() const { return Convert::ToString(goodsInfo["T_AstRember"]); }
 
 void TGoods::SetAstRember(const std::string& mnemonic) { goodsInfo["T_AstRember"] = mnemonic; }
 
-std::string TGoods::GetCommodityDescribe() {
+std::string TGoods::GetCommodityDescribe() const {
   return Convert::ToString(goodsInfo["CommodityDescribe"]);
 }
 
@@ -71,7 +71,7 @@ void TGoods::SetCommodityDescribe(const std::string& remark) {
   goodsInfo["CommodityDescribe"] = remark;
 }
 
-double TGoods::GetGoodsPrice() {
+double TGoods::GetGoodsPrice() const {
   return PriceVisible() ? Convert::ToDouble(goodsInfo["GoodsPrice"]) : 0;
 }
 
@@ -79,7 +79,7 @@ void TGoods::SetGoodsPrice(double price) {
   if (PriceVisible()) goodsInfo["GoodsPrice"] = price;
 }
 
-double TGoods::GetGoodsAVGPrice() {
+double TGoods::GetGoodsAVGPrice() const {
   return PriceVisible() ? Convert::ToDouble(goodsInfo["GoodsAVGPrice"]) : 0;
 }
 
@@ -87,19 +87,19 @@ void TGoods::SetGoodsAVGPrice(double price) {
   if (PriceVisible()) goodsInfo["GoodsAVGPrice"] = price;
 }
 
-double TGoods::GetWarnCount() { return Convert::ToDouble(goodsInfo["WarnCount"]); }
+double TGoods::GetWarnCount() const { return Convert::ToDouble(goodsInfo["WarnCount"]); }
 
 void TGoods::SetWarnCount(double count) { goodsInfo["WarnCount"] = count; }
 
-int TGoods::GetWarnType() { return Convert::ToInt32(goodsInfo["WarnType"]); }
+int TGoods::GetWarnType() const { return Convert::ToInt32(goodsInfo["WarnType"]); }
 
 void TGoods::SetWarnType(int type) { goodsInfo["WarnType"] = type; }
 
-int TGoods::GetCategoryId() { return Convert::ToInt32(goodsInfo["idcategory"]); }
+int TGoods::GetCategoryId() const { return Convert::ToInt32(goodsInfo["idcategory"]); }
 
 void TGoods::SetCategoryId(int id) { goodsInfo["idcategory"] = id; }
 
-int TGoods::GetGoodsUnit() { return Convert::ToInt32(goodsInfo["GoodsUnit"]); }
+int TGoods::GetGoodsUnit() const { return Convert::ToInt32(goodsInfo["GoodsUnit"]); }
 
 void TGoods::SetGoodsUnit(int unit) { goodsInfo["GoodsUnit"] = unit; }
 
@@ -239,7 +239,7 @@ bool TGoods::NameExists(const std::string& name, int id) {
 
 std::string TGoods::NewGoodsCode() { return QUOR::TIDCreator("GoodsID").GetValidSN(); }
 
-double TGoods::GetStartCount() {
+double TGoods::GetStartCount() const {
   double sum = 0;
   for (const __stGoodsStorage& record : storageList)
     if (record.state != __stGoodsStorage::stDeleted) sum += record.StartCount;
@@ -391,13 +391,13 @@ bool TGoods::GetGoodsList(int categoryId, std::vector<__viGoodsInfo>& list) {
 }
 
 bool TGoods::SearchByKeyword(const std::string& keyword, std::vector<__viGoodsInfo>& list) {
-  const std::string quoted = Convert::ToQuoteString(keyword);
+  const std::string quoted = Convert::ToQuoteKeyword(keyword);
   QUOR::TableGoodsInfo query;
   return MakeGoodsInfoList(query.QueryList(kSqlKeywordSearch, {quoted, quoted, quoted}), list);
 }
 
 bool TGoods::QuickSearch(const std::string& text, std::vector<__viGoodsInfo>& list) {
-  const std::string quoted = Convert::ToQuoteString(text);
+  const std::string quoted = Convert::ToQuoteKeyword(text);
   QUOR::TableGoodsInfo query;
   return MakeGoodsInfoList(query.QueryList(kSqlQuickSearch, {quoted, quoted}), list);
 }
@@ -469,7 +469,7 @@ std::string PriceFragment(const std::string& priceCondition) {
 }
 
 std::string KeywordFragment(const std::string& keyword) {
-  const std::string kw = Convert::ToQuoteString(keyword);
+  const std::string kw = Convert::ToQuoteKeyword(keyword);
   if (kw.empty()) return {};
   return "and ( T_GoodsInfo.T_Name LIKE '%" + kw + "%' or T_GoodsInfo.T_Code LIKE '%" + kw +
          "%' or T_GoodsInfo.T_AstRember LIKE '%" + kw + "%' or T_GoodsInfo.GoodsSpecial LIKE '%" +
@@ -500,7 +500,7 @@ bool TGoods::GetDocumentHistory(std::vector<__viDepotTimeList>& rows, int& count
 
 bool TGoods::SearchDocumentHistory(std::vector<__viDepotTimeList>& rows, int& count,
                                    const std::string& keyword) {
-  const std::string quoted = Convert::ToQuoteString(keyword);
+  const std::string quoted = Convert::ToQuoteKeyword(keyword);
   return FillHistory(goodsInfo.QueryList(kSqlHistorySearch, {GetId(), quoted, quoted, quoted}),
                      rows, count);
 }

@@ -57,29 +57,29 @@ class TGoods {
   // Loads the goods with that id and its opening-stock rows.
   explicit TGoods(int id);
 
-  int GetId();
-  std::string GetCode();
+  int GetId() const;
+  std::string GetCode() const;
   void SetCode(const std::string& code);
-  std::string GetName();
+  std::string GetName() const;
   void SetName(const std::string& name);
-  std::string GetGoodsSpecial();
+  std::string GetGoodsSpecial() const;
   void SetGoodsSpecial(const std::string& special);
-  std::string GetAstRember();
+  std::string GetAstRember() const;
   void SetAstRember(const std::string& mnemonic);
-  std::string GetCommodityDescribe();
+  std::string GetCommodityDescribe() const;
   void SetCommodityDescribe(const std::string& remark);
-  double GetGoodsPrice();
+  double GetGoodsPrice() const;
   void SetGoodsPrice(double price);
-  double GetGoodsAVGPrice();
+  double GetGoodsAVGPrice() const;
   void SetGoodsAVGPrice(double price);
-  double GetWarnCount();
+  double GetWarnCount() const;
   void SetWarnCount(double count);
-  int GetWarnType();
+  int GetWarnType() const;
   void SetWarnType(int type);
-  int GetCategoryId();
+  int GetCategoryId() const;
   void SetCategoryId(int id);
   // Dictionary id of the unit word.
-  int GetGoodsUnit();
+  int GetGoodsUnit() const;
   void SetGoodsUnit(int unit);
   void SetGoodsBrand(const std::string& brand);
   // Stores only the item's ShelfID.
@@ -87,6 +87,7 @@ class TGoods {
 
   // The opening-stock rows in load order, with what the next save does with each.
   std::vector<__stGoodsStorage>& StorageList() { return storageList; }
+  const std::vector<__stGoodsStorage>& StorageList() const { return storageList; }
   // True when more than one opening-stock row was loaded.
   bool IsMultiShelf() const { return multiShelf; }
   // Gives id to the rows that have no goods id yet.
@@ -106,7 +107,7 @@ class TGoods {
   static std::string NewGoodsCode();
 
   // Opening stock over the rows not marked for deletion, unsaved edits included.
-  double GetStartCount();
+  double GetStartCount() const;
   // The opening stock of a goods kept on one shelf; nothing for a goods on several.
   void SetStartCount(double count);
 

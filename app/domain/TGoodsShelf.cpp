@@ -12,9 +12,9 @@ constexpr int kSqlShelvesWithStorages = 23;
 
 TGoodsShelf::TGoodsShelf(int id) : shelfInfo(id) {}
 
-std::string TGoodsShelf::GetName() { return Convert::ToString(shelfInfo["T_Name"]); }
+std::string TGoodsShelf::GetName() const { return Convert::ToString(shelfInfo["T_Name"]); }
 
-int TGoodsShelf::GetStorageId() { return Convert::ToInt32(shelfInfo["idstorage"]); }
+int TGoodsShelf::GetStorageId() const { return Convert::ToInt32(shelfInfo["idstorage"]); }
 
 bool TGoodsShelf::GetShelfList(std::vector<__SHELFTREEITEM>& items, int& count) {
   QUOR::TableGoodsShelf query;

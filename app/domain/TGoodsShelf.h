@@ -20,9 +20,9 @@ class TGoodsShelf {
  public:
   explicit TGoodsShelf(int id);
 
-  std::string GetName();
+  std::string GetName() const;
   // The id of the shelf's warehouse.
-  int GetStorageId();
+  int GetStorageId() const;
 
   // All live shelves of live warehouses, by warehouse name and shelf name. False, with
   // the caller's list and count untouched, when there are none.

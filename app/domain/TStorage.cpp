@@ -16,11 +16,11 @@ TStorage::TStorage() = default;
 
 TStorage::TStorage(int id) : storageInfo(id) {}
 
-int TStorage::GetId() { return Convert::ToInt32(storageInfo["id"]); }
+int TStorage::GetId() const { return Convert::ToInt32(storageInfo["id"]); }
 
 void TStorage::SetId(int id) { storageInfo["id"] = id; }
 
-std::string TStorage::GetName() { return Convert::ToString(storageInfo["T_Name"]); }
+std::string TStorage::GetName() const { return Convert::ToString(storageInfo["T_Name"]); }
 
 void TStorage::SetName(const std::string& name) { storageInfo["T_Name"] = name; }
 

@@ -14,9 +14,9 @@ class TStorage {
   // Loads that warehouse.
   explicit TStorage(int id);
 
-  int GetId();
+  int GetId() const;
   void SetId(int id);
-  std::string GetName();
+  std::string GetName() const;
   void SetName(const std::string& name);
   void SetStorageAdress(const std::string& address);
   void SetPrincipal(const std::string& principal);

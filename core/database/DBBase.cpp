@@ -51,6 +51,15 @@ void StepToEnd(sqlite3* db, sqlite3_stmt* statement) {
 
 [[noreturn]] void EmptyCommand() { throw EDatabaseError("Command text was not set"); }
 
+// A NUL character would end the statement text early: the statement would fail to parse,
+// or run cut short. Only user text can bring one, so the text is refused as input.
+void RefuseNul(const std::string& sql) {
+  if (sql.find('\0') != std::string::npos)
+    throw EDatabaseError(
+        "The text holds a NUL character (code 0), which cannot be stored or looked up; remove "
+        "it and try again.");
+}
+
 // +1 when the statement opens the transaction wrapper's savepoint, -1 when it releases it.
 int WrapperChange(sqlite3_stmt* statement) {
   const std::string savepoint = JetDialect::kTransactionSavepoint;
@@ -80,6 +89,7 @@ int OwnChanges(sqlite3* db, int totalBefore) {
 // transaction wrapper rolls the wrapper back before the error goes on.
 int RunText(const std::string& sql, DataTable* result) {
   sqlite3* db = Connection();
+  RefuseNul(sql);
   const std::string text = JetDialect::Rewrite(sql);
   const char* tail = text.c_str();
   int wrapperDepth = 0;
@@ -113,6 +123,7 @@ int RunText(const std::string& sql, DataTable* result) {
 // before the row is read.
 void ReadFirstRow(const std::string& sql, std::optional<DataRow>& row) {
   sqlite3* db = Connection();
+  RefuseNul(sql);
   const std::string text = JetDialect::Rewrite(sql);
   const char* tail = text.c_str();
   sqlite3_stmt* prepared = PrepareNext(db, tail);

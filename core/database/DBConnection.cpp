@@ -1,10 +1,13 @@
 #include "DBConnection.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include "Convert.h"
 #include "DBAdditions.h"
 #include "DateTime.h"
 #include "Exceptions.h"
+#include "TDBMainTain.h"
 
 namespace QUOR {
 namespace {
@@ -16,16 +19,47 @@ struct ThreadConnection {
   sqlite3* db = nullptr;
   std::string path;
   int users = 0;
+  bool threadEnded = false;
 
   void Close() {
     if (db != nullptr) sqlite3_close_v2(db);
     db = nullptr;
     path.clear();
   }
-  ~ThreadConnection() { Close(); }
 };
 
-thread_local ThreadConnection t_connection;
+// The state is reached through a plain pointer, which has no destructor: a database object
+// of static storage is destroyed after the thread's thread-local objects, and must still
+// find the state in one piece. The state goes with the thread's end or with its last
+// database object, whichever comes later.
+thread_local ThreadConnection* t_connection = nullptr;
+
+void FreeState() {
+  if (t_connection == nullptr) return;
+  t_connection->Close();
+  delete t_connection;
+  t_connection = nullptr;
+}
+
+struct ThreadEnd {
+  bool armed = false;
+  ~ThreadEnd() {
+    if (t_connection == nullptr) return;
+    t_connection->threadEnded = true;
+    if (t_connection->users <= 0) FreeState();
+  }
+};
+
+thread_local ThreadEnd t_threadEnd;
+
+ThreadConnection& State() {
+  if (t_connection == nullptr) {
+    t_connection = new ThreadConnection;
+    // Touching the thread's end object makes it exist, so its destructor runs.
+    t_threadEnd.armed = true;
+  }
+  return *t_connection;
+}
 
 // Now(): local time in the fixed-width text that date columns hold.
 void NowFunction(sqlite3_context* context, int, sqlite3_value**) {
@@ -39,9 +73,53 @@ void Check(sqlite3* db, int rc, const std::string& path) {
   throw EDatabaseError(message + ": " + path);
 }
 
+int FirstCellAsNumber(void* out, int columns, char** values, char**) {
+  if (columns > 0 && values[0] != nullptr)
+    *static_cast<int*>(out) = Convert::ToInt32(std::string(values[0]));
+  return 0;
+}
+
+// The structure version the file records in T_SysConfig; 0 when it records none. The
+// catalogue is read first, so a file that is no database fails here with its own message.
+int StoredVersion(sqlite3* db, const std::string& path) {
+  int tables = 0;
+  Check(db,
+        sqlite3_exec(db,
+                     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                     "name = 'T_SysConfig' COLLATE NOCASE",
+                     FirstCellAsNumber, &tables, nullptr),
+        path);
+  if (tables == 0) return 0;
+  int version = 0;
+  Check(db,
+        sqlite3_exec(db, "SELECT T_KeyValue FROM T_SysConfig WHERE T_KeyName = 'DBVersion'",
+                     FirstCellAsNumber, &version, nullptr),
+        path);
+  return version;
+}
+
+// A file of no bytes would open as a new, empty database on which every statement fails
+// with "no such table".
+void RefuseEmptyFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+    throw EDatabaseError("The database file is empty (0 bytes): " + path);
+}
+
+// A structure newer than this program knows is left alone: writing to it could damage
+// what the newer program keeps there.
+void RefuseNewerStructure(sqlite3* db, const std::string& path) {
+  const int version = StoredVersion(db, path);
+  if (version > TDBMainTain::kTargetVersion)
+    throw EDatabaseError("The database has structure version " + std::to_string(version) +
+                         ", newer than the version " + std::to_string(TDBMainTain::kTargetVersion) +
+                         " this program knows; it is not opened: " + path);
+}
+
+// Nothing is written before the file has passed its checks.
 void Configure(sqlite3* db, const std::string& path) {
   Check(db, sqlite3_busy_timeout(db, kBusyTimeoutMs), path);
-  // The first statement reads the file header, so a file that is no database fails here.
+  RefuseNewerStructure(db, path);
   Check(db, sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), path);
   Check(db, sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr), path);
   // The stock lists read every line of the database; a page cache of 64 MiB and reads
@@ -57,6 +135,7 @@ void Configure(sqlite3* db, const std::string& path) {
 
 sqlite3* OpenFile(const std::string& path) {
   if (path.empty()) throw EDatabaseError("No database file is configured");
+  RefuseEmptyFile(path);
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   try {
@@ -72,17 +151,18 @@ sqlite3* OpenFile(const std::string& path) {
 
 }  // namespace
 
-void DBConnection::AddUser() { ++t_connection.users; }
+void DBConnection::AddUser() { ++State().users; }
 
 void DBConnection::RemoveUser() {
-  if (--t_connection.users <= 0) {
-    t_connection.users = 0;
-    t_connection.Close();
-  }
+  ThreadConnection& c = State();
+  if (--c.users > 0) return;
+  c.users = 0;
+  c.Close();
+  if (c.threadEnded) FreeState();
 }
 
 sqlite3* DBConnection::Open(const std::string& path) {
-  ThreadConnection& c = t_connection;
+  ThreadConnection& c = State();
   if (c.db != nullptr) {
     // A transaction in progress keeps its file even when the configuration changed.
     if (c.path == path || sqlite3_get_autocommit(c.db) == 0) return c.db;
@@ -93,6 +173,6 @@ sqlite3* DBConnection::Open(const std::string& path) {
   return c.db;
 }
 
-sqlite3* DBConnection::Current() { return t_connection.db; }
+sqlite3* DBConnection::Current() { return t_connection != nullptr ? t_connection->db : nullptr; }
 
 }  // namespace QUOR

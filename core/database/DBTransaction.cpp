@@ -1,5 +1,9 @@
 #include "DBTransaction.h"
 
+#include <sqlite3.h>
+
+#include "DBConnection.h"
+
 namespace QUOR {
 namespace {
 
@@ -7,15 +11,20 @@ thread_local int t_transactionCount = 0;
 
 }  // namespace
 
+// The outermost transaction takes the write lock at once, waiting for other writers through
+// the busy timeout. A deferred one that read first could not take it later while another
+// connection writes: it would fail at once with "database is locked".
 DBTransaction::DBTransaction() : m_Name("vantry_txn_" + std::to_string(++t_transactionCount)) {
-  m_Active = m_Door.Exec("SAVEPOINT " + m_Name) == 0;
+  if (!m_Door.ConnectDB()) return;
+  m_Outermost = sqlite3_get_autocommit(DBConnection::Current()) != 0;
+  m_Active = m_Door.Exec(m_Outermost ? std::string("BEGIN IMMEDIATE") : "SAVEPOINT " + m_Name) == 0;
 }
 
 DBTransaction::~DBTransaction() { Rollback(); }
 
 bool DBTransaction::Commit() {
   if (!m_Active) return false;
-  if (m_Door.Exec("RELEASE " + m_Name) == 0) {
+  if (m_Door.Exec(m_Outermost ? std::string("COMMIT") : "RELEASE " + m_Name) == 0) {
     m_Active = false;
     return true;
   }
@@ -28,7 +37,11 @@ bool DBTransaction::Commit() {
 void DBTransaction::Rollback() {
   if (!m_Active) return;
   m_Active = false;
-  m_Door.Exec("ROLLBACK TO " + m_Name + "; RELEASE " + m_Name);
+  // Some errors end the whole transaction by themselves; there is nothing left to undo.
+  sqlite3* db = DBConnection::Current();
+  if (m_Outermost && (db == nullptr || sqlite3_get_autocommit(db) != 0)) return;
+  m_Door.Exec(m_Outermost ? std::string("ROLLBACK")
+                          : "ROLLBACK TO " + m_Name + "; RELEASE " + m_Name);
 }
 
 }  // namespace QUOR

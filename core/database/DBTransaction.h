@@ -7,8 +7,9 @@
 namespace QUOR {
 
 // A transaction on the calling thread's connection, so that the entities of one operation
-// store all of their rows or none. Nests: an inner transaction is a savepoint inside the
-// outer one. Rolled back when the object goes without Commit.
+// store all of their rows or none. The outermost one holds the write lock from its start;
+// an inner transaction is a savepoint inside the outer one. Rolled back when the object
+// goes without Commit.
 class DBTransaction {
  public:
   DBTransaction();
@@ -27,6 +28,7 @@ class DBTransaction {
   DBAccess m_Door;
   std::string m_Name;
   bool m_Active = false;
+  bool m_Outermost = false;
 };
 
 }  // namespace QUOR

@@ -6,6 +6,7 @@
 #include "Convert.h"
 #include "DBAccess.h"
 #include "DateTime.h"
+#include "Exceptions.h"
 #include "SQLS.h"
 
 namespace QUOR {
@@ -95,11 +96,25 @@ Variant& Entity::operator[](const std::string& column) {
   return (*m_Values)[static_cast<size_t>(index)];
 }
 
+const Variant& Entity::operator[](const std::string& column) const {
+  static const Variant kOutside = Variant::Null();
+  const int index = m_FieldName.GetFieldIndex(m_Table, column);
+  if (!m_Values || index < 0 || static_cast<size_t>(index) >= m_Values->size()) return kOutside;
+  return (*m_Values)[static_cast<size_t>(index)];
+}
+
 int Entity::id() const {
   const int index = m_FieldName.GetFieldIndex(m_Table, "id");
   if (!m_Values || index < 0) return -1;
   const Variant& value = (*m_Values)[static_cast<size_t>(index)];
-  return value.IsEmptyOrNull() ? -1 : Convert::ToInt32(value);
+  if (value.IsEmptyOrNull()) return -1;
+  // A value that is no whole number of 32 bits is no id either; this is asked everywhere
+  // and must not throw.
+  try {
+    return Convert::ToInt32(value);
+  } catch (const Exception&) {
+    return -1;
+  }
 }
 
 DataTable Entity::QueryList(int n, const TVarRecs& args) { return m_DB->Query(n, args); }

@@ -25,7 +25,8 @@ class Entity {
   // id -1: a new row (all Empty, id -1, Deleted 0); any other id: loads that row.
   Entity(const std::string& table, int id);
   // A row of the table built from a record written by ToStream; a new row (id -1,
-  // Deleted 0) when the record holds another number of columns.
+  // Deleted 0) when the record does not fit the table: another number of columns, a field
+  // of another kind than its column's, a record cut short or of another length.
   Entity(const std::string& table, IOBuffer& in);
   Entity(const Entity& other);
   Entity& operator=(const Entity& other);
@@ -60,7 +61,9 @@ class Entity {
   // The value of a column, found without regard to letter case. For a name that is not a
   // column of the row, a Null value outside the row: writing it changes nothing.
   Variant& operator[](const std::string& column);
-  // -1 when the id is Null or Empty, or there is no row.
+  // The same for reading: a name that is not a column of the row reads as Null.
+  const Variant& operator[](const std::string& column) const;
+  // -1 when the id is Null, Empty or no whole number, or there is no row; never throws.
   int id() const;
   const std::string& TableName() const { return m_Table; }
   bool HasValues() const { return m_Values.has_value(); }

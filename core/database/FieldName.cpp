@@ -37,6 +37,27 @@ const Columns& CatalogueColumns(int table) {
   return columns.at(static_cast<size_t>(table));
 }
 
+// The kind of each column, in catalogue order: I integer, F floating point, T text, D date
+// and time.
+const std::string& CatalogueKinds(int table) {
+  static const std::vector<std::string> kinds = {
+      "ITTTTDDI",            // T_Storage
+      "ITIFTDDI",            // T_GoodsShelf
+      "ITTITITFITIFTDDIF",   // T_GoodsInfo
+      "IIIFFDDI",            // T_GoodsStorage
+      "ITTIIDIIITDDI",       // T_DepotDoc
+      "IIIIFFDDI",           // T_DocumentList
+      "ITTTIITDDI",          // T_User
+      "IIITTIDDI",           // T_Dict
+      "ITIIDDI",             // T_Category
+      "ITTTTTTTTTDDITTTTT",  // T_Company
+      "ITTDD",               // T_SysConfig
+      "ITTTDDI",             // T_ComoboGoods
+      "IIIFDDI",             // T_ComoboGoodsList
+  };
+  return kinds.at(static_cast<size_t>(table));
+}
+
 int FindNoCase(const std::vector<std::string>& names, const std::string& name) {
   for (size_t i = 0; i < names.size(); ++i)
     if (strcasecmp(names[i].c_str(), name.c_str()) == 0) return static_cast<int>(i);
@@ -82,6 +103,23 @@ int FieldName::GetFieldIndex(const std::string& table, const std::string& column
 int FieldName::GetFieldCount(const std::string& table) const {
   const int t = TableIndex(table);
   return t < 0 ? -1 : static_cast<int>(m_Fields[static_cast<size_t>(t)].size());
+}
+
+FieldKind FieldName::GetFieldKind(const std::string& table, int i) const {
+  const int t = TableIndex(table);
+  if (t < 0 || i < 0 || i >= GetFieldCount(table)) return FieldKind::Unknown;
+  switch (CatalogueKinds(t)[static_cast<size_t>(i)]) {
+    case 'I':
+      return FieldKind::Integer;
+    case 'F':
+      return FieldKind::Float;
+    case 'T':
+      return FieldKind::Text;
+    case 'D':
+      return FieldKind::Date;
+    default:
+      return FieldKind::Unknown;
+  }
 }
 
 }  // namespace QUOR

@@ -5,6 +5,9 @@
 
 namespace QUOR {
 
+// The kind of value a catalogued column holds.
+enum class FieldKind { Unknown, Integer, Float, Text, Date };
+
 // The schema catalogue: for each catalogued table its column names in the order the table
 // stores them, which is the value order of every entity. Table and column names are found
 // without regard to letter case, as the database compares them.
@@ -24,6 +27,9 @@ class FieldName {
   int GetFieldIndex(const std::string& table, const std::string& column) const;
   // -1 for a table outside the catalogue.
   int GetFieldCount(const std::string& table) const;
+  // The kind of column i of the table; Unknown for a table outside the catalogue or an
+  // index out of range.
+  FieldKind GetFieldKind(const std::string& table, int i) const;
 
  private:
   int TableIndex(const std::string& table) const;

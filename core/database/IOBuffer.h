@@ -36,6 +36,8 @@ class IOBuffer {
 
   // The bytes written and their count.
   const uint8_t* GetBuffer(int& length) const;
+  // The bytes between the read position and the end of what was written.
+  int Unread() const { return m_Length - m_ReadPos; }
 
  private:
   void Grow(int needed);

@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "DateTime.h"
+#include "TextUtil.h"
 
 namespace QUOR {
 namespace {
+
+using TextUtil::SameText;
+using TextUtil::Trim;
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -21,15 +25,6 @@ std::string ReadWord(const std::string& s, size_t i) {
   size_t end = i;
   while (end < s.size() && IsWordChar(s[end])) ++end;
   return s.substr(i, end - i);
-}
-
-bool EqualsNoCase(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i] != '\0'; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return i == a.size() && b[i] == '\0';
 }
 
 size_t SkipBlanks(const std::string& s, size_t i) {
@@ -79,25 +74,28 @@ bool MatchesAt(const std::string& s, size_t i, const std::regex& pattern, size_t
   return true;
 }
 
+// The patterns are made once and never destroyed, so no statement pattern is torn down at
+// process exit while another library's exit handlers may still run statements or free
+// memory of their own.
 const std::regex& BeginTran() {
-  static const std::regex r(R"(BEGIN\s+TRAN(SACTION)?\b)", std::regex::icase);
+  static const std::regex& r = *new std::regex(R"(BEGIN\s+TRAN(SACTION)?\b)", std::regex::icase);
   return r;
 }
 const std::regex& CommitTran() {
-  static const std::regex r(R"(COMMIT\s+TRAN(SACTION)?\b)", std::regex::icase);
+  static const std::regex& r = *new std::regex(R"(COMMIT\s+TRAN(SACTION)?\b)", std::regex::icase);
   return r;
 }
 const std::regex& ErrorRollback() {
-  static const std::regex r(R"(IF\s+@@error\s*<>\s*0\s+ROLLBACK\s+TRAN(SACTION)?\b)",
-                            std::regex::icase);
+  static const std::regex& r =
+      *new std::regex(R"(IF\s+@@error\s*<>\s*0\s+ROLLBACK\s+TRAN(SACTION)?\b)", std::regex::icase);
   return r;
 }
 const std::regex& IdentityPattern() {
-  static const std::regex r(R"(@@IDENTITY\b)", std::regex::icase);
+  static const std::regex& r = *new std::regex(R"(@@IDENTITY\b)", std::regex::icase);
   return r;
 }
 const std::regex& QualifiedTarget() {
-  static const std::regex r(R"([A-Za-z_][A-Za-z0-9_]*\.(?=[A-Za-z_\[]))");
+  static const std::regex& r = *new std::regex(R"([A-Za-z_][A-Za-z0-9_]*\.(?=[A-Za-z_\[]))");
   return r;
 }
 
@@ -147,7 +145,7 @@ class Rewriter {
     const size_t close = MatchingClose(s, i, '[', ']');
     if (close == std::string::npos) return false;
     const size_t word = SkipBlanks(s, i + 1);
-    if (!EqualsNoCase(ReadWord(s, word), "select")) {
+    if (!SameText(ReadWord(s, word), "select")) {
       out.append(s, i, close + 1 - i);
       i = close + 1;
       return true;
@@ -186,7 +184,7 @@ class Rewriter {
   }
 
   bool IsNullCall(const std::string& word) {
-    if (!EqualsNoCase(word, "isnull")) return false;
+    if (!SameText(word, "isnull")) return false;
     const size_t open = SkipBlanks(s, i + word.size());
     if (open >= s.size() || s[open] != '(') return false;
     const size_t close = MatchingClose(s, open, '(', ')');
@@ -200,15 +198,15 @@ class Rewriter {
     if (!AtWordStart(s, i)) return false;
     const std::string word = ReadWord(s, i);
     const std::string savepoint = JetDialect::kTransactionSavepoint;
-    if (EqualsNoCase(word, "begin") && Replace(BeginTran(), "SAVEPOINT " + savepoint)) return true;
-    if (EqualsNoCase(word, "commit") && Replace(CommitTran(), "RELEASE " + savepoint)) return true;
-    if (EqualsNoCase(word, "if") && Replace(ErrorRollback(), "")) return true;
+    if (SameText(word, "begin") && Replace(BeginTran(), "SAVEPOINT " + savepoint)) return true;
+    if (SameText(word, "commit") && Replace(CommitTran(), "RELEASE " + savepoint)) return true;
+    if (SameText(word, "if") && Replace(ErrorRollback(), "")) return true;
     if (IsNullCall(word)) return true;
-    if (EqualsNoCase(word, "set")) {
+    if (SameText(word, "set")) {
       inSetList = true;
       setDepth = depth;
       expectTarget = true;
-    } else if (EqualsNoCase(word, "where") || EqualsNoCase(word, "from")) {
+    } else if (SameText(word, "where") || SameText(word, "from")) {
       inSetList = false;
     }
     out += word;
@@ -253,16 +251,9 @@ std::vector<std::string> SplitTopLevel(const std::string& s) {
   return pieces;
 }
 
-std::string Trim(const std::string& s) {
-  const size_t start = SkipBlanks(s, 0);
-  size_t end = s.size();
-  while (end > start && std::isspace(static_cast<unsigned char>(s[end - 1]))) --end;
-  return s.substr(start, end - start);
-}
-
 bool IsAnyOf(const std::string& word, std::initializer_list<const char*> names) {
   for (const char* name : names)
-    if (EqualsNoCase(word, name)) return true;
+    if (SameText(word, name)) return true;
   return false;
 }
 
@@ -278,7 +269,7 @@ std::string SqliteType(const std::string& jetType) {
 }
 
 const std::regex& PrimaryKey() {
-  static const std::regex r(R"(\bPRIMARY\s+KEY\b)", std::regex::icase);
+  static const std::regex& r = *new std::regex(R"(\bPRIMARY\s+KEY\b)", std::regex::icase);
   return r;
 }
 
@@ -333,16 +324,18 @@ std::string AddColumns(const std::string& table, const std::string& columns) {
 }
 
 const std::regex& CreateTablePattern() {
-  static const std::regex r(R"(^\s*CREATE\s+TABLE\s+[^\s(]+\s*\()", std::regex::icase);
+  static const std::regex& r =
+      *new std::regex(R"(^\s*CREATE\s+TABLE\s+[^\s(]+\s*\()", std::regex::icase);
   return r;
 }
 const std::regex& AddColumnPattern() {
-  static const std::regex r(R"(^\s*ALTER\s+TABLE\s+(\S+)\s+ADD\s+(COLUMN\s+)?)", std::regex::icase);
+  static const std::regex& r =
+      *new std::regex(R"(^\s*ALTER\s+TABLE\s+(\S+)\s+ADD\s+(COLUMN\s+)?)", std::regex::icase);
   return r;
 }
 // Widening a column to a text kind: an SQLite column already holds text of any length.
 const std::regex& AlterToTextPattern() {
-  static const std::regex r(
+  static const std::regex& r = *new std::regex(
       R"(^\s*ALTER\s+TABLE\s+\S+\s+ALTER\s+COLUMN\s+\S+\s+(memo|longtext|text)\s*;?\s*$)",
       std::regex::icase);
   return r;

@@ -18,10 +18,13 @@ constexpr int kSqlSuitableValue = 111;
 constexpr int kSqlMaxValue = 117;
 
 // Readers work on their own copy of the cache: a reload on another thread replaces the
-// table of g as a whole and never changes the rows a copy shares.
+// table of g as a whole and never changes the rows a copy shares. An empty cache is filled
+// here, unless a reload filled it while the entries were read.
 DataTable CachedDictionary() {
-  if (g.m_DictTable.ISNull()) Dict::LoadDictToMemory();
-  return g.m_DictTable;
+  const DataTable cached = g.m_DictTable.Get();
+  if (!cached.ISNull()) return cached;
+  const DataTable read = Dict().QueryList(kSqlAllEntries);
+  return g.m_DictTable.SetIfNull(read) ? read : g.m_DictTable.Get();
 }
 
 int NonNegative(const Variant& value) { return std::max(Convert::ToInt32(value), 0); }
@@ -36,24 +39,24 @@ Dict::~Dict() = default;
 
 bool Dict::Save() { return (id() == -1 ? Insert() : Update()) > 0; }
 
-std::string Dict::GetWord() { return Convert::ToString((*this)["T_Word"]); }
-std::string Dict::GetWords() { return GetWord(); }
+std::string Dict::GetWord() const { return Convert::ToString((*this)["T_Word"]); }
+std::string Dict::GetWords() const { return GetWord(); }
 void Dict::SetWord(const std::string& word) { (*this)["T_Word"] = word; }
-std::string Dict::GetNote() { return Convert::ToString((*this)["T_Note"]); }
+std::string Dict::GetNote() const { return Convert::ToString((*this)["T_Note"]); }
 void Dict::SetNote(const std::string& note) { (*this)["T_Note"] = note; }
-int Dict::GetValue() { return Convert::ToInt32((*this)["T_Value"]); }
+int Dict::GetValue() const { return Convert::ToInt32((*this)["T_Value"]); }
 void Dict::SetValue(int value) { (*this)["T_Value"] = value; }
-int Dict::GetId() { return Convert::ToInt32((*this)["id"]); }
+int Dict::GetId() const { return Convert::ToInt32((*this)["id"]); }
 void Dict::SetId(int id) { (*this)["id"] = id; }
-int Dict::GetCategory() { return Convert::ToInt32((*this)["Category"]); }
+int Dict::GetCategory() const { return Convert::ToInt32((*this)["Category"]); }
 void Dict::SetCategory(int category) { (*this)["Category"] = category; }
-int Dict::GetOrder() { return Convert::ToInt32((*this)["T_Order"]); }
+int Dict::GetOrder() const { return Convert::ToInt32((*this)["T_Order"]); }
 void Dict::SetOrder(int order) { (*this)["T_Order"] = order; }
 
 bool Dict::LoadDictToMemory() {
   // Built completely before it replaces the cache, so a reader never sees half a table.
   const DataTable table = Dict().QueryList(kSqlAllEntries);
-  g.m_DictTable = table;
+  g.m_DictTable.Set(table);
   return !table.ISNull();
 }
 
@@ -88,7 +91,7 @@ bool Dict::GetItemList(TDICT_CATEGORY category, std::vector<Dict>& items, int& c
   return true;
 }
 
-Dict Dict::CopyOf(Dict& source) {
+Dict Dict::CopyOf(const Dict& source) {
   Dict copy;
   copy.SetWord(source.GetWord());
   copy.SetNote(source.GetNote());

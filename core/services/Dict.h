@@ -32,19 +32,19 @@ class Dict : public Entity {
   // Inserts a new entry (id -1), else updates it; true when a row was written.
   bool Save();
 
-  std::string GetWord();
-  std::string GetWords();
+  std::string GetWord() const;
+  std::string GetWords() const;
   void SetWord(const std::string& word);
-  std::string GetNote();
+  std::string GetNote() const;
   void SetNote(const std::string& note);
   // The integer getters give 0 for Null.
-  int GetValue();
+  int GetValue() const;
   void SetValue(int value);
-  int GetId();
+  int GetId() const;
   void SetId(int id);
-  int GetCategory();
+  int GetCategory() const;
   void SetCategory(int category);
-  int GetOrder();
+  int GetOrder() const;
   void SetOrder(int order);
 
   // The live entries, by category and order, into the cache of g; true when there are any.
@@ -73,7 +73,7 @@ class Dict : public Entity {
 
  private:
   // A new row holding the source's word, note, value, id, category and order.
-  static Dict CopyOf(Dict& source);
+  static Dict CopyOf(const Dict& source);
   // The category's highest value of a column by statement n; 0 when none or negative.
   static int HighestOf(int n, int category);
 };

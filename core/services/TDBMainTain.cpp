@@ -1,9 +1,11 @@
 #include "TDBMainTain.h"
 
 #include <exception>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "Convert.h"
 #include "DBAdditions.h"
@@ -11,6 +13,7 @@
 #include "DBTransaction.h"
 #include "Entity.h"
 #include "Exceptions.h"
+#include "ScopedErrorFilter.h"
 #include "TGlobal.h"
 #include "TableSysConfig.h"
 
@@ -70,17 +73,12 @@ constexpr int kStep105 = 30;
 constexpr int kStep106 = 32;
 constexpr int kStepsEnd = 42;
 
-// Set when the statement running on this thread failed only because what it adds is there
-// already: a step that ran before, so the statement counts as done.
-thread_local bool t_alreadyThere = false;
-
+// True when a statement failed only because what it adds is there already: a step that
+// ran before, so the statement counts as done.
 bool AlreadyThere(const std::exception& e) {
   const std::string text = e.what();
-  if (text.find("duplicate column name") == std::string::npos &&
-      text.find("already exists") == std::string::npos)
-    return false;
-  t_alreadyThere = true;
-  return true;
+  return text.find("duplicate column name") != std::string::npos ||
+         text.find("already exists") != std::string::npos;
 }
 
 // Nothing may leave the worker thread; what escapes goes to the error box.
@@ -95,6 +93,37 @@ void Guarded(Work work) {
   }
 }
 
+// The thread of the last upgrade. It is joined before the next one starts, by
+// WaitForUpdate, and at the latest when the library is unloaded (this object is made after
+// g and so goes before it), so no upgrade outlives the program's end.
+class UpdateWorker {
+ public:
+  ~UpdateWorker() { Join(); }
+
+  // Waits for the thread before, then runs the work in a new one; the lock keeps two
+  // upgrades from ever running at once.
+  template <typename Work>
+  void Start(Work work) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Thread.joinable()) m_Thread.join();
+    m_Thread = std::thread(std::move(work));
+  }
+
+  void Join() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Thread.joinable()) m_Thread.join();
+  }
+
+ private:
+  std::mutex m_Mutex;
+  std::thread m_Thread;
+};
+
+UpdateWorker& Worker() {
+  static UpdateWorker worker;
+  return worker;
+}
+
 }  // namespace
 
 TDBMainTain::TDBMainTain(Receiver receiver) : m_Receiver(std::move(receiver)) { ConstractSQLS(); }
@@ -107,13 +136,16 @@ bool TDBMainTain::NeedUpdate() {
 
 bool TDBMainTain::AutoUpdate(Receiver receiver) {
   auto self = std::make_unique<TDBMainTain>(std::move(receiver));
+  UpdateWorker& worker = Worker();
   try {
-    std::thread(ExecUpdateThreadFunc, std::move(self)).detach();
+    worker.Start([self = std::move(self)]() mutable { ExecUpdateThreadFunc(std::move(self)); });
     return true;
   } catch (const std::system_error&) {
     return false;
   }
 }
+
+void TDBMainTain::WaitForUpdate() { Worker().Join(); }
 
 void TDBMainTain::ExecUpdateThreadFunc(std::unique_ptr<TDBMainTain> self) {
   Guarded([&] { self->RunSteps(); });
@@ -205,11 +237,13 @@ bool TDBMainTain::RunAdditions() {
 }
 
 bool TDBMainTain::RunStatement(Entity& door, int index) {
-  t_alreadyThere = false;
-  TGlobal::SetThreadErrorFilter(AlreadyThere);
+  bool alreadyThere = false;
+  ScopedErrorFilter expected([&alreadyThere](const std::exception& e) {
+    alreadyThere = AlreadyThere(e);
+    return alreadyThere;
+  });
   const int rows = door.Execute(SqlString(index));
-  TGlobal::SetThreadErrorFilter(nullptr);
-  return rows >= 0 || t_alreadyThere;
+  return rows >= 0 || alreadyThere;
 }
 
 int TDBMainTain::GetCurrentDBVersion() {

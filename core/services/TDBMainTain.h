@@ -32,7 +32,13 @@ class TDBMainTain {
   // Starts the upgrade in a worker thread that owns it and reports to the receiver:
   // WM_DBUPDATE_PROGRESS (statement number within the step, step's count + 1) after each
   // statement and WM_DBUPDATE_DONE once at the end. False when no thread could be made.
+  // An upgrade still running from an earlier call is waited for first.
   static bool AutoUpdate(Receiver receiver);
+  // Waits until the worker thread of the last AutoUpdate has ended: its object is gone and
+  // nothing more is reported. The program calls it once the done report has arrived; not
+  // from the receiver, which runs on that thread. The library also waits for the worker
+  // when it is unloaded, so no upgrade outlives the program.
+  static void WaitForUpdate();
 
  private:
   static constexpr int kTextCount = 100;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Convert.h"
+#include "DBTransaction.h"
 #include "DateTime.h"
 #include "Entity.h"
 #include "QNutil.h"
@@ -40,12 +41,16 @@ TIDCreator::TIDCreator(const std::string& name) : m_Name(name) {}
 
 TIDCreator::~TIDCreator() = default;
 
+// The counter is advanced and read back under one write lock, so no other connection (of
+// this process or another) can draw between the two and get the same number.
 int TIDCreator::GetCurrentValue() {
   Entity door("T_Category", -1);
+  DBTransaction transaction;
+  if (!transaction.IsActive()) return -1;
   const std::string counterName = Convert::ToQuoteString(m_Name + ".Global");
   if (door.Execute(kSqlAdvanceCounter, {counterName}) <= 0) return -1;
   const DataTable table = door.QueryList(kSqlReadCounter, {counterName});
-  if (table.ISNull()) return -1;
+  if (table.ISNull() || !transaction.Commit()) return -1;
   return Convert::ToInt32(table.GetCell(0, 0));
 }
 

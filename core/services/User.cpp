@@ -19,7 +19,7 @@ const char* const kListedColumns[] = {"T_Code",          "id",         "T_Name",
 
 // Readers work on their own copy of the cache: a reload replaces the table of g as a whole
 // and never changes the rows a copy shares.
-DataTable CachedUsers() { return g.m_UserTable; }
+DataTable CachedUsers() { return g.m_UserTable.Get(); }
 
 std::string Decipher(const std::string& cipher) { return TDepotCiph(cipher).GetRSADecypt(); }
 
@@ -34,7 +34,7 @@ User::~User() = default;
 bool User::LoadUserTable() {
   // Built completely before it replaces the cache, so a reader never sees half a table.
   const DataTable table = User().QueryList(kSqlLiveUsers);
-  g.m_UserTable = table;
+  g.m_UserTable.Set(table);
   return !table.ISNull();
 }
 
@@ -51,15 +51,15 @@ std::unique_ptr<User> User::Login(const std::string& code, const std::string& pa
   return nullptr;
 }
 
-bool User::Permit(UserAccess rights) {
+bool User::Permit(UserAccess rights) const {
   int access = GetAccessCode();
   if (access == kNoRights) access = 0;
   return (rights & access) == rights;
 }
 
-int User::GetAccessCode() { return Convert::ToInt32((*this)["UserAccess"]); }
+int User::GetAccessCode() const { return Convert::ToInt32((*this)["UserAccess"]); }
 
-std::string User::GetPassword() { return Decipher(Convert::ToString((*this)["T_Password"])); }
+std::string User::GetPassword() const { return Decipher(Convert::ToString((*this)["T_Password"])); }
 
 bool User::SetPassword(const std::string& plain) {
   if (plain.size() > TDepotCiph::kMaxPlainBytes) return false;
@@ -67,9 +67,9 @@ bool User::SetPassword(const std::string& plain) {
   return true;
 }
 
-std::string User::GetCode() { return Convert::ToString((*this)["T_Code"]); }
+std::string User::GetCode() const { return Convert::ToString((*this)["T_Code"]); }
 
-int User::GetId() { return id(); }
+int User::GetId() const { return id(); }
 
 bool User::CheckUserExist() {
   // The login name is typed by the user: quotes doubled. The column compares without

@@ -68,18 +68,18 @@ class User : public Entity {
   static std::unique_ptr<User> Login(const std::string& code, const std::string& password);
 
   // True when the user holds every requested bit; a request of no bits is always granted.
-  bool Permit(UserAccess rights);
+  bool Permit(UserAccess rights) const;
   // UserAccess as an integer, 0 for Null.
-  int GetAccessCode();
+  int GetAccessCode() const;
   // The password in plain, deciphered from T_Password.
-  std::string GetPassword();
+  std::string GetPassword() const;
   // Stores the cipher text of the password (the caller then saves). A password longer
   // than TDepotCiph::kMaxPlainBytes bytes would not come back from its cipher text: it is
   // refused with false, and the stored password stays as it was.
   bool SetPassword(const std::string& plain);
-  std::string GetCode();
+  std::string GetCode() const;
   // -1 when the id is Null or Empty.
-  int GetId();
+  int GetId() const;
   // True when a user with this login name exists, deleted users too; login names compare
   // without regard to letter case.
   bool CheckUserExist();

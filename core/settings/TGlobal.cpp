@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "Convert.h"
 #include "Exceptions.h"
@@ -63,7 +66,11 @@ std::string PrivateTempPath() {
   // Someone else holds that name: take a fresh private folder instead of sharing it.
   std::string pattern = folder + "-XXXXXX";
   if (mkdtemp(pattern.data()) != nullptr) return pattern + "/";
-  return base + "/";
+  const int error = errno;
+  // The shared base folder itself is no place for our files: anyone could read or replace
+  // them there.
+  throw Exception("No private temporary folder can be made in " + base + ": " +
+                  std::strerror(error));
 }
 
 TGlobal::TGlobal() { Construct(ExecutableFolder()); }
@@ -77,8 +84,13 @@ void TGlobal::Construct(const std::string& appPath) {
   m_ConfigFile = m_AppPath + "GlobalConfig.ini";
   m_LoginInfoFile = m_AppPath + "USERINFO.ELIF";
   m_AppRoot = m_AppPath;
-  m_TempPath = PrivateTempPath();
-  m_TempFolder = m_TempPath + "~quorTmpFolder/";
+  try {
+    m_TempPath = PrivateTempPath();
+    m_TempFolder = m_TempPath + "~quorTmpFolder/";
+  } catch (const Exception& e) {
+    // Both stay empty; EnsureTempFolder reports the reason when a folder is needed.
+    m_TempPathError = e.what();
+  }
 
   TIniConfiguration config(m_ConfigFile);
   m_LanguageFile = config.GetStringValue("Language", "File");
@@ -134,12 +146,31 @@ std::string TGlobal::GetDBConnString() {
   return path;
 }
 
+bool TGlobal::EnsureTempFolder() {
+  try {
+    if (m_TempPath.empty() || m_TempFolder.empty()) throw Exception(m_TempPathError);
+    const int error = mkdir(m_TempFolder.c_str(), 0700) == 0 ? 0 : errno;
+    if (error != 0 && error != EEXIST)
+      throw Exception("The temporary folder " + m_TempFolder +
+                      " cannot be made: " + std::strerror(error));
+    struct stat st {};
+    if (stat(m_TempFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      throw Exception("The temporary folder " + m_TempFolder + " is no folder");
+    return true;
+  } catch (const Exception& e) {
+    ShowException(e);
+    return false;
+  }
+}
+
 void TGlobal::SetErrorSink(ErrorSink sink) {
   std::lock_guard<std::mutex> lock(m_SinkMutex);
   m_ErrorSink = std::move(sink);
 }
 
-void TGlobal::SetThreadErrorFilter(ErrorFilter filter) { t_errorFilter = std::move(filter); }
+ErrorFilter TGlobal::SetThreadErrorFilter(ErrorFilter filter) {
+  return std::exchange(t_errorFilter, std::move(filter));
+}
 
 void TGlobal::ShowException(const std::exception& e) {
   if (t_errorFilter && t_errorFilter(e)) return;

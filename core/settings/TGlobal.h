@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DataTable.h"
+#include "SharedDataTable.h"
 
 namespace QUOR {
 
@@ -62,8 +63,9 @@ class TGlobal {
   // error when no sink is set.
   void ShowException(const std::exception& e);
   void SetErrorSink(ErrorSink sink);
-  // The filter of the calling thread's errors; an empty one lets every error through.
-  static void SetThreadErrorFilter(ErrorFilter filter);
+  // Replaces the filter of the calling thread's errors and returns the one before; an empty
+  // one lets every error through. ScopedErrorFilter sets one for a scope and restores.
+  static ErrorFilter SetThreadErrorFilter(ErrorFilter filter);
 
   void ReadRemoteConfig(const std::string& reply);
   // Reads the database settings again and returns the database file to open.
@@ -82,8 +84,9 @@ class TGlobal {
   std::string m_LoginInfoFile;
   std::string m_RemoteConfigPath;
   unsigned char m_DBType = 0;
-  DataTable m_UserTable;
-  DataTable m_DictTable;
+  // The user and dictionary caches: windows reload them while workers read them.
+  SharedDataTable m_UserTable;
+  SharedDataTable m_DictTable;
   User* m_CurrentUser = nullptr;
   int m_KeyAgentEnabled = 1;
   int m_KeyHook = 0;
@@ -103,6 +106,11 @@ class TGlobal {
   std::string m_AdviseToken;
   std::string m_AdviseMarker;
 
+  // Makes the temporary folder m_TempFolder when it is missing. False, after an error box
+  // that says why, when it cannot be made, or when no private temporary folder could be
+  // made at start (m_TempPath and m_TempFolder are then empty).
+  bool EnsureTempFolder();
+
   // Builds the absolute path of a file beside the programs.
   std::string AppFile(const std::string& name) const { return m_AppPath + name; }
 
@@ -110,6 +118,7 @@ class TGlobal {
   void Construct(const std::string& appPath);
   std::string DatabaseFileFromConfig(const std::string& root) const;
 
+  std::string m_TempPathError;
   std::mutex m_SinkMutex;
   std::mutex m_DBFileMutex;
   ErrorSink m_ErrorSink;
@@ -118,7 +127,7 @@ class TGlobal {
 // The folder of the running executable, with a trailing "/".
 std::string ExecutableFolder();
 // A private folder of the current user under the system temporary folder (mode 0700),
-// with a trailing "/".
+// with a trailing "/". Throws Exception when none can be made there.
 std::string PrivateTempPath();
 
 }  // namespace QUOR

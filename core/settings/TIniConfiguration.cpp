@@ -19,7 +19,7 @@ std::string TIniConfiguration::GetStringValue(const std::string& section,
 }
 
 void TIniConfiguration::SetIntValue(const std::string& section, const std::string& key, int value) {
-  // A write that fails (read-only file) is silent, as the platform's INI writing was.
+  // A write that fails (read-only file) is silent; callers go on with the value they hold.
   m_IniFile->WriteInteger(section, key, value);
 }
 

@@ -10,7 +10,7 @@ namespace QUOR {
 namespace {
 
 bool MatchesLanguagePattern(const std::string& name) {
-  // "QNLanguage_*.ini", letter case ignored as the platform's file search did.
+  // "QNLanguage_*.ini", letter case ignored, so "qnlanguage_en.INI" counts too.
   const std::string prefix = "qnlanguage_";
   const std::string suffix = ".ini";
   const std::string lower = TextUtil::LowerAscii(name);

@@ -67,4 +67,10 @@ std::string Convert::ToQuoteString(const TVarRec& value) {
   return ToQuoteString(Format("%s", {value}));
 }
 
+std::string Convert::ToQuoteKeyword(const std::string& keyword) {
+  std::string text = keyword;
+  std::erase(text, '\0');
+  return ToQuoteString(text);
+}
+
 }  // namespace QUOR

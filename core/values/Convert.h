@@ -26,6 +26,9 @@ class Convert {
   static char ToChar(const Variant& value);
   static std::string ToQuoteString(const std::string& text);
   static std::string ToQuoteString(const TVarRec& value);
+  // A search keyword quoted as ToQuoteString does, without NUL characters: one cannot be
+  // meant in a search, and it would cut the statement text short.
+  static std::string ToQuoteKeyword(const std::string& keyword);
 };
 
 }  // namespace QUOR

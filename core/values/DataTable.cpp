@@ -106,7 +106,7 @@ bool DataTable::ISNull() const { return m_Storage->rows.empty(); }
 int DataTable::RowCount() const { return static_cast<int>(m_Storage->rows.size()); }
 
 int DataTable::ColumnCount() const {
-  // A table without rows reports no columns, as the design's empty result did.
+  // A table without rows reports no columns: an empty result has no shape to report.
   return m_Storage->rows.empty() ? 0 : static_cast<int>(m_Storage->columnNames.size());
 }
 

@@ -29,7 +29,7 @@ class TVarRec {
 
 using TVarRecs = std::vector<TVarRec>;
 
-// The platform's Format: "%d" an integer, "%s" a text, "%.Nf" / "%f" a floating point
+// Formats a text from a pattern: "%d" an integer, "%s" a text, "%.Nf" / "%f" a floating point
 // number, "%g" / "%e" floating point, "%x" an integer in hexadecimal, an index before a
 // colon ("%1:s") takes the argument with that index and the next plain specifier the
 // argument after it, "%%" a literal "%". Width and "-" are honoured. Surplus arguments

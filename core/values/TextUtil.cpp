@@ -38,9 +38,9 @@ std::string Trim(const std::string& text) {
   return text.substr(b, e - b);
 }
 
-}  // namespace QUOR::TextUtil
-
-namespace QUOR::TextUtil {
+bool SameText(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && LowerAscii(a) == LowerAscii(b);
+}
 
 std::vector<std::string> SplitTerminated(const std::string& text, const std::string& separator) {
   std::vector<std::string> pieces;

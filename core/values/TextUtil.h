@@ -11,10 +11,8 @@ std::string LowerAscii(std::string text);
 std::string UpperAscii(std::string text);
 // Leading and trailing characters up to and including the blank removed.
 std::string Trim(const std::string& text);
-
-}  // namespace QUOR::TextUtil
-
-namespace QUOR::TextUtil {
+// Equal when ASCII letters are compared without regard to case; other bytes must match.
+bool SameText(const std::string& a, const std::string& b);
 
 // The pieces of `text` that are each followed by `separator`, in order; text after the
 // last separator is dropped.

@@ -9,9 +9,12 @@
 
 #include "DateTime.h"
 #include "Exceptions.h"
+#include "TextUtil.h"
 
 namespace QUOR {
 namespace {
+
+using TextUtil::Trim;
 
 const char* TypeName(VarType type) {
   switch (type) {
@@ -36,13 +39,6 @@ const char* TypeName(VarType type) {
 [[noreturn]] void CastError(VarType from, const char* to) {
   throw EVariantTypeCastError(std::string("Could not convert variant of type (") + TypeName(from) +
                               ") into type (" + to + ")");
-}
-
-std::string Trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  const size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
 }
 
 bool ParseInteger(const std::string& text, int64_t& out) {

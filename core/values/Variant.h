@@ -8,10 +8,10 @@ namespace QUOR {
 
 enum class VarType { Empty, Null, Integer, Double, Text, Date, Boolean };
 
-// The core's value type: the cells of query results and entity rows. Conversions follow
-// the rules of the original platform's Variant: Empty reads as 0 or the empty text, Null
-// refuses every conversion (callers go through QUOR::Convert for Null-safe reads), a text
-// that is not a number raises EVariantTypeCastError.
+// The core's value type: the cells of query results and entity rows. Conversions are
+// strict: Empty reads as 0 or the empty text, Null refuses every conversion (callers go
+// through QUOR::Convert for Null-safe reads), a text that is not a number raises
+// EVariantTypeCastError.
 class Variant {
  public:
   Variant() = default;
@@ -42,7 +42,7 @@ class Variant {
   // Same type and value.
   bool operator==(const Variant& other) const { return m_Value == other.m_Value; }
 
-  // How the platform formats a double as text: 15 significant digits, no trailing zeros,
+  // A double as the system writes it as text: 15 significant digits, no trailing zeros,
   // "." as the decimal separator, "E" notation for very large or small values.
   static std::string FormatFloat(double value);
 

@@ -103,8 +103,9 @@ END;
 -- Inbound and outbound sums per goods: the line counts of live inbound (IOType 0) and of
 -- live outbound (IOType 1) documents, Null when there is none; the lines' own Deleted flag
 -- does not count, as in the stock lists. Every movement that comes or goes recomputes its
--- goods' whole sums from the movements in the order the stock lists add the lines, so the
--- figures are the same to the last bit.
+-- goods' whole sums in one pass over its movements, in the order the stock lists add the
+-- lines (each sum skips the other direction's counts as Null), so the figures are the same
+-- to the last bit.
 CREATE TABLE IF NOT EXISTS M_GoodsIOSum (
   idGoods INTEGER PRIMARY KEY,
   ICount REAL,
@@ -112,33 +113,26 @@ CREATE TABLE IF NOT EXISTS M_GoodsIOSum (
 );
 
 INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
-SELECT G.idGoods,
-  (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
-    M.idGoods = G.idGoods AND M.IOType = 0),
-  (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
-    M.idGoods = G.idGoods AND M.IOType = 1)
-FROM (SELECT DISTINCT idGoods FROM M_GoodsMove WHERE idGoods IS NOT NULL) G;
+SELECT idGoods, sum(CASE WHEN IOType = 0 THEN IOCount END),
+  sum(CASE WHEN IOType = 1 THEN IOCount END)
+FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE idGoods IS NOT NULL GROUP BY idGoods;
 
 CREATE TRIGGER IF NOT EXISTS TR_GoodsIOSum_MoveInsert AFTER INSERT ON M_GoodsMove
 WHEN NEW.idGoods IS NOT NULL AND NEW.IOType IN (0, 1)
 BEGIN
   INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
-  SELECT NEW.idGoods,
-    (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
-      M.idGoods = NEW.idGoods AND M.IOType = 0),
-    (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
-      M.idGoods = NEW.idGoods AND M.IOType = 1);
+  SELECT NEW.idGoods, sum(CASE WHEN IOType = 0 THEN IOCount END),
+    sum(CASE WHEN IOType = 1 THEN IOCount END)
+  FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE idGoods = NEW.idGoods;
 END;
 
 CREATE TRIGGER IF NOT EXISTS TR_GoodsIOSum_MoveDelete AFTER DELETE ON M_GoodsMove
 WHEN OLD.idGoods IS NOT NULL AND OLD.IOType IN (0, 1)
 BEGIN
   INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
-  SELECT OLD.idGoods,
-    (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
-      M.idGoods = OLD.idGoods AND M.IOType = 0),
-    (SELECT sum(M.IOCount) FROM M_GoodsMove M INDEXED BY IX_GoodsMove_Sums WHERE
-      M.idGoods = OLD.idGoods AND M.IOType = 1);
+  SELECT OLD.idGoods, sum(CASE WHEN IOType = 0 THEN IOCount END),
+    sum(CASE WHEN IOType = 1 THEN IOCount END)
+  FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE idGoods = OLD.idGoods;
 END;
 
 -- The stock summary's opening figures of a goods at the start of a period, per warehouse

@@ -14,12 +14,14 @@ set(CORE_TEST_SOURCES
   core/database/SQLSTest.cpp
   core/database/SchemaTest.cpp
   core/database/StatementsTest.cpp
+  core/services/CacheThreadTest.cpp
   core/services/DBMainTainTest.cpp
   core/services/DictTest.cpp
   core/services/IDCreatorTest.cpp
   core/services/TemplateCatalogueTest.cpp
   core/services/UserTest.cpp
   core/services/UtilTest.cpp
+  core/settings/ErrorFilterTest.cpp
   core/settings/LanguageIniTest.cpp
   core/settings/TGlobalTest.cpp
   core/values/DataTableTest.cpp
@@ -27,3 +29,6 @@ set(CORE_TEST_SOURCES
   core/values/FormatTest.cpp
   core/values/VariantTest.cpp
 )
+# The tests that start threads, run again in the ThreadSanitizer build.
+set(CORE_THREAD_TESTS
+  "DBThreadTest.*:CacheThreadTest.*:ScopedErrorFilterTest.*:TGlobalErrors.ThreadFilter*:*DBMainTain*")

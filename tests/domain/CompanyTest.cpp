@@ -108,7 +108,7 @@ TEST_F(CompanyTest, FindCompanyIsExactInNameAndKind) {
       {"丙公司", 1, -1},   // deleted
   };
   for (const Case& c : cases) EXPECT_EQ(TCompany::FindCompany(c.name, c.kind), c.id) << c.name;
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(CompanyTest, FindCompanyReportsADatabaseErrorAsSuch) {
@@ -178,7 +178,10 @@ TEST_F(CompanyTest, SearchAppliesKindPostCodeAndKeyword) {
   EXPECT_EQ(Found(-1, "-1", "O'B"), (std::vector<int>{3}));
   EXPECT_EQ(Found(0, "100001", "JGS"), (std::vector<int>{1}));
   EXPECT_EQ(Found(-1, "1' or '1'='1", ""), (std::vector<int>{}));
-  EXPECT_EQ(errors.Count(), 0);
+  // A NUL character in a keyword or post code is dropped; it would cut the statement short.
+  EXPECT_EQ(Found(-1, "-1", std::string("g\0s", 3)), (std::vector<int>{1, 2}));
+  EXPECT_EQ(Found(0, std::string("1000") + '\0' + "01", "JGS"), (std::vector<int>{1}));
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 
   std::vector<_TCOMPANY_ITEM> list(2);
   int count = 2;

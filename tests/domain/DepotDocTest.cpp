@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ TEST_F(DepotDocTest, NewInboundDocumentRaisesStockAndMakesOneOpeningRowPerNewGoo
     EXPECT_EQ(QUOR::Convert::ToDouble(nut.GetCell(row, 1)), 0);
     EXPECT_EQ(QUOR::Convert::ToDouble(nut.GetCell(row, 2)), 0);
   }
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(DepotDocTest, OutboundDocumentLowersStockAndMakesNoOpeningRow) {
@@ -88,11 +89,12 @@ TEST_F(DepotDocTest, OutboundDocumentLowersStockAndMakesNoOpeningRow) {
   EXPECT_EQ(Rows("select count(*) from T_GoodsStorage where idGoods=2"), 0);
 }
 
+// Read through a const object, as the windows' item models do.
 TEST_F(DepotDocTest, LoadsHeaderNamesAndLinesInTheOrderTheyWereEntered) {
   const int id = SaveNew(
       0, {Line(kWasher, kShelf2, 1, 1), Line(kNut, kShelf1, 3, 4), Line(kScrew, kShelf1, 5, 10)});
 
-  TDepotDoc doc(id);
+  const TDepotDoc doc(id);
   EXPECT_EQ(doc.GetCode(), "RK-T1");
   EXPECT_EQ(doc.GetCreateDate(), Date("2024-05-06 10:20:30"));
   EXPECT_EQ(doc.CompanyName, "甲公司");
@@ -155,6 +157,20 @@ TEST_F(DepotDocTest, UpdateItemReplacesALineInPlace) {
   EXPECT_EQ(doc.GetItem(0)->idGoods, kWasher);
   EXPECT_EQ(doc.GetItem(0)->IOCount, 8);
   EXPECT_EQ(doc.GetItem(1)->idGoods, kNut);
+}
+
+// Indexes outside the lines, negative ones too, change nothing.
+TEST_F(DepotDocTest, UpdateAndRemoveOutsideTheLinesChangeNothing) {
+  TDepotDoc doc;
+  Fill(doc, 0, {Line(kScrew, kShelf1, 5, 10), Line(kNut, kShelf1, 3, 4)});
+  for (int index : {-1, std::numeric_limits<int>::min(), 2}) {
+    doc.UpdateItem(index, Line(kWasher, kShelf2, 8, 1));
+    doc.RemoveItem(index);
+  }
+  ASSERT_EQ(doc.GetItemCount(), 2);
+  EXPECT_EQ(doc.GetItem(0)->idGoods, kScrew);
+  EXPECT_EQ(doc.GetItem(1)->idGoods, kNut);
+  EXPECT_EQ(doc.GetItem(1)->IOCount, 3);
 }
 
 TEST_F(DepotDocTest, DeleteRestoresTheFormerStockAndMarksHeaderAndLines) {

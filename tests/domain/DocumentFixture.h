@@ -43,7 +43,7 @@ class DocumentFixture : public testing::Test {
  protected:
   explicit DocumentFixture(std::initializer_list<const char*> scripts = {"stock-documents.sql"})
       : database(Fixtures(scripts)) {
-    g.m_DictTable = QUOR::DataTable();
+    g.m_DictTable.Set(QUOR::DataTable());
     g.m_DBConfig.AdjustPriceMode = 0;
     // As at start-up: the users are cached before anyone logs in.
     QUOR::User::LoadUserTable();
@@ -51,8 +51,8 @@ class DocumentFixture : public testing::Test {
   }
   ~DocumentFixture() override {
     g.m_CurrentUser = nullptr;
-    g.m_UserTable = QUOR::DataTable();
-    g.m_DictTable = QUOR::DataTable();
+    g.m_UserTable.Set(QUOR::DataTable());
+    g.m_DictTable.Set(QUOR::DataTable());
     g.m_DBConfig.AdjustPriceMode = 0;
   }
 

@@ -108,7 +108,9 @@ TEST_F(DocumentListTest, KeywordLimitsThePeriodListByNumberSourceNumberOrRemark)
       {"' or 1=1 --", {}},  // nothing
   };
   for (const Case& c : cases) EXPECT_EQ(Period("2024-03-15", false, c.keyword), c.ids) << c.keyword;
-  EXPECT_EQ(errors.Count(), 0);
+  // A NUL character in a keyword is dropped; it would cut the statement short.
+  EXPECT_EQ(Period("2024-03-15", false, std::string("R\0K", 3)), (std::vector<int>{7, 3, 1}));
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(DocumentListTest, ListsThatFindNothingLeaveTheCallersListAlone) {
@@ -193,7 +195,11 @@ TEST_F(DocumentListTest, AdvancedSearchAppliesEachCriterion) {
                               c.keyword);
     EXPECT_EQ(Sorted(Ids(list)), c.ids) << c.what;
   }
-  EXPECT_EQ(errors.Count(), 0);
+  std::vector<_DOCUMENT_LIST_ITEM> list;
+  int count = 0;
+  TDepotDoc::AdvancedSearch(list, count, -1, -1, "", "", -1, -1, std::string("R\0K", 3));
+  EXPECT_EQ(Sorted(Ids(list)), (std::vector<int>{1, 3})) << "keyword with a NUL character";
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(DocumentListTest, AdvancedSearchRowsCarryNamesSumsAndStatus) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
+#include "CaseName.h"
 #include "DomainDatabase.h"
 #include "ErrorCapture.h"
 #include "TGoods.h"
@@ -98,7 +100,14 @@ TEST(GoodsListTest, QuickAndKeywordSearches) {
   EXPECT_EQ(IdSet(list), (std::set<int>{7}));
   EXPECT_FALSE(TGoods::SearchByKeyword("' or '1'='1", list));
   EXPECT_EQ(IdSet(list), (std::set<int>{7}));
-  EXPECT_EQ(errors.Count(), 0);
+  // A NUL character in a keyword is dropped; it would cut the statement short.
+  ASSERT_TRUE(TGoods::QuickSearch(std::string("pe\0n", 4), list));
+  EXPECT_EQ(IdSet(list), (std::set<int>{3}));
+  ASSERT_TRUE(TGoods::SearchByKeyword(std::string("us\0b", 4), list));
+  EXPECT_EQ(IdSet(list), (std::set<int>{2}));
+  ASSERT_TRUE(TGoods::AdvancedSearch(-1, "-1", "", "", std::string("cab\0le", 6), list));
+  EXPECT_EQ(IdSet(list), (std::set<int>{2}));
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 struct SearchCase {
@@ -111,6 +120,8 @@ struct SearchCase {
   std::set<int> found;
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+
 class AdvancedSearchTest : public testing::TestWithParam<SearchCase> {};
 
 // Stock on hand: 1: 10 on shelf 1; 2: 4 on shelf 2 and 6 on shelf 4; 3: 0; 7: 1.
@@ -122,7 +133,7 @@ TEST_P(AdvancedSearchTest, FindsTheGoodsOfTheFilters) {
   EXPECT_EQ(TGoods::AdvancedSearch(c.storageId, c.categoryIds, c.stock, c.price, c.keyword, list),
             !c.found.empty());
   EXPECT_EQ(IdSet(list), c.found);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{"KeywordMnemonicWildcard", -1, "-1", "", "", "P_N", {3}},
                     SearchCase{"KeywordQuote", -1, "-1", "", "", "O'B", {7}},
                     SearchCase{"AllTogether", 1, "2,4", ">0", ">1", "a", {1, 7}}),
-    [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
+    vtest::CaseName());
 
 class GoodsHistoryTest : public testing::Test {
  protected:
@@ -201,7 +212,9 @@ TEST_F(GoodsHistoryTest, KeywordLimitsTheHistory) {
   EXPECT_EQ(count, 1);
   EXPECT_FALSE(TGoods(1).SearchDocumentHistory(rows, count, "it's"));
   EXPECT_EQ(count, 1);
-  EXPECT_EQ(errors.Count(), 0);
+  ASSERT_TRUE(TGoods(1).SearchDocumentHistory(rows, count, std::string("deli\0very", 9)));
+  EXPECT_EQ(rows[0].id, a1Id);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(GoodsHistoryTest, AGoodsInNoLiveDocumentHasNoHistory) {

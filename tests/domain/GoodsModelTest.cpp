@@ -45,9 +45,10 @@ TEST(GoodsModelTest, ANewGoodsStartsWithZeroOnTheFirstShelf) {
   EXPECT_EQ(goods.GetDefaultShelf().ShelfID, 1);
 }
 
+// Read through a const object, as the windows' item models do.
 TEST(GoodsModelTest, LoadsFieldsAndOpeningStockRows) {
   DomainDatabase db;
-  TGoods goods(1);
+  const TGoods goods(1);
   EXPECT_EQ(goods.GetCode(), "G001");
   EXPECT_EQ(goods.GetName(), "Alpha phone");
   EXPECT_EQ(goods.GetGoodsSpecial(), "X1");

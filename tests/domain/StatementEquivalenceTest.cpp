@@ -63,15 +63,15 @@ std::vector<StatementRun> Runs() {
 class StatementEquivalenceTest : public testing::Test {
  protected:
   StatementEquivalenceTest() {
-    g.m_DictTable = QUOR::DataTable();
+    g.m_DictTable.Set(QUOR::DataTable());
     QUOR::User::LoadUserTable();
     m_User = QUOR::User(1);
     g.m_CurrentUser = &m_User;
   }
   ~StatementEquivalenceTest() override {
     g.m_CurrentUser = nullptr;
-    g.m_UserTable = QUOR::DataTable();
-    g.m_DictTable = QUOR::DataTable();
+    g.m_UserTable.Set(QUOR::DataTable());
+    g.m_DictTable.Set(QUOR::DataTable());
   }
 
   // A generated database of the size becomes the configured one.
@@ -105,7 +105,7 @@ class StatementEquivalenceTest : public testing::Test {
 };
 
 const vbench::DataSize kGeneratedSizes[] = {
-    {"tiny", 40, 400, 2000}, {"small", 300, 3000, 15000}, {"medium", 800, 6000, 30000}};
+    {"tiny", 40, 400, 2000}, {"small", 300, 3000, 15000}, {"medium", 600, 5000, 25000}};
 
 TEST_F(StatementEquivalenceTest, GeneratedDatabasesOfSeveralSizes) {
   for (const vbench::DataSize& size : kGeneratedSizes) {

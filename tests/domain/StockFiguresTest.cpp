@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "CaseName.h"
 #include "Convert.h"
 #include "DomainDatabase.h"
 #include "TGoods.h"
@@ -103,6 +106,8 @@ struct AverageCase {
   double average;
 };
 
+void PrintTo(const AverageCase& c, std::ostream* os) { *os << c.name; }
+
 class AveragePriceTest : public testing::TestWithParam<AverageCase> {};
 
 // Goods 3 is used: reference price and opening stock are set per case.
@@ -166,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {1, "2024-01-05 09:00:00", 10, 1},
                      {0, "2024-01-01 09:00:00", 10, 4}},
                     4.5}),
-    [](const testing::TestParamInfo<AverageCase>& info) { return info.param.name; });
+    vtest::CaseName());
 
 TEST(StockFiguresTest, AverageOfAGoodsWithoutLiveLinesIsItsReferencePrice) {
   DomainDatabase db;

@@ -2,6 +2,7 @@
 set(DOMAIN_TEST_SOURCES
   domain/CategoryTreeTest.cpp
   domain/CompanyTest.cpp
+  domain/DBErrorWatchTest.cpp
   domain/DepotDocTest.cpp
   domain/DocumentListTest.cpp
   domain/DomainDatabase.cpp

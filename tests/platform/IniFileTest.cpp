@@ -47,6 +47,28 @@ TEST(TIniFileWrite, KeepsWindowsLineEndingsAndCreatesMissingFiles) {
   EXPECT_FALSE(TIniFile(dir.File("no/such/folder.ini")).WriteString("A", "x", "1"));
 }
 
+// A line break would write what follows it as sections and keys of their own.
+TEST(TIniFileWrite, SectionsKeysAndValuesWithLineBreaksAreRefused) {
+  vtest::TempDir dir;
+  const std::string original = "[A]\nx=1\n";
+  vtest::WriteFile(dir.File("a.ini"), original);
+  TIniFile ini(dir.File("a.ini"));
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"A", "x", "2\n[Security]\nDESKey=k"},
+      {"A", "x", "2\rDESKey=k"},
+      {"A", "x\ny", "2"},
+      {"A\r\n[B]", "x", "2"},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value)) << c.value;
+  EXPECT_EQ(vtest::ReadFile(dir.File("a.ini")), original);
+  EXPECT_TRUE(ini.WriteString("A", "x", "2 and\ttab"));
+  EXPECT_EQ(ini.ReadString("A", "x", ""), "2 and\ttab");
+}
+
 TEST(TIniFileWrite, KeepsTheFileModeAndLeavesReadOnlyFilesAlone) {
   vtest::TempDir dir;
   const std::string path = dir.File("a.ini");

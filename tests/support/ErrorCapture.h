@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,5 +36,18 @@ class ErrorCapture {
   mutable std::mutex m_Mutex;
   std::vector<std::string> m_Texts;
 };
+
+// Passes when no error box was shown; a failure lists the texts of the boxes.
+inline testing::AssertionResult NoErrorBox(const std::vector<std::string>& texts) {
+  if (texts.empty()) return testing::AssertionSuccess();
+  testing::AssertionResult failure = testing::AssertionFailure();
+  failure << texts.size() << " error box(es) shown:";
+  for (const std::string& text : texts) failure << "\n" << text;
+  return failure;
+}
+
+inline testing::AssertionResult NoErrorBox(const ErrorCapture& errors) {
+  return NoErrorBox(errors.Texts());
+}
 
 }  // namespace vtest

@@ -21,7 +21,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "Convert.h"
@@ -33,6 +32,7 @@
 #include "Treportcollect.h"
 #include "Treportdetaillist.h"
 #include "WindowServices.h"
+#include "fmPrintPreview.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ class TReportEvent : public QEvent {
 };
 
 TfmReportCenter::TPreviewOpener& PreviewOpener() {
-  static TfmReportCenter::TPreviewOpener opener = [](QWidget*, const std::string& path) {
-    if (!path.empty()) OpenUrl(QUrl::fromLocalFile(ToQ(path)));
+  static TfmReportCenter::TPreviewOpener opener = [](QWidget* owner, const std::string& path) {
+    ShowPrintPreview(path, owner);
   };
   return opener;
 }

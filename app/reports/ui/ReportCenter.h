@@ -32,7 +32,7 @@ class TfmReportCenter : public QWidget {
   Q_OBJECT
 
  public:
-  // Shows an HTML print to the user; the print preview takes its place once it is linked.
+  // Shows an HTML print to the user: the print preview; tests put their own in its place.
   using TPreviewOpener = std::function<void(QWidget* owner, const std::string& path)>;
 
   explicit TfmReportCenter(QWidget* owner = nullptr);

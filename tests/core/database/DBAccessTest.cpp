@@ -43,7 +43,7 @@ TEST_F(DBAccessTest, ExecCountsOnlyTheRowsOfItsOwnStatement) {
   EXPECT_EQ(db.Exec("update T_Dict set T_Note = 'x' where Category = 1"), 6);
   EXPECT_EQ(db.Exec("update T_Dict set T_Note = 'x' where Category = 12345"), 0);
   EXPECT_EQ(db.Exec("select * from T_Dict"), 0);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(DBAccessTest, ScalarOfNoRowIsNullAndOfAnEmptyAggregateItsNullCell) {
@@ -51,7 +51,7 @@ TEST_F(DBAccessTest, ScalarOfNoRowIsNullAndOfAnEmptyAggregateItsNullCell) {
   EXPECT_TRUE(db.ExecScalar("select id from T_User where id = -5").IsNull());
   EXPECT_TRUE(db.ExecScalar(105, {12345}).IsNull());
   EXPECT_EQ(db.ExecScalar(105, {1}).AsInt32(), 6);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(DBAccessTest, QueryRecordReadsOneRowAndMissingIdGivesEmptyValues) {
@@ -88,6 +88,32 @@ TEST_F(DBAccessTest, FileThatIsNoDatabaseFailsToConnect) {
   EXPECT_EQ(errors.Count(), 1);
 }
 
+// An empty file would open as an empty database on which everything fails; a newer
+// structure would be written without a word. Both are refused with a message that says
+// why, before anything is written.
+TEST_F(DBAccessTest, EmptyFileAndNewerStructureAreRefusedUntouched) {
+  vtest::WriteFile(database.Folder() + "empty.db", "");
+  database.CreateDatabase(
+      "newer.db", "update T_SysConfig set T_KeyValue = '107' where T_KeyName = 'DBVersion';");
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {{"empty.db", "empty (0 bytes)"}, {"newer.db", "structure version 107, newer"}};
+  for (const auto& c : cases) {
+    const std::string path = database.Folder() + c.file;
+    const std::string before = vtest::ReadFile(path);
+    database.UseDatabase(c.file);
+    const int shown = errors.Count();
+    {
+      DBAccess db;
+      EXPECT_EQ(db.Exec("update T_User set T_Name = 'x'"), -1) << c.file;
+    }
+    ASSERT_EQ(errors.Count(), shown + 1) << c.file;
+    EXPECT_NE(errors.Texts().back().find(c.message), std::string::npos) << errors.Texts().back();
+    EXPECT_EQ(vtest::ReadFile(path), before) << c.file;
+  }
+}
+
 TEST_F(DBAccessTest, ChangedPathIsTakenOnlyWhereTheObjectReconnects) {
   database.CreateDatabase("second.db", "update T_User set T_Code = 'second';");
   DBAccess db;
@@ -98,7 +124,7 @@ TEST_F(DBAccessTest, ChangedPathIsTakenOnlyWhereTheObjectReconnects) {
   // QueryRecord lets go of the connection; the next statement opens the new path.
   db.QueryRecord(0, {"T_User", 1});
   EXPECT_EQ(db.ExecScalar("select T_Code from T_User").AsString(), "second");
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(DBAccessTest, TransExecRollsBackAllItsStatementsWhenOneFails) {

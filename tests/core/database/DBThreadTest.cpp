@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "DBAccess.h"
@@ -40,10 +41,23 @@ TEST(DBThreadTest, TwoReadersAndAWriterDoNotLockEachOther) {
   first.join();
   second.join();
   EXPECT_EQ(failedReads, 0);
-  EXPECT_EQ(errors.Count(), 0);
-  for (const std::string& text : errors.Texts()) ADD_FAILURE() << text;
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
   QUOR::DBAccess db;
   EXPECT_EQ(db.ExecScalar("select count(*) from T_Category").AsInt32(), kWrites);
+}
+
+// The windows keep a database object for the whole run. One of static storage goes after
+// the thread's own objects when the process ends; the thread's connection must still be
+// there for it to let go of.
+TEST(DBThreadTest, DatabaseObjectOfStaticStorageEndsSafely) {
+  vtest::TestDatabase database;
+  EXPECT_EXIT(
+      {
+        static QUOR::DBAccess door;
+        if (door.ExecScalar("select count(*) from T_User").AsInt32() != 1) std::exit(2);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -52,7 +52,18 @@ TEST_F(EntityTest, InsertQuotesTextsWritesNullsAndTakesTheNewId) {
   EXPECT_GE(inserted.AsDate(), before);
   EXPECT_EQ(Cell("select UpdateTime from T_Category").Type(), VarType::Date);
   EXPECT_EQ(NewCategory("second"), id + 1);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
+}
+
+// A const row reads its values by name in any letter case; a name that is not a column
+// reads as Null.
+TEST_F(EntityTest, ConstRowReadsItsValues) {
+  const int id = NewCategory("Tools");
+  ASSERT_GT(id, 0);
+  const QUOR::TableCategory category(id);
+  EXPECT_EQ(category["t_name"].AsString(), "Tools");
+  EXPECT_EQ(category.id(), id);
+  EXPECT_TRUE(category["NoSuchColumn"].IsNull());
 }
 
 TEST_F(EntityTest, TextThatReadsLikeTheDateFunctionStaysText) {
@@ -63,6 +74,22 @@ TEST_F(EntityTest, TextThatReadsLikeTheDateFunctionStaysText) {
   loaded["InsertTime"] = "Now()";  // set by a caller, not by the entity
   EXPECT_EQ(loaded.Update(), 1);
   EXPECT_EQ(Cell("select InsertTime from T_Category").Type(), VarType::Text);
+}
+
+// A NUL character would cut the statement text short; the text is refused with a message
+// that says why, and nothing is stored.
+TEST_F(EntityTest, TextWithANulCharacterIsRefused) {
+  const int id = NewCategory("kept");
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(NewCategory(std::string("a\0b", 3)), -1);
+  QUOR::TableCategory loaded(id);
+  loaded["T_Name"] = std::string("x\0", 2);
+  EXPECT_EQ(loaded.Update(), -1);
+  ASSERT_EQ(errors.Count(), 2);
+  for (const std::string& text : errors.Texts())
+    EXPECT_NE(text.find("NUL character"), std::string::npos) << text;
+  EXPECT_EQ(Cell("select count(*) from T_Category").AsInt32(), 1);
+  EXPECT_EQ(Cell("select T_Name from T_Category").AsString(), "kept");
 }
 
 TEST_F(EntityTest, FloatsAreWrittenWithAtMostTenDecimals) {
@@ -107,7 +134,7 @@ TEST_F(EntityTest, LoadUpdateAndDeleteOneRow) {
   EXPECT_EQ(category.Delete(), 0);
   EXPECT_EQ(category.DeleteData(), 0);
   EXPECT_EQ(category.Update(), -1);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(EntityTest, DateReadFromTheDatabaseIsWrittenBackAsDateText) {
@@ -161,7 +188,7 @@ TEST_F(EntityTest, TableOutsideTheCatalogueCannotBeWritten) {
   EXPECT_EQ(locker.Update(), -1);
   Entity none;
   EXPECT_EQ(none.Insert(), -1);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(EntityTest, CopiesAreIndependent) {
@@ -193,7 +220,7 @@ TEST_F(EntityTest, RowLocks) {
   EXPECT_EQ(category.ClearUserLocker(7), 0);
   QUOR::TableCategory fresh;
   EXPECT_FALSE(fresh.Lock(7));
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "CaseName.h"
 #include "JetDialect.h"
 
 namespace {
@@ -9,6 +12,8 @@ struct RewriteCase {
   const char* jet;
   const char* sqlite;
 };
+
+void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.name; }
 
 const RewriteCase kCases[] = {
     {"derived table", "select * from [select id from T_User]. AS X where X.id=1",
@@ -73,12 +78,6 @@ TEST_P(JetDialectTest, RewritesOutsideLiteralsOnly) {
   EXPECT_EQ(QUOR::JetDialect::Rewrite(GetParam().jet), GetParam().sqlite);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JetDialectTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<RewriteCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, JetDialectTest, testing::ValuesIn(kCases), vtest::CaseName());
 
 }  // namespace

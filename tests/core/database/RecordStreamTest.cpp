@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DateTime.h"
@@ -160,20 +162,19 @@ TEST(RecordStream, RecordOfAnotherTableGivesANewRow) {
   EXPECT_EQ(fromNothing.id(), -1);
 }
 
-// A value of each kind, cycling over the columns.
-Variant SampleValue(size_t column) {
-  switch (column % 5) {
-    case 0:
+// A value of the column's kind; Null in every fifth column.
+Variant SampleValue(QUOR::FieldKind kind, size_t column) {
+  if (column % 5 == 4) return Variant::Null();
+  switch (kind) {
+    case QUOR::FieldKind::Integer:
       return Variant(static_cast<int>(column * 1000 + 7));
-    case 1:
-      return Variant("文字 " + std::to_string(column));
-    case 2:
+    case QUOR::FieldKind::Float:
       return Variant(column + 0.125);
-    case 3:
+    case QUOR::FieldKind::Date:
       return Variant::FromDate(
           QUOR::DateTime::Encode({2023, 1 + int(column % 12), 28, 13, 14, 15}));
     default:
-      return Variant::Null();
+      return Variant("文字 " + std::to_string(column));
   }
 }
 
@@ -184,7 +185,8 @@ TEST(RecordStream, EveryCataloguedTableRoundTrips) {
     const int count = catalogue.GetFieldCount(table);
     ASSERT_GT(count, 0) << table;
     for (int i = 0; i < count; ++i)
-      row[catalogue.GetFieldName(table, i)] = SampleValue(static_cast<size_t>(i));
+      row[catalogue.GetFieldName(table, i)] =
+          SampleValue(catalogue.GetFieldKind(table, i), static_cast<size_t>(i));
     IOBuffer buffer;
     row.ToStream(buffer);
     row.ToStream(buffer);  // two records follow each other in one buffer
@@ -222,6 +224,131 @@ TEST(RecordStream, RowsLoadedFromTheDatabaseRoundTrip) {
     ++loaded;
   }
   EXPECT_GT(loaded, 0);
+}
+
+void WriteInteger(IOBuffer& out, int32_t value) {
+  out.WriteInt(2);
+  out.WriteInt(value);
+}
+void WriteText(IOBuffer& out, const std::string& text) {
+  out.WriteInt(1);
+  out.WriteString(text);
+}
+void WriteDate(IOBuffer& out, const std::string& text) {
+  out.WriteInt(4);
+  out.WriteString(text);
+}
+
+using FieldWriter = std::function<void(IOBuffer&)>;
+
+// A T_Category record (id, T_Name, idparent, T_Level, InsertTime, UpdateTime, Deleted)
+// with the field at `index` written by `replacement` instead, and its record length
+// changed by `lengthChange`.
+IOBuffer CategoryRecord(int index = -1, const FieldWriter& replacement = nullptr,
+                        int lengthChange = 0) {
+  const std::vector<FieldWriter> fields = {
+      [](IOBuffer& b) { WriteInteger(b, 5); },
+      [](IOBuffer& b) { WriteText(b, "饮料"); },
+      [](IOBuffer& b) { WriteInteger(b, 0); },
+      [](IOBuffer& b) { WriteInteger(b, 1); },
+      [](IOBuffer& b) { WriteDate(b, "2024-05-06 07:08:09"); },
+      [](IOBuffer& b) {
+        b.WriteInt(5);
+        b.WriteInt(-32767);
+      },
+      [](IOBuffer& b) { WriteInteger(b, 0); },
+  };
+  IOBuffer body;
+  for (int i = 0; i < static_cast<int>(fields.size()); ++i)
+    (i == index ? replacement : fields[static_cast<size_t>(i)])(body);
+  int length = 0;
+  const uint8_t* bytes = body.GetBuffer(length);
+  IOBuffer record;
+  record.WriteInt(length + 8 + lengthChange);
+  record.WriteInt(static_cast<int32_t>(fields.size()));
+  record.WriteData(bytes, length);
+  return record;
+}
+
+TEST(RecordStream, AFittingRecordIsRead) {
+  IOBuffer record = CategoryRecord();
+  Entity category("T_Category", record);
+  EXPECT_EQ(category.id(), 5);
+  EXPECT_EQ(category["T_Name"], Variant("饮料"));
+  EXPECT_TRUE(category["UpdateTime"].IsNull());
+
+  // A whole number stands in a floating-point column.
+  Entity shelf("T_GoodsShelf", -1);
+  shelf["Capacity"] = 3;
+  IOBuffer buffer;
+  shelf.ToStream(buffer);
+  Entity back("T_GoodsShelf", buffer);
+  EXPECT_EQ(back["Capacity"], Variant(3));
+}
+
+// A record that does not fit the table's columns is refused as a whole: the entity is a
+// new row, and its id is -1 rather than an error.
+TEST(RecordStream, ARecordThatDoesNotFitIsRefused) {
+  struct Case {
+    const char* name;
+    int index;
+    FieldWriter field;
+    int lengthChange;
+  };
+  const Case cases[] = {
+      {"text id", 0, [](IOBuffer& b) { WriteText(b, "abc"); }, 0},
+      {"number in a text column", 1, [](IOBuffer& b) { WriteInteger(b, 7); }, 0},
+      {"fraction in an integer column", 2,
+       [](IOBuffer& b) {
+         b.WriteInt(3);
+         b.WriteDouble(1.5);
+       },
+       0},
+      {"text in a date column", 4, [](IOBuffer& b) { WriteText(b, "2024-05-06"); }, 0},
+      {"date that is none", 4, [](IOBuffer& b) { WriteDate(b, "yesterday"); }, 0},
+      {"unknown tag", 1,
+       [](IOBuffer& b) {
+         b.WriteInt(9);
+         b.WriteInt(0);
+       },
+       0},
+      {"negative text length", 1,
+       [](IOBuffer& b) {
+         b.WriteInt(1);
+         b.WriteInt(-3);
+       },
+       0},
+      {"text longer than the record", 6,
+       [](IOBuffer& b) {
+         b.WriteInt(1);
+         b.WriteInt(1000);
+         b.WriteData("abc", 3);
+       },
+       0},
+      {"last field missing", 6, [](IOBuffer&) {}, 0},
+      {"record length too long", -1, nullptr, 4},
+      {"record length too short", -1, nullptr, -4},
+  };
+  for (const Case& c : cases) {
+    IOBuffer record = CategoryRecord(c.index, c.field, c.lengthChange);
+    Entity category("T_Category", record);
+    EXPECT_EQ(category.id(), -1) << c.name;
+    EXPECT_TRUE(category["T_Name"].IsEmpty()) << c.name;
+    EXPECT_EQ(category["Deleted"], Variant(0)) << c.name;
+  }
+}
+
+TEST(EntityId, IsMinusOneForAnyValueThatIsNoId) {
+  Entity category("T_Category", -1);
+  const std::pair<Variant, int> cases[] = {
+      {Variant("12"), 12},   {Variant("abc"), -1},
+      {Variant(1e30), -1},   {Variant(int64_t{1} << 40), -1},
+      {Variant::Null(), -1}, {Variant(7), 7},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    category["id"] = cases[i].first;
+    EXPECT_EQ(category.id(), cases[i].second) << "case " << i;
+  }
 }
 
 }  // namespace

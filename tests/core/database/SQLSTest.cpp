@@ -75,7 +75,7 @@ TEST(SQLSTest, CoreStatementsRunOnAFreshDatabase) {
       EXPECT_EQ(db.Query(text).RowCount(), c.rows) << c.n;
     else
       EXPECT_EQ(db.Exec(text), c.rows) << c.n;
-    EXPECT_EQ(errors.Count(), 0) << c.n;
+    EXPECT_TRUE(vtest::NoErrorBox(errors)) << c.n;
   }
   EXPECT_EQ(db.ExecScalar(30, {"GoodsID.Global"}).AsInt32(), 1);
   EXPECT_EQ(db.ExecScalar(129, {"ADMIN"}).AsInt32(), 1);

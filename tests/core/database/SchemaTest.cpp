@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "DBAccess.h"
 #include "ErrorCapture.h"
@@ -48,7 +50,27 @@ TEST(SchemaTest, TablesStoreTheirColumnsInCatalogueOrder) {
                           "like 'T\\_%' escape '\\'")
                 .AsInt32(),
             15);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
+}
+
+// The record stream checks each field against its column's kind in the catalogue.
+TEST(SchemaTest, CatalogueKindsMatchTheDeclaredTypes) {
+  vtest::TestDatabase database;
+  QUOR::DBAccess db;
+  const FieldName names;
+  const std::map<std::string, QUOR::FieldKind> kinds = {{"INTEGER", QUOR::FieldKind::Integer},
+                                                        {"REAL", QUOR::FieldKind::Float},
+                                                        {"TEXT", QUOR::FieldKind::Text},
+                                                        {"DATETIME", QUOR::FieldKind::Date}};
+  for (const char* table : FieldName::m_TableName) {
+    const QUOR::DataTable types =
+        db.Query(std::string("select type from pragma_table_info('") + table + "')");
+    for (int c = 0; c < names.GetFieldCount(table); ++c)
+      EXPECT_EQ(kinds.at(types.GetCell(c, 0).AsString()), names.GetFieldKind(table, c))
+          << table << "." << names.GetFieldName(table, c);
+  }
+  EXPECT_EQ(names.GetFieldKind("T_User", 10), QUOR::FieldKind::Unknown);
+  EXPECT_EQ(names.GetFieldKind("T_EntityLocker", 0), QUOR::FieldKind::Unknown);
 }
 
 TEST(SchemaTest, NamesAndCodesCompareWithoutRegardToCase) {
@@ -116,7 +138,7 @@ TEST_F(TableSysConfigTest, InitDbConfigValueFillsTheConfiguration) {
   EXPECT_EQ(c.DocumentIDRule, "T+日期+_+顺序号");
   ASSERT_EQ(c.LastStartup.size(), 10u);
   EXPECT_LT(c.LastStartup, "2025-01-01");
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(TableSysConfigTest, MissingKeysReadAsZeroOrEmpty) {
@@ -137,7 +159,7 @@ TEST_F(TableSysConfigTest, SetValueUpdatesOnlyExistingKeysAndDoublesQuotes) {
   EXPECT_TRUE(config.ReadValue("No'Such").IsNull());
   QUOR::DBAccess db;
   EXPECT_EQ(db.ExecScalar("select count(*) from T_SysConfig").AsInt32(), 8);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(TableSysConfigTest, StoreValueUpdatesOrAddsTheKey) {
@@ -158,13 +180,24 @@ TEST_F(TableSysConfigTest, StoreValueUpdatesOrAddsTheKey) {
 TEST_F(TableSysConfigTest, ProgramFolderDatabaseOpens) {
   const std::string built = std::string(VANTRY_PROGRAM_DIR) + "/Data/Vantry.db";
   ASSERT_TRUE(std::filesystem::exists(built));
-  // A copy: opening switches the file to WAL, which the build output should not see.
+  // A copy: the build output is never opened by a test.
   std::filesystem::copy_file(built, database.Folder() + "built.db");
   database.UseDatabase("built.db");
   QUOR::TableSysConfig::InitDbConfigValue();
   EXPECT_EQ(g.m_DBConfig.DBVersion, 106);
   EXPECT_EQ(g.m_DBConfig.FloatDigital, 2);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
+}
+
+// A file already in WAL mode is only read by processes that open it together; switching
+// it would take a lock that another starting process may hold.
+TEST(SchemaTest, ProgramFolderDatabaseIsInWalMode) {
+  std::ifstream in(std::string(VANTRY_PROGRAM_DIR) + "/Data/Vantry.db", std::ios::binary);
+  char header[20] = {};
+  ASSERT_TRUE(in.read(header, sizeof header));
+  // The file format's read and write versions: 2 for WAL, 1 for a rollback journal.
+  EXPECT_EQ(header[18], 2);
+  EXPECT_EQ(header[19], 2);
 }
 
 }  // namespace

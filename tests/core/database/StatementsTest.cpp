@@ -56,12 +56,12 @@ class StatementsTest : public testing::Test {
     const std::string text = m_Db.Statements().SqlString(n, args);
     EXPECT_FALSE(text.empty()) << n;
     DataTable table = m_Db.Query(text);
-    EXPECT_EQ(m_Errors.Count(), 0) << n;
+    EXPECT_TRUE(vtest::NoErrorBox(m_Errors)) << n;
     return table;
   }
   int Exec(int n, const TVarRecs& args = {}) {
     const int rows = m_Db.Exec(n, args);
-    EXPECT_EQ(m_Errors.Count(), 0) << n;
+    EXPECT_TRUE(vtest::NoErrorBox(m_Errors)) << n;
     return rows;
   }
   QUOR::Variant Scalar(const std::string& sql) { return m_Db.ExecScalar(sql); }

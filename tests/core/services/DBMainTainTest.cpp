@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -13,8 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "CaseName.h"
 #include "Entity.h"
 #include "ErrorCapture.h"
+#include "Exceptions.h"
 #include "FieldName.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
@@ -170,15 +173,6 @@ class RawFile {
   sqlite3* m_Db = nullptr;
 };
 
-// A case's name as a test name.
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  std::string name = info.param.name;
-  for (char& c : name)
-    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-
 class DBMainTainTest : public testing::Test {
  protected:
   static constexpr const char* kOldFile = "version100.db";
@@ -200,8 +194,7 @@ class DBMainTainTest : public testing::Test {
     return path;
   }
 
-  // Runs the upgrade and waits until its thread has let go of the upgrade object, so no
-  // report can follow.
+  // Runs the upgrade and waits until its thread has ended, so no report can follow.
   std::vector<Report> RunUpgrade() {
     auto recorder = std::make_shared<Recorder>();
     const bool started =
@@ -210,24 +203,13 @@ class DBMainTainTest : public testing::Test {
         });
     EXPECT_TRUE(started);
     EXPECT_TRUE(recorder->WaitForDone());
-    WaitForRelease(recorder);
-    return recorder->Reports();
-  }
-
-  static void WaitForRelease(const std::shared_ptr<Recorder>& recorder) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (recorder.use_count() > 1 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    TDBMainTain::WaitForUpdate();
     EXPECT_EQ(recorder.use_count(), 1) << "the upgrade thread still holds its object";
+    return recorder->Reports();
   }
 
   std::string Version(RawFile& file) {
     return file.Cell("select T_KeyValue from T_SysConfig where T_KeyName = 'DBVersion'");
-  }
-
-  void ExpectNoErrors() {
-    EXPECT_EQ(errors.Count(), 0);
-    for (const std::string& text : errors.Texts()) ADD_FAILURE() << text;
   }
 };
 
@@ -239,7 +221,7 @@ TEST_F(DBMainTainTest, Version100WithDataPassesTo106InOneRun) {
 
   EXPECT_EQ(RunUpgrade(), kFullRun);
 
-  ExpectNoErrors();
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
   EXPECT_EQ(Version(old), "106");
   EXPECT_FALSE(TDBMainTain::NeedUpdate());
   EXPECT_EQ(old.Structure(), built.Structure());
@@ -298,7 +280,42 @@ TEST_F(DBMainTainTest, EntitiesOfEveryTableLoadAndSaveAfterTheUpgrade) {
   EXPECT_EQ(goods["T_Code"].AsString(), "SN00000001");
   QUOR::Entity config("T_SysConfig", 1);
   EXPECT_EQ(config["T_KeyValue"].AsString(), "106");
-  ExpectNoErrors();
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
+}
+
+// WaitForUpdate returns only when the worker has ended, even while the receiver is still
+// busy with the done report.
+TEST_F(DBMainTainTest, WaitForUpdateJoinsTheWorker) {
+  std::atomic<bool> receiverDone{false};
+  ASSERT_TRUE(TDBMainTain::AutoUpdate([&receiverDone](unsigned int message, int, int) {
+    if (message != WM_DBUPDATE_DONE) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    receiverDone = true;
+  }));
+  TDBMainTain::WaitForUpdate();
+  EXPECT_TRUE(receiverDone);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
+}
+
+// The steps put their own filter for expected errors in front of the thread's filter and
+// restore it: a filter set on the worker before a step still takes errors after the steps.
+TEST_F(DBMainTainTest, StepsRestoreTheThreadsErrorFilter) {
+  UseVersion100();
+  int taken = 0;
+  bool installed = false;
+  ASSERT_TRUE(TDBMainTain::AutoUpdate([&](unsigned int message, int, int) {
+    if (!installed) {
+      installed = true;
+      QUOR::TGlobal::SetThreadErrorFilter([&taken](const std::exception&) {
+        ++taken;
+        return true;
+      });
+    }
+    if (message == WM_DBUPDATE_DONE) g.ShowException(QUOR::EDatabaseError("after the steps"));
+  }));
+  TDBMainTain::WaitForUpdate();
+  EXPECT_EQ(taken, 1);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 struct VersionCase {
@@ -308,11 +325,11 @@ struct VersionCase {
   const char* versionAfter;
 };
 
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
+
 const VersionCase kVersionCases[] = {
     {"current", "update T_SysConfig set T_KeyValue = '106' where T_KeyName = 'DBVersion'", false,
      "106"},
-    {"newer", "update T_SysConfig set T_KeyValue = '107' where T_KeyName = 'DBVersion'", false,
-     "107"},
     {"missing", "delete from T_SysConfig where T_KeyName = 'DBVersion'", false, "<none>"},
     {"not a number", "update T_SysConfig set T_KeyValue = '10x' where T_KeyName = 'DBVersion'",
      false, "10x"},
@@ -333,11 +350,28 @@ TEST_P(DBMainTainVersionTest, NoStepRunsAndOnlyDoneIsReported) {
   EXPECT_EQ(Version(file), GetParam().versionAfter);
   EXPECT_EQ(file.Structure(), structure);
   EXPECT_EQ(file.RowCounts(), counts);
-  ExpectNoErrors();
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DBMainTainVersionTest, testing::ValuesIn(kVersionCases),
-                         CaseName<VersionCase>);
+                         vtest::CaseName());
+
+// A newer structure is refused when the file is opened: the start-up's first question
+// shows why, and nothing runs on it.
+TEST_F(DBMainTainTest, NewerStructureIsRefusedAndLeftAlone) {
+  RawFile file(
+      UseVersion100("update T_SysConfig set T_KeyValue = '107' where T_KeyName = 'DBVersion'"));
+  const auto structure = file.Structure();
+  const auto counts = file.RowCounts();
+  EXPECT_FALSE(TDBMainTain::NeedUpdate());
+  EXPECT_EQ(RunUpgrade(), kNothingRun);
+  EXPECT_EQ(Version(file), "107");
+  EXPECT_EQ(file.Structure(), structure);
+  EXPECT_EQ(file.RowCounts(), counts);
+  ASSERT_EQ(errors.Count(), 2);
+  for (const std::string& text : errors.Texts())
+    EXPECT_NE(text.find("structure version 107"), std::string::npos) << text;
+}
 
 struct FailureCase {
   const char* name;
@@ -348,6 +382,8 @@ struct FailureCase {
   const char* rolledBackColumn;
   const char* error;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 const FailureCase kFailureCases[] = {
     {"within the first step",
@@ -381,7 +417,7 @@ TEST_P(DBMainTainFailureTest, StepIsUndoneAndTheRunEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, DBMainTainFailureTest, testing::ValuesIn(kFailureCases),
-                         CaseName<FailureCase>);
+                         vtest::CaseName());
 
 // Steps that ran before find their columns and tables in place: they count as done, show
 // no box, and the file keeps the structure of the build.
@@ -390,7 +426,7 @@ TEST_F(DBMainTainTest, SecondRunOverUpgradedStepsIsHarmless) {
   const auto structure = built.Structure();
   built.Run("update T_SysConfig set T_KeyValue = '100' where T_KeyName = 'DBVersion'");
   EXPECT_EQ(RunUpgrade(), kFullRun);
-  ExpectNoErrors();
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
   EXPECT_EQ(Version(built), "106");
   EXPECT_EQ(built.Structure(), structure);
   EXPECT_EQ(built.Cell("select count(*) from T_GoodsShelf"), "1");

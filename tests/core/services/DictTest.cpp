@@ -23,8 +23,8 @@ constexpr int kEmptyCategory = 77;
 
 class DictTest : public testing::Test {
  protected:
-  DictTest() { g.m_DictTable = QUOR::DataTable(); }
-  ~DictTest() override { g.m_DictTable = QUOR::DataTable(); }
+  DictTest() { g.m_DictTable.Set(QUOR::DataTable()); }
+  ~DictTest() override { g.m_DictTable.Set(QUOR::DataTable()); }
 
   static std::vector<std::string> Words(std::vector<Dict>& items) {
     std::vector<std::string> words;
@@ -54,19 +54,19 @@ class DictTest : public testing::Test {
 
 TEST_F(DictTest, LooksUpWordsAndIdsInTheCacheLoadedOnFirstUse) {
   EXPECT_EQ(Dict::GetWord(kIdBox), "箱");
-  EXPECT_FALSE(g.m_DictTable.ISNull());
+  EXPECT_FALSE(g.m_DictTable.Get().ISNull());
   EXPECT_EQ(Dict::GetID("箱"), kIdBox);
   EXPECT_EQ(Dict::GetID("RK"), kIdAgentRK);
   // A word must match exactly, letter case included.
   EXPECT_EQ(Dict::GetID("rk"), -1);
   EXPECT_EQ(Dict::GetID("没有"), -1);
   EXPECT_EQ(Dict::GetWord(9999), "");
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(DictTest, CacheSeesTheDictionaryAsLoadedUntilReloaded) {
   ASSERT_TRUE(Dict::LoadDictToMemory());
-  const QUOR::DataTable reader = g.m_DictTable;
+  const QUOR::DataTable reader = g.m_DictTable.Get();
   const int rows = reader.RowCount();
   const int added = NewEntry(QUOR::DICT_GOODS_UNIT, "桶", 7, 7);
   ASSERT_GT(added, 0);
@@ -128,7 +128,7 @@ TEST_F(DictTest, HighestOrderAndValueOfACategory) {
   EXPECT_EQ(Dict::GetOrderValue(kEmptyCategory), 0);
   EXPECT_EQ(Dict::GetMaxTValue(kEmptyCategory), 0);
   EXPECT_EQ(Dict::GetSuitableItemValue(kEmptyCategory), 0);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(DictTest, SaveInsertsThenUpdates) {

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "DBAccess.h"
 #include "DateTime.h"
 #include "ErrorCapture.h"
 #include "TIDCreator.h"
 #include "TestDatabase.h"
+
+extern char** environ;
 
 namespace {
 
@@ -84,7 +93,7 @@ TEST_F(IDCreatorTest, DrawsNumbersOfTheSeriesInTurn) {
   EXPECT_EQ(number, "T" + Today() + "_1");
   EXPECT_EQ(Counter("GoodsID"), 2);
   EXPECT_EQ(Counter("DocumentID"), 1);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(IDCreatorTest, CounterAdvancesByItsStep) {
@@ -100,7 +109,7 @@ TEST_F(IDCreatorTest, MissingRuleGivesAnEmptyNumberButUsesTheCounter) {
   EXPECT_TRUE(bare.GetValidSN(number));
   EXPECT_EQ(number, "");
   EXPECT_EQ(Counter("Bare"), 1);
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(IDCreatorTest, MissingCounterRowIsAFailure) {
@@ -110,7 +119,7 @@ TEST_F(IDCreatorTest, MissingCounterRowIsAFailure) {
   EXPECT_FALSE(lost.GetValidSN(number));
   EXPECT_EQ(number, "");
   EXPECT_EQ(lost.GetValidSN(), "");
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(IDCreatorTest, DatabaseErrorIsAFailureShownOnce) {
@@ -120,6 +129,56 @@ TEST_F(IDCreatorTest, DatabaseErrorIsAFailureShownOnce) {
   EXPECT_FALSE(goods.GetValidSN(number));
   EXPECT_EQ(number, "");
   EXPECT_EQ(errors.Count(), 1);
+}
+
+// Several processes with several threads each draw at once; each draw is one step under
+// the write lock, so no number comes twice and none fails on a locked database.
+TEST_F(IDCreatorTest, ProcessesAndThreadsDrawingAtOnceGetUniqueNumbers) {
+  constexpr int kProcesses = 3;
+  constexpr int kThreads = 2;
+  constexpr int kDraws = 250;
+  const std::string threads = std::to_string(kThreads);
+  const std::string draws = std::to_string(kDraws);
+  std::vector<pid_t> children;
+  std::vector<std::string> outputs;
+  for (int p = 0; p < kProcesses; ++p) {
+    outputs.push_back(database.Folder() + "drawn" + std::to_string(p) + ".txt");
+    std::vector<std::string> args = {
+        VANTRY_DRAW_NUMBERS, database.Folder(), "GoodsID", threads, draws, outputs.back()};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, VANTRY_DRAW_NUMBERS, nullptr, nullptr, argv.data(), environ), 0);
+    children.push_back(pid);
+  }
+  std::vector<std::vector<std::string>> here(kThreads);
+  std::vector<std::thread> workers;
+  for (auto& drawn : here)
+    workers.emplace_back([&drawn] {
+      QUOR::DBAccess connection;  // kept open, as the windows do
+      TIDCreator creator("GoodsID");
+      for (int i = 0; i < kDraws; ++i) drawn.push_back(creator.GetValidSN());
+    });
+  for (std::thread& worker : workers) worker.join();
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+
+  std::vector<std::string> all;
+  for (const auto& drawn : here) all.insert(all.end(), drawn.begin(), drawn.end());
+  for (const std::string& output : outputs) {
+    std::ifstream in(output);
+    for (std::string line; std::getline(in, line);) all.push_back(line == "-" ? "" : line);
+  }
+  const int total = (kProcesses + 1) * kThreads * kDraws;
+  ASSERT_EQ(static_cast<int>(all.size()), total);
+  EXPECT_EQ(std::count(all.begin(), all.end(), std::string()), 0);
+  EXPECT_EQ(static_cast<int>(std::set<std::string>(all.begin(), all.end()).size()), total);
+  EXPECT_EQ(Counter("GoodsID"), total);
+  EXPECT_EQ(errors.Count(), 0);
 }
 
 }  // namespace

@@ -71,13 +71,13 @@ TEST(UserPasswordTest, StoresCipherTextAndRefusesWhatWouldNotComeBack) {
 class UserTest : public testing::Test {
  protected:
   UserTest() {
-    g.m_UserTable = QUOR::DataTable();
+    g.m_UserTable.Set(QUOR::DataTable());
     clerkId = NewUser("clerk", "仓库员", "pa'ss 密码", QUOR::uaDocCreate | QUOR::uaPrint);
     goneId = NewUser("gone", "离职员工", "gone", QUOR::uaAllRights);
     User gone(goneId);
     gone.Delete();
   }
-  ~UserTest() override { g.m_UserTable = QUOR::DataTable(); }
+  ~UserTest() override { g.m_UserTable.Set(QUOR::DataTable()); }
 
   static int NewUser(const std::string& code, const std::string& name, const std::string& password,
                      int access) {
@@ -128,7 +128,7 @@ TEST_F(UserTest, LoginAgainstTheCachedUsers) {
   EXPECT_EQ(clerk->GetCode(), "clerk");
   EXPECT_TRUE(clerk->Permit(QUOR::uaDocCreate));
   EXPECT_FALSE(clerk->Permit(QUOR::uaPriceView));
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(UserTest, NewPasswordHoldsOnceTheCacheIsReloaded) {
@@ -163,7 +163,7 @@ TEST_F(UserTest, CheckUserExistIgnoresLetterCaseAndCountsDeletedUsers) {
   User typed;
   typed["T_Code"] = "O'BRIEN";
   EXPECT_TRUE(typed.CheckUserExist());
-  EXPECT_EQ(errors.Count(), 0);
+  EXPECT_TRUE(vtest::NoErrorBox(errors));
 }
 
 TEST_F(UserTest, CachedUserListAndNames) {

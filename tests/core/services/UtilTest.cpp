@@ -274,7 +274,7 @@ TEST(UtilLookupsTest, DictWordAndPasswordsGoThroughDictionaryAndCipher) {
   ASSERT_TRUE(QUOR::Dict::LoadDictToMemory());
   EXPECT_EQ(QUOR::TUtil::GetDictWord(5), "个");
   EXPECT_EQ(QUOR::TUtil::GetDictWord(99999), "");
-  g.m_DictTable = QUOR::DataTable();
+  g.m_DictTable.Set(QUOR::DataTable());
 
   EXPECT_EQ(QUOR::TUtil::EncryptPassword(""), "0000");
   const std::string cipher = QUOR::TUtil::EncryptPassword("秘密 pass");

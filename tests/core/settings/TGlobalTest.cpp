@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +45,57 @@ TEST(TGlobalPaths, TempPathIsPrivateToTheUser) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_EQ(st.st_uid, geteuid());
   EXPECT_EQ(path.back(), '/');
+}
+
+// Sets TMPDIR while it lives.
+class TempBase {
+ public:
+  explicit TempBase(const std::string& base) {
+    const char* saved = std::getenv("TMPDIR");
+    m_Saved = saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
+    setenv("TMPDIR", base.c_str(), 1);
+  }
+  ~TempBase() {
+    if (m_Saved)
+      setenv("TMPDIR", m_Saved->c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+  }
+
+ private:
+  std::optional<std::string> m_Saved;
+};
+
+TEST(TGlobalPaths, TempFolderIsMadeWhenNeeded) {
+  TempDir dir;
+  TempBase base(dir.Path());
+  QUOR::TGlobal global(dir.Path());
+  EXPECT_EQ(global.m_TempPath.rfind(dir.Path() + "vantry-", 0), 0u) << global.m_TempPath;
+  EXPECT_FALSE(std::filesystem::exists(global.m_TempFolder));
+  EXPECT_TRUE(global.EnsureTempFolder());
+  struct stat st {};
+  ASSERT_EQ(lstat(global.m_TempFolder.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_TRUE(global.EnsureTempFolder());
+}
+
+// Where no private folder can be made, the shared base folder itself is not used instead.
+TEST(TGlobalPaths, BaseFolderWithoutRoomForAPrivateFolderFailsClearly) {
+  TempDir dir;
+  vtest::WriteFile(dir.File("not-a-folder"), "");
+  TempBase base(dir.File("not-a-folder"));
+  EXPECT_THROW(QUOR::PrivateTempPath(), QUOR::Exception);
+  QUOR::TGlobal global(dir.Path());
+  EXPECT_EQ(global.m_TempPath, "");
+  EXPECT_EQ(global.m_TempFolder, "");
+  std::vector<std::string> shown;
+  global.SetErrorSink([&](const std::string&, const std::string& text) { shown.push_back(text); });
+  EXPECT_FALSE(global.EnsureTempFolder());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("No private temporary folder can be made in " + dir.File("not-a-folder")),
+            std::string::npos)
+      << shown[0];
 }
 
 TEST(TGlobalPaths, PlaceholderIsReplacedCaseSensitively) {

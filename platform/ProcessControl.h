@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// A running process, identified by its id and its start time, so that an id the system
+// has given to a newer process is not taken for the old one.
+struct ProcessEntry {
+  int pid = 0;
+  unsigned long long startTime = 0;
+  // The executable file's full path.
+  std::string executable;
+};
+
+// Finds, asks to quit and ends processes of the current user through /proc.
+class ProcessControl {
+ public:
+  // Processes of the current user whose executable file has exactly the name `name` and, when
+  // `folder` is not empty, lies in that folder (with a trailing "/"); never this process.
+  static std::vector<ProcessEntry> Find(const std::string& name, const std::string& folder);
+  // True while the process is there and has not ended (an ended process that its parent has
+  // not collected yet counts as gone).
+  static bool IsRunning(const ProcessEntry& process);
+  // Asks the process to quit (SIGTERM) and waits up to `grace` for it to be gone; when it
+  // is still there, ends it (SIGKILL) and waits up to `grace` again. True when it is gone.
+  static bool End(const ProcessEntry& process, std::chrono::milliseconds grace);
+  // Waits up to `limit` for the process to be gone; true when it is.
+  static bool WaitGone(const ProcessEntry& process, std::chrono::milliseconds limit);
+};
+
+}  // namespace Platform

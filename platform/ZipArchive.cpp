@@ -1,0 +1,184 @@
+#include "ZipArchive.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <array>
+#include <cstdio>
+
+namespace Platform {
+
+namespace {
+
+void SetError(std::string* error, const std::string& text) {
+  if (error) *error = text;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) return false;
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// Streams the entry into the open file; libzip checks the entry's CRC when the last byte
+// has been read, so a damaged entry fails here.
+int CopyEntry(zip_t* archive, zip_uint64_t index, int fd, std::string* error) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+    SetError(error, zip_strerror(archive));
+    return ZipArchive::kReadFailed;
+  }
+  zip_file_t* file = zip_fopen_index(archive, index, 0);
+  if (!file) {
+    SetError(error, zip_strerror(archive));
+    return ZipArchive::kReadFailed;
+  }
+  std::array<char, 64 * 1024> buffer;
+  zip_uint64_t total = 0;
+  int result = 0;
+  for (;;) {
+    const zip_int64_t read = zip_fread(file, buffer.data(), buffer.size());
+    if (read < 0) {
+      SetError(error, zip_file_strerror(file));
+      result = ZipArchive::kReadFailed;
+      break;
+    }
+    if (read == 0) break;
+    if (!WriteAll(fd, buffer.data(), static_cast<size_t>(read))) {
+      SetError(error, "the extracted file cannot be written");
+      result = ZipArchive::kWriteFailed;
+      break;
+    }
+    total += static_cast<zip_uint64_t>(read);
+  }
+  zip_fclose(file);
+  if (result == 0 && total != stat.size) {
+    SetError(error, "the entry ends early");
+    result = ZipArchive::kReadFailed;
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string ZipArchive::ErrorText(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+ZipArchive::~ZipArchive() {
+  if (m_Archive) zip_discard(m_Archive);
+}
+
+bool ZipArchive::Create(const std::string& path, std::string* error) {
+  if (m_Archive) zip_discard(m_Archive);
+  m_Path = path;
+  int code = 0;
+  m_Archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (!m_Archive) SetError(error, path + ": " + ErrorText(code));
+  return m_Archive != nullptr;
+}
+
+bool ZipArchive::AddFile(const std::string& file, const std::string& entryName,
+                         std::string* error) {
+  if (!m_Archive) {
+    SetError(error, "no archive is open");
+    return false;
+  }
+  zip_source_t* source = zip_source_file(m_Archive, file.c_str(), 0, -1);
+  if (!source) {
+    SetError(error, file + ": " + zip_strerror(m_Archive));
+    return false;
+  }
+  const zip_int64_t index =
+      zip_file_add(m_Archive, entryName.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+  if (index < 0) {
+    SetError(error, m_Path + ": " + zip_strerror(m_Archive));
+    zip_source_free(source);
+    return false;
+  }
+  if (zip_set_file_compression(m_Archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) !=
+      0) {
+    SetError(error, m_Path + ": " + zip_strerror(m_Archive));
+    return false;
+  }
+  return true;
+}
+
+bool ZipArchive::Open(const std::string& path, std::string* error) {
+  if (m_Archive) zip_discard(m_Archive);
+  m_Path = path;
+  int code = 0;
+  m_Archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+  if (!m_Archive) SetError(error, path + ": " + ErrorText(code));
+  return m_Archive != nullptr;
+}
+
+long long ZipArchive::EntryCount() const {
+  return m_Archive ? zip_get_num_entries(m_Archive, 0) : 0;
+}
+
+std::string ZipArchive::EntryName(long long index) const {
+  const char* name = m_Archive && index >= 0
+                         ? zip_get_name(m_Archive, static_cast<zip_uint64_t>(index), 0)
+                         : nullptr;
+  return name ? name : "";
+}
+
+long long ZipArchive::EntrySize(long long index) const {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (!m_Archive || index < 0 ||
+      zip_stat_index(m_Archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+      !(stat.valid & ZIP_STAT_SIZE))
+    return -1;
+  return static_cast<long long>(stat.size);
+}
+
+int ZipArchive::ExtractEntry(long long index, const std::string& target, std::string* error) {
+  if (!m_Archive) {
+    SetError(error, "no archive is open");
+    return kNoArchive;
+  }
+  if (index < 0 || index >= EntryCount()) {
+    SetError(error, m_Path + ": the archive has no entry " + std::to_string(index));
+    return kNoEntry;
+  }
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    SetError(error, target + ": the file cannot be created");
+    return kWriteFailed;
+  }
+  int result = CopyEntry(m_Archive, static_cast<zip_uint64_t>(index), fd, error);
+  if (result == 0 && ::fsync(fd) != 0) {
+    SetError(error, target + ": the file cannot be flushed to disk");
+    result = kWriteFailed;
+  }
+  if (::close(fd) != 0 && result == 0) {
+    SetError(error, target + ": the file cannot be closed");
+    result = kWriteFailed;
+  }
+  if (result != 0) std::remove(target.c_str());
+  return result;
+}
+
+bool ZipArchive::Close(std::string* error) {
+  if (!m_Archive) return true;
+  zip_t* archive = m_Archive;
+  m_Archive = nullptr;
+  if (zip_close(archive) == 0) return true;
+  SetError(error, m_Path + ": " + zip_strerror(archive));
+  zip_discard(archive);
+  return false;
+}
+
+}  // namespace Platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+struct zip;
+
+namespace Platform {
+
+// One ZIP archive, opened either to write or to read: create an archive, add files from disk
+// under entry names, close; or open an archive, extract an entry to a file, close. Every
+// operation reports failure with its reason; an archive still open when the object goes is
+// discarded (a created one is not written).
+class ZipArchive {
+ public:
+  ZipArchive() = default;
+  ~ZipArchive();
+  ZipArchive(const ZipArchive&) = delete;
+  ZipArchive& operator=(const ZipArchive&) = delete;
+
+  // A new, empty archive that Close writes to `path`, replacing a file of that name.
+  bool Create(const std::string& path, std::string* error);
+  // Adds the file as an entry compressed with deflate. The file is read when the archive
+  // is closed, so it must stay in place until then.
+  bool AddFile(const std::string& file, const std::string& entryName, std::string* error);
+  // An existing archive, read-only; fails when the file is no ZIP archive.
+  bool Open(const std::string& path, std::string* error);
+  // Number of entries of the open archive.
+  long long EntryCount() const;
+  // Name of an entry of the open archive; empty when it has no such entry.
+  std::string EntryName(long long index) const;
+  // Uncompressed size of an entry of the open archive; -1 when it has no such entry.
+  long long EntrySize(long long index) const;
+  // Writes the entry's content to `target` (created or truncated) and flushes it to disk.
+  // 0 on success; otherwise an error code, and `target` is removed.
+  int ExtractEntry(long long index, const std::string& target, std::string* error);
+  // Writes a created archive (false when it cannot be written completely) or ends reading.
+  bool Close(std::string* error);
+
+  // libzip's text for one of its error codes.
+  static std::string ErrorText(int code);
+
+  static constexpr int kNoArchive = 1;
+  static constexpr int kNoEntry = 2;
+  static constexpr int kReadFailed = 3;
+  static constexpr int kWriteFailed = 4;
+
+ private:
+  zip* m_Archive = nullptr;
+  std::string m_Path;
+};
+
+}  // namespace Platform
