@@ -134,3 +134,67 @@ BEGIN
     sum(CASE WHEN IOType = 1 THEN IOCount END)
   FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE idGoods = OLD.idGoods;
 END;
+
+-- The stock summary's opening figures of a goods at the start of a period, per warehouse
+-- (0: all warehouses): the count, money and average price after every movement before
+-- PeriodStart, exactly as the summary computed them: each double is kept as the integer of
+-- its 64 bits, since a decimal text can come back one bit off. A later summary starts from the latest
+-- of them at or before its own start and reads only the movements after it. Whatever could
+-- change them takes them away: a movement of the goods those after its date, a change to
+-- the goods' opening stock or list price all of the goods', a change to the shelves all.
+CREATE TABLE IF NOT EXISTS M_GoodsOpening (
+  idGoods INTEGER,
+  idStorage INTEGER,
+  PeriodStart DATETIME,
+  LastCountBits INTEGER,
+  LastMoneyBits INTEGER,
+  LastPriceBits INTEGER,
+  PRIMARY KEY (idGoods, idStorage, PeriodStart)
+);
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsOpening_MoveInsert AFTER INSERT ON M_GoodsMove
+BEGIN
+  DELETE FROM M_GoodsOpening WHERE idGoods = NEW.idGoods AND PeriodStart > NEW.CreateDate;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsOpening_MoveDelete AFTER DELETE ON M_GoodsMove
+BEGIN
+  DELETE FROM M_GoodsOpening WHERE idGoods = OLD.idGoods AND PeriodStart > OLD.CreateDate;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsOpening_StockInsert AFTER INSERT ON T_GoodsStorage
+BEGIN
+  DELETE FROM M_GoodsOpening WHERE idGoods = NEW.idGoods;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsOpening_StockUpdate AFTER UPDATE ON T_GoodsStorage
+BEGIN
+  DELETE FROM M_GoodsOpening WHERE idGoods IN (OLD.idGoods, NEW.idGoods);
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsOpening_StockDelete AFTER DELETE ON T_GoodsStorage
+BEGIN
+  DELETE FROM M_GoodsOpening WHERE idGoods = OLD.idGoods;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsOpening_GoodsUpdate AFTER UPDATE OF id, GoodsPrice, Deleted
+  ON T_GoodsInfo
+BEGIN
+  DELETE FROM M_GoodsOpening WHERE idGoods IN (OLD.id, NEW.id);
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsOpening_ShelfInsert AFTER INSERT ON T_GoodsShelf
+BEGIN
+  DELETE FROM M_GoodsOpening;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsOpening_ShelfUpdate AFTER UPDATE OF id, idStorage, Deleted
+  ON T_GoodsShelf
+BEGIN
+  DELETE FROM M_GoodsOpening;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsOpening_ShelfDelete AFTER DELETE ON T_GoodsShelf
+BEGIN
+  DELETE FROM M_GoodsOpening;
+END;

@@ -34,3 +34,15 @@ add_test(NAME reports_independent_readers_check_prints
           ${VANTRY_TEST_DIR}/print-check)
 set_tests_properties(reports_independent_readers_check_prints PROPERTIES
   FIXTURES_REQUIRED print_check_files)
+
+# The report workbooks read back the same way.
+add_test(NAME reports_write_report_workbooks_for_openpyxl
+  COMMAND reports_tests --gtest_filter=ReportWorkbookTest.*
+  WORKING_DIRECTORY ${VANTRY_TEST_DIR})
+set_tests_properties(reports_write_report_workbooks_for_openpyxl PROPERTIES
+  FIXTURES_SETUP openpyxl_report_workbooks)
+add_test(NAME reports_openpyxl_reads_report_workbooks
+  COMMAND ${VANTRY_SYSTEM_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/check_report_workbooks.py
+          ${VANTRY_TEST_DIR}/report-summary.xlsx ${VANTRY_TEST_DIR}/report-detail.xlsx)
+set_tests_properties(reports_openpyxl_reads_report_workbooks PROPERTIES
+  FIXTURES_REQUIRED openpyxl_report_workbooks)

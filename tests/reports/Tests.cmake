@@ -7,3 +7,15 @@ set(REPORTS_TEST_SOURCES
   reports/THtmlTest.cpp
 )
 set(REPORTS_TEST_LIBRARIES vantryreports vantrylistprint)
+# The two reports, their worker, prints and workbooks, on the report fixture database that
+# the report centre's tests use too.
+add_library(vantryreporttestsupport STATIC reports/ReportDatabase.cpp)
+target_include_directories(vantryreporttestsupport PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(vantryreporttestsupport PUBLIC vantrytestsupport vantryreportbase)
+list(APPEND REPORTS_TEST_SOURCES
+  reports/ReportCollectTest.cpp
+  reports/ReportDetailListTest.cpp
+  reports/ReportThreadTest.cpp
+  reports/ReportWorkbookTest.cpp
+)
+list(APPEND REPORTS_TEST_LIBRARIES vantryreporttestsupport)

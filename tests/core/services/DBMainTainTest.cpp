@@ -231,6 +231,8 @@ TEST_F(DBMainTainTest, Version100WithDataPassesTo106InOneRun) {
   counts["T_ComoboGoods"] = counts["T_ComoboGoodsList"] = "0";
   // The maintained tables are filled from the document's two lines.
   counts["M_GoodsIOSum"] = counts["M_GoodsMove"] = "2";
+  // The summary's opening figures come with its runs.
+  counts["M_GoodsOpening"] = "0";
   EXPECT_EQ(old.RowCounts(), counts);
   EXPECT_EQ(old.Rows("select idGoods, ICount, OCount from M_GoodsIOSum order by idGoods"),
             (std::vector<std::vector<std::string>>{{"1", "10.0", "NULL"}, {"2", "5.0", "NULL"}}));

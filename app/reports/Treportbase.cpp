@@ -1,0 +1,203 @@
+#include "Treportbase.h"
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+
+#include "Convert.h"
+#include "DBAccess.h"
+#include "DBConnection.h"
+#include "DBTransaction.h"
+#include "DateTime.h"
+#include "LanguageText.h"
+#include "QNutil.h"
+#include "TGlobal.h"
+#include "THtml.h"
+#include "TIniConfiguration.h"
+#include "TableDocDetail.h"
+#include "Texcel.h"
+#include "TextUtil.h"
+#include "User.h"
+
+namespace {
+
+std::string LocalTime(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  std::strftime(text, sizeof text, format, &local);
+  return text;
+}
+
+}  // namespace
+
+TReportBase::TReportBase() = default;
+
+TReportBase::~TReportBase() { Stop(); }
+
+bool TReportBase::Start(TReportNotify notify) {
+  Stop();
+  m_Notify = std::move(notify);
+  m_PermitPrices = PermitPrices();
+  return m_Thread.Start([this] { ThreadProc(); });
+}
+
+void TReportBase::Stop() { m_Thread.Stop(); }
+
+void TReportBase::Wait() { m_Thread.Join(); }
+
+void TReportBase::ThreadProc() {
+  // The statement that a stop interrupts fails on purpose, and figures that cannot be kept
+  // are only a cache: no error box for either.
+  QUOR::TGlobal::SetThreadErrorFilter(
+      [this](const std::exception&) { return m_Thread.StopRequested() || m_Storing; });
+  FreeItems();
+  bool complete = false;
+  {
+    // The run's own database object opens this thread's own connection.
+    QUOR::DBAccess db;
+    if (db.ConnectDB()) {
+      m_Thread.AttachConnection(QUOR::DBConnection::Current());
+      // One read snapshot for the query and the figures stored from it: a document saved
+      // meanwhile makes the store fail instead of keeping figures that miss it.
+      QUOR::DBTransaction transaction;
+      QUOR::DataTable table;
+      if (!StopRequested()) {
+        QUOR::TableDocDetail entity;
+        table = entity.QueryList(StatementNumber(), StatementArgs());
+      }
+      complete = !StopRequested() && (table.ISNull() || BuildItems(table));
+      if (complete && !table.ISNull()) {
+        m_Storing = true;
+        if (StoreFigures()) transaction.Commit();
+        m_Storing = false;
+      }
+      m_Thread.DetachConnection();
+    } else {
+      // No connection (the error box has been shown): the run ends without result.
+      complete = !StopRequested();
+    }
+  }
+  QUOR::TGlobal::SetThreadErrorFilter(nullptr);
+  if (!complete) {
+    FreeItems();
+    return;
+  }
+  if (m_Notify.finished) m_Notify.finished(m_Kind);
+}
+
+void TReportBase::ReportProgress(int index, int count) {
+  if (m_Notify.progress && TReportThread::IsProgressStep(index, count))
+    m_Notify.progress(index, count);
+}
+
+std::string TReportBase::PeriodStartText() const {
+  return QUOR::DateTime::ToDateText(m_DateFrom) + " 00:00:00";
+}
+
+std::string TReportBase::PeriodEndText() const {
+  return QUOR::DateTime::ToDateText(std::floor(m_DateTo) + 1) + " 00:00:00";
+}
+
+std::string TReportBase::PeriodText() const {
+  return LanguageText("X00051") + QUOR::DateTime::ToDateText(m_DateFrom) + LanguageText("X00052") +
+         QUOR::DateTime::ToDateText(m_DateTo);
+}
+
+std::string TReportBase::UserCompanyName() {
+  return QUOR::TIniConfiguration(g.m_ConfigFile).GetStringValue("Other", "CompanyName");
+}
+
+std::string TReportBase::PrintFileName() {
+  return g.m_TempFolder + "~$Print_" + LocalTime("%Y_%m_%d_%H_%M_%S") + ".~htm";
+}
+
+std::string TReportBase::NowText() { return LocalTime("%Y-%m-%d %H:%M:%S"); }
+
+std::string TReportBase::Number(double x) { return QUOR::TUtil::FormatDouble(x, -1); }
+
+std::string TReportBase::PriceNumber(double x) { return x <= 0 ? "/" : Number(x); }
+
+std::string TReportBase::TemplatePath(const std::string& name) {
+  return g.m_AppPath + "Templates/" + name;
+}
+
+bool TReportBase::PermitPrices() {
+  return g.m_CurrentUser && g.m_CurrentUser->Permit(QUOR::uaPriceView);
+}
+
+std::string TReportBase::IdListText(const std::string& ids) {
+  std::string text;
+  for (const std::string& piece : QUOR::TUtil::Split(ids + ",", ",")) {
+    const std::string trimmed = QUOR::TextUtil::Trim(piece);
+    int id = 0;
+    const auto result = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), id);
+    if (trimmed.empty() || result.ec != std::errc() ||
+        result.ptr != trimmed.data() + trimmed.size())
+      return {};
+    text += (text.empty() ? "" : ",") + std::to_string(id);
+  }
+  return text;
+}
+
+void TReportBase::CommonHeader(const std::string& prefix, const std::string& period,
+                               const std::string& printTime, std::vector<std::string>& names,
+                               std::vector<std::string>& values) const {
+  const std::pair<const char*, std::string> header[] = {
+      {"PrintTitle", m_Title},        {"CompanyName", UserCompanyName()},
+      {"StorageName", m_StorageName}, {"GoodsCategory", m_CategoryText},
+      {"ReportDate", period},         {"PrintDateTime", printTime},
+  };
+  for (const auto& [name, value] : header) {
+    names.push_back(prefix + name + "]");
+    values.push_back(value);
+  }
+}
+
+std::string TReportBase::OperatorName() {
+  return g.m_CurrentUser ? QUOR::Convert::ToString((*g.m_CurrentUser)["T_Name"]) : std::string();
+}
+
+std::string TReportBase::PrintPage(const std::string& templateName, const char* const rowNames[],
+                                   int count, const std::vector<std::string>& headerNames,
+                                   const std::vector<std::string>& headerValues) const {
+  THtml html(TemplatePath(templateName));
+  std::vector<std::string> names;
+  for (int k = 0; k < count; ++k) names.push_back(std::string("[$") + rowNames[k] + "]");
+  for (int row = 0; row < ItemCount(); ++row) {
+    std::vector<std::string> values = RowValues(row);
+    html.AddRecord(names.data(), values.data(), count, 1);
+  }
+  html.SetValues(headerNames.data(), headerValues.data(), static_cast<int>(headerNames.size()));
+  const std::string path = PrintFileName();
+  html.SaveToFile(path);
+  return path;
+}
+
+void TReportBase::ExportWorkbook(const std::string& templateName, const char* const rowNames[],
+                                 int count, const std::vector<std::string>& headerNames,
+                                 const std::vector<std::string>& headerValues,
+                                 TExportProgress* progress) const {
+  if (progress) {
+    progress->SetTitle(LanguageText("X00041"));
+    progress->SetDescription(LanguageText("X00042"));
+    progress->SetStatus(LanguageText("X00043"));
+    progress->SetPosition(0);
+  }
+  TExcel excel(TemplatePath(templateName));
+  if (progress) {
+    progress->SetMaximum(ItemCount());
+    progress->SetStatus(LanguageText("X00044"));
+  }
+  std::vector<std::string> names;
+  for (int k = 0; k < count; ++k) names.push_back(std::string("[$QUORRECORD:") + rowNames[k] + "]");
+  for (int row = 0; row < ItemCount(); ++row) {
+    const std::vector<std::string> values = RowValues(row);
+    excel.AddRecord(names.data(), values.data(), count);
+    if (progress) progress->SetPosition(row + 1);
+  }
+  if (progress) progress->SetStatus(LanguageText("X00045"));
+  excel.SetValues(headerNames.data(), headerValues.data(), static_cast<int>(headerNames.size()));
+  excel.Show();
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DataTable.h"
+#include "Format.h"
+#include "ReportThread.h"
+
+namespace QUOR {
+class Entity;
+}
+
+// The report run's messages, numbered as the window events that carry them.
+constexpr int WM_REPORT_FINISHED = 0x8000 + 401;
+constexpr int WM_REPORT_PROGRESS = 0x8000 + 403;
+
+// Where a run reports to. Both are called on the worker thread and must only hand the
+// news on (the window posts it to its own thread); neither may wait for the owner.
+struct TReportNotify {
+  // Row `index` (from 0) of `count` query rows has been processed.
+  std::function<void(int index, int count)> progress;
+  // The run is complete and its result published; called once per run that was not
+  // stopped, also when the query found nothing.
+  std::function<void(unsigned char kind)> finished;
+};
+
+// What the Excel export shows while it writes; the window lends its progress window.
+class TExportProgress {
+ public:
+  virtual ~TExportProgress() = default;
+  virtual void SetTitle(const std::string& text) = 0;
+  virtual void SetDescription(const std::string& text) = 0;
+  virtual void SetStatus(const std::string& text) = 0;
+  virtual void SetMaximum(int maximum) = 0;
+  virtual void SetPosition(int position) = 0;
+};
+
+// The base of the two reports: the criteria the report centre fills in, the run on a
+// worker thread with its own database connection, the result columns, and the frame of
+// the print and the Excel export. The owner writes the criteria and reads the result only
+// while no run is going (Running() false).
+class TReportBase {
+ public:
+  TReportBase();
+  virtual ~TReportBase();
+  TReportBase(const TReportBase&) = delete;
+  TReportBase& operator=(const TReportBase&) = delete;
+
+  // Starts a run with the current criteria; a run still going is stopped first, so its
+  // result never arrives. False when the worker cannot be created.
+  virtual bool Start(TReportNotify notify);
+  // Stops a run in progress and waits for its worker; the report is then without result
+  // and the stopped run sends nothing more.
+  void Stop();
+  // Waits for the worker after its finished message; cheap, the worker is ending.
+  void Wait();
+
+  // The result columns and cell texts of the result tree.
+  virtual int ColumnCount() const { return 0; }
+  virtual int ColumnWidth(int /*column*/) const { return 0; }
+  virtual std::string ColumnCaption(int /*column*/) const { return {}; }
+  virtual int ItemCount() const { return 0; }
+  virtual std::string CellText(int /*row*/, int /*column*/) const { return {}; }
+  // Columns of figures, which the tree aligns to the right.
+  virtual bool NumberColumn(int /*column*/) const { return false; }
+
+  // The written HTML page; empty when there is no result.
+  virtual std::string Print() { return {}; }
+  // Fills the workbook and opens it; true also when there is nothing to export.
+  virtual bool ExportExcel(TExportProgress* /*progress*/ = nullptr) { return false; }
+
+  unsigned char Kind() const { return m_Kind; }
+
+  // The period text of the prints: "from <first day> to <last day>".
+  std::string PeriodText() const;
+  // The first instant of the period and the first instant after it: movements d with
+  // from <= d < to lie in the period, so the whole last day counts.
+  std::string PeriodStartText() const;
+  std::string PeriodEndText() const;
+  // The name of the company that uses the program: GlobalConfig.ini, [Other] CompanyName.
+  static std::string UserCompanyName();
+  // "~$Print_yyyy_mm_dd_HH_MM_SS.~htm" in the temporary folder.
+  static std::string PrintFileName();
+  // The local time now as "yyyy-mm-dd hh:nn:ss".
+  static std::string NowText();
+  // A figure of the prints, the tree and the record cells: the configured decimals.
+  static std::string Number(double x);
+  // Prices at or below zero show as "/".
+  static std::string PriceNumber(double x);
+  static std::string TemplatePath(const std::string& name);
+  static bool PermitPrices();
+
+  double m_DateFrom = 0;
+  double m_DateTo = 0;
+  int m_StorageId = 0;
+  std::string m_CategoryIds;
+  std::string m_Title;
+  std::string m_StorageName;
+  std::string m_CategoryText;
+  int m_GoodsId = -1;
+  int m_IOType = -1;
+  std::string m_GoodsNameFilter;
+  std::string m_CompanyFilter;
+  std::string m_DocumentNoFilter;
+  int m_UserId = -1;
+  bool m_AllTime = false;
+  bool m_ExactMatch = false;
+  bool m_HideIdle = false;
+
+ protected:
+  // The statement of the run: its number and arguments, from the criteria.
+  virtual int StatementNumber() const = 0;
+  virtual QUOR::TVarRecs StatementArgs() const = 0;
+  // Builds the result from the query's rows; false when the run was stopped between rows.
+  virtual bool BuildItems(const QUOR::DataTable& table) = 0;
+  virtual void FreeItems() = 0;
+  // Stores what a complete run found for later runs, inside the run's read transaction;
+  // false when it could not, and nothing is kept then.
+  virtual bool StoreFigures() { return true; }
+
+  // The derived builders report each processed row; throttled, see TReportThread.
+  void ReportProgress(int index, int count);
+  bool StopRequested() const { return m_Thread.StopRequested(); }
+  // The header values that all four prints and exports share, with the placeholder's
+  // prefix ("[$" or "[$QUOREXCEL:"); the period text is given by the report.
+  void CommonHeader(const std::string& prefix, const std::string& period,
+                    const std::string& printTime, std::vector<std::string>& names,
+                    std::vector<std::string>& values) const;
+
+  // The values of record `row` for the print's and the workbook's row placeholders.
+  virtual std::vector<std::string> RowValues(int row) const = 0;
+  // The print frame: one row per record in order (style 1), then the header values; the
+  // page's path, also when it could not be written.
+  std::string PrintPage(const std::string& templateName, const char* const rowNames[], int count,
+                        const std::vector<std::string>& headerNames,
+                        const std::vector<std::string>& headerValues) const;
+  // The export frame: the same rows into the workbook's record row, the header values,
+  // then the workbook is opened; the progress window follows the rows.
+  void ExportWorkbook(const std::string& templateName, const char* const rowNames[], int count,
+                      const std::vector<std::string>& headerNames,
+                      const std::vector<std::string>& headerValues,
+                      TExportProgress* progress) const;
+  // The logged-in user's name.
+  static std::string OperatorName();
+  // "1,2,3" rebuilt from its integers; empty when any piece is not an integer, which the
+  // database then rejects as an empty list. Keeps anything but ids out of the statement.
+  static std::string IdListText(const std::string& ids);
+
+  unsigned char m_Kind = 0;
+  // Whether the run shows prices and money: the current user's price right, taken when
+  // the run starts so the worker reads no user object.
+  bool m_PermitPrices = false;
+
+ private:
+  void ThreadProc();
+
+  TReportThread m_Thread;
+  TReportNotify m_Notify;
+  // The worker is storing figures: a failure there only means they are not kept.
+  bool m_Storing = false;
+};

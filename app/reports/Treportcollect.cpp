@@ -1,0 +1,372 @@
+#include "Treportcollect.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "Convert.h"
+#include "DBAccess.h"
+#include "Dict.h"
+#include "LanguageText.h"
+#include "TGlobal.h"
+#include "TextEncoding.h"
+#include "Variant.h"
+
+using QUOR::Convert;
+
+namespace {
+
+constexpr int kColumnWidths[] = {30, 90, 70, 40, 90, 75, 75, 90, 75, 75, 90, 75, 75, 90, 75, 75};
+const char* const kRowNames[] = {"SN",     "GName", "GSpecial", "GUnits", "LNum", "LPrice",
+                                 "LMoney", "INum",  "IPrice",   "IMoney", "ONum", "OPrice",
+                                 "OMoney", "TNum",  "TPrice",   "TMoney"};
+constexpr int kRowValueCount = 16;
+// Columns of statement 163.
+enum {
+  cGoodsId,
+  cName,
+  cUnit,
+  cListPrice,
+  cDocument,
+  cIOType,
+  cDate,
+  cCount,
+  cPrice,
+  cFirst,
+  cSpec,
+  cStoredStart,
+  cStoredCount,
+  cStoredMoney,
+  cStoredPrice
+};
+// Opening figures stored per statement, so that no statement text grows without bound.
+constexpr size_t kOpeningsPerStatement = 200;
+
+// The eight totals of the prints, in their order: last count and money, inbound, outbound,
+// closing; the money is count x average price, as the rows print it.
+std::vector<double> Totals(const std::vector<_TRT_COLLECT_ITEM>& items) {
+  std::vector<double> totals(8, 0.0);
+  for (const _TRT_COLLECT_ITEM& item : items) {
+    totals[0] += item.lastCount;
+    totals[1] += item.lastCount * item.lastPrice;
+    totals[2] += item.inCount;
+    totals[3] += item.inCount * item.inPrice;
+    totals[4] += item.outCount;
+    totals[5] += item.outCount * item.outPrice;
+    totals[6] += item.curCount;
+    totals[7] += item.curCount * item.curPrice;
+  }
+  return totals;
+}
+
+struct TSortEntry {
+  std::string key;
+  _TRT_COLLECT_ITEM item;
+};
+
+// std::string compares its bytes as unsigned char, which is the order wanted here.
+void QuickSort(std::vector<TSortEntry>& a, int lo, int hi) {
+  const std::string pivot = a[static_cast<size_t>((lo + hi) / 2)].key;
+  int i = lo;
+  int j = hi;
+  do {
+    while (a[static_cast<size_t>(i)].key < pivot) ++i;
+    while (pivot < a[static_cast<size_t>(j)].key) --j;
+    if (i <= j) {
+      std::swap(a[static_cast<size_t>(i)], a[static_cast<size_t>(j)]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  if (i < hi) QuickSort(a, i, hi);
+  if (lo < j) QuickSort(a, lo, j);
+}
+
+// The stored figures keep a double's 64 bits as an integer, so they come back exactly.
+std::string Bits(double x) {
+  const int64_t bits = std::bit_cast<int64_t>(x);
+  // The smallest integer has no literal of its own: its digits alone do not fit.
+  return bits == INT64_MIN ? "(-9223372036854775807-1)" : std::to_string(bits);
+}
+double FromBits(const QUOR::Variant& value) {
+  return std::bit_cast<double>(Convert::ToInt64(value));
+}
+
+_TRT_COLLECT_ITEM NewItem(const QUOR::DataTable& table, int row) {
+  _TRT_COLLECT_ITEM item;
+  item.goodsId = Convert::ToInt32(table.GetCell(row, cGoodsId));
+  item.goodsName = Convert::ToString(table.GetCell(row, cName));
+  item.unitName = QUOR::Dict::GetWord(Convert::ToInt32(table.GetCell(row, cUnit)));
+  item.specification = Convert::ToString(table.GetCell(row, cSpec));
+  const double listPrice = TReportCollect::nz(Convert::ToDouble(table.GetCell(row, cListPrice)));
+  item.lastCount = TReportCollect::nz(Convert::ToDouble(table.GetCell(row, cFirst)));
+  item.lastPrice = listPrice;
+  item.lastMoney = TReportCollect::nz(item.lastCount * listPrice);
+  // Stored opening figures stand for every movement before their start.
+  if (!Convert::ToString(table.GetCell(row, cStoredStart)).empty()) {
+    item.lastCount = FromBits(table.GetCell(row, cStoredCount));
+    item.lastMoney = FromBits(table.GetCell(row, cStoredMoney));
+    item.lastPrice = FromBits(table.GetCell(row, cStoredPrice));
+  }
+  item.curCount = item.lastCount;
+  item.curMoney = item.lastMoney;
+  item.curPrice = item.lastPrice;
+  return item;
+}
+
+}  // namespace
+
+TReportCollect::TReportCollect() {
+  m_Kind = 1;
+  m_Title = LanguageText("X00050");
+}
+
+// The worker calls this object's builder: it must end before the object does.
+TReportCollect::~TReportCollect() { Stop(); }
+
+double TReportCollect::nz(double x) { return x >= -0.0000001 && x <= 0.0000001 ? 0 : x; }
+
+QUOR::TVarRecs TReportCollect::StatementArgs() const {
+  const std::string storage =
+      m_StorageId == 0 ? " " : "and Z.idStorage=" + std::to_string(m_StorageId);
+  const std::string category =
+      m_CategoryIds == "-1" ? " " : "and A.idCategory IN (" + IdListText(m_CategoryIds) + ")";
+  // Idle goods are left out while the rows are read, with the same bounds as the figures.
+  return {storage, PeriodStartText(), PeriodEndText(), category, m_StorageId};
+}
+
+bool TReportCollect::ApplyMovement(_TRT_COLLECT_ITEM& item, int ioType, double date, double count,
+                                   double price, double from, double to) {
+  if (date < from) {
+    if (ioType == 0) {
+      item.lastCount = nz(item.lastCount + count);
+      item.lastMoney = nz(item.lastMoney + nz(count * price));
+      item.lastPrice = item.lastCount > 0.000001 ? nz(item.lastMoney / item.lastCount) : 0;
+    } else if (ioType == 1) {
+      item.lastCount = nz(item.lastCount - count);
+      item.lastMoney = nz(item.lastMoney - nz(count * item.lastPrice));
+    }
+    item.curCount = item.lastCount;
+    item.curMoney = item.lastMoney;
+    item.curPrice = item.lastPrice;
+    return false;
+  }
+  if (date >= to) return false;
+  if (ioType == 0) {
+    item.inCount += count;
+    item.inMoney += count * price;
+    item.curCount += count;
+    item.curMoney += count * price;
+    item.curPrice = item.curCount > 0.000001 ? nz(item.curMoney / item.curCount) : 0;
+  } else if (ioType == 1) {
+    item.outCount += count;
+    item.outMoney += count * price;
+    item.curCount = nz(item.curCount - count);
+    item.curMoney = nz(item.curMoney - nz(count * item.curPrice));
+  }
+  item.inCount = nz(item.inCount);
+  item.inMoney = nz(item.inMoney);
+  item.outCount = nz(item.outCount);
+  item.outMoney = nz(item.outMoney);
+  return true;
+}
+
+void TReportCollect::CloseItem(_TRT_COLLECT_ITEM& item, bool permitPrices) {
+  item.inPrice = item.inCount > 0 ? item.inMoney / item.inCount : 0;
+  item.outPrice = item.outCount > 0 ? item.outMoney / item.outCount : 0;
+  if (!permitPrices) {
+    item.lastMoney = item.lastPrice = item.inMoney = item.inPrice = 0;
+    item.outMoney = item.outPrice = item.curMoney = item.curPrice = 0;
+  }
+  item.inPrice = nz(item.inPrice);
+  item.outPrice = nz(item.outPrice);
+  item.curCount = nz(item.curCount);
+  item.curMoney = nz(item.curMoney);
+  item.curPrice = nz(item.curPrice);
+}
+
+void TReportCollect::SortItems(std::vector<_TRT_COLLECT_ITEM>& items, int first, int last) {
+  if (first >= last) return;
+  std::vector<TSortEntry> entries;
+  entries.reserve(items.size());
+  for (_TRT_COLLECT_ITEM& item : items)
+    entries.push_back({Platform::Utf8ToGbk(item.goodsName), std::move(item)});
+  QuickSort(entries, first, last);
+  for (size_t k = 0; k < items.size(); ++k) items[k] = std::move(entries[k].item);
+}
+
+bool TReportCollect::BuildItems(const QUOR::DataTable& table) {
+  const double from = std::floor(m_DateFrom);
+  const double to = std::floor(m_DateTo) + 1;
+  const std::string start = PeriodStartText();
+  const int rows = table.RowCount();
+  std::vector<_TRT_COLLECT_ITEM> items;
+  std::vector<bool> moved;
+  m_NewOpenings.clear();
+  // The opening figures are complete once the goods' last row is read; they are kept for
+  // later runs unless they were read for this very start.
+  const auto closeItem = [&](_TRT_COLLECT_ITEM& item, bool stored) {
+    if (!stored)
+      m_NewOpenings.push_back({item.goodsId, item.lastCount, item.lastMoney, item.lastPrice});
+    CloseItem(item, m_PermitPrices);
+  };
+  int currentGoods = -1;
+  bool storedHere = false;
+  for (int i = 0; i < rows; ++i) {
+    if (StopRequested()) return false;
+    const int goodsId = Convert::ToInt32(table.GetCell(i, cGoodsId));
+    const bool hasDocument = !Convert::ToString(table.GetCell(i, cDocument)).empty();
+    if (goodsId != currentGoods) {
+      currentGoods = goodsId;
+      if (!items.empty()) closeItem(items.back(), storedHere);
+      items.push_back(NewItem(table, i));
+      moved.push_back(false);
+      storedHere = Convert::ToString(table.GetCell(i, cStoredStart)) == start;
+    }
+    if (!hasDocument) continue;
+    const bool inPeriod = ApplyMovement(items.back(), Convert::ToInt32(table.GetCell(i, cIOType)),
+                                        Convert::ToDateTime(table.GetCell(i, cDate)),
+                                        nz(Convert::ToDouble(table.GetCell(i, cCount))),
+                                        nz(Convert::ToDouble(table.GetCell(i, cPrice))), from, to);
+    if (inPeriod) moved.back() = true;
+    ReportProgress(i, rows);
+  }
+  if (!items.empty()) closeItem(items.back(), storedHere);
+  std::vector<_TRT_COLLECT_ITEM> result;
+  result.reserve(items.size());
+  for (size_t k = 0; k < items.size(); ++k)
+    if (!m_HideIdle || moved[k]) result.push_back(std::move(items[k]));
+  SortItems(result, 0, static_cast<int>(result.size()) - 1);
+  for (size_t k = 0; k < result.size(); ++k) result[k].serialNo = static_cast<int>(k) + 1;
+  m_Items = std::move(result);
+  return true;
+}
+
+bool TReportCollect::StoreFigures() {
+  QUOR::DBAccess db;
+  const std::string start = PeriodStartText();
+  for (size_t first = 0; first < m_NewOpenings.size(); first += kOpeningsPerStatement) {
+    std::string rows;
+    const size_t last = std::min(m_NewOpenings.size(), first + kOpeningsPerStatement);
+    for (size_t k = first; k < last; ++k) {
+      const TOpening& o = m_NewOpenings[k];
+      rows += (rows.empty() ? "(" : ",(") + std::to_string(o.goodsId) + "," +
+              std::to_string(m_StorageId) + ",'" + start + "'," + Bits(o.count) + "," +
+              Bits(o.money) + "," + Bits(o.price) + ")";
+    }
+    if (db.Exec(164, {rows}) < 0) return false;
+  }
+  m_NewOpenings.clear();
+  return true;
+}
+
+int TReportCollect::ColumnCount() const { return 16; }
+
+int TReportCollect::ColumnWidth(int column) const {
+  return column >= 0 && column < 16 ? kColumnWidths[column] : 0;
+}
+
+std::string TReportCollect::ColumnCaption(int column) const {
+  return column <= 0 ? std::string() : LanguageText("Rpt_Column_Col" + std::to_string(column));
+}
+
+std::string TReportCollect::CellText(int row, int column) const {
+  if (row < 0 || row >= ItemCount()) return {};
+  const _TRT_COLLECT_ITEM& item = m_Items[static_cast<size_t>(row)];
+  switch (column) {
+    case 0:
+      return std::to_string(item.serialNo);
+    case 1:
+      return item.goodsName;
+    case 2:
+      return item.specification;
+    case 3:
+      return item.unitName;
+    case 4:
+      return Number(item.lastCount);
+    case 5:
+      return PriceNumber(item.lastPrice);
+    case 6:
+      return Number(item.lastMoney);
+    case 7:
+      return Number(item.inCount);
+    case 8:
+      return PriceNumber(item.inPrice);
+    case 9:
+      return Number(item.inMoney);
+    case 10:
+      return Number(item.outCount);
+    case 11:
+      return PriceNumber(item.outPrice);
+    case 12:
+      return Number(item.outMoney);
+    case 13:
+      return Number(item.curCount);
+    case 14:
+      return PriceNumber(item.curPrice);
+    case 15:
+      return Number(item.curMoney);
+    default:
+      return {};
+  }
+}
+
+std::vector<std::string> TReportCollect::RowValues(int row) const {
+  const _TRT_COLLECT_ITEM& item = m_Items[static_cast<size_t>(row)];
+  return {std::to_string(item.serialNo),
+          item.goodsName,
+          item.specification,
+          item.unitName,
+          Number(item.lastCount),
+          PriceNumber(item.lastPrice),
+          Number(item.lastCount * item.lastPrice),
+          Number(item.inCount),
+          PriceNumber(item.inPrice),
+          Number(item.inCount * item.inPrice),
+          Number(item.outCount),
+          PriceNumber(item.outPrice),
+          Number(item.outCount * item.outPrice),
+          Number(item.curCount),
+          PriceNumber(item.curPrice),
+          Number(item.curCount * item.curPrice)};
+}
+
+std::string TReportCollect::Print() {
+  if (m_Items.empty()) return {};
+  std::vector<std::string> names;
+  std::vector<std::string> values;
+  CommonHeader("[$", PeriodText(), NowText(), names, values);
+  const char* const totalNames[] = {"TotalLastCount",   "TotalLastMoney", "TotalIncomeCount",
+                                    "TotalIncomeMoney", "TotalOutCount",  "TotalOutMoney",
+                                    "TotalCurCount",    "TotalCurMoney"};
+  names.push_back("[$TotalItemCount]");
+  values.push_back(std::to_string(m_Items.size()));
+  const std::vector<double> totals = Totals(m_Items);
+  for (size_t k = 0; k < totals.size(); ++k) {
+    names.push_back(std::string("[$") + totalNames[k] + "]");
+    values.push_back(Number(totals[k]));
+  }
+  names.push_back("[$Operator]");
+  values.push_back(OperatorName());
+  return PrintPage("PrintMonthReportTemplate.htm", kRowNames, kRowValueCount, names, values);
+}
+
+bool TReportCollect::ExportExcel(TExportProgress* progress) {
+  if (m_Items.empty()) return true;
+  std::vector<std::string> names;
+  std::vector<std::string> values;
+  CommonHeader("[$QUOREXCEL:", PeriodText(), NowText(), names, values);
+  const char* const sumNames[] = {"SumLCount", "SumLMoney", "SumICount", "SumIMoney",
+                                  "SumOCount", "SumOMoney", "SumTCount", "SumTMoney"};
+  const std::vector<double> totals = Totals(m_Items);
+  for (size_t k = 0; k < totals.size(); ++k) {
+    names.push_back(std::string("[$QUOREXCEL:") + sumNames[k] + "]");
+    values.push_back(QUOR::Variant::FormatFloat(totals[k]));
+  }
+  names.push_back("[$QUOREXCEL:Operator]");
+  values.push_back(OperatorName());
+  ExportWorkbook("MonthsReportTemplate.xlsx", kRowNames, kRowValueCount, names, values, progress);
+  return true;
+}

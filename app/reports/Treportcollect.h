@@ -1,0 +1,81 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Treportbase.h"
+
+// One row of the stock summary: a goods' opening stock, its movements within the period
+// and its closing stock, valued at the moving average price.
+struct _TRT_COLLECT_ITEM {
+  int goodsId = 0;
+  int serialNo = 0;
+  std::string goodsName;
+  std::string unitName;
+  std::string specification;
+  double lastCount = 0;
+  double lastPrice = 0;
+  double lastMoney = 0;
+  double inCount = 0;
+  double inPrice = 0;
+  double inMoney = 0;
+  double outCount = 0;
+  double outPrice = 0;
+  double outMoney = 0;
+  double curCount = 0;
+  double curPrice = 0;
+  double curMoney = 0;
+};
+
+// The stock summary of a period for every goods of a warehouse (or all) and of the chosen
+// categories, sorted by name.
+class TReportCollect : public TReportBase {
+ public:
+  TReportCollect();
+  ~TReportCollect() override;
+
+  int ColumnCount() const override;
+  int ColumnWidth(int column) const override;
+  std::string ColumnCaption(int column) const override;
+  int ItemCount() const override { return static_cast<int>(m_Items.size()); }
+  std::string CellText(int row, int column) const override;
+  bool NumberColumn(int column) const override { return column == 0 || column >= 4; }
+  std::string Print() override;
+  bool ExportExcel(TExportProgress* progress = nullptr) override;
+
+  const std::vector<_TRT_COLLECT_ITEM>& Items() const { return m_Items; }
+
+  // A movement of `count` at `price` on `date` (direction 0 in, 1 out) applied to the
+  // record: before `from` it moves the opening stock, from `from` up to (not including)
+  // `to` it is a movement of the period. True when it lies in the period.
+  static bool ApplyMovement(_TRT_COLLECT_ITEM& item, int ioType, double date, double count,
+                            double price, double from, double to);
+  // The average prices of the period; without the price right every price and money is 0.
+  static void CloseItem(_TRT_COLLECT_ITEM& item, bool permitPrices);
+  // Quicksort by the GBK bytes of the names (unsigned), records with equal names in the
+  // order the partitioning leaves them.
+  static void SortItems(std::vector<_TRT_COLLECT_ITEM>& items, int first, int last);
+  // x, or 0 when it lies within 0.0000001 of 0.
+  static double nz(double x);
+
+ protected:
+  int StatementNumber() const override { return 163; }
+  QUOR::TVarRecs StatementArgs() const override;
+  bool BuildItems(const QUOR::DataTable& table) override;
+  void FreeItems() override { m_Items.clear(); }
+  bool StoreFigures() override;
+  // The sixteen values of a printed or exported row.
+  std::vector<std::string> RowValues(int row) const override;
+
+ private:
+  // A goods' opening figures at the period start, to be stored for later runs.
+  struct TOpening {
+    int goodsId;
+    double count;
+    double money;
+    double price;
+  };
+
+  std::vector<_TRT_COLLECT_ITEM> m_Items;
+  std::vector<TOpening> m_NewOpenings;
+};

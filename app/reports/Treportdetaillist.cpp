@@ -1,0 +1,160 @@
+#include "Treportdetaillist.h"
+
+#include "Convert.h"
+#include "DateTime.h"
+#include "Dict.h"
+#include "LanguageText.h"
+#include "TGlobal.h"
+#include "User.h"
+#include "Variant.h"
+
+using QUOR::Convert;
+
+namespace {
+
+constexpr int kColumnWidths[] = {80, 70, 80, 120, 75, 40, 65, 65, 85, 90, 90, 70, 150};
+const char* const kRowNames[] = {"Date",
+                                 "SubType",
+                                 "GoodsSN",
+                                 "GName",
+                                 "GSpecial",
+                                 "GUnits",
+                                 "Count",
+                                 "Price",
+                                 "Money",
+                                 "DocumentNo",
+                                 "DocumentOrignNo",
+                                 "DocumentCreator",
+                                 "DocumentCompanyName"};
+constexpr int kRowValueCount = 13;
+
+// Totals of the prints: count and money (count x price).
+std::pair<double, double> Totals(const std::vector<_TRT_DETAIL_LIST_ITEM>& items) {
+  double count = 0;
+  double money = 0;
+  for (const _TRT_DETAIL_LIST_ITEM& item : items) {
+    count += item.count;
+    money += item.count * item.price;
+  }
+  return {count, money};
+}
+
+}  // namespace
+
+TReportDetailList::TReportDetailList() {
+  m_Kind = 2;
+  m_Title = LanguageText("X00055");
+}
+
+// The worker calls this object's builder: it must end before the object does.
+TReportDetailList::~TReportDetailList() { Stop(); }
+
+QUOR::TVarRecs TReportDetailList::StatementArgs() const {
+  const std::string name = Convert::ToQuoteString(m_GoodsNameFilter);
+  const std::string storage =
+      m_StorageId == 0 ? " " : "where idStorage = " + std::to_string(m_StorageId);
+  const std::string goodsName =
+      m_ExactMatch ? "and B.T_Name LIKE '" + name + "'" : "and B.T_Name Like '%" + name + "%'";
+  const std::string goodsId = m_GoodsId == -1 ? " " : "and B.id = " + std::to_string(m_GoodsId);
+  const std::string category =
+      m_CategoryIds == "-1" ? " " : "and B.idCategory in (" + IdListText(m_CategoryIds) + ")";
+  // The period runs up to, not including, the day after its last day.
+  std::string dates = " ";
+  if (!m_AllTime && g.m_DBType == 1)
+    dates = "and C.CreateDate >= #" + PeriodStartText() + "# and C.CreateDate < #" +
+            PeriodEndText() + "#";
+  else if (!m_AllTime && g.m_DBType == 2)
+    dates = "and C.CreateDate >= '" + PeriodStartText() + "' and C.CreateDate < '" +
+            PeriodEndText() + "'";
+  const std::string user = m_UserId >= 1 ? "and C.idUser = " + std::to_string(m_UserId) : " ";
+  const std::string document = Convert::ToQuoteString(m_DocumentNoFilter);
+  const std::string direction = m_IOType >= 0 ? "and C.IOType = " + std::to_string(m_IOType) : " ";
+  return {storage, goodsName, goodsId,  category, dates, Convert::ToQuoteString(m_CompanyFilter),
+          user,    document,  document, direction};
+}
+
+bool TReportDetailList::BuildItems(const QUOR::DataTable& table) {
+  const int rows = table.RowCount();
+  std::vector<_TRT_DETAIL_LIST_ITEM> items(static_cast<size_t>(rows));
+  for (int i = 0; i < rows; ++i) {
+    if (StopRequested()) return false;
+    _TRT_DETAIL_LIST_ITEM& item = items[static_cast<size_t>(i)];
+    item.documentId = Convert::ToInt32(table.GetCell(i, 0));
+    item.createDate = Convert::ToDateTime(table.GetCell(i, 1));
+    item.kindName = QUOR::Dict::GetWord(Convert::ToInt32(table.GetCell(i, 2)));
+    item.goodsCode = Convert::ToString(table.GetCell(i, 3));
+    item.goodsName = Convert::ToString(table.GetCell(i, 4));
+    item.specification = Convert::ToString(table.GetCell(i, 5));
+    item.unitName = QUOR::Dict::GetWord(Convert::ToInt32(table.GetCell(i, 6)));
+    item.count = Convert::ToDouble(table.GetCell(i, 7));
+    item.price = m_PermitPrices ? Convert::ToDouble(table.GetCell(i, 8)) : 0;
+    item.documentNo = Convert::ToString(table.GetCell(i, 12));
+    item.originNo = Convert::ToString(table.GetCell(i, 13));
+    item.companyName = Convert::ToString(table.GetCell(i, 14));
+    item.userName = QUOR::User::GetUserNameA(Convert::ToInt32(table.GetCell(i, 15)));
+    ReportProgress(i, rows);
+  }
+  m_Items = std::move(items);
+  return true;
+}
+
+int TReportDetailList::ColumnCount() const { return 13; }
+
+int TReportDetailList::ColumnWidth(int column) const {
+  return column >= 0 && column < 13 ? kColumnWidths[column] : 0;
+}
+
+std::string TReportDetailList::ColumnCaption(int column) const {
+  return LanguageText("Rpt_Column_Dlst" + std::to_string(column));
+}
+
+std::string TReportDetailList::CellText(int row, int column) const {
+  if (row < 0 || row >= ItemCount() || column < 0 || column >= kRowValueCount) return {};
+  return RowValues(row)[static_cast<size_t>(column)];
+}
+
+std::vector<std::string> TReportDetailList::RowValues(int row) const {
+  const _TRT_DETAIL_LIST_ITEM& item = m_Items[static_cast<size_t>(row)];
+  return {QUOR::DateTime::ToDateText(item.createDate),
+          item.kindName,
+          item.goodsCode,
+          item.goodsName,
+          item.specification,
+          item.unitName,
+          Number(item.count),
+          Number(item.price),
+          Number(item.count * item.price),
+          item.documentNo,
+          item.originNo,
+          item.userName,
+          item.companyName};
+}
+
+std::string TReportDetailList::ReportPeriod() const {
+  return m_AllTime ? LanguageText("X00056") : PeriodText();
+}
+
+std::string TReportDetailList::Print() {
+  if (m_Items.empty()) return {};
+  std::vector<std::string> names;
+  std::vector<std::string> values;
+  CommonHeader("[$", ReportPeriod(), NowText(), names, values);
+  const auto [count, money] = Totals(m_Items);
+  names.insert(names.end(), {"[$TotalCount]", "[$TotalMoney]"});
+  values.insert(values.end(), {Number(count), Number(money)});
+  return PrintPage("PrintDetailListReportTemplate.htm", kRowNames, kRowValueCount, names, values);
+}
+
+bool TReportDetailList::ExportExcel(TExportProgress* progress) {
+  if (m_Items.empty()) return true;
+  std::vector<std::string> names;
+  std::vector<std::string> values;
+  CommonHeader("[$QUOREXCEL:", ReportPeriod(), NowText(), names, values);
+  const auto [count, money] = Totals(m_Items);
+  names.insert(names.end(), {"[$QUOREXCEL:SumCount]", "[$QUOREXCEL:SumMoney]"});
+  values.insert(values.end(),
+                {QUOR::Variant::FormatFloat(count), QUOR::Variant::FormatFloat(money)});
+  ExportWorkbook("DetailListReportTemplate.xlsx", kRowNames, kRowValueCount, names, values,
+                 progress);
+  return true;
+}

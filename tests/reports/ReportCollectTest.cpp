@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DBAccess.h"
+#include "DateTime.h"
+#include "ReportDatabase.h"
+#include "TestSupport.h"
+#include "Treportcollect.h"
+
+namespace {
+
+using QUOR::DateTime::EncodeDate;
+
+// The figures of one row, worked out by hand from tests/fixtures/reports.sql.
+struct Row {
+  std::string name;
+  double lastCount, lastPrice, lastMoney;
+  double inCount, inPrice, inMoney;
+  double outCount, outPrice, outMoney;
+  double curCount, curPrice, curMoney;
+};
+
+// March 2024, all warehouses and categories, with the price right.
+//  Bolt: 4 + 6 at 5 = 50, in before March 2 at 6 -> 12 at 62/12; out 1 at 7 in the last
+//   minute of March 31 -> 11, 62 - 62/12.
+//  Nut <M8>: 3 at 2; out 1 at 2 at the first second of March 1 -> 2 at 2.
+//  apple: no stock, no price, no movement.
+//  垫片: 2 at 3 = 6; in 1 at 5 -> 3, 11; out 5 at 8 in the last minute -> -2, 11 - 5 x 11/3.
+//  螺丝: 10 at 2 = 20, in before 10 at 4 -> 20 at 3; out 5 at 6, in 5 at 3 -> 20 at 3.
+const std::vector<Row> kMarch = {
+    {"Bolt", 12, 62.0 / 12, 62, 0, 0, 0, 1, 7, 7, 11, 62.0 / 12, 62 - 62.0 / 12},
+    {"Nut <M8>", 3, 2, 6, 0, 0, 0, 1, 2, 2, 2, 2, 4},
+    {"apple", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {"垫片", 2, 3, 6, 1, 5, 5, 5, 8, 40, -2, 11.0 / 3, 11 - 5 * 11.0 / 3},
+    {"螺丝", 20, 3, 60, 5, 3, 15, 5, 6, 30, 20, 3, 60},
+};
+
+void ExpectRows(const std::vector<_TRT_COLLECT_ITEM>& items, const std::vector<Row>& rows) {
+  ASSERT_EQ(items.size(), rows.size());
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const _TRT_COLLECT_ITEM& item = items[k];
+    const Row& row = rows[k];
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(item.goodsName, row.name);
+    EXPECT_EQ(item.serialNo, static_cast<int>(k) + 1);
+    const double got[] = {item.lastCount, item.lastPrice, item.lastMoney, item.inCount,
+                          item.inPrice,   item.inMoney,   item.outCount,  item.outPrice,
+                          item.outMoney,  item.curCount,  item.curPrice,  item.curMoney};
+    const double want[] = {row.lastCount, row.lastPrice, row.lastMoney, row.inCount,
+                           row.inPrice,   row.inMoney,   row.outCount,  row.outPrice,
+                           row.outMoney,  row.curCount,  row.curPrice,  row.curMoney};
+    for (size_t f = 0; f < std::size(got); ++f) EXPECT_NEAR(got[f], want[f], 1e-9) << "field " << f;
+  }
+}
+
+class ReportCollectTest : public ::testing::Test {
+ protected:
+  // The summary of one month with all warehouses and categories.
+  void Month(int year, int month) {
+    m_Report.m_DateFrom = EncodeDate(year, month, 1);
+    m_Report.m_DateTo = EncodeDate(year, month, QUOR::DateTime::DaysInMonth(year, month));
+    m_Report.m_StorageId = 0;
+    m_Report.m_CategoryIds = "-1";
+  }
+
+  vtest::ReportDatabase m_Db;
+  TReportCollect m_Report;
+};
+
+TEST_F(ReportCollectTest, MonthFiguresFollowTheMovingAverageAndCountBothBoundSeconds) {
+  Month(2024, 3);
+  const auto progress = vtest::ReportDatabase::Run(m_Report);
+  ExpectRows(m_Report.Items(), kMarch);
+  EXPECT_EQ(m_Report.Items()[4].unitName, "个");
+  EXPECT_EQ(m_Report.Items()[3].specification, "Φ8");
+  // One progress report per movement row (the goods without movement send none); the
+  // last one names the last row.
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back().first + 1, progress.back().second);
+}
+
+TEST_F(ReportCollectTest, ClosingStockOfAMonthIsTheOpeningStockOfTheNext) {
+  Month(2024, 3);
+  vtest::ReportDatabase::Run(m_Report);
+  const std::vector<_TRT_COLLECT_ITEM> march = m_Report.Items();
+  Month(2024, 4);
+  vtest::ReportDatabase::Run(m_Report);
+  const std::vector<_TRT_COLLECT_ITEM>& april = m_Report.Items();
+  ASSERT_EQ(march.size(), april.size());
+  for (size_t k = 0; k < march.size(); ++k) {
+    SCOPED_TRACE(march[k].goodsName);
+    EXPECT_NEAR(april[k].lastCount, march[k].curCount, 1e-9);
+    EXPECT_NEAR(april[k].lastMoney, march[k].curMoney, 1e-9);
+  }
+  EXPECT_NEAR(april[4].inCount, 100, 1e-9) << "April 1 at 00:00:00 lies in April";
+}
+
+TEST_F(ReportCollectTest, StoredOpeningsGiveTheFullReadsFiguresAndGoWithABackDatedMovement) {
+  QUOR::DBAccess db;
+  const auto openings = [&db](const std::string& where) {
+    return db.ExecScalar("select count(*) from M_GoodsOpening where " + where).AsInt32();
+  };
+  Month(2024, 4);
+  vtest::ReportDatabase::Run(m_Report);
+  const std::vector<_TRT_COLLECT_ITEM> fullRead = m_Report.Items();
+  EXPECT_EQ(openings("PeriodStart = '2024-04-01 00:00:00' and idStorage = 0"), 5);
+  db.Exec("delete from M_GoodsOpening");
+  Month(2024, 3);
+  vtest::ReportDatabase::Run(m_Report);
+  EXPECT_EQ(openings("PeriodStart = '2024-03-01 00:00:00'"), 5);
+  // April from the openings of March 1 and March's movements: the same to the last bit.
+  Month(2024, 4);
+  vtest::ReportDatabase::Run(m_Report);
+  ASSERT_EQ(m_Report.Items().size(), fullRead.size());
+  for (size_t k = 0; k < fullRead.size(); ++k) {
+    const _TRT_COLLECT_ITEM& a = m_Report.Items()[k];
+    const _TRT_COLLECT_ITEM& b = fullRead[k];
+    EXPECT_EQ(std::vector<double>({a.lastCount, a.lastPrice, a.lastMoney, a.curCount, a.curPrice,
+                                   a.curMoney, a.inMoney, a.outMoney}),
+              std::vector<double>({b.lastCount, b.lastPrice, b.lastMoney, b.curCount, b.curPrice,
+                                   b.curMoney, b.inMoney, b.outMoney}))
+        << b.goodsName;
+  }
+  // An inbound of 螺丝 in February takes its later openings away; March counts it.
+  db.Exec(
+      "INSERT INTO T_DepotDoc (id, T_Code, idCompany, iduser, CreateDate, IOType, InvType, "
+      "Deleted) VALUES (7, 'D7', 1, 1, '2024-02-20 09:00:00', 0, 11, 0)");
+  db.Exec(
+      "INSERT INTO T_DocumentList (idDepotDoc, idGoods, idShelf, IOCount, IOPrice, Deleted) "
+      "VALUES (7, 1, 1, 10, 3, 0)");
+  EXPECT_EQ(openings("idGoods = 1"), 0);
+  EXPECT_EQ(openings("idGoods = 2"), 2);
+  Month(2024, 3);
+  vtest::ReportDatabase::Run(m_Report);
+  EXPECT_NEAR(m_Report.Items()[4].lastCount, 30, 1e-9);
+  EXPECT_NEAR(m_Report.Items()[4].lastMoney, 90, 1e-9);
+  // A changed opening stock takes all of the goods' openings away.
+  db.Exec("UPDATE T_GoodsStorage SET StartCount = 5 WHERE idGoods = 2 AND idShelf = 2");
+  EXPECT_EQ(openings("idGoods = 2"), 0);
+}
+
+TEST_F(ReportCollectTest, FiltersNarrowTheGoodsAndTheirMovements) {
+  const Row bStoreBolt = {"Bolt", 8, 5.25, 42, 0, 0, 0, 0, 0, 0, 8, 5.25, 42};
+  struct Case {
+    const char* what;
+    int storage;
+    const char* categories;
+    bool hideIdle;
+    std::vector<Row> rows;
+  };
+  const Case cases[] = {
+      {"idle goods hidden; the bound seconds count as movement",
+       0,
+       "-1",
+       true,
+       {kMarch[0], kMarch[1], kMarch[3], kMarch[4]}},
+      {"warehouse 2: its shelf's opening stock and movements only", 2, "-1", false, {bStoreBolt}},
+      {"warehouse 2 without movement in March", 2, "-1", true, {}},
+      {"category 2", 0, "2", false, {kMarch[2], kMarch[3]}},
+      {"categories 1 and 2 with blanks", 0, " 1, 2", false, kMarch},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Month(2024, 3);
+    m_Report.m_StorageId = c.storage;
+    m_Report.m_CategoryIds = c.categories;
+    m_Report.m_HideIdle = c.hideIdle;
+    vtest::ReportDatabase::Run(m_Report);
+    std::vector<Row> rows = c.rows;
+    ExpectRows(m_Report.Items(), rows);
+  }
+}
+
+TEST_F(ReportCollectTest, WithoutThePriceRightOnlyCountsRemain) {
+  m_Db.LogIn(vtest::ReportDatabase::kClerk);
+  Month(2024, 3);
+  vtest::ReportDatabase::Run(m_Report);
+  std::vector<Row> rows = kMarch;
+  for (Row& row : rows)
+    row.lastPrice = row.lastMoney = row.inPrice = row.inMoney = row.outPrice = row.outMoney =
+        row.curPrice = row.curMoney = 0;
+  ExpectRows(m_Report.Items(), rows);
+  EXPECT_EQ(m_Report.CellText(4, 5), "/");
+  EXPECT_EQ(m_Report.CellText(4, 6), "0");
+  EXPECT_EQ(m_Report.CellText(4, 13), "20.00");
+}
+
+TEST_F(ReportCollectTest, ColumnsAndCellTexts) {
+  EXPECT_EQ(m_Report.ColumnCount(), 16);
+  std::vector<int> widths;
+  for (int c = 0; c < 16; ++c) widths.push_back(m_Report.ColumnWidth(c));
+  EXPECT_EQ(widths,
+            (std::vector<int>{30, 90, 70, 40, 90, 75, 75, 90, 75, 75, 90, 75, 75, 90, 75, 75}));
+  EXPECT_EQ(m_Report.ColumnCaption(0), "");
+  EXPECT_EQ(m_Report.ColumnCaption(1), "货品名称");
+  EXPECT_EQ(m_Report.ColumnCaption(15), "结存金额");
+  Month(2024, 3);
+  vtest::ReportDatabase::Run(m_Report);
+  const std::vector<std::string> bolt = {"1",     "Bolt",  "M10",  "件",   "12.00", "5.17",
+                                         "62.00", "0",     "/",    "0",    "1.00",  "7.00",
+                                         "7.00",  "11.00", "5.17", "56.83"};
+  for (int c = 0; c < 16; ++c) EXPECT_EQ(m_Report.CellText(0, c), bolt[static_cast<size_t>(c)]);
+  EXPECT_EQ(m_Report.CellText(2, 5), "/") << "a price of 0 shows as /";
+}
+
+TEST_F(ReportCollectTest, PrintCarriesEscapedRowsAndTotals) {
+  EXPECT_EQ(m_Report.Print(), "") << "no result, no page";
+  Month(2024, 3);
+  m_Report.m_StorageName = "所有仓库";
+  m_Report.m_CategoryText = "<all>";
+  vtest::ReportDatabase::Run(m_Report);
+  const std::string path = m_Report.Print();
+  ASSERT_TRUE(path.starts_with(m_Db.TempFolder() + "~$Print_")) << path;
+  EXPECT_TRUE(path.ends_with(".~htm"));
+  const std::string page = vtest::ReadFile(path);
+  const std::string expected[] = {
+      "库存汇总报表", "从 2024-03-01 到 2024-03-31", "&lt;all&gt;", "系统管理员",
+      // Rows in name order; apple's prices print as "/".
+      ">1</td><td class=\"Text\">Bolt</td>", ">2</td><td class=\"Text\">Nut &lt;M8&gt;</td>",
+      ">3</td><td class=\"Text\">apple</td><td class=\"Text\">&nbsp;</td><td "
+      "class=\"Text\">个</td><td class=\"CellText\">0</td><td class=\"CellText\">/</td>",
+      ">5</td><td class=\"Text\">螺丝</td>",
+      // Totals: 5 goods; last 37 / 134, in 6 / 20, out 12 / 79, closing 31 / 113.5.
+      "共 5 种货品", "<td>37.00</td><td></td><td>134.00</td>",
+      "<td>6.00</td><td></td><td>20.00</td>", "<td>12.00</td><td></td><td>79.00</td>",
+      "<td>31.00</td><td></td><td>113.50</td>"};
+  for (const std::string& text : expected) EXPECT_NE(page.find(text), std::string::npos) << text;
+  EXPECT_LT(page.find(">Bolt<"), page.find(">螺丝<"));
+  EXPECT_EQ(page.find("[$"), std::string::npos) << "every placeholder is filled";
+}
+
+}  // namespace

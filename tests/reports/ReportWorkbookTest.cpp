@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DateTime.h"
+#include "ReportDatabase.h"
+#include "TGlobal.h"
+#include "Texcel.h"
+#include "Treportcollect.h"
+#include "Treportdetaillist.h"
+#include "XlsxWorkbook.h"
+
+namespace {
+
+using QUOR::DateTime::EncodeDate;
+
+// Read by the openpyxl check (tests/reports/check_report_workbooks.py) after this program ran.
+const char* kSummaryCheckFile = "report-summary.xlsx";
+const char* kDetailCheckFile = "report-detail.xlsx";
+
+// Records what the export shows in its progress window.
+class ProgressLog : public TExportProgress {
+ public:
+  void SetTitle(const std::string& text) override { log.push_back("title " + text); }
+  void SetDescription(const std::string&) override {}
+  void SetStatus(const std::string& text) override { log.push_back("status " + text); }
+  void SetMaximum(int maximum) override { log.push_back("max " + std::to_string(maximum)); }
+  void SetPosition(int position) override { log.push_back("pos " + std::to_string(position)); }
+  std::vector<std::string> log;
+};
+
+class ReportWorkbookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_SavedOpener =
+        TExcel::SetOpener([this](const std::string& path) { m_Opened.push_back(path); });
+  }
+  void TearDown() override { TExcel::SetOpener(m_SavedOpener); }
+
+  // Exports the report and copies the workbook to `name` in the test program folder.
+  std::string Export(TReportBase& report, const std::string& name, TExportProgress* progress) {
+    m_Opened.clear();
+    EXPECT_TRUE(report.ExportExcel(progress));
+    if (m_Opened.size() != 1) return {};
+    std::filesystem::copy_file(m_Opened[0], name,
+                               std::filesystem::copy_options::overwrite_existing);
+    return name;
+  }
+
+  vtest::ReportDatabase m_Db;
+  std::vector<std::string> m_Opened;
+
+ private:
+  TExcel::TOpener m_SavedOpener;
+};
+
+TEST_F(ReportWorkbookTest, SummaryWorkbookHoldsRowsAndFullPrecisionSums) {
+  TReportCollect report;
+  EXPECT_TRUE(report.ExportExcel(nullptr)) << "no result: nothing to export";
+  EXPECT_TRUE(m_Opened.empty());
+  report.m_DateFrom = EncodeDate(2024, 3, 1);
+  report.m_DateTo = EncodeDate(2024, 3, 31);
+  report.m_CategoryIds = "-1";
+  vtest::ReportDatabase::Run(report);
+  ProgressLog progress;
+  Platform::XlsxWorkbook book;
+  ASSERT_TRUE(book.Open(Export(report, kSummaryCheckFile, &progress)));
+  EXPECT_EQ(book.CellText(1, 1), "库存汇总报表");
+  EXPECT_EQ(book.CellText(3, 9), "统计期间：从 2024-03-01 到 2024-03-31");
+  EXPECT_EQ(book.CellText(6, 2), "Bolt");
+  EXPECT_EQ(book.CellText(9, 2), "垫片");
+  EXPECT_EQ(progress.log.front(), "title 导出到 Excel");
+  EXPECT_NE(std::find(progress.log.begin(), progress.log.end(), "max 5"), progress.log.end());
+  EXPECT_EQ(progress.log[progress.log.size() - 2], "pos 5");
+
+  // Category 2 alone: the closing money -2 x 11/3 in full precision, the print's rounding
+  // nowhere.
+  report.m_CategoryIds = "2";
+  vtest::ReportDatabase::Run(report);
+  ASSERT_TRUE(book.Open(Export(report, "report-summary-food.xlsx", nullptr)));
+  EXPECT_EQ(book.CellText(9, 16), "-7.33333333333333");
+}
+
+TEST_F(ReportWorkbookTest, DetailWorkbookForAllDates) {
+  TReportDetailList report;
+  report.m_AllTime = true;
+  report.m_CategoryIds = "-1";
+  vtest::ReportDatabase::Run(report);
+  Platform::XlsxWorkbook book;
+  ASSERT_TRUE(book.Open(Export(report, kDetailCheckFile, nullptr)));
+  EXPECT_EQ(book.CellText(3, 7), "统计期间：所有时间段");
+  EXPECT_EQ(book.CellText(5, 4), "螺丝");
+  EXPECT_EQ(book.CellText(15, 7), "130");
+}
+
+}  // namespace

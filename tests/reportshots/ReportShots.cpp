@@ -1,0 +1,111 @@
+// Pictures of the report centre with each report's result, and the printed reports as PDF.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <filesystem>
+#include <future>
+
+#include "ReportCenter.h"
+#include "Screenshots.h"
+#include "TGlobal.h"
+#include "TableSysConfig.h"
+#include "TestSupport.h"
+#include "Treportcollect.h"
+#include "Treportdetaillist.h"
+#include "WindowTestSupport.h"
+
+// Qt WebEngine 6.4 frees one of its own objects through a base of another size when a page
+// goes; the sanitizers of the debug build would end the program there, in the library's code.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+
+namespace {
+
+// The report centre after a run of the report of that type over March 2024.
+std::unique_ptr<QWidget> ReportCenterWithResult(unsigned char type) {
+  QUOR::TableSysConfig::InitDbConfigValue();
+  auto window = std::make_unique<TfmReportCenter>();
+  window->SelectReportType(type);
+  window->InitFilters();
+  window->resize(1240, 560);
+  window->findChild<QComboBox*>("cbYearSel")->setCurrentIndex(24);
+  window->findChild<QComboBox*>("cbMonthSel")->setCurrentIndex(2);
+  window->findChild<QRadioButton*>("rbAllTime")->setChecked(true);
+  window->tbExecReportClick();
+  EXPECT_TRUE(QTest::qWaitFor([&window] { return !window->Running(); }, 20000));
+  return window;
+}
+
+// Prints the HTML page into a PDF file the way the preview's printer lays it out: A4
+// landscape.
+bool PrintToPdf(const std::string& page, const std::string& pdf) {
+  QWebEnginePage web;
+  QEventLoop loop;
+  bool printed = false;
+  QObject::connect(&web, &QWebEnginePage::loadFinished, [&](bool ok) {
+    if (!ok) return loop.quit();
+    web.printToPdf(QString::fromStdString(pdf),
+                   QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+  });
+  QObject::connect(&web, &QWebEnginePage::pdfPrintingFinished, [&](const QString&, bool ok) {
+    printed = ok;
+    loop.quit();
+  });
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  // The page's name ends in ".~htm": it is given to the browser as HTML.
+  QFile file(QString::fromStdString(page));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  web.setHtml(QString::fromUtf8(file.readAll()), QUrl::fromLocalFile(file.fileName()));
+  loop.exec();
+  return printed;
+}
+
+}  // namespace
+
+VANTRY_SCREENSHOT_WITH_DATA(ReportCenterSummary, "tests/fixtures/reports.sql") {
+  return ReportCenterWithResult(1);
+}
+
+VANTRY_SCREENSHOT_WITH_DATA(ReportCenterDetail, "tests/fixtures/reports.sql") {
+  return ReportCenterWithResult(2);
+}
+
+TEST(ReportPrints, BothReportsPrintAsPdf) {
+  vtest::WindowDatabase database(vtest::ReadFile(vtest::SourcePath("tests/fixtures/reports.sql")));
+  database.LogIn();
+  QUOR::TableSysConfig::InitDbConfigValue();
+  // The fixture's folder stands in as the program folder; its templates are the sources'.
+  std::filesystem::create_directory_symlink(vtest::SourcePath("resources/templates"),
+                                            g.m_AppPath + "Templates");
+  vtest::TempDir temp;
+  const std::string savedTemp = g.m_TempFolder;
+  g.m_TempFolder = temp.Path();
+  TReportCollect summary;
+  TReportDetailList detail;
+  detail.m_AllTime = true;
+  for (TReportBase* report : std::initializer_list<TReportBase*>{&summary, &detail}) {
+    report->m_DateFrom = 45352;  // 2024-03-01
+    report->m_DateTo = 45382;
+    report->m_CategoryIds = "-1";
+    report->m_StorageName = "所有仓库";
+    report->m_CategoryText = "所有类别";
+    std::promise<void> done;
+    TReportNotify notify;
+    notify.finished = [&done](unsigned char) { done.set_value(); };
+    ASSERT_TRUE(report->Start(notify));
+    done.get_future().wait();
+    report->Wait();
+    const std::string name = report == &summary ? "MonthReport.pdf" : "DetailListReport.pdf";
+    EXPECT_TRUE(PrintToPdf(report->Print(), vshot::PicturesFolder() + name)) << name;
+  }
+  g.m_TempFolder = savedTemp;
+}
