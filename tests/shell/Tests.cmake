@@ -9,6 +9,10 @@ set(SHELL_TEST_SOURCES
   shell/StartupTest.cpp
   shell/UpgradeWindowTest.cpp
   shell/WindowServicesTest.cpp
+  # The main window's views, models and rules.
+  shell/MainModelsTest.cpp
+  shell/MainViewRulesTest.cpp
+  shell/MainViewsTest.cpp
 )
 set(SHELL_TEST_LIBRARIES vantryshell vantrydbbuilder)
 set(SHELL_TEST_MAIN vantryqttestmain)
