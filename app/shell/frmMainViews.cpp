@@ -130,7 +130,17 @@ void TMainForm::CreateViews() {
   vtTimeList->setUniformRowHeights(false);
   vtTimeList->setWordWrap(true);
   m_TimeListModel->SetLineHeight(vtTimeList->fontMetrics().height() + 4);
-  SetColumnWidths(vtTimeList, {143, 70});
+  SetColumnWidths(vtTimeList, {143, 90});
+  // The information column takes what the date leaves; the time list gets room for it.
+  vtTimeList->header()->setStretchLastSection(false);
+  vtTimeList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  stDepotView->setSizes({300, 700});
+  // The document's labels keep their height; the page takes the rest.
+  for (QLabel* l : {documentViewSNLabel, documentViewDateLabel, documentViewRemarkLabel}) {
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    l->setContentsMargins(6, 2, 6, 2);
+  }
+  static_cast<QVBoxLayout*>(plDocumentDisplay->layout())->setStretchFactor(cwbDocumentDetail, 1);
   connect(vtGoodsList, &QTreeView::doubleClicked, this, [this](const QModelIndex& row) {
     if (!row.isValid()) return;
     const int node =

@@ -14,3 +14,6 @@ list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryshell)
 # The print preview, and every filled print template as a PDF.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/PrintPreviewShots.cpp)
 list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryreportsui vantrylistprint vantrybrowsertestoptions)
+
+# The main window in each of its views.
+list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/MainViewShots.cpp)

@@ -14,5 +14,5 @@ set(SHELL_TEST_SOURCES
   shell/MainViewRulesTest.cpp
   shell/MainViewsTest.cpp
 )
-set(SHELL_TEST_LIBRARIES vantryshell vantrydbbuilder)
+set(SHELL_TEST_LIBRARIES vantryshell vantrydbbuilder vantrybrowsertestoptions)
 set(SHELL_TEST_MAIN vantryqttestmain)

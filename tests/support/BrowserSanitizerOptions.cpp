@@ -7,5 +7,6 @@ extern "C" const char* __asan_default_options() { return "new_delete_type_mismat
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libQt6WebEngineCore.so\n"
-         "leak:libfontconfig.so\n";
+         "leak:libfontconfig.so\n"
+         "leak:libudev.so\n";
 }
