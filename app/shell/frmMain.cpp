@@ -460,7 +460,6 @@ void TMainForm::SetView(int view) {
   ShowOnePanel(page, {plGoodsList, plDepotList, plDocumentList, plCompanyView});
 }
 
-
 void TMainForm::tmrADTickerTimer() {}
 
 void TMainForm::ExitExecute() { close(); }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QEvent>
-#include <QModelIndex>
 #include <QMainWindow>
+#include <QModelIndex>
 #include <memory>
 #include <string>
 
@@ -270,6 +270,8 @@ class TMainForm : public QMainWindow {
   void SelectNode(QTreeView* tree, const QModelIndex& node);
   void CopyGoods();
   void PasteGoods();
+  bool AcceptsDrop(int dragged, int target) const;
+  void MoveNode(int dragged, int target);
 
   QAction* NewAction(const char* name);
   QToolButton* NewToolButton(const char* name, QAction* action, QWidget* parent);

@@ -75,7 +75,8 @@ bool ReloadKeepingState(QTreeView* view, Model* model, KeyOf keyOf, Rebuild rebu
     if (view->isExpanded(model->IndexOfNode(node))) expanded.insert(keyOf(model->Record(node)));
   const int current = TTreeNodeModel::NodeOf(view->currentIndex());
   const bool hadCurrent = current > 0 && current < model->NodeCount();
-  const std::pair<int, int> currentKey = hadCurrent ? keyOf(model->Record(current)) : std::pair{0, 0};
+  const std::pair<int, int> currentKey =
+      hadCurrent ? keyOf(model->Record(current)) : std::pair{0, 0};
   rebuild();
   view->expand(model->index(0, 0));
   QModelIndex restored;
@@ -95,7 +96,8 @@ void TMainForm::CreateViews() {
   m_Loader = new TListLoader(this);
   m_GoodsTreeModel = new TCategoryTreeModel(this);
   m_DocumentTreeModel = new TTimeListModel({QString::fromUtf8("时间")}, this);
-  m_TimeListModel = new TTimeListModel({QString::fromUtf8("信息"), QString::fromUtf8("日期")}, this);
+  m_TimeListModel =
+      new TTimeListModel({QString::fromUtf8("信息"), QString::fromUtf8("日期")}, this);
   m_CompanyTreeModel = new TCompanyTreeModel(this);
   m_GoodsListModel = new TGoodsListModel(this);
   m_PeriodListModel = new TDocumentListModel(this);
@@ -143,8 +145,8 @@ void TMainForm::CreateViews() {
   static_cast<QVBoxLayout*>(plDocumentDisplay->layout())->setStretchFactor(cwbDocumentDetail, 1);
   connect(vtGoodsList, &QTreeView::doubleClicked, this, [this](const QModelIndex& row) {
     if (!row.isValid()) return;
-    const int node =
-        m_GoodsTreeModel->FindNode(m_GoodsListModel->RecordAt(row.row()).id, __viGoodsCategory::kindGoods);
+    const int node = m_GoodsTreeModel->FindNode(m_GoodsListModel->RecordAt(row.row()).id,
+                                                __viGoodsCategory::kindGoods);
     if (node) SelectNode(vtGoodsCategory, m_GoodsTreeModel->IndexOfNode(node));
     tsFuncListSet->setCurrentIndex(0);
   });
@@ -166,6 +168,37 @@ void TMainForm::CreateViews() {
   keywordsEdit->setStyleSheet("color: gray;");
   CreateGoodsPanel();
   CreateCompanyPanel();
+  vtGoodsCategory->setDragDropMode(QAbstractItemView::InternalMove);
+  vtGoodsCategory->setDragEnabled(true);
+  vtGoodsCategory->setAcceptDrops(true);
+  vtGoodsCategory->setDropIndicatorShown(true);
+  m_GoodsTreeModel->SetDropHandlers(
+      [this](int dragged, int target) { return AcceptsDrop(dragged, target); },
+      [this](int dragged, int target) { MoveNode(dragged, target); });
+}
+
+bool TMainForm::AcceptsDrop(int dragged, int target) const {
+  const TCategoryTreeModel& model = *m_GoodsTreeModel;
+  GoodsTreeDrop drop;
+  drop.fromGoodsTree = true;
+  drop.userMayMove = g.m_CurrentUser && g.m_CurrentUser->Permit(QUOR::uaGoodsCreate);
+  drop.hasTarget = target > 0 && target < model.NodeCount();
+  if (!drop.hasTarget) return false;
+  drop.targetIsGoods = model.Record(target).kind == __viGoodsCategory::kindGoods;
+  drop.draggedIsGoods = model.Record(dragged).kind == __viGoodsCategory::kindGoods;
+  drop.targetId = model.Record(target).id;
+  drop.targetInDragged = model.IsInside(target, dragged);
+  drop.draggedParentId = model.Record(dragged).parentId;
+  return AcceptsGoodsTreeDrop(drop);
+}
+
+void TMainForm::MoveNode(int dragged, int target) {
+  const TCategoryTreeModel& model = *m_GoodsTreeModel;
+  const int moved = m_CategoryTree->UpdateNode(model.Record(dragged), model.Record(target).id,
+                                               model.Depth(target) + 1, model.Depth(dragged));
+  // The reload waits until the drag has ended: rebuilding the model inside the drop
+  // would pull the rows from under the view's drag.
+  if (moved >= 1) QTimer::singleShot(0, this, [this] { ReloadGoodsTree(); });
 }
 
 void TMainForm::CreateGoodsPanel() {
@@ -262,7 +295,9 @@ void TMainForm::ReloadGoodsTree() {
 }
 
 void TMainForm::ReloadDocumentTree() {
-  const auto key = [](const __viDepotTimeList& r) { return std::pair<int, int>(r.id, r.GroupNode); };
+  const auto key = [](const __viDepotTimeList& r) {
+    return std::pair<int, int>(r.id, r.GroupNode);
+  };
   const bool kept = ReloadKeepingState(vtDocumentList, m_DocumentTreeModel, key, [this] {
     std::vector<__viDepotTimeList> list;
     int count = 0;
@@ -548,9 +583,8 @@ void TMainForm::ShowDocumentDetail(int documentId) {
   std::string path;
   const bool printed = document.PrintToHtml(path, highlighted);
   documentViewSNLabel->setText(QText("Doc_Code") + ToQ(document.GetCode()));
-  documentViewDateLabel->setText(
-      QText("Doc_Date") +
-      ToQ(QUOR::DateTime::FormatDateTime("yyyy-mm-dd", document.GetCreateDate())));
+  documentViewDateLabel->setText(QText("Doc_Date") + ToQ(QUOR::DateTime::FormatDateTime(
+                                                         "yyyy-mm-dd", document.GetCreateDate())));
   documentViewRemarkLabel->setText(QText("Doc_Remark") + ToQ(document.GetRemark()));
   if (printed) cwbDocumentDetail->load(QUrl::fromLocalFile(ToQ(path)));
 }
@@ -650,9 +684,9 @@ void TMainForm::searchToolButtonClick() {
       m_View = kViewSearchPeriod;
       std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
       int count = 0;
-      TDepotDoc::GetDocumentList(documents, count,
-                                 m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(focused)).CreateDate,
-                                 keyword, m_ByDay == 1);
+      TDepotDoc::GetDocumentList(
+          documents, count, m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(focused)).CreateDate,
+          keyword, m_ByDay == 1);
       const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
       m_PeriodListModel->SetRecords(std::move(shown));
       ShowDocumentListTotals(lblTotalDocumentListMoney, totals.total, totals.paid, true);

@@ -33,8 +33,8 @@ TEST(MainModels, GoodsListSortsByRawValues) {
   TGoodsListModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   // Money 9*2=18, 100*0.1=10, 3*10=30: as text "10" < "18" < "30" too, so 2 must beat 10.
-  model.SetRecords({Goods(1, "b", 9, 2), Goods(2, "a", 100, 0.1), Goods(3, "c", 3, 10),
-                    Goods(4, "d", 2, 1)});
+  model.SetRecords(
+      {Goods(1, "b", 9, 2), Goods(2, "a", 100, 0.1), Goods(3, "c", 3, 10), Goods(4, "d", 2, 1)});
   model.sort(6, Qt::AscendingOrder);
   EXPECT_EQ(Ids(model), (std::vector<int>{4, 2, 1, 3}));
   model.sort(4, Qt::DescendingOrder);
@@ -64,7 +64,8 @@ TEST(MainModels, TreesAddressNodesByNumber) {
   __viGoodsCategory root, category, goods, second;
   root.name = "all", root.id = -1, root.rootFlag = 1;
   category.name = "tools", category.id = 1;
-  goods.name = "wrench", goods.id = 1, goods.kind = __viGoodsCategory::kindGoods, goods.parentId = 1;
+  goods.name = "wrench", goods.id = 1, goods.kind = __viGoodsCategory::kindGoods,
+  goods.parentId = 1;
   second.name = "paper", second.id = 2;
   root.firstChild = &category;
   category.nextSibling = &second;
@@ -99,7 +100,8 @@ TEST(MainModels, TreesAddressNodesByNumber) {
   CompanyTreeNode company;
   company.company.CompanyID = 4, company.company.CompanyNode = 1, company.company.CompanyName = "c";
   _ViCompanyTree companyDocument;
-  companyDocument.CompanyID = 4, companyDocument.DocumentID = 9, companyDocument.DocumentCode = "CK9";
+  companyDocument.CompanyID = 4, companyDocument.DocumentID = 9,
+  companyDocument.DocumentCode = "CK9";
   company.documents = {companyDocument};
   companies.clients = {company};
   TCompanyTreeModel tree;

@@ -3,8 +3,8 @@
 #include "MainViewRules.h"
 
 TEST(MainViewRules, RefreshMaskOfEachView) {
-  const std::pair<int, int> cases[] = {{1, 3},    {2, 13},    {4, 13},   {8, 48},   {16, 80},
-                                       {32, 384}, {64, 640},  {256, -1}, {512, -1}, {2048, -1},
+  const std::pair<int, int> cases[] = {{1, 3},     {2, 13},   {4, 13},   {8, 48},   {16, 80},
+                                       {32, 384},  {64, 640}, {256, -1}, {512, -1}, {2048, -1},
                                        {4096, -1}, {1024, 0}, {0, 0}};
   for (auto [view, mask] : cases) EXPECT_EQ(RefreshMaskOfView(view), mask) << view;
 }
@@ -54,4 +54,32 @@ TEST(MainViewRules, PagesSearchesClearsAndLocates) {
   EXPECT_EQ(LocateTargetOfKind(3).view, 16);
   EXPECT_EQ(LocateTargetOfKind(5).tree, kCompanyTree);
   EXPECT_EQ(LocateTargetOfKind(4).tree, kNoTree);
+}
+
+TEST(MainViewRules, GoodsTreeDrops) {
+  GoodsTreeDrop base;
+  base.fromGoodsTree = base.userMayMove = base.hasTarget = true;
+  base.targetId = 3;
+  base.draggedParentId = 1;
+  EXPECT_TRUE(AcceptsGoodsTreeDrop(base));
+  struct Case {
+    const char* name;
+    void (*change)(GoodsTreeDrop&);
+  };
+  const Case refused[] = {
+      {"from elsewhere", [](GoodsTreeDrop& d) { d.fromGoodsTree = false; }},
+      {"no right", [](GoodsTreeDrop& d) { d.userMayMove = false; }},
+      {"no target", [](GoodsTreeDrop& d) { d.hasTarget = false; }},
+      {"onto a goods", [](GoodsTreeDrop& d) { d.targetIsGoods = true; }},
+      {"goods onto the root", [](GoodsTreeDrop& d) { d.draggedIsGoods = true, d.targetId = -1; }},
+      {"into itself", [](GoodsTreeDrop& d) { d.targetInDragged = true; }},
+      {"onto its own parent", [](GoodsTreeDrop& d) { d.draggedParentId = 3; }},
+  };
+  for (const Case& c : refused) {
+    GoodsTreeDrop drop = base;
+    c.change(drop);
+    EXPECT_FALSE(AcceptsGoodsTreeDrop(drop)) << c.name;
+  }
+  base.targetId = -1;
+  EXPECT_TRUE(AcceptsGoodsTreeDrop(base)) << "a category may go to the root";
 }

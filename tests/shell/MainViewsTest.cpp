@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <memory>
 
 #include "GoodsClipboard.h"
 #include "TCategoryTreeModel.h"
@@ -135,8 +136,8 @@ TEST_F(MainViewsTest, DocumentTreeByMonthAndByDay) {
   QStringList periods;
   for (int row = 0; row < 4; ++row)
     periods << main.m_DocumentTreeModel->index(row, 0).data().toString();
-  EXPECT_EQ(periods, QStringList({"2026年01月15日", "2026年01月08日", "2025年12月20日",
-                                  "2025年12月05日"}));
+  EXPECT_EQ(periods,
+            QStringList({"2026年01月15日", "2026年01月08日", "2025年12月20日", "2025年12月05日"}));
   main.vtDocumentList->setCurrentIndex(main.m_DocumentTreeModel->index(1, 0));
   EXPECT_EQ(main.m_PeriodListModel->rowCount(), 2);
   main.vtDocumentList->setCurrentIndex(
@@ -236,8 +237,7 @@ TEST_F(MainViewsTest, SortingTheGoodsListByMoney) {
   TMainForm& main = *m_Main;
   main.vtGoodsList->header()->setSortIndicator(6, Qt::DescendingOrder);
   QStringList names;
-  for (int row = 0; row < 4; ++row)
-    names << main.m_GoodsListModel->index(row, 1).data().toString();
+  for (int row = 0; row < 4; ++row) names << main.m_GoodsListModel->index(row, 1).data().toString();
   EXPECT_EQ(names, QStringList({"螺母", "螺丝", "扳手", "签字笔"}));
 }
 
@@ -286,6 +286,33 @@ TEST_F(MainViewsTest, ALoginOfAnotherUserRefreshesPricesAndStockValue) {
   main.RefreshAfterLogin();
   main.WaitForLists();
   EXPECT_EQ(main.sbStockPanel->text(), QString::fromUtf8("库存总金额：0"));
-  for (const __viGoodsInfo& goods : main.m_GoodsListModel->Records()) EXPECT_EQ(goods.GoodsPrice, 0);
+  for (const __viGoodsInfo& goods : main.m_GoodsListModel->Records())
+    EXPECT_EQ(goods.GoodsPrice, 0);
   EXPECT_TRUE(main.sbUserPanel->text().contains("keeper"));
+}
+
+TEST_F(MainViewsTest, DragAndDropInTheGoodsTree) {
+  TMainForm& main = *m_Main;
+  TCategoryTreeModel& model = *main.m_GoodsTreeModel;
+  const auto drag = [&](int id, unsigned char kind) {
+    return std::unique_ptr<QMimeData>(
+        model.mimeData({model.IndexOfNode(model.FindNode(id, kind))}));
+  };
+  const auto target = [&](int id, unsigned char kind) {
+    return model.IndexOfNode(model.FindNode(id, kind));
+  };
+  // 五金 (1) onto its own subcategory 紧固件 (2), or onto a goods: refused.
+  EXPECT_FALSE(model.canDropMimeData(drag(1, 0).get(), Qt::MoveAction, -1, -1, target(2, 0)));
+  EXPECT_FALSE(model.canDropMimeData(drag(2, 0).get(), Qt::MoveAction, -1, -1, target(1, 0)));
+  EXPECT_FALSE(model.canDropMimeData(drag(2, 0).get(), Qt::MoveAction, -1, -1, target(3, 1)));
+  // 扳手 (3) into 办公用品 (3): accepted and moved once the drag is over.
+  auto data = drag(3, 1);
+  ASSERT_TRUE(model.canDropMimeData(data.get(), Qt::MoveAction, -1, -1, target(3, 0)));
+  EXPECT_FALSE(model.dropMimeData(data.get(), Qt::MoveAction, -1, -1, target(3, 0)));
+  QTest::qWait(50);
+  const int moved = model.FindNode(3, __viGoodsCategory::kindGoods);
+  ASSERT_GT(moved, 0);
+  EXPECT_EQ(model.Record(model.ParentNode(moved)).id, 3);
+  SelectGoodsNode(3, 0);
+  EXPECT_EQ(GoodsNames(), QStringList({"扳手", "签字笔"}));
 }

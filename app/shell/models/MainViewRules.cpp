@@ -89,7 +89,7 @@ NavTree ClearTreeOfView(int view) {
 
 int ViewAfterTimeListDocument(int view) {
   return view == kViewSearchHistory || view == kViewSearchHistoryPeriod ? kViewSearchHistory
-                                                                       : kViewGoodsDocument;
+                                                                        : kViewGoodsDocument;
 }
 
 int ViewAfterTimeListPeriod(int view) {
@@ -107,4 +107,12 @@ LocateTarget LocateTargetOfKind(long long kind) {
     default:
       return {};
   }
+}
+
+bool AcceptsGoodsTreeDrop(const GoodsTreeDrop& drop) {
+  if (!drop.fromGoodsTree || !drop.userMayMove || !drop.hasTarget || drop.targetIsGoods)
+    return false;
+  // A goods always belongs to a category, never to the root.
+  if (drop.draggedIsGoods && drop.targetId == -1) return false;
+  return !drop.targetInDragged && drop.draggedParentId != drop.targetId;
 }

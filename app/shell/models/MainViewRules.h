@@ -62,3 +62,18 @@ struct LocateTarget {
   int view = 0;
 };
 LocateTarget LocateTargetOfKind(long long kind);
+
+// What decides whether a node dragged in the goods tree may be dropped on the node under
+// the mouse.
+struct GoodsTreeDrop {
+  bool fromGoodsTree = false;
+  bool userMayMove = false;
+  bool hasTarget = false;
+  bool targetIsGoods = false;
+  bool draggedIsGoods = false;
+  int targetId = 0;
+  // The target is the dragged node itself or lies inside its subtree.
+  bool targetInDragged = false;
+  int draggedParentId = 0;
+};
+bool AcceptsGoodsTreeDrop(const GoodsTreeDrop& drop);

@@ -9,9 +9,7 @@
 #include "DateTime.h"
 #include "QNutil.h"
 
-QString NumberText(double value) {
-  return QString::fromUtf8(QUOR::TUtil::FormatDouble(value, -1));
-}
+QString NumberText(double value) { return QString::fromUtf8(QUOR::TUtil::FormatDouble(value, -1)); }
 
 QString ShortDateText(double days) {
   const QUOR::DateParts parts = QUOR::DateTime::Decode(days);

@@ -1,6 +1,13 @@
 #include "TCategoryTreeModel.h"
 
+#include <QMimeData>
+
 #include "ModelTexts.h"
+
+namespace {
+// The dragged node's number, for drags inside the goods tree only.
+constexpr const char* kNodeMimeType = "application/x-vantry-goods-tree-node";
+}  // namespace
 
 TCategoryTreeModel::TCategoryTreeModel(QObject* parent)
     : TTreeNodeModel({QString::fromUtf8("名称")}, parent), m_Records(1) {}
@@ -44,6 +51,60 @@ QVariant TCategoryTreeModel::NodeData(int node, int column, int role) const {
   if (role == Qt::DisplayRole) return QString::fromUtf8(record.name);
   if (role == Qt::DecorationRole)
     return ListIcon(record.kind == __viGoodsCategory::kindGoods ? ListImage::Goods
-                                                               : ListImage::Category);
+                                                                : ListImage::Category);
   return {};
+}
+
+int TCategoryTreeModel::Depth(int node) const {
+  int depth = 0;
+  for (int at = ParentNode(node); at > 0; at = ParentNode(at)) ++depth;
+  return depth;
+}
+
+bool TCategoryTreeModel::IsInside(int node, int ancestor) const {
+  for (int at = node; at > 0; at = ParentNode(at))
+    if (at == ancestor) return true;
+  return false;
+}
+
+void TCategoryTreeModel::SetDropHandlers(DropCheck check, DropMove move) {
+  m_DropCheck = std::move(check);
+  m_DropMove = std::move(move);
+}
+
+Qt::ItemFlags TCategoryTreeModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = TTreeNodeModel::flags(index);
+  const int node = NodeOf(index);
+  if (node > 0 && node < NodeCount()) flags |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+  return flags;
+}
+
+QStringList TCategoryTreeModel::mimeTypes() const { return {kNodeMimeType}; }
+
+QMimeData* TCategoryTreeModel::mimeData(const QModelIndexList& indexes) const {
+  if (indexes.isEmpty()) return nullptr;
+  auto* data = new QMimeData;
+  data->setData(kNodeMimeType, QByteArray::number(NodeOf(indexes.first())));
+  return data;
+}
+
+int TCategoryTreeModel::DraggedNode(const QMimeData* data) const {
+  if (!data || !data->hasFormat(kNodeMimeType)) return 0;
+  bool ok = false;
+  const int node = data->data(kNodeMimeType).toInt(&ok);
+  return ok && node > 0 && node < NodeCount() ? node : 0;
+}
+
+bool TCategoryTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int,
+                                         const QModelIndex& parent) const {
+  const int dragged = DraggedNode(data);
+  return dragged && m_DropCheck && m_DropCheck(dragged, NodeOf(parent));
+}
+
+bool TCategoryTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
+                                      int column, const QModelIndex& parent) {
+  if (!canDropMimeData(data, action, row, column, parent)) return false;
+  if (m_DropMove) m_DropMove(DraggedNode(data), NodeOf(parent));
+  // The rows were not moved here: the view must not remove the dragged one.
+  return false;
 }

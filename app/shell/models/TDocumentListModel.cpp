@@ -4,7 +4,8 @@
 
 TDocumentListModel::TDocumentListModel(QObject* parent)
     : TRecordListModel(
-          QString::fromUtf8("单据号,日期,类别,凭证号,总数量,总金额,相关公司,经办人").split(','), parent) {}
+          QString::fromUtf8("单据号,日期,类别,凭证号,总数量,总金额,相关公司,经办人").split(','),
+          parent) {}
 
 QVariant TDocumentListModel::RecordData(const _DOCUMENT_LIST_ITEM& document, int column,
                                         int role) const {

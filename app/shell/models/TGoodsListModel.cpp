@@ -3,8 +3,9 @@
 #include "ModelTexts.h"
 
 TGoodsListModel::TGoodsListModel(QObject* parent)
-    : TRecordListModel(QString::fromUtf8("编码,名称,规格,单位,库存,参考价格,金额,类别,备注").split(','),
-                       parent) {}
+    : TRecordListModel(
+          QString::fromUtf8("编码,名称,规格,单位,库存,参考价格,金额,类别,备注").split(','),
+          parent) {}
 
 QVariant TGoodsListModel::RecordData(const __viGoodsInfo& goods, int column, int role) const {
   if (role == Qt::DecorationRole && column == 0) return ListIcon(ListImage::Goods);

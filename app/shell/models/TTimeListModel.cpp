@@ -30,7 +30,8 @@ int TTimeListModel::FindNode(int id, bool group) const {
 int TTimeListModel::LineCount(const __viDepotTimeList& record) {
   if (record.GroupNode) return 1;
   std::string text = record.text;
-  if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+  if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+    text.resize(text.size() - 2);
   int lines = 1;
   for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
     ++lines;
