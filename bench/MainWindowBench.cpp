@@ -27,13 +27,14 @@ namespace {
 
 const vbench::DataSize kLarge = {"L", 20000, 400000, 2000000};
 
-// The process's resident memory in KiB.
-long ResidentKiB() {
+// The process's resident memory in KiB: all of it (VmRSS, which counts the pages of the
+// memory-mapped database file too) or only the anonymous part (RssAnon: heap and caches).
+long ResidentKiB(const char* field = "VmRSS:") {
   std::ifstream status("/proc/self/status");
   std::string key;
   long value = 0;
   while (status >> key) {
-    if (key == "VmRSS:") {
+    if (key == field) {
       status >> value;
       return value;
     }
@@ -80,14 +81,16 @@ void BM_GoodsListCall(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 
+// The window goes before the application object.
+std::unique_ptr<TMainForm> mainWindow;
+
 TMainForm* MainWindow() {
-  static std::unique_ptr<TMainForm> main;
-  if (!main) {
-    main = std::make_unique<TMainForm>();
-    main->show();
-    main->WaitForLists(600000);
+  if (!mainWindow) {
+    mainWindow = std::make_unique<TMainForm>();
+    mainWindow->show();
+    mainWindow->WaitForLists(600000);
   }
-  return main.get();
+  return mainWindow.get();
 }
 
 void BM_RefreshToGoodsListShown(benchmark::State& state) {
@@ -120,20 +123,20 @@ void BM_RefreshToGoodsListShown(benchmark::State& state) {
 }
 
 void BM_MemoryAboveEmptyWindow(benchmark::State& state) {
-  long empty = 0;
+  long empty = 0, emptyAnon = 0;
   {
     QMainWindow window;
     window.resize(1024, 700);
     window.show();
     QCoreApplication::processEvents();
     empty = ResidentKiB();
+    emptyAnon = ResidentKiB("RssAnon:");
   }
-  const long before = ResidentKiB();
-  TMainForm* main = MainWindow();
-  for (auto _ : state) benchmark::DoNotOptimize(main->m_GoodsListModel->rowCount());
+  TMainForm* window = MainWindow();
+  for (auto _ : state) benchmark::DoNotOptimize(window->m_GoodsListModel->rowCount());
   state.counters["empty_window_MiB"] = empty / 1024.0;
-  state.counters["main_window_MiB"] = ResidentKiB() / 1024.0;
-  state.counters["above_empty_MiB"] = (ResidentKiB() - std::min(empty, before)) / 1024.0;
+  state.counters["above_empty_MiB"] = (ResidentKiB() - empty) / 1024.0;
+  state.counters["anon_above_empty_MiB"] = (ResidentKiB("RssAnon:") - emptyAnon) / 1024.0;
 }
 
 }  // namespace
@@ -163,5 +166,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  mainWindow.reset();
   return 0;
 }
