@@ -201,12 +201,26 @@ void TMainForm::MoveNode(int dragged, int target) {
   if (moved >= 1) QTimer::singleShot(0, this, [this] { ReloadGoodsTree(); });
 }
 
+namespace {
+
+// A label of one of the two panels.
+QLabel* PanelLabel(QWidget* panel, const char* name) {
+  auto* label = new QLabel(panel);
+  label->setObjectName(name);
+  return label;
+}
+
+// The panels are two rows of labels high and watched for their layout.
+void FixPanel(QWidget* panel, QObject* watcher) {
+  panel->setMinimumHeight(56);
+  panel->setMaximumHeight(56);
+  panel->installEventFilter(watcher);
+}
+
+}  // namespace
+
 void TMainForm::CreateGoodsPanel() {
-  const auto label = [this](const char* name) {
-    auto* l = new QLabel(goodsThumailPanel);
-    l->setObjectName(name);
-    return l;
-  };
+  const auto label = [this](const char* name) { return PanelLabel(goodsThumailPanel, name); };
   goodsNameLabel = label("goodsNameLabel");
   goodsNameLabel->setStyleSheet("font-weight: bold;");
   goodsSpecialLabel = label("goodsSpecialLabel");
@@ -215,17 +229,11 @@ void TMainForm::CreateGoodsPanel() {
   goodsPriceLabel = label("goodsPriceLabel");
   goodsUnitLabel = label("goodsUnitLabel");
   storagePicChart = new TStockChart(goodsThumailPanel);
-  goodsThumailPanel->setMinimumHeight(56);
-  goodsThumailPanel->setMaximumHeight(56);
-  goodsThumailPanel->installEventFilter(this);
+  FixPanel(goodsThumailPanel, this);
 }
 
 void TMainForm::CreateCompanyPanel() {
-  const auto label = [this](const char* name) {
-    auto* l = new QLabel(companyPanel);
-    l->setObjectName(name);
-    return l;
-  };
+  const auto label = [this](const char* name) { return PanelLabel(companyPanel, name); };
   companyNameLabel = label("companyNameLabel");
   companyNameLabel->setStyleSheet("font-weight: bold;");
   linkManLabel = label("linkManLabel");
@@ -233,9 +241,7 @@ void TMainForm::CreateCompanyPanel() {
   faxNumberLabel = label("faxNumberLabel");
   emailLabel = label("emailLabel");
   companyTypeLabel = label("companyTypeLabel");
-  companyPanel->setMinimumHeight(56);
-  companyPanel->setMaximumHeight(56);
-  companyPanel->installEventFilter(this);
+  FixPanel(companyPanel, this);
 }
 
 namespace {
