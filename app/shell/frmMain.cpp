@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,6 +29,7 @@
 #include "TCategory.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
+#include "TListLoader.h"
 #include "TStorage.h"
 #include "User.h"
 #include "WindowServices.h"
@@ -98,6 +100,7 @@ TMainForm::TMainForm(QWidget* owner)
   stLeftRight->setSizes({250, 750});
   setCentralWidget(stLeftRight);
   CreateStatusBar();
+  CreateViews();
   refreshControlTimer = new QTimer(this);
   refreshControlTimer->setObjectName("refreshControlTimer");
   tmrADTicker = new QTimer(this);
@@ -111,6 +114,8 @@ TMainForm::TMainForm(QWidget* owner)
 }
 
 TMainForm::~TMainForm() {
+  // The list loader's worker goes before the database and the windows it reports to.
+  m_Loader->Stop();
   // Only the program's own temporary folder goes; its parent is the user's private folder.
   QUOR::TUtil::DeleteFolder(g.m_TempFolder);
 }
@@ -407,6 +412,9 @@ void TMainForm::InitMainForm() {
   sbDatabasePanel->setText(ToQ(g.m_DBFile));
   ShowCurrentUser();
   m_ByDay = 0;
+  ReloadGoodsTree();
+  ReloadDocumentTree();
+  ReloadCompanyTree();
   ShowStockValue();
   tsFuncListSetChange(0);
   SetView(1);
@@ -421,18 +429,24 @@ void TMainForm::ShowCurrentUser() {
   sbUserPanel->setText(text);
 }
 
-void TMainForm::ShowStockValue() {
-  double value = 0;
-  if (g.m_CurrentUser && g.m_CurrentUser->Permit(QUOR::uaPriceView))
-    value = TStorage::GetStorageTotalMoney();
-  sbStockPanel->setText(LanguageText("RepertorySum") + ToQ(QUOR::TUtil::FormatDouble(value, -1)));
-}
-
 void TMainForm::tsFuncListSetChange(int index) {
   static const char* const titles[] = {"GoodsString", "DocumentString", "CompanyString"};
   if (index < 0 || index > 2) return;
   pcLeftNav->setCurrentIndex(index);
   funcListLabel->setText(" " + LanguageText(titles[index]));
+  QTreeView* const trees[] = {vtGoodsCategory, vtDocumentList, vtCompanys};
+  const auto selectFirst = [](QTreeView* tree) {
+    QModelIndex node = tree->currentIndex();
+    if (!node.isValid()) node = tree->model()->index(0, 0);
+    if (!node.isValid()) return QModelIndex();
+    QSignalBlocker block(tree->selectionModel());
+    tree->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
+    tree->setFocus();
+    return node;
+  };
+  if (!selectFirst(trees[index]).isValid()) return;
+  RunChangeHandler(index);
+  if (index == 0 && selectFirst(vtTimeList).isValid()) vtTimeListChange(vtTimeList->currentIndex());
 }
 
 void TMainForm::SetView(int view) {
@@ -444,8 +458,6 @@ void TMainForm::SetView(int view) {
   if (view == 32) page = 3;
   ShowOnePanel(page, {plGoodsList, plDepotList, plDocumentList, plCompanyView});
 }
-
-void TMainForm::tbRefreshClick() {}
 
 void TMainForm::tmrADTickerTimer() {}
 
@@ -481,14 +493,36 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == plRightView && event->type() == QEvent::Resize)
     keyboardAgentPanel->move(plRightView->width() - keyboardAgentPanel->width(),
                              plRightView->height() - keyboardAgentPanel->height());
+  if (watched == goodsThumailPanel && event->type() == QEvent::Resize) LayoutGoodsPanel();
+  if (watched == companyPanel && event->type() == QEvent::Resize) LayoutCompanyPanel();
+  if (watched == keywordsEdit && event->type() == QEvent::FocusIn) {
+    keywordsEdit->clear();
+    keywordsEdit->setStyleSheet(QString());
+    g.m_KeyAgentEnabled = 0;
+  }
+  if (watched == keywordsEdit && event->type() == QEvent::FocusOut) {
+    keywordsEdit->setText(LanguageText("App_DefaultSearchText"));
+    keywordsEdit->setStyleSheet("color: gray;");
+    g.m_KeyAgentEnabled = 1;
+  }
+  if (watched == vtGoodsCategory && event->type() == QEvent::KeyPress) {
+    // Ctrl+C and Ctrl+V copy and paste goods; the tree's own copy of the text is not used.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & Qt::ControlModifier) {
+      if (key->key() == Qt::Key_C) {
+        CopyGoods();
+        return true;
+      }
+      if (key->key() == Qt::Key_V) {
+        PasteGoods();
+        return true;
+      }
+    }
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
-// The views, lists, keyboard agent and promotion strip fill these in their own units.
-void TMainForm::OnRefreshViews(long long) {}
-
-void TMainForm::OnLocateItem(long long, long long) {}
-
+// The keyboard agent and the promotion strip fill these in their own units.
 void TMainForm::OnAdviseReady() {}
 
 void TMainForm::OnKeyAgentChar(long long) {}

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMainWindow>
+#include <QModelIndex>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,13 @@ class QToolButton;
 class QTreeView;
 class QWebEngineView;
 class TCategory;
+class TCategoryTreeModel;
+class TCompanyTreeModel;
+class TDocumentListModel;
+class TGoodsListModel;
+class TListLoader;
+class TStockChart;
+class TTimeListModel;
 
 // The window messages of the main window as event types (QEvent::User + the offset from
 // WM_APP).
@@ -62,6 +70,28 @@ class TMainForm : public QMainWindow {
 
   // Status panel 0: the current user.
   void ShowCurrentUser();
+
+  // After a successful login of another user: every tree, the status bar's user and stock
+  // value are read again, so no price of the previous user stays on screen.
+  void RefreshAfterLogin();
+  // Runs the GUI thread's events until the lists loaded off the GUI thread are shown.
+  bool WaitForLists(int milliseconds = 30000);
+
+  // The goods panel, lists and detail pages.
+  void ShowGoodsDetails(int goodsId);
+  void ShowDocumentsOfPeriod(double date);
+  void ShowCompanyDetails(int companyId);
+  void ShowDocumentDetail(int documentId);
+  void UpdateStockChart(double warnLevel, double stock);
+
+  // The models of the trees and lists.
+  TCategoryTreeModel* m_GoodsTreeModel;
+  TTimeListModel* m_DocumentTreeModel;
+  TTimeListModel* m_TimeListModel;
+  TCompanyTreeModel* m_CompanyTreeModel;
+  TGoodsListModel* m_GoodsListModel;
+  TDocumentListModel* m_PeriodListModel;
+  TDocumentListModel* m_CompanyListModel;
 
   // Menu bar and its actions.
   QMenuBar* ammMainMenu;
@@ -148,6 +178,13 @@ class TMainForm : public QMainWindow {
   QTreeView* vtGoodsList;
   QWidget* plDepotList;
   QWidget* goodsThumailPanel;
+  QLabel* goodsNameLabel;
+  QLabel* goodsSpecialLabel;
+  QLabel* currentStorageLabel;
+  QLabel* goodsSNLabel;
+  QLabel* goodsPriceLabel;
+  QLabel* goodsUnitLabel;
+  TStockChart* storagePicChart;
   QSplitter* stDepotView;
   QWidget* plGoodsDepot;
   QLabel* depotTimeTitleLabel;
@@ -163,6 +200,12 @@ class TMainForm : public QMainWindow {
   QTreeView* vtDetailDocumentList;
   QWidget* plCompanyView;
   QWidget* companyPanel;
+  QLabel* companyNameLabel;
+  QLabel* linkManLabel;
+  QLabel* telphoneLabel;
+  QLabel* faxNumberLabel;
+  QLabel* emailLabel;
+  QLabel* companyTypeLabel;
   QLabel* lblTotalCompanyMoney;
   QTreeView* vtCompanyDocumentList;
   QWidget* keyboardAgentPanel;
@@ -176,6 +219,8 @@ class TMainForm : public QMainWindow {
   QTimer* tmrADTicker;
 
  public slots:
+  void searchToolButtonClick();
+  void clearSearchToolButtonClick();
   // Refresh of the current view; the views' refresh comes with the lists.
   void tbRefreshClick();
   void tmrADTickerTimer();
@@ -203,6 +248,31 @@ class TMainForm : public QMainWindow {
   void OnAdviseReady();
   void OnKeyAgentChar(long long character);
 
+  // The trees, lists and detail pages (frmMainViews.cpp).
+  void CreateViews();
+  void CreateGoodsPanel();
+  void CreateCompanyPanel();
+  void LayoutGoodsPanel();
+  void LayoutCompanyPanel();
+  void ReloadGoodsTree();
+  void ReloadDocumentTree();
+  void ReloadCompanyTree();
+  void LoadGoodsList(int categoryId, const std::string& keyword, bool search);
+  void ShowDocumentListTotals(QLabel* label, double total, double paid, bool withPaid);
+  void EnableDelete(bool enabled);
+  void vtGoodsCategoryChange(const QModelIndex& node);
+  void vtGoodsListChange(const QModelIndex& row);
+  void vtTimeListChange(const QModelIndex& node);
+  void vtDocumentListChange(const QModelIndex& node);
+  void vtCompanysChange(const QModelIndex& node);
+  void DocumentListRowChange(TDocumentListModel* model, const QModelIndex& row);
+  void RunChangeHandler(int tree);
+  void SelectNode(QTreeView* tree, const QModelIndex& node);
+  void CopyGoods();
+  void PasteGoods();
+  bool AcceptsDrop(int dragged, int target) const;
+  void MoveNode(int dragged, int target);
+
   QAction* NewAction(const char* name);
   QToolButton* NewToolButton(const char* name, QAction* action, QWidget* parent);
 
@@ -212,4 +282,5 @@ class TMainForm : public QMainWindow {
   _DELETE_ITEM m_Selected;
   int m_GoodsShown = -1;
   unsigned char m_ByDay = 0;
+  TListLoader* m_Loader;
 };

@@ -22,3 +22,6 @@ list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryreportsui vantrylistprint vantrybro
 # The editors, pickers and the settings window.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/EditorShots.cpp)
 list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryeditors)
+
+# The main window in each of its views.
+list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/MainViewShots.cpp)

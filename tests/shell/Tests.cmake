@@ -9,8 +9,12 @@ set(SHELL_TEST_SOURCES
   shell/StartupTest.cpp
   shell/UpgradeWindowTest.cpp
   shell/WindowServicesTest.cpp
+  # The main window's views, models and rules.
+  shell/MainModelsTest.cpp
+  shell/MainViewRulesTest.cpp
+  shell/MainViewsTest.cpp
 )
-set(SHELL_TEST_LIBRARIES vantryshell)
+set(SHELL_TEST_LIBRARIES vantryshell vantrydbbuilder vantrybrowsertestoptions)
 set(SHELL_TEST_MAIN vantryqttestmain)
 
 # The editors, pickers and the settings window.

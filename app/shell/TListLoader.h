@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+struct sqlite3;
+
+// Loads lists that read the whole stock off the GUI thread. One worker thread with its own
+// database object (and so its own connection) runs the requests in turn; each result comes
+// back to the GUI thread, where it is handed over only when no newer request of the same
+// kind was made meanwhile. Stop (also on destruction) interrupts a running statement and
+// waits for the worker.
+class TListLoader : public QObject {
+  Q_OBJECT
+ public:
+  // Runs on the worker; its result is handed to the done function.
+  using Work = std::function<std::shared_ptr<void>()>;
+  // Runs on the GUI thread with the result of the newest request of its kind.
+  using Done = std::function<void(const std::shared_ptr<void>&)>;
+
+  explicit TListLoader(QObject* parent = nullptr);
+  ~TListLoader() override;
+
+  void Request(int kind, Work work, Done done);
+  void Stop();
+  // No request waits, runs or has a result on its way.
+  bool IsIdle() const { return m_Outstanding == 0; }
+  // Runs the GUI thread's events until the loader is idle or the time is up.
+  bool WaitIdle(int milliseconds = 30000);
+
+ private:
+  struct Job {
+    int kind;
+    unsigned token;
+    Work work;
+    Done done;
+  };
+  void Run();
+  void Deliver(const Job& job, const std::shared_ptr<void>& result);
+
+  std::mutex m_Mutex;
+  std::condition_variable m_Wake;
+  std::deque<Job> m_Jobs;
+  bool m_Stopping = false;
+  sqlite3* m_Connection = nullptr;
+  std::thread m_Thread;
+  // GUI thread only.
+  std::map<int, unsigned> m_Latest;
+  int m_Outstanding = 0;
+};

@@ -1,0 +1,748 @@
+// The main window's trees, lists, detail pages, refresh, locate, keyword search and the goods
+// copy through the clipboard.
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+#include <set>
+
+#include "DateTime.h"
+#include "Dict.h"
+#include "GoodsClipboard.h"
+#include "ListFillers.h"
+#include "MainViewRules.h"
+#include "ModelTexts.h"
+#include "TCategory.h"
+#include "TCategoryTreeModel.h"
+#include "TCompany.h"
+#include "TCompanyTreeModel.h"
+#include "TDepotDoc.h"
+#include "TDocumentListModel.h"
+#include "TGlobal.h"
+#include "TGoods.h"
+#include "TGoodsListModel.h"
+#include "TLanguageIni.h"
+#include "TListLoader.h"
+#include "TStockChart.h"
+#include "TStorage.h"
+#include "TTimeListModel.h"
+#include "User.h"
+#include "WindowServices.h"
+#include "frmMain.h"
+
+namespace {
+
+// What the loader loads for the main window; a newer request of a kind outdates older ones.
+enum LoadKind { kLoadGoodsList = 1, kLoadStockValue = 2 };
+
+std::string Text(const char* key) { return g.m_Language ? g.m_Language->GetValue(key) : ""; }
+QString QText(const char* key) { return ToQ(Text(key)); }
+
+void SetColumnWidths(QTreeView* view, std::initializer_list<int> widths) {
+  int column = 0;
+  for (int width : widths) view->header()->resizeSection(column++, width);
+}
+
+// Header clicks sort the list by that column, a second click on it the other way round.
+void MakeSortable(QTreeView* view) {
+  view->setRootIsDecorated(false);
+  view->header()->setSectionsClickable(true);
+  view->header()->setSortIndicatorShown(true);
+  view->header()->setSortIndicator(-1, Qt::AscendingOrder);
+  QObject::connect(view->header(), &QHeaderView::sortIndicatorChanged, view->model(),
+                   [view](int column, Qt::SortOrder order) { view->model()->sort(column, order); });
+}
+
+// Reloads a tree model, keeping the expanded nodes and the current node, by their key. The
+// selection's signals are blocked, so no change handler runs for the reload itself.
+// True when the current node is there again (or there was none).
+template <typename Model, typename KeyOf, typename Rebuild>
+bool ReloadKeepingState(QTreeView* view, Model* model, KeyOf keyOf, Rebuild rebuild) {
+  QSignalBlocker block(view->selectionModel());
+  std::set<std::pair<int, int>> expanded;
+  for (int node = 1; node < model->NodeCount(); ++node)
+    if (view->isExpanded(model->IndexOfNode(node))) expanded.insert(keyOf(model->Record(node)));
+  const int current = TTreeNodeModel::NodeOf(view->currentIndex());
+  const bool hadCurrent = current > 0 && current < model->NodeCount();
+  const std::pair<int, int> currentKey =
+      hadCurrent ? keyOf(model->Record(current)) : std::pair{0, 0};
+  rebuild();
+  view->expand(model->index(0, 0));
+  QModelIndex restored;
+  for (int node = 1; node < model->NodeCount(); ++node) {
+    const std::pair<int, int> key = keyOf(model->Record(node));
+    if (expanded.count(key)) view->expand(model->IndexOfNode(node));
+    if (hadCurrent && !restored.isValid() && key == currentKey) restored = model->IndexOfNode(node);
+  }
+  if (restored.isValid())
+    view->selectionModel()->setCurrentIndex(restored, QItemSelectionModel::ClearAndSelect);
+  return !hadCurrent || restored.isValid();
+}
+
+}  // namespace
+
+void TMainForm::CreateViews() {
+  m_Loader = new TListLoader(this);
+  m_GoodsTreeModel = new TCategoryTreeModel(this);
+  m_DocumentTreeModel = new TTimeListModel({QString::fromUtf8("时间")}, this);
+  m_TimeListModel =
+      new TTimeListModel({QString::fromUtf8("信息"), QString::fromUtf8("日期")}, this);
+  m_CompanyTreeModel = new TCompanyTreeModel(this);
+  m_GoodsListModel = new TGoodsListModel(this);
+  m_PeriodListModel = new TDocumentListModel(this);
+  m_CompanyListModel = new TDocumentListModel(this);
+  const auto bind = [this](QTreeView* view, QAbstractItemModel* model, auto handler) {
+    view->setModel(model);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, handler](const QModelIndex& current) { (this->*handler)(current); });
+  };
+  bind(vtGoodsCategory, m_GoodsTreeModel, &TMainForm::vtGoodsCategoryChange);
+  bind(vtDocumentList, m_DocumentTreeModel, &TMainForm::vtDocumentListChange);
+  bind(vtCompanys, m_CompanyTreeModel, &TMainForm::vtCompanysChange);
+  bind(vtTimeList, m_TimeListModel, &TMainForm::vtTimeListChange);
+  bind(vtGoodsList, m_GoodsListModel, &TMainForm::vtGoodsListChange);
+  vtDetailDocumentList->setModel(m_PeriodListModel);
+  vtCompanyDocumentList->setModel(m_CompanyListModel);
+  for (QTreeView* view : {vtGoodsCategory, vtDocumentList, vtCompanys}) view->setHeaderHidden(true);
+  for (auto [view, model] : {std::pair{vtDetailDocumentList, m_PeriodListModel},
+                             std::pair{vtCompanyDocumentList, m_CompanyListModel}}) {
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, model](const QModelIndex& row) { DocumentListRowChange(model, row); });
+    MakeSortable(view);
+    SetColumnWidths(view, {120, 90, 70, 90, 80, 80, 150, 90});
+  }
+  MakeSortable(vtGoodsList);
+  SetColumnWidths(vtGoodsList, {120, 180, 100, 45, 80, 80, 90, 90, 100});
+  // A document of the time list takes a line per line of its text.
+  vtTimeList->setUniformRowHeights(false);
+  vtTimeList->setWordWrap(true);
+  m_TimeListModel->SetLineHeight(vtTimeList->fontMetrics().height() + 4);
+  SetColumnWidths(vtTimeList, {143, 90});
+  // The information column takes what the date leaves; the time list gets room for it.
+  vtTimeList->header()->setStretchLastSection(false);
+  vtTimeList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  stDepotView->setSizes({300, 700});
+  // The document's labels keep their height; the page takes the rest.
+  for (QLabel* l : {documentViewSNLabel, documentViewDateLabel, documentViewRemarkLabel}) {
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    l->setContentsMargins(6, 2, 6, 2);
+  }
+  static_cast<QVBoxLayout*>(plDocumentDisplay->layout())->setStretchFactor(cwbDocumentDetail, 1);
+  connect(vtGoodsList, &QTreeView::doubleClicked, this, [this](const QModelIndex& row) {
+    if (!row.isValid()) return;
+    const int node = m_GoodsTreeModel->FindNode(m_GoodsListModel->RecordAt(row.row()).id,
+                                                __viGoodsCategory::kindGoods);
+    if (node) SelectNode(vtGoodsCategory, m_GoodsTreeModel->IndexOfNode(node));
+    tsFuncListSet->setCurrentIndex(0);
+  });
+  connect(tbViewByDay, &QToolButton::clicked, this, [this] {
+    m_ByDay = 1;
+    ReloadDocumentTree();
+  });
+  connect(tbViewByMonth, &QToolButton::clicked, this, [this] {
+    m_ByDay = 0;
+    ReloadDocumentTree();
+  });
+  connect(searchToolButton, &QToolButton::clicked, this, &TMainForm::searchToolButtonClick);
+  connect(keywordsEdit, &QLineEdit::returnPressed, this, &TMainForm::searchToolButtonClick);
+  connect(clearSearchToolButton, &QToolButton::clicked, this,
+          &TMainForm::clearSearchToolButtonClick);
+  keywordsEdit->installEventFilter(this);
+  vtGoodsCategory->installEventFilter(this);
+  keywordsEdit->setText(QText("App_DefaultSearchText"));
+  keywordsEdit->setStyleSheet("color: gray;");
+  CreateGoodsPanel();
+  CreateCompanyPanel();
+  vtGoodsCategory->setDragDropMode(QAbstractItemView::InternalMove);
+  vtGoodsCategory->setDragEnabled(true);
+  vtGoodsCategory->setAcceptDrops(true);
+  vtGoodsCategory->setDropIndicatorShown(true);
+  m_GoodsTreeModel->SetDropHandlers(
+      [this](int dragged, int target) { return AcceptsDrop(dragged, target); },
+      [this](int dragged, int target) { MoveNode(dragged, target); });
+}
+
+bool TMainForm::AcceptsDrop(int dragged, int target) const {
+  const TCategoryTreeModel& model = *m_GoodsTreeModel;
+  GoodsTreeDrop drop;
+  drop.fromGoodsTree = true;
+  drop.userMayMove = g.m_CurrentUser && g.m_CurrentUser->Permit(QUOR::uaGoodsCreate);
+  drop.hasTarget = target > 0 && target < model.NodeCount();
+  if (!drop.hasTarget) return false;
+  drop.targetIsGoods = model.Record(target).kind == __viGoodsCategory::kindGoods;
+  drop.draggedIsGoods = model.Record(dragged).kind == __viGoodsCategory::kindGoods;
+  drop.targetId = model.Record(target).id;
+  drop.targetInDragged = model.IsInside(target, dragged);
+  drop.draggedParentId = model.Record(dragged).parentId;
+  return AcceptsGoodsTreeDrop(drop);
+}
+
+void TMainForm::MoveNode(int dragged, int target) {
+  const TCategoryTreeModel& model = *m_GoodsTreeModel;
+  const int moved = m_CategoryTree->UpdateNode(model.Record(dragged), model.Record(target).id,
+                                               model.Depth(target) + 1, model.Depth(dragged));
+  // The reload waits until the drag has ended: rebuilding the model inside the drop
+  // would pull the rows from under the view's drag.
+  if (moved >= 1) QTimer::singleShot(0, this, [this] { ReloadGoodsTree(); });
+}
+
+namespace {
+
+// A label of one of the two panels.
+QLabel* PanelLabel(QWidget* panel, const char* name) {
+  auto* label = new QLabel(panel);
+  label->setObjectName(name);
+  return label;
+}
+
+// The panels are two rows of labels high and watched for their layout.
+void FixPanel(QWidget* panel, QObject* watcher) {
+  panel->setMinimumHeight(56);
+  panel->setMaximumHeight(56);
+  panel->installEventFilter(watcher);
+}
+
+}  // namespace
+
+void TMainForm::CreateGoodsPanel() {
+  const auto label = [this](const char* name) { return PanelLabel(goodsThumailPanel, name); };
+  goodsNameLabel = label("goodsNameLabel");
+  goodsNameLabel->setStyleSheet("font-weight: bold;");
+  goodsSpecialLabel = label("goodsSpecialLabel");
+  currentStorageLabel = label("currentStorageLabel");
+  goodsSNLabel = label("goodsSNLabel");
+  goodsPriceLabel = label("goodsPriceLabel");
+  goodsUnitLabel = label("goodsUnitLabel");
+  storagePicChart = new TStockChart(goodsThumailPanel);
+  FixPanel(goodsThumailPanel, this);
+}
+
+void TMainForm::CreateCompanyPanel() {
+  const auto label = [this](const char* name) { return PanelLabel(companyPanel, name); };
+  companyNameLabel = label("companyNameLabel");
+  companyNameLabel->setStyleSheet("font-weight: bold;");
+  linkManLabel = label("linkManLabel");
+  telphoneLabel = label("telphoneLabel");
+  faxNumberLabel = label("faxNumberLabel");
+  emailLabel = label("emailLabel");
+  companyTypeLabel = label("companyTypeLabel");
+  FixPanel(companyPanel, this);
+}
+
+namespace {
+
+// The grid of the two panels: two rows of four cells, 40 pixels from the left and 1 from the
+// top; a cell is a quarter of the width less 46 pixels, at most 150, and 25 high.
+struct PanelGrid {
+  int cell;
+  explicit PanelGrid(int width) : cell(std::min((width - 46) / 4, 150)) {}
+  void Place(QWidget* control, int row, int first, int last) const {
+    PlaceInCell(40 + first * cell, 1 + row * 25, 40 + (last + 1) * cell, 1 + (row + 1) * 25,
+                control);
+  }
+};
+
+}  // namespace
+
+void TMainForm::LayoutGoodsPanel() {
+  const PanelGrid grid(goodsThumailPanel->width());
+  for (QLabel* l : {goodsNameLabel, goodsPriceLabel, goodsUnitLabel, goodsSNLabel,
+                    goodsSpecialLabel, currentStorageLabel})
+    l->resize(l->width(), 20);
+  grid.Place(goodsNameLabel, 0, 0, 1);
+  grid.Place(goodsPriceLabel, 0, 2, 2);
+  grid.Place(goodsUnitLabel, 0, 3, 3);
+  grid.Place(goodsSNLabel, 1, 0, 0);
+  grid.Place(goodsSpecialLabel, 1, 1, 1);
+  grid.Place(currentStorageLabel, 1, 2, 2);
+  // The chart fills its whole cell.
+  storagePicChart->setGeometry(40 + 3 * grid.cell, 1 + 25 + 2, grid.cell, 21);
+}
+
+void TMainForm::LayoutCompanyPanel() {
+  const PanelGrid grid(companyPanel->width());
+  grid.Place(companyNameLabel, 0, 0, 2);
+  grid.Place(companyTypeLabel, 0, 3, 3);
+  grid.Place(linkManLabel, 1, 0, 0);
+  grid.Place(telphoneLabel, 1, 1, 1);
+  grid.Place(faxNumberLabel, 1, 2, 2);
+  grid.Place(emailLabel, 1, 3, 3);
+}
+
+void TMainForm::EnableDelete(bool enabled) {
+  tbDelete->setEnabled(enabled);
+  acDeleteCategory->setEnabled(enabled);
+}
+
+// --- Tree reloads
+
+void TMainForm::ReloadGoodsTree() {
+  const auto key = [](const __viGoodsCategory& r) { return std::pair<int, int>(r.id, r.kind); };
+  ReloadKeepingState(vtGoodsCategory, m_GoodsTreeModel, key, [this] {
+    __viGoodsCategory* root = nullptr;
+    m_CategoryTree->GetGoodsTree(root);
+    m_GoodsTreeModel->Rebuild(root);
+  });
+}
+
+void TMainForm::ReloadDocumentTree() {
+  const auto key = [](const __viDepotTimeList& r) {
+    return std::pair<int, int>(r.id, r.GroupNode);
+  };
+  const bool kept = ReloadKeepingState(vtDocumentList, m_DocumentTreeModel, key, [this] {
+    std::vector<__viDepotTimeList> list;
+    int count = 0;
+    TDepotDoc::GetTimeList(list, count);
+    m_DocumentTreeModel->Rebuild(
+        FillTimeList(list, m_ByDay == 1, Text(m_ByDay == 1 ? "X_00003" : "X_00002")));
+  });
+  // A period whose last document went is gone from the tree: its list must not stay.
+  if (!kept) {
+    m_PeriodListModel->SetRecords({});
+    ShowDocumentListTotals(lblTotalDocumentListMoney, 0, 0, false);
+    plDocumentDisplay->hide();
+  }
+}
+
+void TMainForm::ReloadCompanyTree() {
+  const auto key = [](const _ViCompanyTree& r) {
+    return std::pair<int, int>(r.CompanyNode ? r.CompanyID : r.DocumentID, r.CompanyNode);
+  };
+  std::vector<_ViCompanyTree> rows;
+  // A company tree that cannot be read keeps its nodes.
+  if (!TCompany::GetCompanyTree(rows)) return;
+  ReloadKeepingState(vtCompanys, m_CompanyTreeModel, key, [this, &rows] {
+    m_CompanyTreeModel->Rebuild(FillCompanyTree(rows), QText("Supplier"), QText("Client"));
+  });
+}
+
+void TMainForm::LoadGoodsList(int categoryId, const std::string& keyword, bool search) {
+  using List = std::vector<__viGoodsInfo>;
+  m_Loader->Request(
+      kLoadGoodsList,
+      [categoryId, keyword, search]() -> std::shared_ptr<void> {
+        auto list = std::make_shared<List>();
+        if (search)
+          TGoods::SearchByKeyword(keyword, *list);
+        else
+          TGoods::GetGoodsList(categoryId, *list);
+        return list;
+      },
+      [this](const std::shared_ptr<void>& result) {
+        // Nothing found shows an empty list, never the one before.
+        m_GoodsListModel->SetRecords(result ? std::move(*std::static_pointer_cast<List>(result))
+                                            : List());
+      });
+}
+
+void TMainForm::ShowStockValue() {
+  const bool visible = g.m_CurrentUser && g.m_CurrentUser->Permit(QUOR::uaPriceView);
+  if (!visible) {
+    sbStockPanel->setText(QText("RepertorySum") + NumberText(0));
+    return;
+  }
+  // The value before stays until the new one is read.
+  if (sbStockPanel->text().isEmpty()) sbStockPanel->setText(QText("RepertorySum"));
+  m_Loader->Request(
+      kLoadStockValue,
+      []() -> std::shared_ptr<void> {
+        return std::make_shared<double>(TStorage::GetStorageTotalMoney());
+      },
+      [this](const std::shared_ptr<void>& result) {
+        const double value = result ? *std::static_pointer_cast<double>(result) : 0;
+        sbStockPanel->setText(QText("RepertorySum") + NumberText(value));
+      });
+}
+
+bool TMainForm::WaitForLists(int milliseconds) { return m_Loader->WaitIdle(milliseconds); }
+
+void TMainForm::RefreshAfterLogin() {
+  ShowCurrentUser();
+  ReloadGoodsTree();
+  ReloadDocumentTree();
+  ReloadCompanyTree();
+  ShowStockValue();
+  RunChangeHandler(pcLeftNav->currentIndex());
+}
+
+// --- Change handlers
+
+void TMainForm::SelectNode(QTreeView* tree, const QModelIndex& node) {
+  tree->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
+  tree->scrollTo(node);
+}
+
+void TMainForm::RunChangeHandler(int tree) {
+  switch (tree) {
+    case kGoodsTree:
+      vtGoodsCategoryChange(vtGoodsCategory->currentIndex());
+      break;
+    case kDocumentTree:
+      vtDocumentListChange(vtDocumentList->currentIndex());
+      break;
+    case kCompanyTree:
+      vtCompanysChange(vtCompanys->currentIndex());
+      break;
+    default:
+      break;
+  }
+}
+
+void TMainForm::vtGoodsCategoryChange(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(index));
+  if (node.kind == __viGoodsCategory::kindCategory) {
+    SetView(kViewGoodsList);
+    LoadGoodsList(node.id, {}, false);
+    categoryNameLabel->setText(" " + ToQ(node.name));
+  } else {
+    SetView(kViewGoodsDocument);
+    plGoodsDepot->show();
+    goodsThumailPanel->show();
+    ShowGoodsDetails(node.id);
+  }
+  if (node.rootFlag) {
+    EnableDelete(false);
+    m_Selected = _DELETE_ITEM();
+    return;
+  }
+  EnableDelete(true);
+  const bool goods = node.kind == __viGoodsCategory::kindGoods;
+  m_Selected = {node.id, node.name, Text(goods ? "GoodsString" : "CategoryString"),
+                static_cast<unsigned char>(goods ? 2 : 1)};
+}
+
+void TMainForm::vtGoodsListChange(const QModelIndex& row) {
+  if (!row.isValid()) return;
+  const __viGoodsInfo& goods = m_GoodsListModel->RecordAt(row.row());
+  EnableDelete(true);
+  m_Selected = {goods.id, goods.GoodsName, Text("GoodsString"), 2};
+}
+
+void TMainForm::vtTimeListChange(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  const __viDepotTimeList node = m_TimeListModel->Record(TTreeNodeModel::NodeOf(index));
+  if (node.GroupNode) {
+    EnableDelete(false);
+    plDocumentDisplay->hide();
+    m_View = static_cast<short>(ViewAfterTimeListPeriod(m_View));
+    return;
+  }
+  EnableDelete(true);
+  m_Selected = {node.id, node.text, Text("DocumentString"), 3};
+  plDocumentDisplay->show();
+  ShowDocumentDetail(node.id);
+  m_View = static_cast<short>(ViewAfterTimeListDocument(m_View));
+}
+
+void TMainForm::vtDocumentListChange(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  const __viDepotTimeList node = m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(index));
+  plGoodsDepot->hide();
+  goodsThumailPanel->hide();
+  if (node.GroupNode) {
+    SetView(kViewPeriodList);
+    plDocumentDisplay->hide();
+    ShowDocumentsOfPeriod(node.CreateDate);
+    const char* pattern = m_ByDay == 1 ? "X_00003" : "X_00002";
+    m_Selected = {-1, Text("X_00001"),
+                  QUOR::DateTime::FormatDateTime(Text(pattern), node.CreateDate), 4};
+  } else {
+    SetView(kViewPeriodDocument);
+    plDocumentDisplay->show();
+    ShowDocumentDetail(node.id);
+    m_Selected = {node.id, node.text, Text("DocumentString"), 3};
+  }
+  EnableDelete(true);
+}
+
+void TMainForm::vtCompanysChange(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  const _ViCompanyTree node = m_CompanyTreeModel->Record(TTreeNodeModel::NodeOf(index));
+  if (TCompanyTreeModel::IsGroup(node)) {
+    m_Selected = _DELETE_ITEM();
+    EnableDelete(false);
+    return;
+  }
+  EnableDelete(true);
+  plGoodsDepot->hide();
+  goodsThumailPanel->hide();
+  if (node.CompanyNode) {
+    SetView(kViewCompany);
+    plDocumentDisplay->hide();
+    ShowCompanyDetails(node.CompanyID);
+    m_Selected = {node.CompanyID, node.CompanyName, Text("CompanyString"), 5};
+  } else {
+    SetView(kViewCompanyDocument);
+    plDocumentDisplay->show();
+    ShowDocumentDetail(node.DocumentID);
+    m_Selected = {node.DocumentID, node.DocumentCode, Text("DocumentString"), 3};
+  }
+}
+
+void TMainForm::DocumentListRowChange(TDocumentListModel* model, const QModelIndex& row) {
+  if (!row.isValid()) return;
+  const _DOCUMENT_LIST_ITEM& document = model->RecordAt(row.row());
+  EnableDelete(true);
+  m_Selected = {document.id, document.T_Code, Text("DocumentString"), 3};
+}
+
+// --- Detail pages
+
+void TMainForm::ShowGoodsDetails(int goodsId) {
+  TGoods goods(goodsId);
+  m_GoodsShown = goodsId;
+  const double stock = goods.GetCurrentStock();
+  UpdateStockChart(goods.GetWarnCount(), stock);
+  goodsNameLabel->setText(ToQ(goods.GetName()));
+  goodsSpecialLabel->setText(QText("G_Special") + ToQ(goods.GetGoodsSpecial()));
+  currentStorageLabel->setText(QText("G_Storage") + NumberText(stock));
+  goodsSNLabel->setText(QText("G_Code") + ToQ(goods.GetCode()));
+  goodsPriceLabel->setText(QText("G_Price") + NumberText(goods.GetGoodsPrice()));
+  goodsUnitLabel->setText(QText("G_Unit") + ToQ(QUOR::Dict::GetWord(goods.GetGoodsUnit())));
+
+  const QModelIndex before = vtTimeList->currentIndex();
+  const bool hadSelection = before.isValid();
+  const __viDepotTimeList selected =
+      hadSelection ? m_TimeListModel->Record(TTreeNodeModel::NodeOf(before)) : __viDepotTimeList();
+  std::vector<__viDepotTimeList> rows;
+  int count = 0;
+  goods.GetDocumentHistory(rows, count);
+  {
+    QSignalBlocker block(vtTimeList->selectionModel());
+    m_TimeListModel->Rebuild(FillTimeList(rows, false, Text("X_00002")));
+  }
+  vtTimeList->expandAll();
+  if (hadSelection) {
+    const int node = m_TimeListModel->FindNode(selected.id, selected.GroupNode != 0);
+    if (node) SelectNode(vtTimeList, m_TimeListModel->IndexOfNode(node));
+    if (!vtTimeList->currentIndex().isValid()) plDocumentDisplay->hide();
+    return;
+  }
+  if (m_TimeListModel->rowCount() > 0) SelectNode(vtTimeList, m_TimeListModel->index(0, 0));
+  plDocumentDisplay->hide();
+  m_View = kViewGoodsPeriod;
+}
+
+void TMainForm::UpdateStockChart(double warnLevel, double stock) {
+  storagePicChart->SetValues(warnLevel, stock);
+}
+
+void TMainForm::ShowDocumentListTotals(QLabel* label, double total, double paid, bool withPaid) {
+  QString text = QText("TotalMoney") + NumberText(total);
+  if (withPaid)
+    text += ", " + QText("UnBalanceItem") + NumberText(total - paid) + ", " +
+            QText("BalancedItem") + NumberText(paid);
+  label->setText(text + " ");
+}
+
+void TMainForm::ShowDocumentsOfPeriod(double date) {
+  std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
+  int count = 0;
+  TDepotDoc::GetDocumentList(documents, count, date, m_ByDay == 1);
+  const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
+  m_PeriodListModel->SetRecords(std::move(shown));
+  ShowDocumentListTotals(lblTotalDocumentListMoney, totals.total, totals.paid, false);
+}
+
+void TMainForm::ShowCompanyDetails(int companyId) {
+  TCompany company(companyId);
+  companyNameLabel->setText(QText("Com_FullName") + ToQ(company.GetName()));
+  linkManLabel->setText(QText("Com_Linkman") + ToQ(company.GetLinkman()));
+  telphoneLabel->setText(QText("Com_Phone") + ToQ(company.GetTelPhone()));
+  faxNumberLabel->setText(QText("Com_Fax") + ToQ(company.GetFaxNumber()));
+  emailLabel->setText(QText("Com_email") + ToQ(company.GetEmail()));
+  companyTypeLabel->setText(QText("Com_Type") +
+                            QText(company.GetCustomerType() == "0" ? "Supplier" : "Client"));
+  std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
+  int count = 0;
+  company.GetDocumentList(documents, count);
+  const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
+  m_CompanyListModel->SetRecords(std::move(shown));
+  ShowDocumentListTotals(lblTotalCompanyMoney, totals.total, totals.paid, false);
+}
+
+void TMainForm::ShowDocumentDetail(int documentId) {
+  int highlighted = -1;
+  if (m_View == kViewGoodsDocument || m_View == kViewGoodsPeriod || m_View == kViewSearchHistory) {
+    const QModelIndex focused = vtGoodsCategory->currentIndex();
+    if (!focused.isValid()) return;
+    const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
+    if (node.kind == __viGoodsCategory::kindGoods) highlighted = node.id;
+  }
+  TDepotDoc document(documentId);
+  std::string path;
+  const bool printed = document.PrintToHtml(path, highlighted);
+  documentViewSNLabel->setText(QText("Doc_Code") + ToQ(document.GetCode()));
+  documentViewDateLabel->setText(QText("Doc_Date") + ToQ(QUOR::DateTime::FormatDateTime(
+                                                         "yyyy-mm-dd", document.GetCreateDate())));
+  documentViewRemarkLabel->setText(QText("Doc_Remark") + ToQ(document.GetRemark()));
+  if (printed) cwbDocumentDetail->load(QUrl::fromLocalFile(ToQ(path)));
+}
+
+// --- Refresh and locate
+
+void TMainForm::tbRefreshClick() {
+  const int mask = RefreshMaskOfView(m_View);
+  if (mask < 0) return;
+  TWindowMessage message(WM_REFRESH_VIEWS, mask, 0);
+  QCoreApplication::sendEvent(this, &message);
+}
+
+void TMainForm::OnRefreshViews(long long mask) {
+  const RefreshPlan plan = PlanRefresh(mask);
+  if (plan.reloadGoodsTree) ReloadGoodsTree();
+  if (plan.reloadDocumentTree) ReloadDocumentTree();
+  if (plan.reloadCompanyTree) ReloadCompanyTree();
+  for (int run = 0; run < plan.goodsHandlerRuns; ++run) {
+    RunChangeHandler(kGoodsTree);
+    ShowStockValue();
+  }
+  for (int run = 0; run < plan.documentHandlerRuns; ++run) RunChangeHandler(kDocumentTree);
+  for (int run = 0; run < plan.companyHandlerRuns; ++run) RunChangeHandler(kCompanyTree);
+}
+
+void TMainForm::OnLocateItem(long long id, long long kind) {
+  const LocateTarget target = LocateTargetOfKind(kind);
+  QTreeView* tree = nullptr;
+  int node = 0;
+  switch (target.tree) {
+    case kGoodsTree:
+      tree = vtGoodsCategory;
+      node = m_GoodsTreeModel->FindNode(static_cast<int>(id), __viGoodsCategory::kindGoods);
+      break;
+    case kDocumentTree:
+      tree = vtDocumentList;
+      node = m_DocumentTreeModel->FindNode(static_cast<int>(id), false);
+      break;
+    case kCompanyTree:
+      tree = vtCompanys;
+      node = m_CompanyTreeModel->FindNode(static_cast<int>(id), true);
+      break;
+    default:
+      return;
+  }
+  const auto* model = static_cast<const TTreeNodeModel*>(tree->model());
+  {
+    QSignalBlocker block(tree->selectionModel());
+    if (node)
+      SelectNode(tree, model->IndexOfNode(node));
+    else
+      tree->selectionModel()->clear();
+  }
+  SetView(target.view);
+  if (!node) {
+    // Nothing to show: the tab changes without running a change handler.
+    QSignalBlocker block(tsFuncListSet);
+    tsFuncListSet->setCurrentIndex(target.tree);
+    pcLeftNav->setCurrentIndex(target.tree);
+    return;
+  }
+  if (tsFuncListSet->currentIndex() == target.tree)
+    tsFuncListSetChange(target.tree);
+  else
+    tsFuncListSet->setCurrentIndex(target.tree);
+}
+
+// --- Keyword search
+
+void TMainForm::searchToolButtonClick() {
+  if (!vtGoodsCategory->currentIndex().isValid()) return;
+  const std::string keyword = FromQ(keywordsEdit->text());
+  if (keyword.empty() || keyword == Text("App_DefaultSearchText")) return;
+  switch (SearchTreeOfView(m_View)) {
+    case kGoodsTree: {
+      const __viGoodsCategory& node =
+          m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(vtGoodsCategory->currentIndex()));
+      if (node.kind == __viGoodsCategory::kindGoods) {
+        m_View = kViewSearchHistory;
+        TGoods goods(node.id);
+        std::vector<__viDepotTimeList> rows;
+        int count = 0;
+        goods.SearchDocumentHistory(rows, count, keyword);
+        QSignalBlocker block(vtTimeList->selectionModel());
+        m_TimeListModel->Rebuild(FillTimeList(rows, false, Text("X_00002")));
+        vtTimeList->expandAll();
+      } else {
+        m_View = kViewSearchGoods;
+        LoadGoodsList(-1, keyword, true);
+      }
+      break;
+    }
+    case kDocumentTree: {
+      const QModelIndex focused = vtDocumentList->currentIndex();
+      if (!focused.isValid()) return;
+      m_View = kViewSearchPeriod;
+      std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
+      int count = 0;
+      TDepotDoc::GetDocumentList(
+          documents, count, m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(focused)).CreateDate,
+          keyword, m_ByDay == 1);
+      const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
+      m_PeriodListModel->SetRecords(std::move(shown));
+      ShowDocumentListTotals(lblTotalDocumentListMoney, totals.total, totals.paid, true);
+      break;
+    }
+    case kCompanyTree: {
+      const QModelIndex focused = vtCompanys->currentIndex();
+      if (!focused.isValid()) return;
+      m_View = kViewSearchCompany;
+      TCompany company(m_CompanyTreeModel->Record(TTreeNodeModel::NodeOf(focused)).CompanyID);
+      std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
+      int count = 0;
+      company.GetDocumentList(documents, count, keyword);
+      const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
+      m_CompanyListModel->SetRecords(std::move(shown));
+      ShowDocumentListTotals(lblTotalCompanyMoney, totals.total, totals.paid, true);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TMainForm::clearSearchToolButtonClick() {
+  const NavTree tree = ClearTreeOfView(m_View);
+  if (tree != kNoTree) RunChangeHandler(tree);
+}
+
+// --- Goods copy through the clipboard
+
+void TMainForm::CopyGoods() {
+  if (m_Selected.kind != 2) return;
+  GoodsClipRecord record;
+  std::copy_n(GoodsClipRecord::kMarker, 16, record.marker.begin());
+  record.kind = 2;
+  record.id = m_Selected.id;
+  CopyGoodsToClipboard(record, QApplication::clipboard());
+}
+
+void TMainForm::PasteGoods() {
+  GoodsClipRecord record;
+  if (!PasteGoodsFromClipboard(record, QApplication::clipboard()) || record.kind != 2) return;
+  const QModelIndex focused = vtGoodsCategory->currentIndex();
+  if (!focused.isValid()) return;
+  const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
+  const int category = node.kind == __viGoodsCategory::kindCategory ? node.id : node.parentId;
+  // Only a live goods is copied: the goods tree holds every live goods.
+  if (!m_GoodsTreeModel->FindNode(record.id, __viGoodsCategory::kindGoods)) return;
+  TGoods goods(record.id);
+  if (!goods.CopyToCategory(category)) return;
+  TWindowMessage message(WM_REFRESH_VIEWS, 3, 0);
+  QCoreApplication::sendEvent(this, &message);
+}

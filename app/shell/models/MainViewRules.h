@@ -1,0 +1,79 @@
+#pragma once
+
+// The rules of the main window's views, free of widgets: which refresh mask a view sends,
+// what a mask reloads and which change handlers it runs how often, which page a view shows,
+// where a keyword search looks and what the clear button runs again.
+
+// The views of the main window (m_View).
+enum MainView : int {
+  kViewGoodsList = 1,
+  kViewGoodsDocument = 2,
+  kViewGoodsPeriod = 4,
+  kViewPeriodList = 8,
+  kViewPeriodDocument = 16,
+  kViewCompany = 32,
+  kViewCompanyDocument = 64,
+  kViewSearchGoods = 256,
+  kViewSearchHistory = 512,
+  kViewSearchHistoryPeriod = 1024,
+  kViewSearchPeriod = 2048,
+  kViewSearchCompany = 4096,
+};
+
+// The three navigation trees.
+enum NavTree : int { kNoTree = -1, kGoodsTree = 0, kDocumentTree = 1, kCompanyTree = 2 };
+
+// What one refresh mask does, in the order it is done: the tree reloads first, then the
+// change handlers (each as often as given), the stock value with the goods tree's handler.
+struct RefreshPlan {
+  bool reloadGoodsTree = false;
+  bool reloadDocumentTree = false;
+  bool reloadCompanyTree = false;
+  int goodsHandlerRuns = 0;
+  int documentHandlerRuns = 0;
+  int companyHandlerRuns = 0;
+  bool operator==(const RefreshPlan&) const = default;
+};
+
+// The mask the refresh command sends in a view; -1 when it sends nothing.
+int RefreshMaskOfView(int view);
+
+// What a refresh mask reloads and runs.
+RefreshPlan PlanRefresh(long long mask);
+
+// The right-hand page a view set through SetView shows (0 goods list, 1 goods panel and
+// document, 2 period list, 3 company panel); -1 for any other value.
+int PageOfView(int view);
+
+// The tree a keyword search looks in from a view; kNoTree when the view searches nothing.
+NavTree SearchTreeOfView(int view);
+
+// The tree whose change handler the clear button runs in a view; kNoTree for none.
+NavTree ClearTreeOfView(int view);
+
+// The view after a time-list selection: a document or a period, from the view before.
+int ViewAfterTimeListDocument(int view);
+int ViewAfterTimeListPeriod(int view);
+
+// The tree and tab a located item of this kind (2 goods, 3 document, 5 company) is found
+// in, and the view it shows; kNoTree for other kinds.
+struct LocateTarget {
+  NavTree tree = kNoTree;
+  int view = 0;
+};
+LocateTarget LocateTargetOfKind(long long kind);
+
+// What decides whether a node dragged in the goods tree may be dropped on the node under
+// the mouse.
+struct GoodsTreeDrop {
+  bool fromGoodsTree = false;
+  bool userMayMove = false;
+  bool hasTarget = false;
+  bool targetIsGoods = false;
+  bool draggedIsGoods = false;
+  int targetId = 0;
+  // The target is the dragged node itself or lies inside its subtree.
+  bool targetInDragged = false;
+  int draggedParentId = 0;
+};
+bool AcceptsGoodsTreeDrop(const GoodsTreeDrop& drop);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include "ListFillers.h"
+#include "TTreeNodeModel.h"
+
+// The company tree: the supplier and client groups (both ids -1), their companies and each
+// company's documents (shown by number).
+class TCompanyTreeModel : public TTreeNodeModel {
+ public:
+  explicit TCompanyTreeModel(QObject* parent = nullptr);
+
+  void Rebuild(const CompanyTreeGroups& groups, const QString& suppliers, const QString& clients);
+  const _ViCompanyTree& Record(int node) const { return m_Records[node]; }
+  static bool IsGroup(const _ViCompanyTree& record) {
+    return record.CompanyID == -1 && record.DocumentID == -1;
+  }
+  // The first company node (company) or document node with this id, or 0.
+  int FindNode(int id, bool company) const;
+
+ protected:
+  QVariant NodeData(int node, int column, int role) const override;
+
+ private:
+  void AddCompanies(int parent, const std::vector<CompanyTreeNode>& companies);
+  std::vector<_ViCompanyTree> m_Records;
+};

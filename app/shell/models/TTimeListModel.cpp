@@ -1,0 +1,54 @@
+#include "TTimeListModel.h"
+
+#include <QSize>
+
+#include "ModelTexts.h"
+
+TTimeListModel::TTimeListModel(const QStringList& captions, QObject* parent)
+    : TTreeNodeModel(captions, parent), m_Records(1) {}
+
+void TTimeListModel::Rebuild(const std::vector<TimeListGroup>& groups) {
+  BeginRebuild();
+  m_Records.assign(1, __viDepotTimeList());
+  for (const TimeListGroup& group : groups) {
+    const int period = AddNode(0);
+    m_Records.push_back(group.group);
+    for (const __viDepotTimeList& document : group.documents) {
+      AddNode(period);
+      m_Records.push_back(document);
+    }
+  }
+  EndRebuild();
+}
+
+int TTimeListModel::FindNode(int id, bool group) const {
+  for (int node = 1; node < NodeCount(); ++node)
+    if (m_Records[node].id == id && (m_Records[node].GroupNode != 0) == group) return node;
+  return 0;
+}
+
+int TTimeListModel::LineCount(const __viDepotTimeList& record) {
+  if (record.GroupNode) return 1;
+  std::string text = record.text;
+  if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+    text.resize(text.size() - 2);
+  int lines = 1;
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+    ++lines;
+  return lines;
+}
+
+QVariant TTimeListModel::NodeData(int node, int column, int role) const {
+  const __viDepotTimeList& record = m_Records[node];
+  if (role == Qt::DecorationRole && column == 0 && !record.GroupNode)
+    return ListIcon(record.IOType == 1 ? ListImage::Outbound : ListImage::Inbound);
+  if (role == Qt::SizeHintRole && column == 0 && columnCount() > 1)
+    return QSize(-1, m_LineHeight * LineCount(record));
+  if (role != Qt::DisplayRole) return {};
+  if (column == 0) {
+    QString text = QString::fromUtf8(record.text);
+    text.replace("\r\n", "\n");
+    return text.endsWith('\n') ? text.chopped(1) : text;
+  }
+  return record.GroupNode ? QString() : ShortDateText(record.CreateDate);
+}

@@ -1,0 +1,82 @@
+// Pictures of the main window in each of its views on the main window's fixture.
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <QWebEngineView>
+#include <filesystem>
+#include <memory>
+
+#include "Screenshots.h"
+#include "TCategoryTreeModel.h"
+#include "TCompanyTreeModel.h"
+#include "TGlobal.h"
+#include "TTimeListModel.h"
+#include "frmMain.h"
+
+namespace {
+
+const char kFixture[] = "tests/fixtures/main-window.sql";
+
+// The program folder's print templates for the document pages, and two decimals.
+std::unique_ptr<TMainForm> MainWindow() {
+  std::error_code error;
+  std::filesystem::create_directory_symlink(QUOR::ExecutableFolder() + "Templates",
+                                            g.m_AppPath + "Templates", error);
+  std::filesystem::create_directories(g.m_TempFolder);
+  g.m_DBConfig.FloatDigital = 2;
+  auto main = std::make_unique<TMainForm>();
+  main->resize(1100, 720);
+  main->show();
+  main->WaitForLists();
+  return main;
+}
+
+void SelectNode(QTreeView* tree, const QModelIndex& node) {
+  tree->setCurrentIndex(node);
+  tree->expandAll();
+}
+
+// The embedded browser paints the document page only while it is shown.
+void WaitForPage() { QTest::qWait(1500); }
+
+}  // namespace
+
+VANTRY_SCREENSHOT_WITH_DATA(MainGoodsList, kFixture) { return MainWindow(); }
+
+VANTRY_SCREENSHOT_WITH_DATA(MainGoodsDocument, kFixture) {
+  auto main = MainWindow();
+  main->vtGoodsCategory->expandAll();
+  SelectNode(main->vtGoodsCategory,
+             main->m_GoodsTreeModel->IndexOfNode(main->m_GoodsTreeModel->FindNode(1, 1)));
+  SelectNode(main->vtTimeList,
+             main->m_TimeListModel->IndexOfNode(main->m_TimeListModel->FindNode(1, false)));
+  WaitForPage();
+  return main;
+}
+
+VANTRY_SCREENSHOT_WITH_DATA(MainPeriodList, kFixture) {
+  auto main = MainWindow();
+  main->tsFuncListSet->setCurrentIndex(1);
+  main->vtDocumentList->expandAll();
+  return main;
+}
+
+VANTRY_SCREENSHOT_WITH_DATA(MainPeriodsByDay, kFixture) {
+  auto main = MainWindow();
+  main->tsFuncListSet->setCurrentIndex(1);
+  main->tbViewByDay->click();
+  SelectNode(main->vtDocumentList,
+             main->m_DocumentTreeModel->IndexOfNode(main->m_DocumentTreeModel->FindNode(4, false)));
+  WaitForPage();
+  return main;
+}
+
+VANTRY_SCREENSHOT_WITH_DATA(MainCompany, kFixture) {
+  auto main = MainWindow();
+  main->tsFuncListSet->setCurrentIndex(2);
+  SelectNode(main->vtCompanys,
+             main->m_CompanyTreeModel->IndexOfNode(main->m_CompanyTreeModel->FindNode(2, true)));
+  return main;
+}
