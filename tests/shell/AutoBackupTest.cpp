@@ -147,6 +147,7 @@ TEST_F(AutoBackupTest, AFailedArchiveKeepsLastStartupAndLeavesNothing) {
 
   // No start-up copy (its name is taken by a folder): no archive of an older copy either.
   fs::remove_all(TAutoAccessBackup::BackupFolder());
+  fs::remove(TAutoAccessBackup::StartupCopyPath());
   fs::create_directories(TAutoAccessBackup::StartupCopyPath() + "/blocked");
   EXPECT_EQ(TAutoAccessBackup::BackupAtStartup(), 0);
   EXPECT_FALSE(fs::exists(TodaysArchive()));

@@ -15,6 +15,7 @@
 #include "DateTime.h"
 #include "ExportProgress.h"
 #include "FmLogin.h"
+#include "GuiErrorSink.h"
 #include "MessageBoxRecorder.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
@@ -140,7 +141,10 @@ TEST_F(StartupTest, ATemporaryFolderThatCannotBeMadeIsShownWithItsReason) {
   blocked.pop_back();
   vtest::WriteFile(blocked, "in the way");
   WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
+  // The program's error box, as the program installs it.
+  InstallGuiErrorSink();
   EXPECT_EQ(RunVantry(), kExitNoLogin);
+  g.SetErrorSink(nullptr);
   fs::remove(blocked);
   ASSERT_FALSE(m_Boxes.Errors().empty());
   EXPECT_TRUE(m_Boxes.Errors()[0].contains(ToQ(g.m_TempFolder)))
