@@ -1,16 +1,13 @@
 #include "AutoAccessBackup.h"
 
-#include <sqlite3.h>
-#include <zip.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "BackupArchive.h"
 #include "DateTime.h"
 #include "TGlobal.h"
 #include "TableSysConfig.h"
@@ -23,66 +20,9 @@ namespace {
 constexpr const char* kDailyPrefix = "AutoBackup";
 constexpr const char* kExtension = ".VSBK";
 
-std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
-
 void RemoveQuietly(const std::string& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
-}
-
-// Copies a database file page by page through SQLite's online backup into a fresh file.
-bool BackupDatabaseFile(const std::string& source, const std::string& target) {
-  // SQLite would make an empty database of a missing file; that is no copy.
-  std::error_code error;
-  if (!fs::is_regular_file(source, error)) return false;
-  const std::string partial = target + ".partial";
-  RemoveQuietly(partial);
-  sqlite3* from = nullptr;
-  sqlite3* to = nullptr;
-  bool done = false;
-  if (sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      sqlite3_open_v2(partial.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-          SQLITE_OK) {
-    sqlite3_busy_timeout(from, 5000);
-    if (sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main")) {
-      const int step = sqlite3_backup_step(backup, -1);
-      const int pages = sqlite3_backup_pagecount(backup);
-      done = sqlite3_backup_finish(backup) == SQLITE_OK && step == SQLITE_DONE && pages > 0;
-    }
-  }
-  sqlite3_close(from);
-  done = sqlite3_close(to) == SQLITE_OK && done;
-  if (done) done = std::rename(partial.c_str(), target.c_str()) == 0;
-  if (!done) RemoveQuietly(partial);
-  return done;
-}
-
-// A ZIP archive with the one file under the entry name, checked after it was written.
-bool WriteArchive(const std::string& archive, const std::string& file, const std::string& entry) {
-  int code = 0;
-  zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  if (!zip) return false;
-  zip_source_t* source = zip_source_file(zip, file.c_str(), 0, -1);
-  if (!source ||
-      zip_file_add(zip, entry.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-    if (source) zip_source_free(source);
-    zip_discard(zip);
-    return false;
-  }
-  if (zip_close(zip) != 0) {
-    zip_discard(zip);
-    return false;
-  }
-  zip = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (!zip) return false;
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  std::error_code error;
-  const auto size = fs::file_size(file, error);
-  const bool sound = zip_get_num_entries(zip, 0) == 1 && zip_stat_index(zip, 0, 0, &stat) == 0 &&
-                     !error && stat.size == size && entry == stat.name;
-  zip_discard(zip);
-  return sound;
 }
 
 // The whole number of the text, or 0 when it is none.
@@ -108,7 +48,9 @@ std::string ArchivePath(const char* prefix, const char* pattern) {
 
 TAutoAccessBackup::TAutoAccessBackup(const std::string& archivePath) : m_ArchivePath(archivePath) {}
 
-std::string TAutoAccessBackup::StartupCopyPath() { return g.m_TempFolder + FileName(g.m_DBFile); }
+std::string TAutoAccessBackup::StartupCopyPath() {
+  return g.m_TempFolder + QUOR::BackupArchive::FileName(g.m_DBFile);
+}
 
 std::string TAutoAccessBackup::BackupFolder() { return g.m_AppPath + "DataBackup/"; }
 
@@ -117,29 +59,22 @@ bool TAutoAccessBackup::MakeStartupCopy() {
   fs::create_directories(g.m_TempFolder, ignored);
   // A copy left from an earlier start must not pass for today's.
   RemoveQuietly(StartupCopyPath());
-  return BackupDatabaseFile(g.m_DBFile, StartupCopyPath());
+  return QUOR::BackupArchive::CopyLiveDatabase(g.m_DBFile, StartupCopyPath(), nullptr);
 }
 
 int TAutoAccessBackup::Backup() { return ArchiveDatabase(); }
 
 int TAutoAccessBackup::ArchiveDatabase() {
-  const std::string work = m_ArchivePath + "_";
-  std::error_code error;
-  fs::create_directories(fs::path(m_ArchivePath).parent_path(), error);
-  if (!fs::copy_file(StartupCopyPath(), work, fs::copy_options::overwrite_existing, error))
-    return 0;
-  // The archive takes its name only when it is whole, so an older one is never lost to a
-  // half-written file.
-  const std::string partial = m_ArchivePath + ".partial";
-  bool sound = WriteArchive(partial, work, FileName(m_ArchivePath));
-  if (sound) sound = std::rename(partial.c_str(), m_ArchivePath.c_str()) == 0;
-  RemoveQuietly(partial);
-  RemoveQuietly(work);
-  return sound ? 1 : 0;
+  std::error_code ignored;
+  fs::create_directories(fs::path(m_ArchivePath).parent_path(), ignored);
+  // The start-up copy is a closed file of this run only, so it is archived as it is. The
+  // archive takes its name only when it is whole and checked, so an older one is never lost
+  // to a half-written file.
+  return QUOR::BackupArchive::WriteArchive(StartupCopyPath(), m_ArchivePath, nullptr) ? 1 : 0;
 }
 
 int TAutoAccessBackup::BackupAtStartup() {
-  MakeStartupCopy();
+  const bool copied = MakeStartupCopy();
   QUOR::TableSysConfig config;
   const double today = std::floor(QUOR::DateTime::Now());
   const std::optional<double> last = QUOR::DateTime::Parse(config.GetValueString("LastStartup"));
@@ -150,7 +85,7 @@ int TAutoAccessBackup::BackupAtStartup() {
     return 0;
   }
   TAutoAccessBackup backup(ArchivePath("AutoBackup_", "yyyymmdd"));
-  if (backup.Backup() == 0) return 0;
+  if (!copied || backup.Backup() == 0) return 0;
   config.StoreValue("LastStartup", QUOR::DateTime::FormatDateTime("yyyy-mm-dd", today));
   PruneAutoBackups();
   return 1;

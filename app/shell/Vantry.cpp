@@ -25,6 +25,7 @@
 #include "User.h"
 #include "WindowServices.h"
 #include "dlgDBProgressBar.h"
+#include "dlgProgressBar.h"
 #include "fmSplash.h"
 #include "frmMain.h"
 
@@ -40,10 +41,14 @@ int StopWith(const char* key, unsigned flags, int exitCode) {
   return exitCode;
 }
 
-// The folders of this run in the private temporary path, and the script of the print pages.
+// The folders of this run in the private temporary path, and the script of the print pages
+// (the pages written into m_TempFolder load it from "../Templates/"). A folder that cannot be
+// made is shown with its reason; the start-up goes on without it.
 void PrepareTemporaryFolders() {
   namespace fs = std::filesystem;
-  QUOR::TUtil::CreateFolder(g.m_TempFolder);
+  g.EnsureTempFolder();
+  // Without a private temporary path there is no place for the script.
+  if (g.m_TempPath.empty()) return;
   QUOR::TUtil::CreateFolder(g.m_TempPath + "Templates/");
   std::error_code ignored;
   fs::copy_file(g.m_AppPath + "Templates/PageControl.js", g.m_TempPath + "Templates/PageControl.js",
@@ -82,6 +87,7 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   // Set before the upgrade check, which reads it.
   g.m_DBType = 1;
   QApplication::setApplicationDisplayName(ToQ(g.m_AppTitle));
+  InstallExportProgress();
   // The GUI thread's connection stays open for the whole run: it closes with the thread's
   // last database object, and opening it again costs many queries' time.
   const QUOR::DBAccess keepOpen;

@@ -73,6 +73,9 @@ void TfmDBProgressDialog::OnDBUpdateProgress(int step, int count) {
 }
 
 void TfmDBProgressDialog::OnDBUpdateDone() {
+  // Done is the worker's last report: it is ending, so waiting for it is short, and the
+  // version is read only once it no longer writes.
+  QUOR::TDBMainTain::WaitForUpdate();
   m_Running = false;
   // The worker reports done after a failed step too; only a database that reached the
   // program's version counts as upgraded.

@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "ExportProgress.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
 #include "WindowServices.h"
@@ -48,3 +49,34 @@ void TfmProgressDialog::SetDescription(const QString& text) {
 }
 
 void TfmProgressDialog::SetStatus(const QString& text) { SetLabel(currentStatusLabel, text); }
+
+namespace {
+
+// An export's progress in its own window: made without an owner and shown without modality,
+// it goes when the export lets go of it.
+class TDialogExportProgress : public TExportProgress {
+ public:
+  TDialogExportProgress(const std::string& title, const std::string& description,
+                        const std::string& status) {
+    m_Dialog.SetTitle(ToQ(title));
+    m_Dialog.SetDescription(ToQ(description));
+    m_Dialog.ProgressBar1->setValue(0);
+    m_Dialog.show();
+    m_Dialog.SetStatus(ToQ(status));
+  }
+  void SetMax(int max) override { m_Dialog.ProgressBar1->setMaximum(max); }
+  void SetPosition(int position) override { m_Dialog.ProgressBar1->setValue(position); }
+  void SetStatus(const std::string& status) override { m_Dialog.SetStatus(ToQ(status)); }
+
+ private:
+  TfmProgressDialog m_Dialog;
+};
+
+}  // namespace
+
+void InstallExportProgress() {
+  TExportProgress::SetFactory([](const std::string& title, const std::string& description,
+                                 const std::string& status) -> std::unique_ptr<TExportProgress> {
+    return std::make_unique<TDialogExportProgress>(title, description, status);
+  });
+}

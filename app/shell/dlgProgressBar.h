@@ -27,3 +27,6 @@ class TfmProgressDialog : public QDialog {
  private:
   void SetLabel(QLabel* label, const QString& text);
 };
+
+// Lets the exports show their progress in a TfmProgressDialog.
+void InstallExportProgress();

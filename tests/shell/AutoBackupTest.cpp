@@ -135,15 +135,24 @@ TEST_F(AutoBackupTest, AFailedArchiveKeepsLastStartupAndLeavesNothing) {
     EXPECT_FALSE(name.ends_with("_") || name.ends_with(".partial")) << name;
   }
 
-  // The archive cannot be written (its temporary name is taken by a folder): an older archive
-  // of the same name stays as it was, and no work copy is left.
+  // The archive is written but cannot take its name (a folder holds it): the written one
+  // goes, what held the name stays, and nothing half-written is left beside it.
   fs::remove(m_Database.Database().Folder() + "DataBackup");
-  fs::create_directories(TodaysArchive() + ".partial/blocked");
-  vtest::WriteFile(TodaysArchive(), "the archive made earlier today");
+  fs::create_directories(TodaysArchive());
+  vtest::WriteFile(TodaysArchive() + "/kept", "made earlier today");
   EXPECT_EQ(TAutoAccessBackup::BackupAtStartup(), 0);
-  EXPECT_EQ(vtest::ReadFile(TodaysArchive()), "the archive made earlier today");
-  EXPECT_FALSE(fs::exists(TodaysArchive() + "_"));
+  EXPECT_EQ(vtest::ReadFile(TodaysArchive() + "/kept"), "made earlier today");
+  EXPECT_EQ(BackupFiles().size(), 1u);
   EXPECT_EQ(Setting("LastStartup"), Day(-1));
+
+  // No start-up copy (its name is taken by a folder): no archive of an older copy either.
+  fs::remove_all(TAutoAccessBackup::BackupFolder());
+  fs::remove(TAutoAccessBackup::StartupCopyPath());
+  fs::create_directories(TAutoAccessBackup::StartupCopyPath() + "/blocked");
+  EXPECT_EQ(TAutoAccessBackup::BackupAtStartup(), 0);
+  EXPECT_FALSE(fs::exists(TodaysArchive()));
+  EXPECT_EQ(Setting("LastStartup"), Day(-1));
+  fs::remove_all(TAutoAccessBackup::StartupCopyPath());
 }
 
 TEST_F(AutoBackupTest, PruningKeepsTheNewestDailyArchives) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -11,7 +13,9 @@
 
 #include "DBAccess.h"
 #include "DateTime.h"
+#include "ExportProgress.h"
 #include "FmLogin.h"
+#include "GuiErrorSink.h"
 #include "MessageBoxRecorder.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
@@ -21,6 +25,7 @@
 #include "Vantry.h"
 #include "WindowServices.h"
 #include "WindowTestSupport.h"
+#include "dlgProgressBar.h"
 #include "frmMain.h"
 
 namespace fs = std::filesystem;
@@ -33,7 +38,11 @@ class StartupTest : public ::testing::Test {
                   m_Database.Database().Folder() + g.m_LanguageFile);
     g.m_DBType = 0;
   }
-  ~StartupTest() override { g.m_DBType = m_SavedType; }
+  ~StartupTest() override {
+    g.m_DBType = m_SavedType;
+    // The program sets the exports' progress window; later tests start without it.
+    TExportProgress::SetFactory(nullptr);
+  }
 
   // Acts on the first window of type T that shows, from within whatever loop runs then.
   template <typename T>
@@ -79,12 +88,33 @@ class StartupTest : public ::testing::Test {
 
 TEST_F(StartupTest, ALoginReachesTheMainWindowAfterTheDailyBackup) {
   const std::string templates = g.m_TempPath + "Templates/";
+  // The program folder's script, and an older copy in the temporary path that it replaces.
+  fs::create_directories(g.m_AppPath + "Templates");
+  fs::copy_file(vtest::SourcePath("resources/templates/PageControl.js"),
+                g.m_AppPath + "Templates/PageControl.js", fs::copy_options::overwrite_existing);
+  fs::create_directories(templates);
+  vtest::WriteFile(templates + "PageControl.js", "an older script");
   LogInAsAdmin();
   bool mainShown = false;
   WhenShown<TMainForm>([&](TMainForm* main) {
     mainShown = true;
     EXPECT_TRUE(fs::exists(g.m_TempFolder));
     EXPECT_EQ(main->menuBar()->actions().size(), 6);
+    // An export started from the program's windows shows its progress window.
+    {
+      const auto progress = TExportProgress::Create("title", "description", "status");
+      progress->SetMax(4);
+      progress->SetPosition(2);
+      TfmProgressDialog* dialog = nullptr;
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (!dialog && widget->isVisible()) dialog = qobject_cast<TfmProgressDialog*>(widget);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_FALSE(dialog->isModal());
+      EXPECT_EQ(dialog->titleLabel->text(), "title");
+      EXPECT_EQ(dialog->currentStatusLabel->text(), "status");
+      EXPECT_EQ(dialog->ProgressBar1->maximum(), 4);
+      EXPECT_EQ(dialog->ProgressBar1->value(), 2);
+    }
     main->close();
   });
   EXPECT_EQ(RunVantry(), kExitNormal);
@@ -100,6 +130,25 @@ TEST_F(StartupTest, ALoginReachesTheMainWindowAfterTheDailyBackup) {
             QUOR::DateTime::FormatDateTime("yyyy-mm-dd", QUOR::DateTime::Now()));
   EXPECT_FALSE(fs::exists(g.m_TempFolder)) << "the main window takes its folder along";
   EXPECT_TRUE(fs::exists(templates)) << "nothing outside it goes";
+  EXPECT_EQ(vtest::ReadFile(templates + "PageControl.js"),
+            vtest::ReadFile(vtest::SourcePath("resources/templates/PageControl.js")));
+}
+
+TEST_F(StartupTest, ATemporaryFolderThatCannotBeMadeIsShownWithItsReason) {
+  // A file holds the folder's name.
+  fs::remove_all(g.m_TempFolder);
+  std::string blocked = g.m_TempFolder;
+  blocked.pop_back();
+  vtest::WriteFile(blocked, "in the way");
+  WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
+  // The program's error box, as the program installs it.
+  InstallGuiErrorSink();
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  g.SetErrorSink(nullptr);
+  fs::remove(blocked);
+  ASSERT_FALSE(m_Boxes.Errors().empty());
+  EXPECT_TRUE(m_Boxes.Errors()[0].contains(ToQ(g.m_TempFolder)))
+      << m_Boxes.Errors()[0].toStdString();
 }
 
 TEST_F(StartupTest, CancellingTheLoginEndsWithoutAMessage) {

@@ -42,10 +42,11 @@ std::vector<int> Ids(const DataTable& table, const Column& column) {
   return values;
 }
 
-// The month bounds the utilities give (the last second included), and the design's.
+// The month bounds the utilities give (the last second included), and an end of day
+// given to the minute.
 const char* const kFebFrom = "2024-02-01 00:00:00";
 const char* const kFebTo = "2024-02-29 23:59:59";
-const char* const kFebToDesign = "2024-02-29 23:59:00";
+const char* const kFebToMinute = "2024-02-29 23:59:00";
 
 class StatementsTest : public testing::Test {
  protected:
@@ -188,8 +189,8 @@ TEST_F(StatementsTest, DocumentListsOfAPeriodAndOfACompany) {
   EXPECT_EQ(Numbers(february, "TMoney"), (Figures{69, 54}));
   EXPECT_EQ(Texts(february, "CompanyName"), (Names{"Acme Supply", "Beta Retail"}));
   EXPECT_EQ(Texts(february, "UserName"), (Names{"系统管理员", "系统管理员"}));
-  // The design's end of day drops a document of the last minute.
-  EXPECT_EQ(Ids(Run(45, {kFebFrom, kFebToDesign, " "}), "id"), (IdList{2}));
+  // An end of day given to the minute drops a document of the last minute.
+  EXPECT_EQ(Ids(Run(45, {kFebFrom, kFebToMinute, " "}), "id"), (IdList{2}));
   EXPECT_EQ(Ids(Run(45, {kFebFrom, kFebTo, "and (A.T_Code LIKE '%RK%')"}), "id"), (IdList{3}));
   EXPECT_EQ(Ids(Run(45, {"2024-03-01 00:00:00", "2024-03-31 23:59:59", " "}), "id"),
             (IdList{6, 4}));
@@ -307,8 +308,8 @@ TEST_F(StatementsTest, SummaryReportMovements) {
        {1, 1, 1, 3, 3},
        {"RK001", "CK001", "RK002", "CK001", "RK002"},
        {8, 8, 8, 2, 2}},
-      {"the design's end of day misses the last minute",
-       {" ", kFebFrom, kFebToDesign, " ", "INNER JOIN", 1},
+      {"an end of day to the minute misses the last minute",
+       {" ", kFebFrom, kFebToMinute, " ", "INNER JOIN", 1},
        {1, 1, 3},
        {"RK001", "CK001", "CK001"},
        {8, 8, 2}},
