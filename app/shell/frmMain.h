@@ -20,6 +20,10 @@ class QToolButton;
 class QTreeView;
 class QWebEngineView;
 class TCategory;
+class THttpPost;
+class TKeyAgentPanel;
+class TKeyboardHook;
+struct _TKEYBOARD_AGENT_ITEM;
 
 // The window messages of the main window as event types (QEvent::User + the offset from
 // WM_APP).
@@ -53,6 +57,8 @@ class TMainForm : public QMainWindow {
  public:
   static constexpr int kRefreshInterval = 180000;
   static constexpr int kAdviseInterval = 600000;
+  // The promotion strip's height before an answer sets it.
+  static constexpr int kAdviseHeight = 92;
 
   explicit TMainForm(QWidget* owner = nullptr);
   ~TMainForm() override;
@@ -165,7 +171,7 @@ class TMainForm : public QMainWindow {
   QWidget* companyPanel;
   QLabel* lblTotalCompanyMoney;
   QTreeView* vtCompanyDocumentList;
-  QWidget* keyboardAgentPanel;
+  TKeyAgentPanel* keyboardAgentPanel;
 
   // Bottom and timers.
   QStatusBar* sbMainStatusBar;
@@ -202,6 +208,10 @@ class TMainForm : public QMainWindow {
   void OnLocateItem(long long id, long long kind);
   void OnAdviseReady();
   void OnKeyAgentChar(long long character);
+  void StartAdvise();
+  void AdviseReplied(const std::string& reply);
+  void ChooseAgentItem(const _TKEYBOARD_AGENT_ITEM* item);
+  void SelectGoodsNode(int goodsId);
 
   QAction* NewAction(const char* name);
   QToolButton* NewToolButton(const char* name, QAction* action, QWidget* parent);
@@ -212,4 +222,6 @@ class TMainForm : public QMainWindow {
   _DELETE_ITEM m_Selected;
   int m_GoodsShown = -1;
   unsigned char m_ByDay = 0;
+  TKeyboardHook* m_KeyHook = nullptr;
+  THttpPost* m_AdvisePost = nullptr;
 };

@@ -18,3 +18,6 @@ list(APPEND SCREENSHOTS_TEST_LIBRARIES vantrytoolui)
 # The print preview, and every filled print template as a PDF.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/PrintPreviewShots.cpp)
 list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryreportsui vantrylistprint vantrybrowsertestoptions)
+
+# The main window with the keyboard agent open.
+list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/KeyAgentShots.cpp)

@@ -9,6 +9,9 @@ set(SHELL_TEST_SOURCES
   shell/StartupTest.cpp
   shell/UpgradeWindowTest.cpp
   shell/WindowServicesTest.cpp
+  # Keyboard agent and promotion strip.
+  shell/AdvisePanelTest.cpp
+  shell/KeyboardAgentPanelTest.cpp
 )
 set(SHELL_TEST_LIBRARIES vantryshell)
 set(SHELL_TEST_MAIN vantryqttestmain)
