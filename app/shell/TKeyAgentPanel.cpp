@@ -1,5 +1,6 @@
 #include "TKeyAgentPanel.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

@@ -14,4 +14,6 @@ set(SHELL_TEST_SOURCES
   shell/KeyboardAgentPanelTest.cpp
 )
 set(SHELL_TEST_LIBRARIES vantryshell)
+# The promotion strip runs its own browser profile.
+list(APPEND SHELL_TEST_LIBRARIES vantrybrowsertestoptions)
 set(SHELL_TEST_MAIN vantryqttestmain)
