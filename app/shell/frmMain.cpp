@@ -21,13 +21,18 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
 #include "FmAbout.h"
 #include "QNutil.h"
+#include "TAdvisePage.h"
 #include "TCategory.h"
 #include "TGlobal.h"
+#include "THttpPost.h"
+#include "TKeyAgentPanel.h"
+#include "TKeyboardHook.h"
 #include "TLanguageIni.h"
 #include "TListLoader.h"
 #include "TStorage.h"
@@ -87,6 +92,7 @@ void AddTitledList(QVBoxLayout* column, QWidget* panel, const char* titleName, c
 
 TMainForm::TMainForm(QWidget* owner)
     : QMainWindow(owner), m_CategoryTree(std::make_unique<TCategory>()) {
+  Q_INIT_RESOURCE(shell);
   setObjectName("MainForm");
   g.m_MainThreadId = static_cast<int>(::gettid());
   CreateActions();
@@ -303,13 +309,12 @@ QWidget* TMainForm::CreateRightView() {
   QVBoxLayout* layout = Column(plRightView);
 
   palAdvise = Panel("palAdvise", plRightView);
-  palAdvise->setFixedHeight(g.m_SrvConfig.AdHeight);
+  palAdvise->setFixedHeight(kAdviseHeight);
   cwbAdvise = new QWebEngineView(palAdvise);
   cwbAdvise->setObjectName("cwbAdvise");
+  cwbAdvise->setPage(new TAdvisePage(cwbAdvise));
   Column(palAdvise)->addWidget(cwbAdvise);
   m_HostHandler.Install(cwbAdvise);
-  // The promotion strip shows only once a page for it has come.
-  palAdvise->hide();
   layout->addWidget(palAdvise);
 
   plSimpleSearch = Panel("plSimpleSearch", plRightView);
@@ -377,9 +382,8 @@ QWidget* TMainForm::CreateRightView() {
                 lblTotalCompanyMoney, vtCompanyDocumentList);
   layout->addWidget(plCompanyView, 1);
 
-  keyboardAgentPanel = Panel("keyboardAgentPanel", plRightView);
-  keyboardAgentPanel->resize(240, 160);
-  keyboardAgentPanel->hide();
+  keyboardAgentPanel = new TKeyAgentPanel(plRightView);
+  connect(keyboardAgentPanel, &TKeyAgentPanel::chosen, this, &TMainForm::ChooseAgentItem);
   return plRightView;
 }
 
@@ -400,7 +404,9 @@ void TMainForm::CreateStatusBar() {
 
 void TMainForm::FormCreate() {
   InitMainForm();
-  // The keyboard agent and the promotion strip start here, with their own units.
+  if (!m_KeyHook) m_KeyHook = new TKeyboardHook(this);
+  g.m_KeyAgentEnabled = 1;
+  StartAdvise();
   tmrADTicker->start();
 }
 
@@ -459,7 +465,29 @@ void TMainForm::SetView(int view) {
   ShowOnePanel(page, {plGoodsList, plDepotList, plDocumentList, plCompanyView});
 }
 
-void TMainForm::tmrADTickerTimer() {}
+// The promotion strip asks for its page only when a host is configured.
+void TMainForm::tmrADTickerTimer() {
+  if (g.m_AdviseHost.empty()) return;
+  m_AdvisePost->Post(g.m_AdviseHost, g.m_RemoteConfigPath, "tokenkey=" + g.m_AdviseToken);
+}
+
+void TMainForm::StartAdvise() {
+  cwbDocumentDetail->setUrl(QUrl::fromLocalFile(ToQ(g.m_TempFolder + "DocumentTemplate.htm")));
+  cwbAdvise->setUrl(QUrl("qrc:/HTML/MAINBAR"));
+  if (!m_AdvisePost) {
+    m_AdvisePost = new THttpPost(this);
+    connect(m_AdvisePost, &THttpPost::replied, this, &TMainForm::AdviseReplied);
+  }
+  tmrADTickerTimer();
+}
+
+void TMainForm::AdviseReplied(const std::string& reply) {
+  g.ReadRemoteConfig(reply);
+  if (!g.m_SrvConfig.Loaded) return;
+  const int height = g.m_SrvConfig.AdHeight;
+  if (height >= 30 && height <= 90) palAdvise->setFixedHeight(height + 2);
+  QCoreApplication::postEvent(this, new TWindowMessage(WM_ADVISE_READY, 0, 0));
+}
 
 void TMainForm::ExitExecute() { close(); }
 
@@ -522,7 +550,51 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-// The keyboard agent and the promotion strip fill these in their own units.
-void TMainForm::OnAdviseReady() {}
+// Only web addresses are shown in the strip.
+void TMainForm::OnAdviseReady() {
+  const QUrl url(ToQ(g.m_SrvConfig.ServerRedirect1));
+  if (TAdvisePage::IsWebAddress(url)) cwbAdvise->setUrl(url);
+}
 
-void TMainForm::OnKeyAgentChar(long long) {}
+void TMainForm::OnKeyAgentChar(long long character) {
+  keyboardAgentPanel->Open(QChar(static_cast<char16_t>(character)));
+}
+
+// The commands whose windows come with the commands of the main window run through their
+// actions.
+void TMainForm::ChooseAgentItem(const _TKEYBOARD_AGENT_ITEM* item) {
+  if (!item) return;
+  switch (TKeyboardAgent::CommandOf(item->text)) {
+    case TAgentCommand::InDepot:
+      acInDepot->trigger();
+      return;
+    case TAgentCommand::OutDepot:
+      acOutDepot->trigger();
+      return;
+    case TAgentCommand::AdvancedSearch:
+      mmSearchDepotDetail->trigger();
+      return;
+    case TAgentCommand::MonthlyReport:
+      mmCollectReport->trigger();
+      return;
+    case TAgentCommand::None:
+      SelectGoodsNode(item->payload);
+  }
+}
+
+// Selects the goods node that carries the id (Qt::UserRole) in the goods tree and shows
+// the tree; without such a node the tree loses its selection and focus.
+void TMainForm::SelectGoodsNode(int goodsId) {
+  tsFuncListSet->setCurrentIndex(0);
+  QAbstractItemModel* model = vtGoodsCategory->model();
+  const QModelIndexList found = model ? model->match(model->index(0, 0), Qt::UserRole, goodsId, 1,
+                                                     Qt::MatchExactly | Qt::MatchRecursive)
+                                      : QModelIndexList();
+  if (found.isEmpty()) {
+    if (vtGoodsCategory->selectionModel()) vtGoodsCategory->selectionModel()->clear();
+    vtGoodsCategory->clearFocus();
+    return;
+  }
+  vtGoodsCategory->setCurrentIndex(found.first());
+  vtGoodsCategory->setFocus();
+}

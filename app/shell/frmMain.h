@@ -28,6 +28,10 @@ class TGoodsListModel;
 class TListLoader;
 class TStockChart;
 class TTimeListModel;
+class THttpPost;
+class TKeyAgentPanel;
+class TKeyboardHook;
+struct _TKEYBOARD_AGENT_ITEM;
 
 // The window messages of the main window as event types (QEvent::User + the offset from
 // WM_APP).
@@ -61,6 +65,8 @@ class TMainForm : public QMainWindow {
  public:
   static constexpr int kRefreshInterval = 180000;
   static constexpr int kAdviseInterval = 600000;
+  // The promotion strip's height before an answer sets it.
+  static constexpr int kAdviseHeight = 92;
 
   explicit TMainForm(QWidget* owner = nullptr);
   ~TMainForm() override;
@@ -208,7 +214,7 @@ class TMainForm : public QMainWindow {
   QLabel* companyTypeLabel;
   QLabel* lblTotalCompanyMoney;
   QTreeView* vtCompanyDocumentList;
-  QWidget* keyboardAgentPanel;
+  TKeyAgentPanel* keyboardAgentPanel;
 
   // Bottom and timers.
   QStatusBar* sbMainStatusBar;
@@ -247,6 +253,10 @@ class TMainForm : public QMainWindow {
   void OnLocateItem(long long id, long long kind);
   void OnAdviseReady();
   void OnKeyAgentChar(long long character);
+  void StartAdvise();
+  void AdviseReplied(const std::string& reply);
+  void ChooseAgentItem(const _TKEYBOARD_AGENT_ITEM* item);
+  void SelectGoodsNode(int goodsId);
 
   // The trees, lists and detail pages (frmMainViews.cpp).
   void CreateViews();
@@ -283,4 +293,6 @@ class TMainForm : public QMainWindow {
   int m_GoodsShown = -1;
   unsigned char m_ByDay = 0;
   TListLoader* m_Loader;
+  TKeyboardHook* m_KeyHook = nullptr;
+  THttpPost* m_AdvisePost = nullptr;
 };

@@ -8,6 +8,7 @@ set(DOMAIN_TEST_SOURCES
   domain/DomainDatabase.cpp
   domain/GoodsListTest.cpp
   domain/GoodsModelTest.cpp
+  domain/KeyboardAgentTest.cpp
   domain/ShelfStorageTest.cpp
   domain/StockFiguresTest.cpp
   # Maintained tables and the fast statement texts.

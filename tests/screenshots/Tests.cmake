@@ -25,3 +25,6 @@ list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryeditors)
 
 # The main window in each of its views.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/MainViewShots.cpp)
+
+# The main window with the keyboard agent open.
+list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/KeyAgentShots.cpp)

@@ -13,6 +13,9 @@ set(SHELL_TEST_SOURCES
   shell/MainModelsTest.cpp
   shell/MainViewRulesTest.cpp
   shell/MainViewsTest.cpp
+  # Keyboard agent and promotion strip.
+  shell/AdvisePanelTest.cpp
+  shell/KeyboardAgentPanelTest.cpp
 )
 set(SHELL_TEST_LIBRARIES vantryshell vantrydbbuilder vantrybrowsertestoptions)
 set(SHELL_TEST_MAIN vantryqttestmain)

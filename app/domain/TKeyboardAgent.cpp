@@ -1,0 +1,112 @@
+#include "TKeyboardAgent.h"
+
+#include <vector>
+
+#include "Dict.h"
+#include "TGoods.h"
+#include "TextEncoding.h"
+
+namespace {
+
+// GBK bytes of one UTF-8 character (a character GBK lacks is written as one "?").
+size_t GbkWidth(const std::string& character) { return Platform::Utf8ToGbk(character).size(); }
+
+// The UTF-8 characters of a text, one string each.
+std::vector<std::string> Characters(const std::string& text) {
+  std::vector<std::string> characters;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t length = 1;
+    if (!Platform::DecodeUtf8At(text, pos, length)) length = 1;
+    characters.push_back(text.substr(pos, length));
+    pos += length;
+  }
+  return characters;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+}  // namespace
+
+TKeyboardAgent::TKeyboardAgent() : sentinel(std::make_unique<_TKEYBOARD_AGENT_ITEM>()) {}
+
+TKeyboardAgent::~TKeyboardAgent() { Clear(); }
+
+void TKeyboardAgent::Clear() {
+  // Freed one by one so that a long list never recurses through the destructors.
+  std::unique_ptr<_TKEYBOARD_AGENT_ITEM> item = std::move(sentinel->next);
+  while (item) item = std::move(item->next);
+}
+
+const _TKEYBOARD_AGENT_ITEM* TKeyboardAgent::First() const { return sentinel->next.get(); }
+
+const _TKEYBOARD_AGENT_ITEM* TKeyboardAgent::Next(const _TKEYBOARD_AGENT_ITEM* item) const {
+  return item ? item->next.get() : nullptr;
+}
+
+const _TKEYBOARD_AGENT_ITEM* TKeyboardAgent::GetItem(int index) const {
+  if (index < 0) return nullptr;
+  const _TKEYBOARD_AGENT_ITEM* item = First();
+  for (int i = 0; item && i < index; ++i) item = item->next.get();
+  return item;
+}
+
+void TKeyboardAgent::Append(int payload, int kind, const std::string& text,
+                            const std::string& code) {
+  _TKEYBOARD_AGENT_ITEM* last = sentinel.get();
+  while (last->next) last = last->next.get();
+  last->next = std::make_unique<_TKEYBOARD_AGENT_ITEM>();
+  last->next->payload = payload;
+  last->next->kind = kind;
+  last->next->text = text;
+  last->next->code = code;
+  ++count;
+}
+
+bool TKeyboardAgent::Rebuild(const std::string& text) {
+  Clear();
+  const std::string upper = Upper(text);
+  std::vector<QUOR::Dict> entries;
+  int entryCount = 0;
+  QUOR::Dict::GetItemList(QUOR::DICT_AGENT_WORD, entries, entryCount);
+  for (const QUOR::Dict& entry : entries)
+    if (Upper(entry.GetWord()).find(upper) != std::string::npos)
+      Append(entry.GetValue(), kDictEntry, entry.GetWord(), entry.GetNote());
+  std::vector<__viGoodsInfo> goods;
+  TGoods::QuickSearch(text, goods);
+  for (const __viGoodsInfo& info : goods) Append(info.id, kGoods, info.T_AstRember, info.GoodsName);
+  return First() != nullptr;
+}
+
+bool TKeyboardAgent::OpensAgent(int key, bool ctrl, bool alt) {
+  if (ctrl || alt) return false;
+  return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
+}
+
+TAgentCommand TKeyboardAgent::CommandOf(const std::string& text) {
+  if (text == "RK") return TAgentCommand::InDepot;
+  if (text == "CK") return TAgentCommand::OutDepot;
+  if (text == "GJCX") return TAgentCommand::AdvancedSearch;
+  if (text == "BBZX") return TAgentCommand::MonthlyReport;
+  return TAgentCommand::None;
+}
+
+std::string TKeyboardAgent::ListLine(const std::string& text, const std::string& code) {
+  std::string head;
+  size_t headWidth = 0;
+  size_t width = 0;
+  for (const std::string& character : Characters(text)) {
+    const size_t w = GbkWidth(character);
+    if (headWidth + w <= 10 && headWidth == width) {
+      head += character;
+      headWidth += w;
+    }
+    width += w;
+  }
+  const size_t pad = width < 13 ? 13 - width : 0;
+  return head + std::string(pad, ' ') + code;
+}

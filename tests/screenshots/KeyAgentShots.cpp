@@ -1,0 +1,10 @@
+#include "Screenshots.h"
+#include "TKeyAgentPanel.h"
+#include "frmMain.h"
+
+// The main window with the keyboard agent open on a typed "p".
+VANTRY_SCREENSHOT_WITH_DATA(MainFormKeyAgent, "tests/fixtures/domain-goods.sql") {
+  auto main = std::make_unique<TMainForm>();
+  main->keyboardAgentPanel->Open(QChar('p'));
+  return main;
+}

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QWebEngineView>
+
+#include "MessageBoxRecorder.h"
+#include "TGlobal.h"
+#include "WindowTestSupport.h"
+#include "frmMain.h"
+
+namespace {
+
+// A web server on 127.0.0.1 that gives every request the same answer and counts them.
+class LocalServer : public QObject {
+ public:
+  explicit LocalServer(QByteArray answer) : m_Answer(std::move(answer)) {
+    m_Server.listen(QHostAddress::LocalHost);
+    connect(&m_Server, &QTcpServer::newConnection, this, [this] {
+      QTcpSocket* socket = m_Server.nextPendingConnection();
+      connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+        m_Request += socket->readAll();
+        if (!m_Request.contains("tokenkey=")) return;
+        ++m_Requests;
+        socket->write(m_Answer);
+        socket->disconnectFromHost();
+      });
+    });
+  }
+  std::string Host() const { return "127.0.0.1:" + std::to_string(m_Server.serverPort()); }
+  int m_Requests = 0;
+  QByteArray m_Request;
+
+ private:
+  QTcpServer m_Server;
+  QByteArray m_Answer;
+};
+
+QByteArray Answer(const char* status, const QByteArray& body) {
+  return QByteArray("HTTP/1.0 ") + status +
+         "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) +
+         "\r\n\r\n" + body;
+}
+
+}  // namespace
+
+class AdvisePanelTest : public ::testing::Test {
+ protected:
+  AdvisePanelTest() {
+    m_Database.LogIn();
+    g.m_SrvConfig = QUOR::__SRV_CONFIG();
+    g.m_AdviseMarker = "ad.height";
+    g.m_AdviseToken = "0123456789ABCDEF0123456789ABC";
+  }
+  ~AdvisePanelTest() override {
+    g.m_AdviseHost.clear();
+    g.m_SrvConfig = QUOR::__SRV_CONFIG();
+  }
+  // Runs the window's first request against the server and waits for it to be answered.
+  void Run(LocalServer& server, int expectedRequests = 1) {
+    g.m_AdviseHost = server.Host();
+    m_Main = std::make_unique<TMainForm>();
+    m_Main->show();
+    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.m_Requests >= expectedRequests; }, 5000));
+    QTest::qWait(200);
+  }
+  // Nothing changed: the banner at the strip's own height, no message box.
+  void ExpectNothingHappened() {
+    EXPECT_EQ(m_Main->palAdvise->height(), TMainForm::kAdviseHeight);
+    EXPECT_EQ(m_Main->cwbAdvise->url(), QUrl("qrc:/HTML/MAINBAR"));
+    EXPECT_TRUE(m_Recorder.Shown().empty());
+    EXPECT_TRUE(m_Recorder.Errors().empty());
+  }
+  vtest::WindowDatabase m_Database;
+  MessageBoxRecorder m_Recorder;
+  std::unique_ptr<TMainForm> m_Main;
+};
+
+TEST_F(AdvisePanelTest, AcceptedAnswerSetsTheHeightAndNavigates) {
+  LocalServer server(Answer("200 OK", "ad.height=40;serverredirect1=http://127.0.0.1:1/ad.htm;"));
+  Run(server);
+  EXPECT_TRUE(server.m_Request.startsWith("POST /free/"));
+  EXPECT_TRUE(server.m_Request.contains("tokenkey=0123456789ABCDEF0123456789ABC"));
+  EXPECT_TRUE(server.m_Request.contains("User-Agent: QuorDepotAgent"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_Main->palAdvise->height() == 42; }, 2000));
+  EXPECT_EQ(m_Main->cwbAdvise->url(), QUrl("http://127.0.0.1:1/ad.htm"));
+}
+
+TEST_F(AdvisePanelTest, RejectedAnswersChangeNothing) {
+  const QByteArray good = "ad.height=40;serverredirect1=http://127.0.0.1:1/ad.htm;";
+  const QByteArray answers[] = {
+      Answer("404 Not Found", good),
+      Answer("302 Found", good),
+      Answer("200 OK", good + QByteArray(40959, ' ')),
+      Answer("200 OK", "ad.height=29;serverredirect1=file:///etc/passwd;"),
+      Answer("200 OK", "ad.height=91;serverredirect1=javascript:alert(1);"),
+  };
+  for (const QByteArray& answer : answers) {
+    LocalServer server(answer);
+    Run(server);
+    ExpectNothingHappened();
+  }
+}
+
+TEST_F(AdvisePanelTest, NoHostOrRefusedConnectionChangesNothing) {
+  g.m_AdviseHost.clear();
+  m_Main = std::make_unique<TMainForm>();
+  QTest::qWait(100);
+  ExpectNothingHappened();
+  QTcpServer closed;
+  closed.listen(QHostAddress::LocalHost);
+  const quint16 port = closed.serverPort();
+  closed.close();
+  g.m_AdviseHost = "127.0.0.1:" + std::to_string(port);
+  m_Main = std::make_unique<TMainForm>();
+  QTest::qWait(300);
+  ExpectNothingHappened();
+}
