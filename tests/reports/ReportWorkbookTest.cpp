@@ -71,7 +71,7 @@ TEST_F(ReportWorkbookTest, SummaryWorkbookHoldsRowsAndFullPrecisionSums) {
   EXPECT_EQ(book.CellText(3, 9), "统计期间：从 2024-03-01 到 2024-03-31");
   EXPECT_EQ(book.CellText(6, 2), "Bolt");
   EXPECT_EQ(book.CellText(9, 2), "垫片");
-  EXPECT_EQ(progress.log.front(), "title 导出到 Excel");
+  EXPECT_EQ(progress.log.front(), "title Excel数据导出进度");
   EXPECT_NE(std::find(progress.log.begin(), progress.log.end(), "max 5"), progress.log.end());
   EXPECT_EQ(progress.log[progress.log.size() - 2], "pos 5");
 
