@@ -21,16 +21,33 @@ std::string ZipErrorText(int code) {
   return text;
 }
 
-bool ReadEntry(zip_t* archive, zip_uint64_t index, std::string& name, std::string& bytes) {
+enum class ReadResult { kRead, kDamaged, kTooLarge };
+
+// Reads one entry piece by piece, never trusting the size its headers declare: at most
+// `budget` bytes are taken, and `budget` is reduced by what was read.
+ReadResult ReadEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t& budget, std::string& name,
+                     std::string& bytes) {
   zip_stat_t stat;
-  if (zip_stat_index(archive, index, 0, &stat) != 0) return false;
+  if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
+    return ReadResult::kDamaged;
   name = stat.name;
-  bytes.assign(stat.size, '\0');
+  if ((stat.valid & ZIP_STAT_SIZE) && stat.size > budget) return ReadResult::kTooLarge;
   zip_file_t* file = zip_fopen_index(archive, index, 0);
-  if (!file) return false;
-  const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
+  if (!file) return ReadResult::kDamaged;
+  char buffer[64 * 1024];
+  zip_int64_t read = 0;
+  ReadResult result = ReadResult::kRead;
+  while ((read = zip_fread(file, buffer, sizeof buffer)) > 0) {
+    if (static_cast<zip_uint64_t>(read) > budget) {
+      result = ReadResult::kTooLarge;
+      break;
+    }
+    budget -= static_cast<zip_uint64_t>(read);
+    bytes.append(buffer, static_cast<size_t>(read));
+  }
   zip_fclose(file);
-  return read == static_cast<zip_int64_t>(stat.size);
+  if (read < 0) result = ReadResult::kDamaged;
+  return result;
 }
 
 bool AddEntry(zip_t* archive, const std::string& name, const std::string& bytes) {
@@ -43,6 +60,29 @@ bool AddEntry(zip_t* archive, const std::string& name, const std::string& bytes)
   return true;
 }
 
+// Reads every entry of `archive` into `parts` and discards the archive; on failure no part is
+// kept.
+bool ReadParts(zip_t* archive, const std::string& name, std::string* error,
+               std::vector<std::pair<std::string, std::string>>& parts) {
+  zip_uint64_t budget = XlsxPackage::kMaxUnpackedBytes;
+  ReadResult result = ReadResult::kRead;
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; result == ReadResult::kRead && i < count; ++i) {
+    std::string entry;
+    std::string bytes;
+    result = ReadEntry(archive, static_cast<zip_uint64_t>(i), budget, entry, bytes);
+    if (result == ReadResult::kRead && !entry.ends_with('/'))
+      parts.emplace_back(std::move(entry), std::move(bytes));
+  }
+  zip_discard(archive);
+  if (result == ReadResult::kRead) return true;
+  parts.clear();
+  SetError(error, name + (result == ReadResult::kTooLarge
+                              ? ": the archive unpacks to more than a workbook may hold"
+                              : ": an archive entry cannot be read"));
+  return false;
+}
+
 }  // namespace
 
 bool XlsxPackage::Load(const std::string& path, std::string* error) {
@@ -53,17 +93,24 @@ bool XlsxPackage::Load(const std::string& path, std::string* error) {
     SetError(error, path + ": " + ZipErrorText(code));
     return false;
   }
-  bool ok = true;
-  const zip_int64_t count = zip_get_num_entries(archive, 0);
-  for (zip_int64_t i = 0; ok && i < count; ++i) {
-    std::string name;
-    std::string bytes;
-    ok = ReadEntry(archive, static_cast<zip_uint64_t>(i), name, bytes);
-    if (ok && !name.ends_with('/')) m_Parts.emplace_back(std::move(name), std::move(bytes));
+  return ReadParts(archive, path, error, m_Parts);
+}
+
+bool XlsxPackage::LoadBuffer(const std::string& bytes, const std::string& name,
+                             std::string* error) {
+  m_Parts.clear();
+  zip_error_t zipError;
+  zip_error_init(&zipError);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zipError);
+  zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &zipError) : nullptr;
+  if (!archive) {
+    SetError(error, name + ": " + zip_error_strerror(&zipError));
+    if (source) zip_source_free(source);
+    zip_error_fini(&zipError);
+    return false;
   }
-  zip_discard(archive);
-  if (!ok) SetError(error, path + ": an archive entry cannot be read");
-  return ok;
+  zip_error_fini(&zipError);
+  return ReadParts(archive, name, error, m_Parts);
 }
 
 bool XlsxPackage::Save(const std::string& path, std::string* error) const {

@@ -7,9 +7,6 @@ namespace Platform::XlsxReference {
 
 namespace {
 
-constexpr int kMaxRow = 1048576;
-constexpr int kMaxColumn = 16384;
-
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 // Characters that may continue a name, a function or a reference in a formula.
@@ -26,15 +23,7 @@ bool SameSheet(const std::string& a, const std::string& b) {
 
 // A row number with an optional "$" in front: "12", "$12".
 std::optional<int> ParseRow(const std::string& text) {
-  size_t i = text.starts_with('$') ? 1 : 0;
-  if (i == text.size() || text.size() - i > 7) return std::nullopt;
-  int row = 0;
-  for (; i < text.size(); ++i) {
-    if (!IsDigit(text[i])) return std::nullopt;
-    row = row * 10 + (text[i] - '0');
-  }
-  if (row < 1 || row > kMaxRow) return std::nullopt;
-  return row;
+  return ParseRowNumber(text.starts_with('$') ? text.substr(1) : text);
 }
 
 // The text of a row part ("$12" or "12") with its number shifted; "$" kept.
@@ -118,12 +107,35 @@ std::optional<CellAddress> ParseCell(const std::string& reference) {
   size_t i = reference.starts_with('$') ? 1 : 0;
   int column = 0;
   size_t letters = 0;
-  for (; i < reference.size() && IsLetter(reference[i]); ++i, ++letters)
+  for (; i < reference.size() && IsLetter(reference[i]); ++i, ++letters) {
+    // Refused at the fourth letter, before the number can grow past what an int holds.
+    if (letters == 3) return std::nullopt;
     column = column * 26 + (std::toupper(static_cast<unsigned char>(reference[i])) - 'A' + 1);
-  if (letters == 0 || letters > 3 || column > kMaxColumn) return std::nullopt;
+  }
+  if (letters == 0 || column > kMaxColumn) return std::nullopt;
   const auto row = ParseRow(reference.substr(i));
   if (!row) return std::nullopt;
   return CellAddress{*row, column};
+}
+
+std::optional<int> ParseRowNumber(const std::string& text) {
+  // Seven digits hold every row of the sheet, and cannot overflow.
+  if (text.empty() || text.size() > 7) return std::nullopt;
+  int row = 0;
+  for (const char c : text) {
+    if (!IsDigit(c)) return std::nullopt;
+    row = row * 10 + (c - '0');
+  }
+  if (row < 1 || row > kMaxRow) return std::nullopt;
+  return row;
+}
+
+std::optional<CellRange> ParseRange(const std::string& range) {
+  const size_t colon = range.find(':');
+  const auto first = ParseCell(range.substr(0, colon));
+  const auto last = colon == std::string::npos ? first : ParseCell(range.substr(colon + 1));
+  if (!first || !last) return std::nullopt;
+  return CellRange{*first, *last};
 }
 
 std::string ColumnName(int column) {
@@ -135,7 +147,9 @@ std::string ColumnName(int column) {
 
 std::string FormatCell(int row, int column) { return ColumnName(column) + std::to_string(row); }
 
-int ShiftedRow(int row, int insertedRow) { return row >= insertedRow ? row + 1 : row; }
+int ShiftedRow(int row, int insertedRow) {
+  return row >= insertedRow && row < kMaxRow ? row + 1 : row;
+}
 
 std::string ShiftRange(const std::string& range, int insertedRow) {
   std::string out;

@@ -5,13 +5,20 @@
 #include <cmath>
 #include <sstream>
 
-#include "XlsxReference.h"
+#include "TextEncoding.h"
 
 namespace Platform {
 
 namespace {
 
+using XlsxReference::CellRange;
+using XlsxReference::kMaxColumn;
+using XlsxReference::kMaxRow;
 using XlsxReference::ParseCell;
+
+// The most characters a cell holds, counted in UTF-16 units as the spreadsheet program
+// counts them.
+constexpr size_t kMaxCellCharacters = 32767;
 
 constexpr unsigned kParseFlags =
     pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
@@ -84,12 +91,29 @@ std::string FormatNumber(double value) {
   return std::string(buffer, result.ptr);
 }
 
-std::string WithoutControlCharacters(const std::string& text) {
+bool XmlCarries(char32_t c) {
+  return c >= 0x20 ? c != 0xFFFE && c != 0xFFFF : c == '\t' || c == '\n' || c == '\r';
+}
+
+// The text as a cell can store it: bytes that are not UTF-8 become U+FFFD, characters XML
+// cannot carry are dropped, and the text ends where the next character would pass the
+// cell's limit.
+std::string CellStorableText(const std::string& text) {
+  const std::string replacement = "\xEF\xBF\xBD";
   std::string clean;
-  clean.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 || c == '\t' || c == '\n' || c == '\r') clean += c;
+  clean.reserve(std::min(text.size(), kMaxCellCharacters * 4));
+  size_t units = 0;
+  size_t length = 0;
+  for (size_t i = 0; i < text.size(); i += length) {
+    const std::optional<char32_t> c = DecodeUtf8At(text, i, length);
+    if (!c) length = 1;
+    if (c && !XmlCarries(*c)) continue;
+    units += c && *c > 0xFFFF ? 2 : 1;
+    if (units > kMaxCellCharacters) break;
+    if (c)
+      clean.append(text, i, length);
+    else
+      clean += replacement;
   }
   return clean;
 }
@@ -124,6 +148,15 @@ void CollectFormulas(pugi::xml_node sheetData, std::vector<pugi::xml_node>& form
       if (pugi::xml_node formula = cell.child("f")) formulas.push_back(formula);
 }
 
+// The cached results of the formulas go: they may be stale.
+void ClearCachedValues(const std::vector<pugi::xml_node>& formulas) {
+  for (pugi::xml_node formula : formulas) {
+    pugi::xml_node cell = formula.parent();
+    cell.remove_child("v");
+    cell.remove_attribute("t");
+  }
+}
+
 void ShiftFormulaNodes(const std::vector<pugi::xml_node>& formulas, const std::string& sheet,
                        bool onSheet, int insertedRow) {
   for (pugi::xml_node formula : formulas) {
@@ -143,10 +176,21 @@ XlsxWorkbook::~XlsxWorkbook() = default;
 
 bool XlsxWorkbook::Open(const std::string& path, std::string* error) {
   m_Path = path;
-  if (!m_Package.Load(path, error)) return false;
+  m_Saveable = true;
+  return m_Package.Load(path, error) && Parse(error);
+}
+
+bool XlsxWorkbook::OpenBuffer(const std::string& bytes, const std::string& name,
+                              std::string* error) {
+  m_Path = name;
+  m_Saveable = false;
+  return m_Package.LoadBuffer(bytes, name, error) && Parse(error);
+}
+
+bool XlsxWorkbook::Parse(std::string* error) {
   if (!LoadWorkbookPart(error) || !LoadActiveSheet(error)) return false;
+  if (!IndexSheet(error) || !IndexMergedRanges(error)) return false;
   LoadSharedStrings();
-  IndexSheet();
   LoadOtherSheets();
   return true;
 }
@@ -218,18 +262,29 @@ void XlsxWorkbook::LoadOtherSheets() {
 }
 
 // Rows and cells may leave their address out and mean "the next one"; every row and
-// cell gets its address written so later steps can rely on it.
-void XlsxWorkbook::IndexSheet() {
+// cell gets its address written so later steps can rely on it. A row or cell outside the
+// sheet, or a row given twice, makes the sheet unreadable.
+bool XlsxWorkbook::IndexSheet(std::string* error) {
   m_Rows.clear();
   m_Formulas.clear();
   const pugi::xml_node sheetData = m_Sheet.child("worksheet").child("sheetData");
   int previousRow = 0;
   for (pugi::xml_node row : sheetData.children("row")) {
-    const int number = row.attribute("r") ? row.attribute("r").as_int() : previousRow + 1;
+    const int number = row.attribute("r")
+                           ? XlsxReference::ParseRowNumber(row.attribute("r").value()).value_or(0)
+                           : previousRow + 1;
+    if (number < 1 || number > kMaxRow || m_Rows.contains(number)) {
+      SetError(error, m_Path + ": the sheet holds a row outside the sheet or a row twice");
+      return false;
+    }
     SetAttribute(row, "r", std::to_string(number));
     int previousColumn = 0;
     for (pugi::xml_node cell : row.children("c")) {
       const int column = cell.attribute("r") ? CellColumn(cell) : previousColumn + 1;
+      if (column < 1 || column > kMaxColumn) {
+        SetError(error, m_Path + ": the sheet holds a cell outside the sheet");
+        return false;
+      }
       SetAttribute(cell, "r", XlsxReference::FormatCell(number, column));
       previousColumn = column;
     }
@@ -237,6 +292,21 @@ void XlsxWorkbook::IndexSheet() {
     previousRow = number;
   }
   CollectFormulas(sheetData, m_Formulas);
+  return true;
+}
+
+bool XlsxWorkbook::IndexMergedRanges(std::string* error) {
+  m_MergedRanges.clear();
+  for (pugi::xml_node merge :
+       m_Sheet.child("worksheet").child("mergeCells").children("mergeCell")) {
+    const auto range = XlsxReference::ParseRange(merge.attribute("ref").value());
+    if (!range) {
+      SetError(error, m_Path + ": the sheet holds a merged range outside the sheet");
+      return false;
+    }
+    m_MergedRanges.emplace(range->last.row, merge);
+  }
+  return true;
 }
 
 XlsxWorkbook::Range XlsxWorkbook::UsedRange() const {
@@ -306,7 +376,26 @@ pugi::xml_node XlsxWorkbook::ClearedCell(int row, int column) {
 }
 
 std::string XlsxWorkbook::CellText(int row, int column) const {
-  const pugi::xml_node cell = CellNode(row, column);
+  return NodeText(CellNode(row, column));
+}
+
+void XlsxWorkbook::VisitCells(const CellVisitor& visit) const {
+  std::vector<std::pair<int, pugi::xml_node>> cells;
+  for (const auto& [number, row] : m_Rows) {
+    cells.clear();
+    for (pugi::xml_node cell : row.children("c")) cells.emplace_back(CellColumn(cell), cell);
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    int previousColumn = 0;
+    for (const auto& [column, cell] : cells) {
+      // Of two cells with one address, CellText reads the first.
+      if (column != previousColumn) visit(number, column, NodeText(cell));
+      previousColumn = column;
+    }
+  }
+}
+
+std::string XlsxWorkbook::NodeText(pugi::xml_node cell) const {
   const std::string formula = cell.child("f").text().get();
   if (!formula.empty()) return "=" + formula;
   const std::string type = cell.attribute("t").value();
@@ -330,7 +419,7 @@ void XlsxWorkbook::SetNumber(int row, int column, double value) {
 
 void XlsxWorkbook::SetText(int row, int column, const std::string& text) {
   pugi::xml_node cell = ClearedCell(row, column);
-  const std::string clean = WithoutControlCharacters(text);
+  const std::string clean = CellStorableText(text);
   if (clean.empty()) return;
   SetAttribute(cell, "t", "inlineStr");
   pugi::xml_node t = cell.append_child("is").append_child("t");
@@ -338,17 +427,36 @@ void XlsxWorkbook::SetText(int row, int column, const std::string& text) {
   t.text().set(clean.c_str());
 }
 
-void XlsxWorkbook::InsertRow(int row) {
+bool XlsxWorkbook::InsertRow(int row) {
+  if (row < 1 || row > kMaxRow || LastUsedRow() == kMaxRow) return false;
   DropCalculationChain();
   ShiftRows(row);
+  ShiftMergedRanges(row);
   const pugi::xml_node worksheet = m_Sheet.child("worksheet");
-  for (pugi::xml_node merge : worksheet.child("mergeCells").children("mergeCell"))
-    SetAttribute(merge, "ref", XlsxReference::ShiftRange(merge.attribute("ref").value(), row));
   if (pugi::xml_node dimension = worksheet.child("dimension"))
     SetAttribute(dimension, "ref",
                  XlsxReference::ShiftRange(dimension.attribute("ref").value(), row));
   ShiftFormulas(row);
   m_Changed = true;
+  return true;
+}
+
+// The last row that holds a row element or a merged range; 0 on an empty sheet.
+int XlsxWorkbook::LastUsedRow() const {
+  const int lastRow = m_Rows.empty() ? 0 : m_Rows.rbegin()->first;
+  const int lastMerged = m_MergedRanges.empty() ? 0 : m_MergedRanges.rbegin()->first;
+  return std::max(lastRow, lastMerged);
+}
+
+void XlsxWorkbook::ShiftMergedRanges(int insertedRow) {
+  const auto first = m_MergedRanges.lower_bound(insertedRow);
+  std::vector<std::pair<int, pugi::xml_node>> moving(first, m_MergedRanges.end());
+  m_MergedRanges.erase(first, m_MergedRanges.end());
+  for (auto& [lastRow, merge] : moving) {
+    SetAttribute(merge, "ref",
+                 XlsxReference::ShiftRange(merge.attribute("ref").value(), insertedRow));
+    m_MergedRanges.emplace(XlsxReference::ShiftedRow(lastRow, insertedRow), merge);
+  }
 }
 
 void XlsxWorkbook::ShiftRows(int insertedRow) {
@@ -403,20 +511,20 @@ void XlsxWorkbook::CopyRowFormats(int fromRow, int toRow) {
   for (pugi::xml_node cell : target.children("c")) cell.remove_attribute("s");
   for (pugi::xml_node cell : source.children("c"))
     CopyAttribute(cell, GetOrCreateCell(toRow, CellColumn(cell)), "s");
-  std::vector<std::string> copies;
-  for (const std::string& range : MergedRanges()) {
-    const size_t colon = range.find(':');
-    const auto first = ParseCell(range.substr(0, colon));
-    const auto last = ParseCell(colon == std::string::npos ? "" : range.substr(colon + 1));
-    if (first && last && first->row == fromRow && last->row == fromRow)
-      copies.push_back(XlsxReference::FormatCell(toRow, first->column) + ":" +
-                       XlsxReference::FormatCell(toRow, last->column));
+  std::vector<CellRange> copies;
+  const auto [first, end] = m_MergedRanges.equal_range(fromRow);
+  for (auto it = first; it != end; ++it) {
+    const auto range = XlsxReference::ParseRange(it->second.attribute("ref").value());
+    if (range && range->first.row == fromRow)
+      copies.push_back({{toRow, range->first.column}, {toRow, range->last.column}});
   }
-  for (const std::string& range : copies) AddMergedRange(range);
+  for (const CellRange& range : copies) AddMergedRange(range);
   m_Changed = true;
 }
 
-void XlsxWorkbook::AddMergedRange(const std::string& range) {
+void XlsxWorkbook::AddMergedRange(const CellRange& range) {
+  const std::string ref = XlsxReference::FormatCell(range.first.row, range.first.column) + ":" +
+                          XlsxReference::FormatCell(range.last.row, range.last.column);
   pugi::xml_node worksheet = m_Sheet.child("worksheet");
   pugi::xml_node merges = worksheet.child("mergeCells");
   if (!merges)
@@ -424,12 +532,13 @@ void XlsxWorkbook::AddMergedRange(const std::string& range) {
         worksheet, "mergeCells",
         {"sheetData", "sheetCalcPr", "sheetProtection", "protectedRanges", "scenarios",
          "autoFilter", "sortState", "dataConsolidate", "customSheetViews"});
-  for (pugi::xml_node merge : merges.children("mergeCell"))
-    if (merge.attribute("ref").value() == range) return;
-  merges.append_child("mergeCell").append_attribute("ref") = range.c_str();
-  SetAttribute(merges, "count",
-               std::to_string(std::distance(merges.children("mergeCell").begin(),
-                                            merges.children("mergeCell").end())));
+  const auto [first, end] = m_MergedRanges.equal_range(range.last.row);
+  for (auto it = first; it != end; ++it)
+    if (it->second.attribute("ref").value() == ref) return;
+  pugi::xml_node merge = merges.append_child("mergeCell");
+  merge.append_attribute("ref") = ref.c_str();
+  m_MergedRanges.emplace(range.last.row, merge);
+  SetAttribute(merges, "count", std::to_string(m_MergedRanges.size()));
 }
 
 bool XlsxWorkbook::IsNumber(int row, int column) const {
@@ -462,13 +571,12 @@ std::string XlsxWorkbook::DefinedName(const std::string& name) const {
 }
 
 // Cached formula results are stale once values were written or rows moved: they are
-// dropped and the workbook asks to be recalculated in full when it is opened.
+// dropped and the workbook asks to be recalculated in full when it is opened. That covers
+// the other sheets that may refer to this one, since some readers do not recalculate on
+// opening and show cached results as they stand.
 void XlsxWorkbook::PrepareRecalculation() {
-  for (pugi::xml_node formula : m_Formulas) {
-    pugi::xml_node cell = formula.parent();
-    cell.remove_child("v");
-    cell.remove_attribute("t");
-  }
+  ClearCachedValues(m_Formulas);
+  for (const OtherSheet& other : m_OtherSheets) ClearCachedValues(other.formulas);
   pugi::xml_node workbook = m_Workbook.child("workbook");
   pugi::xml_node calc = workbook.child("calcPr");
   if (!calc)
@@ -480,6 +588,10 @@ void XlsxWorkbook::PrepareRecalculation() {
 }
 
 bool XlsxWorkbook::Save(std::string* error) {
+  if (!m_Saveable) {
+    SetError(error, m_Path + ": a workbook read from memory has no file to be saved to");
+    return false;
+  }
   if (m_Changed) PrepareRecalculation();
   m_Package.Set(m_SheetPart, Serialize(m_Sheet));
   m_Package.Set(m_WorkbookPart, Serialize(m_Workbook));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "XlsxPackage.h"
+#include "XlsxReference.h"
 
 namespace Platform {
 
@@ -27,8 +29,16 @@ class XlsxWorkbook {
   XlsxWorkbook(const XlsxWorkbook&) = delete;
   XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
 
-  // False, with the reason in `error`, when the file is not a readable workbook.
+  // What a visit over the sheet's cells receives for each cell: its address and CellText.
+  using CellVisitor = std::function<void(int row, int column, const std::string& text)>;
+
+  // False, with the reason in `error`, when the file is not a readable workbook: not a
+  // package, too large (XlsxPackage::kMaxUnpackedBytes), no sheet, or a row, cell or
+  // merged range addressed outside the sheet.
   bool Open(const std::string& path, std::string* error = nullptr);
+  // The same for a workbook file held in memory; `error` names it `name`. Such a workbook
+  // has no file to be saved to.
+  bool OpenBuffer(const std::string& bytes, const std::string& name, std::string* error = nullptr);
   // Writes the workbook back to the file it was opened from, atomically.
   bool Save(std::string* error = nullptr);
 
@@ -38,18 +48,24 @@ class XlsxWorkbook {
   // What the cell shows as typed: its text, its number, "=" + its formula; empty when
   // the cell is missing.
   std::string CellText(int row, int column) const;
+  // Visits the cells present on the sheet, row by row from the top and left to right within
+  // a row; a sheet's empty area costs nothing.
+  void VisitCells(const CellVisitor& visit) const;
 
   // A new empty row at `row`: every later row moves down with its cells, and merged
   // ranges, the dimension, formulas, defined names and print areas follow them. The
   // calculation chain is dropped and the workbook recalculates when it is next opened.
-  void InsertRow(int row);
+  // False, changing nothing, when `row` is not on the sheet or when a row or merged range
+  // already reaches the sheet's last row (it would be pushed off the sheet).
+  bool InsertRow(int row);
   // Gives row `toRow` the cell formats, the height and the one-row merged ranges of row
   // `fromRow`; values stay as they are.
   void CopyRowFormats(int fromRow, int toRow);
   void SetNumber(int row, int column, double value);
-  // Stores the text as a string; control characters other than tab, line feed and carriage
-  // return are removed (XML cannot carry them). An empty text leaves the cell empty with its
-  // format.
+  // Stores the text as a string, mended into what the format carries: bytes that are not
+  // UTF-8 become U+FFFD; characters XML cannot carry (control characters other than tab,
+  // line feed and carriage return, U+FFFE, U+FFFF) are removed; the text is cut after the
+  // cell's limit of 32,767 characters. An empty text leaves the cell empty with its format.
   void SetText(int row, int column, const std::string& text);
 
   bool IsNumber(int row, int column) const;
@@ -70,11 +86,15 @@ class XlsxWorkbook {
     std::vector<pugi::xml_node> formulas;
   };
 
+  bool Parse(std::string* error);
   bool LoadWorkbookPart(std::string* error);
   bool LoadActiveSheet(std::string* error);
   void LoadSharedStrings();
   void LoadOtherSheets();
-  void IndexSheet();
+  bool IndexSheet(std::string* error);
+  bool IndexMergedRanges(std::string* error);
+  std::string NodeText(pugi::xml_node cell) const;
+  int LastUsedRow() const;
   pugi::xml_node CellNode(int row, int column) const;
   pugi::xml_node RowNode(int row) const;
   pugi::xml_node GetOrCreateRow(int row);
@@ -82,7 +102,8 @@ class XlsxWorkbook {
   pugi::xml_node ClearedCell(int row, int column);
   void ShiftRows(int insertedRow);
   void ShiftFormulas(int insertedRow);
-  void AddMergedRange(const std::string& range);
+  void ShiftMergedRanges(int insertedRow);
+  void AddMergedRange(const XlsxReference::CellRange& range);
   void DropCalculationChain();
   void PrepareRecalculation();
 
@@ -100,7 +121,11 @@ class XlsxWorkbook {
   std::map<int, pugi::xml_node> m_Rows;
   // The formula elements of the sheet, kept so inserting a row does not walk every cell.
   std::vector<pugi::xml_node> m_Formulas;
+  // The merged ranges by their last row: inserting a row touches only the ranges at or
+  // below it, so the ranges of the records filled in above a template row cost nothing.
+  std::multimap<int, pugi::xml_node> m_MergedRanges;
   bool m_Changed = false;
+  bool m_Saveable = true;
 };
 
 }  // namespace Platform

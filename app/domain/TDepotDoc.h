@@ -150,6 +150,27 @@ class TDepotDoc {
   // The condition on number, source number and remark; one blank for no keyword.
   static std::string KeywordCondition(const std::string& keyword);
 
+  // Printing and export. The templates lie in the program folder's Templates/; the
+  // caller checks the user's rights and saves the document first. goodsId marks the lines
+  // of that goods in red (-1: none).
+  //
+  // The page of the document from the default template of its direction
+  // ("DocumentTemplate_In.htm" or "DocumentTemplate_Out.htm").
+  bool PrintToHtml(std::string& path, int goodsId);
+  // The page from the named template, written into the temporary folder; path is set
+  // only when the page was written. A failure shows what failed and gives false.
+  bool PrintToHtmlTemplate(std::string& path, const std::string& templateName, int goodsId);
+  // The document as a table fragment of "DocumentTableTemplate.htm", for pages of several
+  // documents; empty when the template cannot be read. Always true.
+  bool GetHtmlTable(std::string& html, int goodsId);
+  // The workbook of the document from the default template of its direction
+  // ("DocumentTemplate_In.xlsx" or "DocumentTemplate_Out.xlsx").
+  bool ExportToExcel();
+  // Fills a copy of the named workbook template in the program folder's Exports/, named
+  // after the document number, and opens it with the desktop's spreadsheet program. An
+  // unreadable template shows message 12 and opens nothing. Always true.
+  bool ExportToExcelTemplate(const std::string& templateName);
+
   // Names shown with the document: filled by loading, set by the document window before
   // a save, read by printing.
   std::string CompanyName;

@@ -28,6 +28,8 @@ class THtml {
   bool SaveToFile(const std::string& path);
   // Completes the page and returns it; empty when the template could not be read.
   std::string GetHtml();
+  // False when the template could not be read: nothing can be filled or written.
+  bool HasTemplate() const { return !m_Html.empty(); }
 
   // "<", ">", "&", '"' and "'" as character references.
   static std::string EscapeHtml(const std::string& text);

@@ -68,8 +68,9 @@ TExcel::TOpener TExcel::SetOpener(TOpener opener) {
   return previous;
 }
 
-TExcel::TExcel(const std::string& templatePath) {
-  m_FileName = g.m_TempFolder + CopyStem(templatePath) + TimeStamp() + ".xlsx";
+TExcel::TExcel(const std::string& templatePath, const std::string& copyPath) {
+  m_FileName =
+      copyPath.empty() ? g.m_TempFolder + CopyStem(templatePath) + TimeStamp() + ".xlsx" : copyPath;
   if (!OpenCopy(templatePath)) {
     g.ShowException(QUOR::Exception(g.GetMessageInfo(12)));
     return;
@@ -91,24 +92,25 @@ bool TExcel::OpenCopy(const std::string& templatePath) {
   return false;
 }
 
+// The scan covers the rectangle from A1 as large as the used range, wherever the used range
+// starts, and visits only the cells that exist in it.
 void TExcel::Scan() {
-  for (int r = 1; r <= m_RowCount; ++r) {
-    for (int c = 1; c <= m_ColumnCount; ++c) {
-      const std::string content = m_Book.CellText(r, c);
-      if (content.find(kSingleMarker) != std::string::npos) {
-        m_SingleCells.push_back({c, r, content, content});
-      } else if (content.find(kRecordMarker) != std::string::npos) {
-        m_RecordCells.push_back({c, r, content, content});
-        m_RecordRow = r;
-      }
+  m_Book.VisitCells([this](int r, int c, const std::string& content) {
+    if (r > m_RowCount || c > m_ColumnCount) return;
+    if (content.find(kSingleMarker) != std::string::npos) {
+      m_SingleCells.push_back({c, r, content, content});
+    } else if (content.find(kRecordMarker) != std::string::npos) {
+      m_RecordCells.push_back({c, r, content, content});
+      m_RecordRow = r;
     }
-  }
+  });
 }
 
 bool TExcel::AddRecord(const std::string names[], const std::string values[], int count) {
   if (!m_Ready || m_RecordCells.empty()) return false;
   const int row = m_RecordCells.front().row;
-  m_Book.InsertRow(row);
+  // A sheet whose last row is used has no room for another record.
+  if (!m_Book.InsertRow(row)) return false;
   m_Book.CopyRowFormats(row + 1, row);
   m_WorkCells = m_RecordCells;
   for (_EXCEL_CELL& cell : m_WorkCells) cell.row = row;

@@ -26,8 +26,12 @@ class TExcel {
   // Opens a saved workbook for the user; replaceable so tests launch nothing.
   using TOpener = std::function<void(const std::string& path)>;
 
-  explicit TExcel(const std::string& templatePath);
+  // The copy is filled at copyPath; without one, in the temporary folder under the
+  // template's stem and the current time.
+  explicit TExcel(const std::string& templatePath, const std::string& copyPath = {});
 
+  // False, adding nothing, when the template has no record cells or the sheet has no room
+  // for another row.
   bool AddRecord(const std::string names[], const std::string values[], int count);
   bool SetValues(const std::string names[], const std::string values[], int count);
   void Show();

@@ -79,25 +79,28 @@ bool MatchesAt(const std::string& s, size_t i, const std::regex& pattern, size_t
   return true;
 }
 
+// The patterns are made once and never destroyed, so no statement pattern is torn down at
+// process exit while another library's exit handlers may still run statements or free
+// memory of their own.
 const std::regex& BeginTran() {
-  static const std::regex r(R"(BEGIN\s+TRAN(SACTION)?\b)", std::regex::icase);
+  static const std::regex& r = *new std::regex(R"(BEGIN\s+TRAN(SACTION)?\b)", std::regex::icase);
   return r;
 }
 const std::regex& CommitTran() {
-  static const std::regex r(R"(COMMIT\s+TRAN(SACTION)?\b)", std::regex::icase);
+  static const std::regex& r = *new std::regex(R"(COMMIT\s+TRAN(SACTION)?\b)", std::regex::icase);
   return r;
 }
 const std::regex& ErrorRollback() {
-  static const std::regex r(R"(IF\s+@@error\s*<>\s*0\s+ROLLBACK\s+TRAN(SACTION)?\b)",
-                            std::regex::icase);
+  static const std::regex& r =
+      *new std::regex(R"(IF\s+@@error\s*<>\s*0\s+ROLLBACK\s+TRAN(SACTION)?\b)", std::regex::icase);
   return r;
 }
 const std::regex& IdentityPattern() {
-  static const std::regex r(R"(@@IDENTITY\b)", std::regex::icase);
+  static const std::regex& r = *new std::regex(R"(@@IDENTITY\b)", std::regex::icase);
   return r;
 }
 const std::regex& QualifiedTarget() {
-  static const std::regex r(R"([A-Za-z_][A-Za-z0-9_]*\.(?=[A-Za-z_\[]))");
+  static const std::regex& r = *new std::regex(R"([A-Za-z_][A-Za-z0-9_]*\.(?=[A-Za-z_\[]))");
   return r;
 }
 
@@ -278,7 +281,7 @@ std::string SqliteType(const std::string& jetType) {
 }
 
 const std::regex& PrimaryKey() {
-  static const std::regex r(R"(\bPRIMARY\s+KEY\b)", std::regex::icase);
+  static const std::regex& r = *new std::regex(R"(\bPRIMARY\s+KEY\b)", std::regex::icase);
   return r;
 }
 
@@ -333,16 +336,18 @@ std::string AddColumns(const std::string& table, const std::string& columns) {
 }
 
 const std::regex& CreateTablePattern() {
-  static const std::regex r(R"(^\s*CREATE\s+TABLE\s+[^\s(]+\s*\()", std::regex::icase);
+  static const std::regex& r =
+      *new std::regex(R"(^\s*CREATE\s+TABLE\s+[^\s(]+\s*\()", std::regex::icase);
   return r;
 }
 const std::regex& AddColumnPattern() {
-  static const std::regex r(R"(^\s*ALTER\s+TABLE\s+(\S+)\s+ADD\s+(COLUMN\s+)?)", std::regex::icase);
+  static const std::regex& r =
+      *new std::regex(R"(^\s*ALTER\s+TABLE\s+(\S+)\s+ADD\s+(COLUMN\s+)?)", std::regex::icase);
   return r;
 }
 // Widening a column to a text kind: an SQLite column already holds text of any length.
 const std::regex& AlterToTextPattern() {
-  static const std::regex r(
+  static const std::regex& r = *new std::regex(
       R"(^\s*ALTER\s+TABLE\s+\S+\s+ALTER\s+COLUMN\s+\S+\s+(memo|longtext|text)\s*;?\s*$)",
       std::regex::icase);
   return r;

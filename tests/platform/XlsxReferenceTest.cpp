@@ -25,6 +25,7 @@ TEST(XlsxReferenceTest, FormulaReferencesFollowTheirRows) {
       {"'It''s'!A5", true, "'It''s'!A5"},
       {"Sheet1!$A$1:$F$8", false, "Sheet1!$A$1:$F$9"},
       {"A1*1.5E+3", true, "A1*1.5E+3"},
+      {"SUM(B5:B1048576)+XFD1048576", true, "SUM(B6:B1048576)+XFD1048576"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ShiftFormula(c.formula, "Sheet1", c.onSheet, 5), c.expected) << c.formula;
@@ -38,9 +39,10 @@ TEST(XlsxReferenceTest, RangesGrowWhenTheInsertedRowIsInside) {
 TEST(XlsxReferenceTest, CellAddressesRoundTrip) {
   for (const int column : {1, 26, 27, 702, 703, 16384})
     EXPECT_EQ(ParseCell(FormatCell(7, column))->column, column) << column;
-  EXPECT_FALSE(ParseCell("XFE1"));
-  EXPECT_FALSE(ParseCell("A0"));
-  EXPECT_FALSE(ParseCell("A1048577"));
+  EXPECT_EQ(ParseCell("$XFD$1048576")->row, 1048576);
+  for (const char* outside : {"XFE1", "A0", "A1048577", "AAAA1", "ABCDEFGHIJKLMNOPQRSTUVWXYZ1",
+                              "A-1", "A2147483648", "A99999999999999999999", "1", "A", ""})
+    EXPECT_FALSE(ParseCell(outside)) << outside;
 }
 
 }  // namespace

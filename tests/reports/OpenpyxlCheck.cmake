@@ -11,3 +11,26 @@ add_test(NAME reports_openpyxl_reads_filled_workbook
           ${VANTRY_TEST_DIR}/texcel-three-records.xlsx)
 set_tests_properties(reports_openpyxl_reads_filled_workbook PROPERTIES
   FIXTURES_REQUIRED openpyxl_workbook)
+# Texts mended on their way into the workbook: the file must parse, the texts read as written.
+add_test(NAME reports_write_mended_texts_for_openpyxl
+  COMMAND reports_tests --gtest_filter=TExcelTest.TextsTheFormatCannotCarryAreMendedForReaders
+  WORKING_DIRECTORY ${VANTRY_TEST_DIR})
+set_tests_properties(reports_write_mended_texts_for_openpyxl PROPERTIES
+  FIXTURES_SETUP openpyxl_mended_texts)
+add_test(NAME reports_openpyxl_reads_mended_texts
+  COMMAND ${VANTRY_SYSTEM_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/check_workbook.py
+          ${VANTRY_TEST_DIR}/texcel-mended-texts.xlsx mended-texts)
+set_tests_properties(reports_openpyxl_reads_mended_texts PROPERTIES
+  FIXTURES_REQUIRED openpyxl_mended_texts)
+
+# Every print and export filled from the real templates and read back: the pages by
+# Python's HTML parser, the workbooks by openpyxl.
+add_test(NAME reports_write_prints_for_check
+  COMMAND reports_tests --gtest_filter=PrintCheckFiles.*
+  WORKING_DIRECTORY ${VANTRY_TEST_DIR})
+set_tests_properties(reports_write_prints_for_check PROPERTIES FIXTURES_SETUP print_check_files)
+add_test(NAME reports_independent_readers_check_prints
+  COMMAND ${VANTRY_SYSTEM_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/check_prints.py
+          ${VANTRY_TEST_DIR}/print-check)
+set_tests_properties(reports_independent_readers_check_prints PROPERTIES
+  FIXTURES_REQUIRED print_check_files)

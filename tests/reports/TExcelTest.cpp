@@ -10,11 +10,21 @@
 #include "Texcel.h"
 #include "XlsxPackage.h"
 #include "XlsxWorkbook.h"
+#include "ZipFixtures.h"
 
 namespace {
 
 // Read by the openpyxl check (tests/reports/check_workbook.py) after this program ran.
 const char* kIndependentCheckFile = "texcel-three-records.xlsx";
+const char* kMendedTextsCheckFile = "texcel-mended-texts.xlsx";
+
+// Copies a filled workbook where the openpyxl check reads it. Renamed into place, so a reader
+// never sees a half-copied file while tests run in parallel.
+void PublishForIndependentCheck(const std::string& file, const std::string& name) {
+  const std::string partial = name + "." + std::to_string(getpid());
+  std::filesystem::copy_file(file, partial, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::rename(partial, name);
+}
 
 const std::string kRecordNames[] = {"[$QUORRECORD:Name]", "[$QUORRECORD:Quantity]",
                                     "[$QUORRECORD:Price]", "[$QUORRECORD:Remark]"};
@@ -48,6 +58,29 @@ class TExcelTest : public ::testing::Test {
   }
 
   static std::string TestTemplate() { return g.m_AppPath + "Templates/ExcelTestTemplate.xlsx"; }
+
+  struct PlacedText {
+    int row, column;
+    std::string text;
+  };
+  // Fills one single value, shows the workbook and returns the filled copy.
+  static std::string SetOneValueAndShow(TExcel& excel, const std::string& name,
+                                        const std::string& value) {
+    EXPECT_TRUE(excel.SetValues(&name, &value, 1));
+    excel.Show();
+    return excel.FileName();
+  }
+
+  // A copy of the test template named `name`, with `texts` written into their cells.
+  std::string EditedTemplate(const std::string& name, const std::vector<PlacedText>& texts) {
+    const std::string path = m_Dir.File(name);
+    std::filesystem::copy_file(TestTemplate(), path);
+    Platform::XlsxWorkbook book;
+    EXPECT_TRUE(book.Open(path));
+    for (const PlacedText& placed : texts) book.SetText(placed.row, placed.column, placed.text);
+    EXPECT_TRUE(book.Save());
+    return path;
+  }
 
   // Exports `records` of the standard records and reopens the result.
   std::string Export(size_t records) {
@@ -141,30 +174,46 @@ TEST_F(TExcelTest, RecordRowsCarryValuesAndTheTemplateRowFormats) {
   EXPECT_EQ(book.CellText(5, 6), "Ann") << "a single cell on the record row fills the first record";
   EXPECT_EQ(book.CellFormula(11, 3), "IF(COUNT(B$8:B9)>0,\"B5:B6 \"&B8,LOG10(100))");
   EXPECT_TRUE(book.IsNumber(11, 8));
-  // Renamed into place, so a reader never sees a half-copied file while tests run in parallel.
-  const std::string partial = std::string(kIndependentCheckFile) + "." + std::to_string(getpid());
-  std::filesystem::copy_file(file, partial, std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::rename(partial, kIndependentCheckFile);
+  PublishForIndependentCheck(file, kIndependentCheckFile);
+}
+
+// Texts that XML cannot carry or that pass the format's cell limit are mended on the way
+// into the workbook; the openpyxl check reads the result back.
+TEST_F(TExcelTest, TextsTheFormatCannotCarryAreMendedForReaders) {
+  const std::vector<std::string> record = {
+      "Bad\xFF\xEF\xBF\xBE\xED\xA0\x80"
+      "end",
+      "1", "2", std::string(40000, 'x')};
+  TExcel excel(TestTemplate());
+  ASSERT_TRUE(excel.AddRecord(kRecordNames, record.data(), 4));
+  excel.Show();
+  Platform::XlsxWorkbook book;
+  ASSERT_TRUE(book.Open(excel.FileName()));
+  EXPECT_EQ(book.CellText(5, 1),
+            "Bad\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+            "end");
+  EXPECT_EQ(book.CellText(5, 4).size(), 32767u);
+  PublishForIndependentCheck(excel.FileName(), kMendedTextsCheckFile);
+}
+
+// The scan visits the cells that exist; a template that uses the sheet's last cell is filled
+// without walking the whole sheet, and no record row can push that cell off the sheet.
+TEST_F(TExcelTest, TemplateUsingTheLastCellIsScannedByItsCells) {
+  TExcel excel(EditedTemplate("FarTemplate.xlsx", {{1048576, 16384, "[$QUOREXCEL:Far]"}}));
+  ASSERT_TRUE(excel.IsReady());
+  EXPECT_FALSE(excel.AddRecord(kRecordNames, kRecords[0].data(), 4));
+  Platform::XlsxWorkbook book;
+  ASSERT_TRUE(book.Open(SetOneValueAndShow(excel, "[$QUOREXCEL:Far]", "far")));
+  EXPECT_EQ(book.CellText(1048576, 16384), "far");
+  EXPECT_EQ(book.CellText(5, 1), "[$QUORRECORD:Name]") << "no record was added";
 }
 
 TEST_F(TExcelTest, OnlyTheFirstCellOfADuplicatedPlaceholderGetsTheValue) {
   // A template with the same single placeholder in B2 and B3.
-  const std::string path = m_Dir.File("DuplicateTemplate.xlsx");
-  std::filesystem::copy_file(TestTemplate(), path);
-  {
-    Platform::XlsxWorkbook book;
-    ASSERT_TRUE(book.Open(path));
-    book.SetText(2, 2, "[$QUOREXCEL:Dup]");
-    book.SetText(3, 2, "again [$QUOREXCEL:Dup]");
-    ASSERT_TRUE(book.Save());
-  }
-  TExcel excel(path);
-  const std::string name[] = {"[$QUOREXCEL:Dup]"};
-  const std::string value[] = {"v"};
-  EXPECT_TRUE(excel.SetValues(name, value, 1));
-  excel.Show();
+  TExcel excel(EditedTemplate("DuplicateTemplate.xlsx",
+                              {{2, 2, "[$QUOREXCEL:Dup]"}, {3, 2, "again [$QUOREXCEL:Dup]"}}));
   Platform::XlsxWorkbook book;
-  ASSERT_TRUE(book.Open(excel.FileName()));
+  ASSERT_TRUE(book.Open(SetOneValueAndShow(excel, "[$QUOREXCEL:Dup]", "v")));
   EXPECT_EQ(book.CellText(2, 2), "v");
   EXPECT_EQ(book.CellText(3, 2), "again [$QUOREXCEL:Dup]");
 }
@@ -174,7 +223,10 @@ TEST_F(TExcelTest, TemplateThatIsNoWorkbookGivesMessage12OnceAndNoFile) {
   notAWorkbook.Set("readme.txt", "hello");
   ASSERT_TRUE(notAWorkbook.Save(m_Dir.File("ZipTemplate.xlsx"), nullptr));
   vtest::WriteFile(m_Dir.File("TextTemplate.xlsx"), "not a zip");
-  for (const std::string name : {"MissingTemplate.xlsx", "ZipTemplate.xlsx", "TextTemplate.xlsx"}) {
+  vtest::WriteFile(m_Dir.File("HugeTemplate.xlsx"),
+                   vtest::ZipDeclaringSize(std::uint64_t{1} << 40));
+  for (const std::string name :
+       {"MissingTemplate.xlsx", "ZipTemplate.xlsx", "TextTemplate.xlsx", "HugeTemplate.xlsx"}) {
     SCOPED_TRACE(name);
     m_Messages.clear();
     const size_t filesBefore = FilesInTempFolder();

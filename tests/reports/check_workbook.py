@@ -1,5 +1,7 @@
-"""Reads the workbook that the Excel engine test filled with three records, with openpyxl
-as an independent reader, and checks values, cell types, merged ranges and formulas."""
+"""Reads a workbook that the Excel engine test filled, with openpyxl as an independent reader.
+The three-records workbook: values, cell types, merged ranges, formulas and the cached
+results that must be gone. The mended-texts workbook: it parses, and its texts read as the
+engine mended them."""
 import sys
 
 import openpyxl
@@ -30,10 +32,31 @@ def main(path):
         failures.append("record rows do not carry the template row's formats")
     if book["Notes"]["A1"].value != "=Sheet1!B11+'Sheet1'!H11":
         failures.append(f"other sheet's formula: {book['Notes']['A1'].value}")
+    cached = openpyxl.load_workbook(path, data_only=True)
+    for sheet_name, address in (("Sheet1", "B11"), ("Notes", "A1")):
+        if cached[sheet_name][address].value is not None:
+            failures.append(f"{sheet_name}!{address} keeps the stale cached value "
+                            f"{cached[sheet_name][address].value!r}")
+    return report(failures)
+
+
+def check_mended_texts(path):
+    sheet = openpyxl.load_workbook(path)["Sheet1"]
+    failures = []
+    if sheet["A5"].value != "Bad\ufffd\ufffd\ufffd\ufffdend":
+        failures.append(f"A5: {sheet['A5'].value!r}")
+    if sheet["D5"].value != "x" * 32767:
+        failures.append(f"D5: {len(sheet['D5'].value or '')} characters, expected 32767")
+    return report(failures)
+
+
+def report(failures):
     for failure in failures:
         print(failure)
     return 1 if failures else 0
 
 
 if __name__ == "__main__":
+    if len(sys.argv) > 2 and sys.argv[2] == "mended-texts":
+        sys.exit(check_mended_texts(sys.argv[1]))
     sys.exit(main(sys.argv[1]))

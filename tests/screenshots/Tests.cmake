@@ -10,3 +10,7 @@ set(SCREENSHOTS_TEST_MAIN GTest::gtest)
 # The program's start-up windows and main window.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/ShellShots.cpp)
 list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryshell)
+
+# The print preview, and every filled print template as a PDF.
+list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/PrintPreviewShots.cpp)
+list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryreportsui vantrylistprint vantrybrowsertestoptions)

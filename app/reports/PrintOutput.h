@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class THtml;
+
+// Placeholder names and their values, in the order they are passed to the engines.
+struct TValuePairs {
+  std::vector<std::string> names;
+  std::vector<std::string> values;
+  void Add(const std::string& name, const std::string& value) {
+    names.push_back(name);
+    values.push_back(value);
+  }
+  int Count() const { return static_cast<int>(names.size()); }
+};
+
+// Values and files shared by the prints and exports of documents and lists.
+
+// A count, price or money with the configured number of decimals.
+std::string PrintNumber(double value);
+// A date value as "yyyy-mm-dd", without its time.
+std::string PrintDate(double date);
+// "yyyy-mm-dd HH:MM:SS", as the list prints show the time they were made.
+std::string PrintDateTime(double value);
+// A money amount in Chinese capital words. The amount is rounded to whole fen and kept in
+// 64 bits with its sign; the empty text when it is beyond 64 bits of fen.
+std::string MoneyInWords(double money);
+// The name of the business that uses the program, printed in every header: the key
+// "CompanyName" of section "Other" of GlobalConfig.ini; empty when it is not set.
+std::string UserCompanyName();
+
+// The name with "/", "\" and control characters replaced by "_", so that it names one
+// file inside its folder; "_" for a name that is empty or only dots.
+std::string SafeFileName(const std::string& name);
+// The page of a print in the temporary folder: prefix + the safe name + ".htm" (the
+// browser engine takes the extension for HTML).
+std::string PrintFilePath(const std::string& prefix, const std::string& name);
+// A workbook of the program folder's "Exports/" (made when missing): the safe name, the
+// current local time as "_yyyymmddHHMMss" and ".xlsx". Exports stay there after the
+// program ends, unlike the temporary folder. Empty, with an error box, when the folder
+// cannot be made.
+std::string ExportFilePath(const std::string& name);
+// Completes the page and writes it to the path. On failure an error box says what failed
+// (the template that could not be read, or the file that could not be written) and the
+// result is false.
+bool SavePrintPage(THtml& html, const std::string& templatePath, const std::string& path);

@@ -1,0 +1,206 @@
+#include "fmPrintPreview.h"
+
+#include <QEventLoop>
+#include <QFrame>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "LocalPageInterceptor.h"
+#include "WindowServices.h"
+
+namespace {
+
+QFrame* Panel(const char* name, QWidget* parent) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(name);
+  return panel;
+}
+
+// A private profile for the printed pages: nothing kept on disk, local files only.
+QWebEngineProfile* PrintProfile(QObject* parent) {
+  auto* profile = new QWebEngineProfile(parent);
+  profile->setUrlRequestInterceptor(new TLocalPageInterceptor(profile));
+  QWebEngineSettings* settings = profile->settings();
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  return profile;
+}
+
+}  // namespace
+
+TfrmPrintPreview::TfrmPrintPreview(QWidget* owner) : QDialog(owner) {
+  setObjectName("TfrmPrintPreview");
+  setWindowTitle("打印预览 - Quor免费仓库管理软件 - Quor软件 QuorSoft");
+  resize(661, 785);
+  setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+
+  ControlBar1 = Panel("ControlBar1", this);
+  ControlBar1->setFixedHeight(28);
+  ControlBar1->setStyleSheet(
+      "#ControlBar1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fdfdfd, "
+      "stop:1 #dcdfe4); border-bottom: 1px solid #b8bcc4; }");
+  ToolBar1 = new QToolBar(ControlBar1);
+  ToolBar1->setObjectName("ToolBar1");
+  ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  ToolBar1->setIconSize(QSize(16, 16));
+  ToolBar1->setStyleSheet("QToolBar { background: transparent; border: none; spacing: 2px; }");
+  auto* barLayout = new QHBoxLayout(ControlBar1);
+  barLayout->setContentsMargins(4, 2, 4, 2);
+  barLayout->addWidget(ToolBar1);
+  barLayout->addStretch();
+
+  printToolButton = AddButton("printToolButton", "打印", QStyle::SP_FileIcon,
+                              &TfrmPrintPreview::printToolButtonClick);
+  ToolBar1->addSeparator();
+  printPreviewToolButton =
+      AddButton("printPreviewToolButton", "打印预览", QStyle::SP_FileDialogContentsView,
+                &TfrmPrintPreview::printPreviewToolButtonClick);
+  pageSetupToolButton =
+      AddButton("pageSetupToolButton", "页面设置", QStyle::SP_FileDialogDetailedView,
+                &TfrmPrintPreview::pageSetupToolButtonClick);
+  ToolBar1->addSeparator();
+  closeToolButton = AddButton("closeToolButton", "关闭", QStyle::SP_DialogCloseButton,
+                              &TfrmPrintPreview::closeToolButtonClick);
+
+  plDocumentDetail = Panel("plDocumentDetail", this);
+  plDocumentDetail->setAutoFillBackground(true);
+  plDocumentDetail->setBackgroundRole(QPalette::Dark);
+  plDocumentDisplay = Panel("plDocumentDisplay", plDocumentDetail);
+  plDocumentDisplay->setFrameShape(QFrame::Box);
+  plDocumentDisplay->setStyleSheet(
+      "#plDocumentDisplay { background: white; border: 1px solid "
+      "#808080; }");
+  auto* detailLayout = new QVBoxLayout(plDocumentDetail);
+  detailLayout->setContentsMargins(4, 4, 4, 4);
+  detailLayout->addWidget(plDocumentDisplay);
+
+  m_Profile = PrintProfile(this);
+  cwbDocumentDetail = new QWebEngineView(plDocumentDisplay);
+  cwbDocumentDetail->setObjectName("cwbDocumentDetail");
+  cwbDocumentDetail->setPage(new QWebEnginePage(m_Profile, cwbDocumentDetail));
+  cwbDocumentDetail->setContextMenuPolicy(Qt::NoContextMenu);
+  auto* displayLayout = new QVBoxLayout(plDocumentDisplay);
+  displayLayout->setContentsMargins(1, 1, 1, 1);
+  displayLayout->addWidget(cwbDocumentDetail);
+  connect(cwbDocumentDetail, &QWebEngineView::loadFinished, this, [this] { m_Loaded = true; });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(ControlBar1);
+  layout->addWidget(plDocumentDetail, 1);
+
+  m_Printer.setPageSize(QPageSize(QPageSize::A4));
+  ApplyLanguage(this);
+}
+
+// The page goes before its profile, which the engine requires.
+TfrmPrintPreview::~TfrmPrintPreview() { delete cwbDocumentDetail; }
+
+QToolButton* TfrmPrintPreview::AddButton(const char* name, const QString& caption,
+                                         QStyle::StandardPixmap icon,
+                                         void (TfrmPrintPreview::*click)()) {
+  auto* button = new QToolButton(ToolBar1);
+  button->setObjectName(name);
+  button->setText(caption);
+  button->setIcon(style()->standardIcon(icon));
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setAutoRaise(true);
+  button->setMinimumSize(60, 19);
+  ToolBar1->addWidget(button);
+  connect(button, &QToolButton::clicked, this, click);
+  return button;
+}
+
+bool TfrmPrintPreview::ShowFile(const std::string& path) {
+  m_Loaded = false;
+  cwbDocumentDetail->load(QUrl::fromLocalFile(QString::fromStdString(path)));
+  return true;
+}
+
+bool TfrmPrintPreview::WaitForPage(int timeoutMs) {
+  if (m_Loaded) return true;
+  QEventLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  connect(cwbDocumentDetail, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+  timer.start(timeoutMs);
+  loop.exec();
+  return m_Loaded;
+}
+
+bool TfrmPrintPreview::PrintPage(QPrinter* printer) {
+  if (!WaitForPage()) return false;
+  const bool toPdfFile =
+      printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty();
+  return toPdfFile ? WritePdf(printer) : RenderPage(printer);
+}
+
+// A print to a PDF file is made by the browser engine itself, so the file keeps the page's
+// text and vector drawing rather than a picture of each page.
+bool TfrmPrintPreview::WritePdf(QPrinter* printer) {
+  bool success = false;
+  QEventLoop loop;
+  QWebEnginePage* page = cwbDocumentDetail->page();
+  connect(page, &QWebEnginePage::pdfPrintingFinished, &loop, [&](const QString&, bool ok) {
+    success = ok;
+    loop.quit();
+  });
+  page->printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges());
+  loop.exec();
+  return success;
+}
+
+bool TfrmPrintPreview::RenderPage(QPrinter* printer) {
+  bool success = false;
+  QEventLoop loop;
+  connect(cwbDocumentDetail, &QWebEngineView::printFinished, &loop, [&](bool ok) {
+    success = ok;
+    loop.quit();
+  });
+  cwbDocumentDetail->print(printer);
+  loop.exec();
+  return success;
+}
+
+void TfrmPrintPreview::printToolButtonClick() {
+  QPrintDialog dialog(&m_Printer, this);
+  if (dialog.exec() == QDialog::Accepted) PrintPage(&m_Printer);
+}
+
+void TfrmPrintPreview::printPreviewToolButtonClick() {
+  QPrintPreviewDialog dialog(&m_Printer, this);
+  connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
+    if (WaitForPage()) RenderPage(printer);
+  });
+  dialog.exec();
+}
+
+void TfrmPrintPreview::pageSetupToolButtonClick() {
+  QPageSetupDialog dialog(&m_Printer, this);
+  dialog.exec();
+}
+
+void TfrmPrintPreview::closeToolButtonClick() { close(); }
+
+void ShowPrintPreview(const std::string& path, QWidget* owner) {
+  auto* preview = new TfrmPrintPreview(owner);
+  preview->ShowFile(path);
+  preview->setWindowState(preview->windowState() | Qt::WindowMaximized);
+  preview->exec();
+  delete preview;
+}

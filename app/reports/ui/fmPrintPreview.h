@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+#include <QPrinter>
+#include <QStyle>
+#include <string>
+
+class QFrame;
+class QToolBar;
+class QToolButton;
+class QWebEngineProfile;
+class QWebEngineView;
+
+// The preview of every HTML print: the page written by a print function is shown by the
+// embedded browser, and printed, previewed or set up from the tool bar. One page per
+// window: created, shown modally, destroyed by its creator. The printer is kept for the
+// window's life, so a page setup holds for the prints that follow it.
+class TfrmPrintPreview : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TfrmPrintPreview(QWidget* owner);
+  ~TfrmPrintPreview() override;
+
+  // Shows the local HTML file; the browser shows its own page for a missing file.
+  bool ShowFile(const std::string& path);
+
+  // The printer that print, preview and page setup use.
+  QPrinter* Printer() { return &m_Printer; }
+  // Prints the page shown onto the printer once it has loaded (a printer that writes a PDF
+  // file gets the engine's own PDF), and waits until the engine is done; false when it
+  // failed.
+  bool PrintPage(QPrinter* printer);
+  // True once the page shown has loaded (whether or not the file existed).
+  bool PageLoaded() const { return m_Loaded; }
+  // Waits until the page has loaded, at most timeoutMs; true when it has.
+  bool WaitForPage(int timeoutMs = 30000);
+
+  void printToolButtonClick();
+  void printPreviewToolButtonClick();
+  void pageSetupToolButtonClick();
+  void closeToolButtonClick();
+
+ private:
+  bool WritePdf(QPrinter* printer);
+  // Paints the page onto the printer (a real printer, or the preview's pages).
+  bool RenderPage(QPrinter* printer);
+  QToolButton* AddButton(const char* name, const QString& caption, QStyle::StandardPixmap icon,
+                         void (TfrmPrintPreview::*click)());
+
+  QFrame* ControlBar1 = nullptr;
+  QToolBar* ToolBar1 = nullptr;
+  QToolButton* printToolButton = nullptr;
+  QToolButton* printPreviewToolButton = nullptr;
+  QToolButton* pageSetupToolButton = nullptr;
+  QToolButton* closeToolButton = nullptr;
+  QFrame* plDocumentDetail = nullptr;
+  QFrame* plDocumentDisplay = nullptr;
+  QWebEngineView* cwbDocumentDetail = nullptr;
+  QWebEngineProfile* m_Profile = nullptr;
+  QPrinter m_Printer;
+  bool m_Loaded = false;
+};
+
+// Shows the page in a modal preview above the owner, and frees the window afterwards.
+void ShowPrintPreview(const std::string& path, QWidget* owner);

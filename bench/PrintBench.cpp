@@ -1,0 +1,146 @@
+// Times the document print and export and the goods list export at their largest expected
+// sizes: a document of 1,000 lines written as a page and rendered to PDF by the browser
+// engine, the same document exported to a workbook, and a goods list of 20,000 goods
+// printed and exported. Runs in the release program folder (templates, database).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ListPrint.h"
+#include "TDepotDoc.h"
+#include "TGlobal.h"
+#include "Texcel.h"
+
+namespace {
+
+TDepotDoc LargeDocument(int lines) {
+  TDepotDoc document;
+  document.SetCode("RK-BENCH-0001");
+  document.SetIOType(0);
+  document.SetCompanyId(0);
+  document.CompanyName = "基准测试供应商";
+  document.UserName = "管理员";
+  document.InvTypeWord = "采购入库";
+  for (int i = 0; i < lines; ++i) {
+    _DOCUMENT_ITEM item;
+    item.idGoods = i + 1;
+    item.GoodsCode = "G" + std::to_string(100000 + i);
+    item.GoodsName = "测试货品" + std::to_string(i);
+    item.GoodsSpecial = "规格" + std::to_string(i % 37);
+    item.GoodsUnit = "个";
+    item.IOCount = 1 + i % 9;
+    item.IOPrice = 0.5 + i % 13;
+    item.TMoney = item.IOCount * item.IOPrice;
+    document.AddItem(item);
+  }
+  return document;
+}
+
+std::vector<__viGoodsInfo> LargeGoodsList(int count) {
+  std::vector<__viGoodsInfo> goods(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    __viGoodsInfo& item = goods[static_cast<size_t>(i)];
+    item.id = i + 1;
+    item.T_Code = "G" + std::to_string(100000 + i);
+    item.GoodsName = "测试货品" + std::to_string(i);
+    item.GoodsSpecial = "规格" + std::to_string(i % 37);
+    item.CategoryName = "类别" + std::to_string(i % 50);
+    item.GoodsUnit = "个";
+    item.Storage = i % 200 - 20;
+    item.GoodsPrice = 0.5 + i % 13;
+  }
+  return goods;
+}
+
+// Loads the page and renders it to PDF bytes, waiting for the browser engine.
+size_t RenderToPdf(QWebEnginePage& page, const std::string& path) {
+  QEventLoop loop;
+  QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
+  page.load(QUrl::fromLocalFile(QString::fromStdString(path)));
+  loop.exec();
+  size_t bytes = 0;
+  page.printToPdf([&](const QByteArray& pdf) {
+    bytes = static_cast<size_t>(pdf.size());
+    loop.quit();
+  });
+  loop.exec();
+  return bytes;
+}
+
+void BM_DocumentToPage(benchmark::State& state) {
+  TDepotDoc document = LargeDocument(1000);
+  for (auto _ : state) {
+    std::string path;
+    benchmark::DoNotOptimize(document.PrintToHtml(path, -1));
+  }
+}
+
+void BM_DocumentToPdf(benchmark::State& state) {
+  TDepotDoc document = LargeDocument(1000);
+  QWebEnginePage page;
+  for (auto _ : state) {
+    std::string path;
+    document.PrintToHtml(path, -1);
+    state.counters["pdf_kb"] = static_cast<double>(RenderToPdf(page, path)) / 1024;
+  }
+}
+
+void BM_DocumentToWorkbook(benchmark::State& state) {
+  TDepotDoc document = LargeDocument(1000);
+  for (auto _ : state) document.ExportToExcel();
+}
+
+void BM_GoodsListToPage(benchmark::State& state) {
+  const std::vector<__viGoodsInfo> goods = LargeGoodsList(20000);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(PrintGoodsList("货品列表", "全部货品",
+                                            std::make_unique<std::vector<__viGoodsInfo>>(goods)));
+}
+
+void BM_GoodsListToWorkbook(benchmark::State& state) {
+  const std::vector<__viGoodsInfo> goods = LargeGoodsList(20000);
+  for (auto _ : state) ExportListToExcel(goods, {0, "", "", ikGoods});
+}
+
+BENCHMARK(BM_DocumentToPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DocumentToWorkbook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsListToPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsListToWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The browser engine refuses to run as root with its sandbox; this measuring program
+  // is not the product.
+  if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+
+  // The release program folder: templates and database; exports go to a folder of the
+  // temporary path and are removed afterwards, and nothing is opened.
+  g.m_AppPath = VANTRY_PROGRAM_DIR "/";
+  g.m_AppRoot = g.m_AppPath;
+  g.m_ConfigFile = g.m_AppPath + "GlobalConfig.ini";
+  g.GetDBConnString();
+  const std::filesystem::path work = std::filesystem::temp_directory_path() / "vantry-print-bench";
+  std::filesystem::create_directories(work);
+  g.m_TempFolder = work.string() + "/";
+  TExcel::SetOpener([](const std::string& path) { std::filesystem::remove(path); });
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(work);
+  return 0;
+}
