@@ -4,6 +4,8 @@ set(DOMAIN_TEST_SOURCES
   domain/CompanyTest.cpp
   domain/DepotDocTest.cpp
   domain/DocumentListTest.cpp
+  domain/DocumentFormRulesTest.cpp
+  domain/AdvanceSearchArgsTest.cpp
   domain/DomainDatabase.cpp
   domain/GoodsListTest.cpp
   domain/GoodsModelTest.cpp
