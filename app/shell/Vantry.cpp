@@ -24,6 +24,8 @@
 #include "WindowServices.h"
 #include "dlgDBProgressBar.h"
 #include "fmSplash.h"
+#include "Documents.h"
+#include "advanceSearch.h"
 #include "frmMain.h"
 
 namespace {
@@ -93,6 +95,12 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   // The goods editor, document window, advanced search and report centre are made here
   // too, after the main window, by their own units.
   TMainForm main;
+  TFmDocument document;
+  document.SetRefreshHandler([&main] { main.tbRefreshClick(); });
+  FmDocument = &document;
+  TfmAdvanceSearch search;
+  search.SetMainWindow(&main);
+  fmAdvanceSearch = &search;
   main.show();
   QApplication::exec();
   return kExitNormal;
