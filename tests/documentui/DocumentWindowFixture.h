@@ -51,7 +51,8 @@ class DocumentWindowFixture : public testing::Test {
     database.LogIn();
     // Prints read the templates of the program folder.
     std::filesystem::copy(std::filesystem::current_path() / "Templates", g.m_AppPath + "Templates",
-                          std::filesystem::copy_options::skip_existing);
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(g.m_TempFolder);
     g.m_DictTable = QUOR::DataTable();
     g.m_DBConfig.AdjustPriceMode = 0;
   }

@@ -151,12 +151,13 @@ TEST_F(DocumentWindowTest, OutboundCountsAskTheStockQuestionAtTheRightCount) {
   // Stored: its own 4 are already off the shelf, so 6 + 4 pass and one more asks.
   boxes.Clear();
   window.OpenDocument(id, false);
-  TypeCell(0, 3, "10");
-  EXPECT_TRUE(boxes.Shown().empty());
-  boxes.Answer(IDYES);
+  boxes.Answer(IDNO);
   TypeCell(0, 3, "11");
   EXPECT_EQ(boxes.Shown(), std::vector<int>({kMsgStockQuestion}));
-  EXPECT_DOUBLE_EQ(window.Document()->GetItem(0)->IOCount, 11);
+  EXPECT_DOUBLE_EQ(window.Document()->GetItem(0)->IOCount, 4);
+  TypeCell(0, 3, "10");
+  EXPECT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_DOUBLE_EQ(window.Document()->GetItem(0)->IOCount, 10);
 }
 
 TEST_F(DocumentWindowTest, ReadOnlyModeAndRights) {
@@ -238,13 +239,9 @@ TEST_F(DocumentWindowTest, SaveFailuresStopWithAMessageAndStoreNothing) {
 }
 
 TEST_F(DocumentWindowTest, PrintAndExportMenusAndTheUnsavedQuestion) {
-  // A program folder of its own with a second inbound print template.
-  TempDir folder;
-  std::filesystem::copy(g.m_AppPath + "Templates", folder.Path() + "Templates");
-  std::filesystem::copy(folder.Path() + "Templates/DocumentTemplate_In.htm",
-                        folder.Path() + "Templates/DocumentTemplate_In_简版.htm");
-  const std::string savedAppPath = g.m_AppPath;
-  g.m_AppPath = folder.Path();
+  // A second inbound print template beside the default one.
+  std::filesystem::copy(g.m_AppPath + "Templates/DocumentTemplate_In.htm",
+                        g.m_AppPath + "Templates/DocumentTemplate_In_简版.htm");
   NewDocument(0);
   ASSERT_EQ(window.pabTemplateBar->actions().size(), 1);
   EXPECT_EQ(window.pabTemplateBar->actions()[0]->text(), QString::fromUtf8("简版"));
@@ -266,19 +263,21 @@ TEST_F(DocumentWindowTest, PrintAndExportMenusAndTheUnsavedQuestion) {
   // The printed page carries the stored number.
   EXPECT_NE(ReadFile(previews[0]).find(FromQ(window.edtInnerCode->text())), std::string::npos);
   EXPECT_FALSE(window.IsReadOnly());
-  g.m_AppPath = savedAppPath;
 }
 
 TEST_F(DocumentWindowTest, TheStripShowsOnlyTheLastLoadsPage) {
   NewDocument(0);
+  EXPECT_EQ(window.AdvisePagesShown(), 1);
+  // Two loads, one page: the first load's answer arrives after the second load.
+  window.NewDocument();
   window.NewDocument();
   QApplication::processEvents();
-  // Two loads, one page: the first load's answer came after the second load.
-  EXPECT_EQ(window.AdvisePagesShown(), 1);
-  window.hide();
+  EXPECT_EQ(window.AdvisePagesShown(), 2);
+  // An answer that arrives after the window closed is dropped.
   window.NewDocument();
+  window.close();
   QApplication::processEvents();
-  EXPECT_EQ(window.AdvisePagesShown(), 1);
+  EXPECT_EQ(window.AdvisePagesShown(), 2);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QToolBar>
@@ -352,6 +353,12 @@ void TfmAdvanceSearch::SearchTypeSelect() {
 
 void TfmAdvanceSearch::ApplySearchType(int type) {
   m_SearchType = type;
+  // The type buttons show the type chosen on the tabs too.
+  QRadioButton* const typeButtons[] = {rbSearchGoods, rbSearchDocument, rbSearchCompany};
+  if (type >= 1 && type <= 3 && !typeButtons[type - 1]->isChecked()) {
+    const QSignalBlocker blocker(typeButtons[type - 1]);
+    typeButtons[type - 1]->setChecked(true);
+  }
   ShowOnePanel(type - 1, {goodsSearchPanel, documentSearchPanel, companySearchPanel});
   m_GoodsResult.clear();
   m_DocumentResult.clear();
