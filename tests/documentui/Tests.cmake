@@ -4,5 +4,5 @@ set(DOCUMENTUI_TEST_SOURCES
   documentui/AdvanceSearchWindowTest.cpp
   documentui/DocumentWindowTest.cpp
 )
-set(DOCUMENTUI_TEST_LIBRARIES vantrydocumentui vantrydbbuilder)
+set(DOCUMENTUI_TEST_LIBRARIES vantrydocumentui vantrydbbuilder vantrybrowsertestoptions)
 set(DOCUMENTUI_TEST_MAIN vantryqttestmain)

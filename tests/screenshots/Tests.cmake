@@ -14,3 +14,7 @@ list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryshell)
 # The print preview, and every filled print template as a PDF.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/PrintPreviewShots.cpp)
 list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryreportsui vantrylistprint vantrybrowsertestoptions)
+
+# The document window and the advanced search window.
+list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/DocumentShots.cpp)
+list(APPEND SCREENSHOTS_TEST_LIBRARIES vantrydocumentui)

@@ -4,8 +4,5 @@
 // both are the engine's, not ours. Every other check stays on, and leaks in our code are
 // still reported.
 extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
-
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libQt6WebEngineCore.so\n"
-         "leak:libfontconfig.so\n";
-}
+// The leak suppressions of the engine's libraries are those of every window test program
+// (WindowTestSupport.cpp).
