@@ -12,6 +12,7 @@
 
 #include "Convert.h"
 #include "Documents.h"
+#include "MessageBoxRecorder.h"
 #include "TDepotDoc.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
@@ -27,11 +28,18 @@ int g_DocumentId = 0;
 void MakeLargeDocument() {
   QUOR::TableDepotDoc door;
   door.Execute(
+      "INSERT INTO T_Category (id, T_Name, idparent, T_Level, Deleted) VALUES (1, '测试类别', -1, "
+      "1, 0)");
+  door.Execute(
+      "INSERT INTO T_Company (id, T_Name, T_Code, CustomerType, Deleted) VALUES (1, "
+      "'基准测试供应商', "
+      "'JZ', '0', 0)");
+  door.Execute(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
       "INSERT INTO T_GoodsInfo (T_Name, T_Code, idCategory, T_AstRember, DefaultShelfID, "
       "GoodsSpecial, GoodsPrice, GoodsUnit, GoodsBrand, WarnType, WarnCount, CommodityDescribe, "
       "InsertTime, UpdateTime, Deleted, GoodsAVGPrice) SELECT '测试货品' || i, 'G' || (100000 + "
-      "i), 0, 'CS' || i, 1, '规格' || (i % 37), 0.5 + i % 13, 5, '', 0, 0, '', "
+      "i), 1, 'CS' || i, 1, '规格' || (i % 37), 0.5 + i % 13, 5, '', 0, 0, '', "
       "'2024-01-01 00:00:00', '2024-01-01 00:00:00', 0, 0.5 + i % 13 FROM n");
   door.Execute(
       "INSERT INTO T_GoodsStorage (idGoods, idShelf, StartCount, CurrentCount, InsertTime, "
@@ -41,7 +49,7 @@ void MakeLargeDocument() {
   document.SetCode("RK-BENCH-0001");
   document.SetIOType(0);
   document.SetInvType(11);
-  document.SetCompanyId(0);
+  document.SetCompanyId(1);
   document.SetUserId(1);
   const QUOR::DataTable goods = door.QueryList("select id from T_GoodsInfo order by id");
   for (int i = 0; i < goods.RowCount() && i < kLines; ++i) {
@@ -106,6 +114,8 @@ int main(int argc, char** argv) {
   QUOR::User admin(1);
   g.m_CurrentUser = &admin;
   MakeLargeDocument();
+  // A box would wait for a hand; a failed check or save shows up as a skipped run instead.
+  MessageBoxRecorder boxes;
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
