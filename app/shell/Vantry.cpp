@@ -27,6 +27,8 @@
 #include "dlgDBProgressBar.h"
 #include "dlgProgressBar.h"
 #include "fmSplash.h"
+#include "Documents.h"
+#include "advanceSearch.h"
 #include "frmMain.h"
 
 namespace {
@@ -112,6 +114,12 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   TfmGoodsInfo goodsInfo;
   fmGoodsInfo = &goodsInfo;
   QObject::connect(&goodsInfo, &TfmGoodsInfo::GoodsSaved, &main, &TMainForm::tbRefreshClick);
+  TFmDocument document;
+  document.SetRefreshHandler([&main] { main.tbRefreshClick(); });
+  FmDocument = &document;
+  TfmAdvanceSearch search;
+  search.SetMainWindow(&main);
+  fmAdvanceSearch = &search;
   main.show();
   QApplication::exec();
   fmGoodsInfo = nullptr;

@@ -5,6 +5,8 @@ set(DOMAIN_TEST_SOURCES
   domain/DBErrorWatchTest.cpp
   domain/DepotDocTest.cpp
   domain/DocumentListTest.cpp
+  domain/DocumentFormRulesTest.cpp
+  domain/AdvanceSearchArgsTest.cpp
   domain/DomainDatabase.cpp
   domain/GoodsListTest.cpp
   domain/GoodsModelTest.cpp

@@ -28,3 +28,7 @@ list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/MainViewShots.cpp)
 
 # The main window with the keyboard agent open.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/KeyAgentShots.cpp)
+
+# The document window and the advanced search window.
+list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/DocumentShots.cpp)
+list(APPEND SCREENSHOTS_TEST_LIBRARIES vantrydocumentui)
