@@ -53,10 +53,10 @@ class DocumentWindowFixture : public testing::Test {
     std::filesystem::copy(std::filesystem::current_path() / "Templates", g.m_AppPath + "Templates",
                           std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(g.m_TempFolder);
-    g.m_DictTable = QUOR::DataTable();
+    g.m_DictTable.Set(QUOR::DataTable());
     g.m_DBConfig.AdjustPriceMode = 0;
   }
-  ~DocumentWindowFixture() override { g.m_DictTable = QUOR::DataTable(); }
+  ~DocumentWindowFixture() override { g.m_DictTable.Set(QUOR::DataTable()); }
 
   // The current user becomes the stored user with that id.
   void UseUser(int id) {
