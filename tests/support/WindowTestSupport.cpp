@@ -9,6 +9,14 @@
 #include "TestSupport.h"
 #include "User.h"
 
+// Leaks that LeakSanitizer finds inside the system's libraries that the windows load (the
+// embedded browser's engine, fontconfig, udev) are theirs, not the program's.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libQt6WebEngineCore.so\n"
+         "leak:libfontconfig.so\n"
+         "leak:libudev.so\n";
+}
+
 namespace vtest {
 
 void PrepareWindowTestEnvironment() {
