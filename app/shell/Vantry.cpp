@@ -14,21 +14,22 @@
 #include "AutoAccessBackup.h"
 #include "DBAccess.h"
 #include "Dict.h"
+#include "Documents.h"
 #include "FmLogin.h"
 #include "GoodsInfo.h"
 #include "GuiErrorSink.h"
 #include "QNutil.h"
+#include "ReportCenter.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
 #include "TableSysConfig.h"
 #include "User.h"
 #include "WindowServices.h"
+#include "advanceSearch.h"
 #include "dlgDBProgressBar.h"
 #include "dlgProgressBar.h"
 #include "fmSplash.h"
-#include "Documents.h"
-#include "advanceSearch.h"
 #include "frmMain.h"
 
 namespace {
@@ -120,8 +121,13 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   TfmAdvanceSearch search;
   search.SetMainWindow(&main);
   fmAdvanceSearch = &search;
+  TfmReportCenter reportCenter;
+  fmReportCenter = &reportCenter;
   main.show();
   QApplication::exec();
+  fmReportCenter = nullptr;
+  fmAdvanceSearch = nullptr;
+  FmDocument = nullptr;
   fmGoodsInfo = nullptr;
   return kExitNormal;
 }

@@ -113,6 +113,8 @@ void SetDay(QDateEdit* box, double day) {
 
 }  // namespace
 
+TfmReportCenter* fmReportCenter = nullptr;
+
 TfmReportCenter::TPreviewOpener TfmReportCenter::SetPreviewOpener(TPreviewOpener opener) {
   TPreviewOpener previous = std::move(PreviewOpener());
   PreviewOpener() = std::move(opener);

@@ -124,3 +124,6 @@ class TfmReportCenter : public QWidget {
   QFrame* plWaiting = nullptr;
   QProgressBar* pbReport = nullptr;
 };
+
+// The program's one report centre, made at start-up after the main window.
+extern TfmReportCenter* fmReportCenter;
