@@ -114,6 +114,7 @@ TMainForm::TMainForm(QWidget* owner)
   tmrADTicker->setInterval(kAdviseInterval);
   connect(refreshControlTimer, &QTimer::timeout, this, &TMainForm::tbRefreshClick);
   connect(tmrADTicker, &QTimer::timeout, this, &TMainForm::tmrADTickerTimer);
+  ConnectDataCommands();
   resize(1024, 700);
   ApplyLanguage(this);
   FormCreate();

@@ -3,9 +3,11 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QModelIndex>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "ItemKind.h"
 #include "TDocHostUIHandlerImpl.h"
 #include "WindowMessages.h"
 
@@ -22,6 +24,7 @@ class QToolButton;
 class QTreeView;
 class QWebEngineView;
 class TCategory;
+struct __viGoodsCategory;
 class TCategoryTreeModel;
 class TCompanyTreeModel;
 class TDocumentListModel;
@@ -33,14 +36,6 @@ class THttpPost;
 class TKeyAgentPanel;
 class TKeyboardHook;
 struct _TKEYBOARD_AGENT_ITEM;
-
-// The item that delete, print and export act on.
-struct _DELETE_ITEM {
-  int id = -1;
-  std::string name;
-  std::string kindText;
-  unsigned char kind = 0;
-};
 
 // The program's main window: menu bar, tool bar, the navigation trees on the left (goods,
 // documents, companies; one page at a time, chosen by the tab set under them), the pages of
@@ -274,10 +269,65 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TCategory> m_CategoryTree;
   TDocHostUIHandlerImpl m_HostHandler;
   short m_View = 1;
-  _DELETE_ITEM m_Selected;
+  _DELETE_ITEM m_Selected{-1, {}, {}, ikNone};
   int m_GoodsShown = -1;
   unsigned char m_ByDay = 0;
   TListLoader* m_Loader;
   TKeyboardHook* m_KeyHook = nullptr;
   THttpPost* m_AdvisePost = nullptr;
+
+  // --- The data commands: print, export, delete, new and edit, check-out, and the pop-up
+  // menus of the trees and lists (frmMainCommands.cpp).
+ public:
+  using PreviewShower = std::function<void(const std::string& path, QWidget* owner)>;
+  // Where print pages are shown; the print preview unless replaced.
+  void SetPreviewShower(PreviewShower shower) { m_ShowPreview = std::move(shower); }
+
+  QAction* mmCheckOutConfirm;
+  QAction* mmRefreshDocumentLists;
+  QAction* pmDeleteItem;
+  QAction* pmRefreshGoodsTree;
+  QAction* pmRefreshDocumentTree;
+  QAction* pmRefreshCompanyTree;
+  QMenu* pabGCPopMenu;
+  QMenu* pabGCPopMenuNoItem;
+  QMenu* pabDocumentList;
+  QMenu* pabDocumentListNoItem;
+  QMenu* pabCompanyTree;
+  QMenu* pabCompanyTreeNoItem;
+  QMenu* pabTimeListMenu;
+  QMenu* pabDocumentsList;
+
+ public slots:
+  void mmPrintExecute();
+  void acExportExcelExecute();
+  void tbDeleteClick();
+  void acCreateGoodsExecute();
+  void acEditGoodsInfoExecute();
+  void acCreateFolderExecute();
+  void acRenameCategoryExecute();
+  void acInDepotExecute();
+  void acOutDepotExecute();
+  void acEditDocumentExecute();
+  void acNewCompanyExecute();
+  void acEditCompanyExecute();
+  void mmCheckOutConfirmClick();
+  void mmRefreshDocumentListsClick();
+
+ private:
+  void ConnectDataCommands();
+  void CreatePopupMenus();
+  void ShowPopup(QTreeView* view, const QPoint& position);
+  std::string PrintOfView();
+  bool DeleteSelected();
+  void NewDocumentOfKind(unsigned char direction);
+  void RunCompanyEditor(int companyId);
+  void StartRename(const QModelIndex& node);
+  void SetRenaming(bool renaming);
+  void vtGoodsCategoryNewText(__viGoodsCategory node, int depth, const std::string& text);
+
+  PreviewShower m_ShowPreview;
+  // The keyword of the last keyword search: the keyword box shows its placeholder again
+  // once it loses the focus, and print and export of a search view need the keyword.
+  std::string m_SearchKeyword;
 };

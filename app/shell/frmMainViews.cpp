@@ -424,14 +424,14 @@ void TMainForm::vtGoodsCategoryChange(const QModelIndex& index) {
   EnableDelete(true);
   const bool goods = node.kind == __viGoodsCategory::kindGoods;
   m_Selected = {node.id, node.name, Text(goods ? "GoodsString" : "CategoryString"),
-                static_cast<unsigned char>(goods ? 2 : 1)};
+                goods ? ikGoods : ikCategory};
 }
 
 void TMainForm::vtGoodsListChange(const QModelIndex& row) {
   if (!row.isValid()) return;
   const __viGoodsInfo& goods = m_GoodsListModel->RecordAt(row.row());
   EnableDelete(true);
-  m_Selected = {goods.id, goods.GoodsName, Text("GoodsString"), 2};
+  m_Selected = {goods.id, goods.GoodsName, Text("GoodsString"), ikGoods};
 }
 
 void TMainForm::vtTimeListChange(const QModelIndex& index) {
@@ -444,7 +444,7 @@ void TMainForm::vtTimeListChange(const QModelIndex& index) {
     return;
   }
   EnableDelete(true);
-  m_Selected = {node.id, node.text, Text("DocumentString"), 3};
+  m_Selected = {node.id, node.text, Text("DocumentString"), ikDocument};
   plDocumentDisplay->show();
   ShowDocumentDetail(node.id);
   m_View = static_cast<short>(ViewAfterTimeListDocument(m_View));
@@ -461,12 +461,12 @@ void TMainForm::vtDocumentListChange(const QModelIndex& index) {
     ShowDocumentsOfPeriod(node.CreateDate);
     const char* pattern = m_ByDay == 1 ? "X_00003" : "X_00002";
     m_Selected = {-1, Text("X_00001"),
-                  QUOR::DateTime::FormatDateTime(Text(pattern), node.CreateDate), 4};
+                  QUOR::DateTime::FormatDateTime(Text(pattern), node.CreateDate), ikPeriod};
   } else {
     SetView(kViewPeriodDocument);
     plDocumentDisplay->show();
     ShowDocumentDetail(node.id);
-    m_Selected = {node.id, node.text, Text("DocumentString"), 3};
+    m_Selected = {node.id, node.text, Text("DocumentString"), ikDocument};
   }
   EnableDelete(true);
 }
@@ -486,12 +486,12 @@ void TMainForm::vtCompanysChange(const QModelIndex& index) {
     SetView(kViewCompany);
     plDocumentDisplay->hide();
     ShowCompanyDetails(node.CompanyID);
-    m_Selected = {node.CompanyID, node.CompanyName, Text("CompanyString"), 5};
+    m_Selected = {node.CompanyID, node.CompanyName, Text("CompanyString"), ikCompany};
   } else {
     SetView(kViewCompanyDocument);
     plDocumentDisplay->show();
     ShowDocumentDetail(node.DocumentID);
-    m_Selected = {node.DocumentID, node.DocumentCode, Text("DocumentString"), 3};
+    m_Selected = {node.DocumentID, node.DocumentCode, Text("DocumentString"), ikDocument};
   }
 }
 
@@ -499,7 +499,7 @@ void TMainForm::DocumentListRowChange(TDocumentListModel* model, const QModelInd
   if (!row.isValid()) return;
   const _DOCUMENT_LIST_ITEM& document = model->RecordAt(row.row());
   EnableDelete(true);
-  m_Selected = {document.id, document.T_Code, Text("DocumentString"), 3};
+  m_Selected = {document.id, document.T_Code, Text("DocumentString"), ikDocument};
 }
 
 // --- Detail pages

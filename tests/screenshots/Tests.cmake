@@ -32,3 +32,6 @@ list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/KeyAgentShots.cpp)
 # The document window and the advanced search window.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/DocumentShots.cpp)
 list(APPEND SCREENSHOTS_TEST_LIBRARIES vantrydocumentui)
+
+# The main window with a pop-up menu open.
+list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/MainCommandShots.cpp)

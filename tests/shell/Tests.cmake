@@ -17,6 +17,12 @@ set(SHELL_TEST_SOURCES
   shell/AdvisePanelTest.cpp
   shell/KeyboardAgentPanelTest.cpp
 )
+
+# The main window's data commands and pop-up menus.
+list(APPEND SHELL_TEST_SOURCES
+  shell/MainCommandRulesTest.cpp
+  shell/MainCommandsTest.cpp
+)
 set(SHELL_TEST_LIBRARIES vantryshell vantrydbbuilder vantrybrowsertestoptions)
 set(SHELL_TEST_MAIN vantryqttestmain)
 

@@ -76,6 +76,9 @@ Qt::ItemFlags TCategoryTreeModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags flags = TTreeNodeModel::flags(index);
   const int node = NodeOf(index);
   if (node > 0 && node < NodeCount()) flags |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+  // Names are edited in place only by the window's rename command: the tree has no edit
+  // triggers, and the new name goes to the window, never into the model.
+  if (node > 0 && node < NodeCount()) flags |= Qt::ItemIsEditable;
   return flags;
 }
 
