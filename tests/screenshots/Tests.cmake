@@ -32,3 +32,6 @@ list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/KeyAgentShots.cpp)
 # The document window and the advanced search window.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/DocumentShots.cpp)
 list(APPEND SCREENSHOTS_TEST_LIBRARIES vantrydocumentui)
+
+# The main window with each of its menus open.
+list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/MainMenuShots.cpp)
