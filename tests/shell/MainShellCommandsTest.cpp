@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
@@ -119,13 +120,17 @@ TEST_F(MainShellCommandsTest, SearchAndReportsShowTheirLongLivedWindows) {
   main.mmSearchDepotDetail->trigger();
   EXPECT_TRUE(search.isVisible());
   EXPECT_EQ(search.SearchType(), 1) << "the search starts over with goods";
+  const auto* type = reports.findChild<QComboBox*>("cbReportType");
+  const auto shown = [&reports](const char* panel) {
+    return reports.findChild<QWidget*>(panel)->isVisibleTo(&reports);
+  };
   main.acIODetailReport->trigger();
   EXPECT_TRUE(reports.isVisible());
-  EXPECT_EQ(reports.cbReportType->currentIndex(), 1);
-  EXPECT_TRUE(reports.plDetailReport->isVisibleTo(&reports));
+  EXPECT_EQ(type->currentIndex(), 1);
+  EXPECT_TRUE(shown("plDetailReport"));
   main.mmCollectReport->trigger();
-  EXPECT_EQ(reports.cbReportType->currentIndex(), 0);
-  EXPECT_TRUE(reports.plCollectReport->isVisibleTo(&reports));
+  EXPECT_EQ(type->currentIndex(), 0);
+  EXPECT_TRUE(shown("plCollectReport"));
   fmAdvanceSearch = nullptr;
   fmReportCenter = nullptr;
 }
