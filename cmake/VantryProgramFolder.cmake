@@ -2,6 +2,8 @@
 set(VANTRY_PROGRAM_FILES
   ${CMAKE_SOURCE_DIR}/resources/GlobalConfig.ini
   ${CMAKE_SOURCE_DIR}/resources/QNLanguage_zhCN.ini)
+# The help page that the help command opens.
+list(APPEND VANTRY_PROGRAM_FILES ${CMAKE_SOURCE_DIR}/resources/help/Vantry.html)
 set(VANTRY_TEMPLATE_SOURCE_DIR ${CMAKE_SOURCE_DIR}/resources/templates)
 set(VANTRY_ZIP_FOLDER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VantryZipFolder.cmake)
 

@@ -197,11 +197,10 @@ void SetTreeColumns(QTreeView* tree, const QStringList& captions, const std::vec
     tree->setColumnWidth(i, widths[static_cast<size_t>(i)]);
 }
 
-void OpenUrl(const QUrl& url) {
-  if (Opener())
-    Opener()(url);
-  else
-    QDesktopServices::openUrl(url);
+bool OpenUrl(const QUrl& url) {
+  if (!Opener()) return QDesktopServices::openUrl(url);
+  Opener()(url);
+  return true;
 }
 
 void SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }

@@ -69,8 +69,9 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const QString& capti
                                             const QString& text, unsigned flags);
 
 // Opens an address (a web page, "mailto:") with the desktop's program; tests put their own
-// opener in its place. The outcome is not looked at.
-void OpenUrl(const QUrl& url);
+// opener in its place. True unless the desktop reports that it could not open it (a
+// replaced opener counts as success).
+bool OpenUrl(const QUrl& url);
 using UrlOpener = std::function<void(const QUrl&)>;
 // An empty opener brings the desktop's back.
 void SetUrlOpener(UrlOpener opener);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,9 +12,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -26,9 +29,13 @@
 #include <QWebEngineView>
 
 #include "FmAbout.h"
+#include "FmLogin.h"
+#include "PasswordChange.h"
 #include "QNutil.h"
+#include "ReportCenter.h"
 #include "TAdvisePage.h"
 #include "TCategory.h"
+#include "TCategoryTreeModel.h"
 #include "TGlobal.h"
 #include "THttpPost.h"
 #include "TKeyAgentPanel.h"
@@ -36,8 +43,11 @@
 #include "TLanguageIni.h"
 #include "TListLoader.h"
 #include "TStorage.h"
+#include "ToolLaunch.h"
 #include "User.h"
 #include "WindowServices.h"
+#include "advanceSearch.h"
+#include "systemSetup.h"
 
 namespace {
 
@@ -112,7 +122,7 @@ TMainForm::TMainForm(QWidget* owner)
   tmrADTicker = new QTimer(this);
   tmrADTicker->setObjectName("tmrADTicker");
   tmrADTicker->setInterval(kAdviseInterval);
-  connect(refreshControlTimer, &QTimer::timeout, this, &TMainForm::tbRefreshClick);
+  connect(refreshControlTimer, &QTimer::timeout, this, &TMainForm::refreshControlTimerTimer);
   connect(tmrADTicker, &QTimer::timeout, this, &TMainForm::tmrADTickerTimer);
   ConnectDataCommands();
   resize(1024, 700);
@@ -181,6 +191,7 @@ void TMainForm::CreateActions() {
   // frame itself only ends the program and shows the about box.
   connect(Exit, &QAction::triggered, this, &TMainForm::ExitExecute);
   connect(mmHelpAboutus, &QAction::triggered, this, &TMainForm::mmHelpAboutusExecute);
+  ConnectShellCommands();
 }
 
 void TMainForm::CreateMenus() {
@@ -490,7 +501,12 @@ void TMainForm::AdviseReplied(const std::string& reply) {
   QCoreApplication::postEvent(this, new TWindowMessage(WM_ADVISE_READY, 0, 0));
 }
 
-void TMainForm::ExitExecute() { close(); }
+// Closing the main window ends the program; the other long-lived windows (document window,
+// advanced search, report centre) are closed with it, so that none of them keeps the
+// program running without its main window.
+void TMainForm::ExitExecute() {
+  if (close()) QApplication::closeAllWindows();
+}
 
 void TMainForm::mmHelpAboutusExecute() {
   TfrmAbout about(this);
@@ -583,19 +599,200 @@ void TMainForm::ChooseAgentItem(const _TKEYBOARD_AGENT_ITEM* item) {
   }
 }
 
-// Selects the goods node that carries the id (Qt::UserRole) in the goods tree and shows
-// the tree; without such a node the tree loses its selection and focus.
+// Selects the goods node of the id in the goods tree (a category of the same id is not
+// taken) and shows the tree; without such a node the tree loses its selection and focus.
 void TMainForm::SelectGoodsNode(int goodsId) {
   tsFuncListSet->setCurrentIndex(0);
-  QAbstractItemModel* model = vtGoodsCategory->model();
-  const QModelIndexList found = model ? model->match(model->index(0, 0), Qt::UserRole, goodsId, 1,
-                                                     Qt::MatchExactly | Qt::MatchRecursive)
-                                      : QModelIndexList();
-  if (found.isEmpty()) {
-    if (vtGoodsCategory->selectionModel()) vtGoodsCategory->selectionModel()->clear();
+  const int node = m_GoodsTreeModel->FindNode(goodsId, __viGoodsCategory::kindGoods);
+  if (!node) {
+    vtGoodsCategory->selectionModel()->clear();
     vtGoodsCategory->clearFocus();
     return;
   }
-  vtGoodsCategory->setCurrentIndex(found.first());
+  vtGoodsCategory->setCurrentIndex(m_GoodsTreeModel->IndexOfNode(node));
   vtGoodsCategory->setFocus();
+}
+
+// ---- Shell commands ----
+
+const QStringList TMainForm::kCalculators = {"gnome-calculator", "kcalc",         "mate-calc",
+                                             "galculator",       "qalculate-gtk", "xcalc"};
+const QStringList TMainForm::kTextEditors = {"gnome-text-editor", "gedit", "kwrite", "kate",
+                                             "mousepad",          "pluma", "xed",    "leafpad"};
+
+namespace {
+
+TMainForm::ProcessStarter& Starter() {
+  static TMainForm::ProcessStarter starter;
+  return starter;
+}
+
+// The feedback page lies under the home page that the about box shows.
+QString FeedbackPage() { return QString(TfrmAbout::kHomePage) + "feedback/"; }
+
+}  // namespace
+
+void TMainForm::SetProcessStarter(ProcessStarter starter) { Starter() = std::move(starter); }
+
+void TMainForm::ConnectShellCommands() {
+  const std::pair<QAction*, void (TMainForm::*)()> commands[] = {
+      {mmSearchDepotDetail, &TMainForm::mmSearchDepotDetailExecute},
+      {mmCollectReport, &TMainForm::mmCollectReportExecute},
+      {acIODetailReport, &TMainForm::acIODetailReportExecute},
+      {mmUsermanage, &TMainForm::mmUsermanageExecute},
+      {mmToolsSystemSetup, &TMainForm::mmToolsSystemSetupExecute},
+      {mmProvider, &TMainForm::mmProviderExecute},
+      {mmClient, &TMainForm::mmClientExecute},
+      {mmDict, &TMainForm::mmDictExecute},
+      {acDBBackup, &TMainForm::acDBBackupExecute},
+      {acDBRestore, &TMainForm::acDBRestoreExecute},
+      {acImportData, &TMainForm::acImportDataExecute},
+      {mmLogout, &TMainForm::mmLogoutExecute},
+      {mmChangepassword, &TMainForm::mmChangepasswordExecute},
+      {mmHelpContent, &TMainForm::mmHelpContentExecute},
+      {mmHelpHomePage, &TMainForm::mmHelpHomePageExecute},
+      {mmHelpSendMail, &TMainForm::mmHelpSendMailExecute},
+      {mmHelpReport, &TMainForm::mmHelpReportExecute},
+      {acCallCalc, &TMainForm::acCallCalcExecute},
+      {acCallNotepad, &TMainForm::acCallNotepadExecute},
+  };
+  for (const auto& [action, handler] : commands)
+    connect(action, &QAction::triggered, this, handler);
+}
+
+namespace {
+
+// The long-lived windows stay open beside the main window.
+void ShowBeside(QWidget* window) {
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+}  // namespace
+
+void TMainForm::mmSearchDepotDetailExecute() {
+  if (!fmAdvanceSearch) return;
+  fmAdvanceSearch->PrepareSearch();
+  ShowBeside(fmAdvanceSearch);
+}
+
+void TMainForm::ShowReport(unsigned char type) {
+  if (!fmReportCenter) return;
+  fmReportCenter->SelectReportType(type);
+  fmReportCenter->InitFilters();
+  ShowBeside(fmReportCenter);
+}
+
+void TMainForm::mmCollectReportExecute() { ShowReport(1); }
+
+void TMainForm::acIODetailReportExecute() { ShowReport(2); }
+
+void TMainForm::mmUsermanageExecute() { ShowSetupPage(this, TfmResources::pgUsers); }
+
+void TMainForm::mmToolsSystemSetupExecute() { ShowSetupPage(this, TfmResources::pgSystem); }
+
+void TMainForm::mmProviderExecute() { ShowSetupPage(this, TfmResources::pgSuppliers); }
+
+void TMainForm::mmClientExecute() { ShowSetupPage(this, TfmResources::pgClients); }
+
+void TMainForm::mmDictExecute() { ShowSetupPage(this, TfmResources::pgDictionary); }
+
+void TMainForm::acDBBackupExecute() {
+  if (!CheckAccess(this, QUOR::uaDataBackup)) return;
+  LaunchProgram("Vantrytool", ToolLaunch::kBackup);
+}
+
+void TMainForm::acDBRestoreExecute() {
+  if (!CheckAccess(this, QUOR::uaDataRestore)) return;
+  LaunchProgram("Vantrytool", ToolLaunch::kRestore);
+}
+
+void TMainForm::acImportDataExecute() {
+  if (!CheckAccess(this, QUOR::uaDataImport)) return;
+  LaunchProgram("QuorDataImport", kImportLaunch);
+}
+
+void TMainForm::LaunchProgram(const char* fileName, std::string_view argument) {
+  const QString program = ToQ(g.m_AppPath) + fileName;
+  if (!QFileInfo(program).isFile()) return;
+  StartProgram(program, {QString::fromUtf8(argument.data(), argument.size())});
+}
+
+void TMainForm::CallDesktopProgram(const QStringList& commands) {
+  for (const QString& command : commands) {
+    const QString program = QStandardPaths::findExecutable(command);
+    if (program.isEmpty()) continue;
+    StartProgram(program, {});
+    return;
+  }
+}
+
+bool TMainForm::StartProgram(const QString& program, const QStringList& arguments) {
+  const bool started =
+      Starter() ? Starter()(program, arguments) : QProcess::startDetached(program, arguments);
+  if (!started)
+    ShowMessageText(this, LanguageText("Shell_StartFailed").replace("%s", program),
+                    LanguageText("App_SoftwareName"), MB_ICONERROR);
+  return started;
+}
+
+void TMainForm::acCallCalcExecute() { CallDesktopProgram(kCalculators); }
+
+void TMainForm::acCallNotepadExecute() { CallDesktopProgram(kTextEditors); }
+
+void TMainForm::OpenAddress(const QUrl& address) {
+  if (OpenUrl(address)) return;
+  ShowMessageText(this, LanguageText("Shell_OpenFailed").replace("%s", address.toDisplayString()),
+                  LanguageText("App_SoftwareName"), MB_ICONERROR);
+}
+
+void TMainForm::mmHelpContentExecute() {
+  const QString page = ToQ(g.m_AppPath) + kHelpFile;
+  if (!QFileInfo(page).isFile()) {
+    ShowMessageText(this, LanguageText("Shell_OpenFailed").replace("%s", page),
+                    LanguageText("App_SoftwareName"), MB_ICONERROR);
+    return;
+  }
+  OpenAddress(QUrl::fromLocalFile(page));
+}
+
+void TMainForm::mmHelpHomePageExecute() { OpenAddress(QUrl(TfrmAbout::kHomePage)); }
+
+void TMainForm::mmHelpSendMailExecute() {
+  OpenAddress(QUrl(QString("mailto:") + TfrmAbout::kSupportMail));
+}
+
+void TMainForm::mmHelpReportExecute() { OpenAddress(QUrl(FeedbackPage())); }
+
+void TMainForm::mmChangepasswordExecute() {
+  TfrmPasswordChange dialog;
+  dialog.exec();
+}
+
+// Both timers rest while the login dialog is up: no refresh and no promotion request runs
+// for a user who is being replaced. A failed attempt keeps the user who was logged in; a
+// new login reads every view again, so nothing of the previous user stays on screen.
+void TMainForm::mmLogoutExecute() {
+  refreshControlTimer->stop();
+  tmrADTicker->stop();
+  hide();
+  bool loggedIn = false;
+  {
+    TfrmLogin login;
+    loggedIn = login.exec() == QDialog::Accepted;
+  }
+  if (!loggedIn) {
+    ExitExecute();
+    return;
+  }
+  RefreshAfterLogin();
+  show();
+  refreshControlTimer->start();
+  tmrADTicker->start();
+}
+
+void TMainForm::refreshControlTimerTimer() {
+  if (!g.m_CurrentUser) return;
+  tbRefreshClick();
 }

@@ -3,9 +3,11 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QModelIndex>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "ItemKind.h"
 #include "TDocHostUIHandlerImpl.h"
@@ -22,6 +24,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeView;
+class QUrl;
 class QWebEngineView;
 class TCategory;
 struct __viGoodsCategory;
@@ -330,4 +333,56 @@ class TMainForm : public QMainWindow {
   // The keyword of the last keyword search: the keyword box shows its placeholder again
   // once it loses the focus, and print and export of a search view need the keyword.
   std::string m_SearchKeyword;
+  // The shell commands: advanced search, reports, settings pages, backup tool and import
+  // launches, logout, password change, help pages and desktop programs.
+ public:
+  // Starts a program with its arguments, never through a shell, and does not wait for it;
+  // true when it started. Tests put their own starter in its place; an empty one brings the
+  // real one back.
+  using ProcessStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
+  static void SetProcessStarter(ProcessStarter starter);
+  // The help page in the program folder.
+  static constexpr const char* kHelpFile = "Vantry.html";
+  // The launch argument agreed with the data-import program.
+  static constexpr std::string_view kImportLaunch = "-VantryImportLaunch";
+  // The desktop programs that stand for the calculator and the notepad, first found on the
+  // search path first.
+  static const QStringList kCalculators;
+  static const QStringList kTextEditors;
+
+ public slots:
+  void mmSearchDepotDetailExecute();
+  void mmCollectReportExecute();
+  void acIODetailReportExecute();
+  void mmUsermanageExecute();
+  void mmToolsSystemSetupExecute();
+  void mmProviderExecute();
+  void mmClientExecute();
+  void mmDictExecute();
+  void acDBBackupExecute();
+  void acDBRestoreExecute();
+  void acImportDataExecute();
+  void mmLogoutExecute();
+  void mmChangepasswordExecute();
+  void mmHelpContentExecute();
+  void mmHelpHomePageExecute();
+  void mmHelpSendMailExecute();
+  void mmHelpReportExecute();
+  void acCallCalcExecute();
+  void acCallNotepadExecute();
+
+ private:
+  void ConnectShellCommands();
+  void ShowReport(unsigned char type);
+  // Starts a program of the program folder with one argument; a missing file is passed over
+  // in silence.
+  void LaunchProgram(const char* fileName, std::string_view argument);
+  // Starts the first of the commands found on the search path; none found is passed over in
+  // silence.
+  void CallDesktopProgram(const QStringList& commands);
+  bool StartProgram(const QString& program, const QStringList& arguments);
+  // Opens the address with the desktop's program and says so when that fails.
+  void OpenAddress(const QUrl& address);
+  // The refresh timer's tick: nothing without a logged-in user.
+  void refreshControlTimerTimer();
 };

@@ -35,3 +35,5 @@ list(APPEND SCREENSHOTS_TEST_LIBRARIES vantrydocumentui)
 
 # The main window with a pop-up menu open.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/MainCommandShots.cpp)
+# The main window with each of its menus open.
+list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/MainMenuShots.cpp)

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "TCategoryTreeModel.h"
 #include "TGlobal.h"
 #include "TKeyAgentPanel.h"
 #include "WindowTestSupport.h"
@@ -93,4 +94,17 @@ TEST_F(KeyboardAgentPanelTest, TypingInTheKeywordBoxStaysThere) {
   Type(Qt::Key_A);
   EXPECT_FALSE(m_Main.keyboardAgentPanel->isVisible());
   EXPECT_EQ(m_Main.keywordsEdit->text(), "a");
+}
+
+TEST_F(KeyboardAgentPanelTest, AGoodsMnemonicSelectsTheGoodsInTheGoodsTree) {
+  m_Main.tsFuncListSet->setCurrentIndex(2);
+  m_Main.vtCompanys->setFocus();
+  for (Qt::Key key : {Qt::Key_P, Qt::Key_G, Qt::Key_P, Qt::Key_B}) Type(key);
+  ASSERT_EQ(m_Main.keyboardAgentPanel->keyboardListBox->count(), 1);
+  Type(Qt::Key_Return);
+  EXPECT_EQ(m_Main.tsFuncListSet->currentIndex(), 0);
+  const int node = m_Main.m_GoodsTreeModel->FindNode(32, __viGoodsCategory::kindGoods);
+  ASSERT_NE(node, 0);
+  EXPECT_EQ(TTreeNodeModel::NodeOf(m_Main.vtGoodsCategory->currentIndex()), node);
+  EXPECT_TRUE(m_Main.vtGoodsCategory->hasFocus());
 }

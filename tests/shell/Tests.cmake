@@ -38,3 +38,7 @@ list(APPEND SHELL_TEST_SOURCES
   shell/SystemSetupTest.cpp
   shell/UserItemsTest.cpp
 )
+
+# The main window's shell commands: settings pages, search, reports, launches, logout, help.
+list(APPEND SHELL_TEST_SOURCES shell/MainShellCommandsTest.cpp)
+list(APPEND SHELL_TEST_LIBRARIES vantrytoollaunch)
