@@ -32,3 +32,6 @@ list(APPEND SHELL_TEST_SOURCES
   shell/SystemSetupTest.cpp
   shell/UserItemsTest.cpp
 )
+
+# The main window joined to the document window and the advanced search.
+list(APPEND SHELL_TEST_SOURCES shell/MainDocumentWindowTest.cpp)
