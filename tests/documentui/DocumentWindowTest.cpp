@@ -126,6 +126,19 @@ TEST_F(DocumentWindowTest, KeyboardEntrySaveReopenAndResave) {
   EXPECT_DOUBLE_EQ(Stock(kScrew, kShelf1), 17);
 }
 
+TEST_F(DocumentWindowTest, LinesShowTheConfiguredDecimals) {
+  const int saved = g.m_DBConfig.FloatDigital;
+  g.m_DBConfig.FloatDigital = 2;
+  NewDocument(0);
+  window.AddGoodsItem(kScrew, 3);
+  TypeCell(0, 4, "2.5");
+  EXPECT_EQ(QStringList({Cell(0, 3), Cell(0, 4), Cell(0, 5), Cell(LastRow(), 5)}),
+            QStringList({"3.00", "2.50", "7.50", "7.50"}));
+  EXPECT_EQ(Lines()->index(0, 5).data(Qt::TextAlignmentRole).toInt(),
+            int(Qt::AlignRight | Qt::AlignVCenter));
+  g.m_DBConfig.FloatDigital = saved;
+}
+
 TEST_F(DocumentWindowTest, EnterOnAnEmptyNameDeletesTheLine) {
   NewDocument(0);
   window.AddGoodsItem(kScrew, 1);
@@ -325,7 +338,16 @@ TEST_F(DocumentWindowTest, CompanyPickerByKeyboard) {
   // An inbound document lists the suppliers.
   EXPECT_EQ(picker->vtCompanyList->topLevelItemCount(), 2);
   TypeInto(window.edtcompany, QString::fromUtf8("甲"));
-  EXPECT_EQ(picker->vtCompanyList->topLevelItemCount(), 1);
+  ASSERT_EQ(picker->vtCompanyList->topLevelItemCount(), 1);
+  // A click in the list chooses; the focus comes back to the box without opening the list.
+  QTreeWidget* list = picker->vtCompanyList;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->topLevelItem(0)).center());
+  EXPECT_EQ(window.edtcompany->text(), QString::fromUtf8("甲公司"));
+  EXPECT_FALSE(window.plCompanySelect->isVisible());
+  EXPECT_TRUE(window.edtcompany->hasFocus());
+  TypeInto(window.edtcompany, QString::fromUtf8("甲"));
+  EXPECT_TRUE(window.plCompanySelect->isVisible());
   QTest::keyClick(window.edtcompany, Qt::Key_Escape);
   EXPECT_FALSE(window.plCompanySelect->isVisible());
   // Typing brings it back; Down moves in its list while the focus stays in the box.
@@ -336,7 +358,8 @@ TEST_F(DocumentWindowTest, CompanyPickerByKeyboard) {
   QTest::keyClick(window.edtcompany, Qt::Key_Return);
   EXPECT_EQ(window.edtcompany->text(), "O'Brien Ltd");
   EXPECT_FALSE(window.plCompanySelect->isVisible());
-  // Leaving the box for another field hides the list.
+  // Coming into the box opens the list, leaving it for another field hides it.
+  window.remarkEdit->setFocus();
   window.edtcompany->setFocus();
   EXPECT_TRUE(window.plCompanySelect->isVisible());
   window.remarkEdit->setFocus();

@@ -552,12 +552,16 @@ void TFmDocument::edtcompanyChange() {
 
 void TFmDocument::ShowCompanyPicker(bool show) {
   if (m_PickerShown == show) return;
-  m_PickerShown = show;
   if (!show) {
+    // A focus inside the list goes back to the box, not on to whatever follows the list;
+    // moved while the list still counts as shown, so the box does not open it again.
+    if (plCompanySelect->isAncestorOf(QApplication::focusWidget())) edtcompany->setFocus();
+    m_PickerShown = false;
     plCompanySelect->hide();
     if (m_CompanyPicker) m_CompanyPicker->close();
     return;
   }
+  m_PickerShown = true;
   // A fresh list for every drop-down. The old one may be inside its own signal (a click
   // that chose a company), so it goes once that has returned.
   if (m_CompanyPicker) m_CompanyPicker->deleteLater();

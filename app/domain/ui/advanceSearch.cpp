@@ -484,9 +484,9 @@ void TfmAdvanceSearch::SearchCompanies() {
     return;
   m_CompanyResult.resize(static_cast<size_t>(count));
   for (const _TCOMPANY_ITEM& c : m_CompanyResult)
-    AddRow(m_ResultModel, {Lang(c.CustomerType == "0" ? "Supplier" : "Client"), ToQ(c.T_Name),
-                           ToQ(c.Linkman), ToQ(c.TelPhone), ToQ(c.FaxNumber), ToQ(c.Email),
-                           ToQ(c.T_Code), ToQ(c.PostCode), ToQ(c.CompanyAddress)});
+    AddRow(m_ResultModel,
+           {ToQ(c.CustomerType), ToQ(c.T_Name), ToQ(c.Linkman), ToQ(c.TelPhone), ToQ(c.FaxNumber),
+            ToQ(c.Email), ToQ(c.T_Code), ToQ(c.PostCode), ToQ(c.CompanyAddress)});
 }
 
 void TfmAdvanceSearch::vtSearchResultDblClick() {
