@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -57,6 +58,17 @@ class MainDocumentWindowTest : public ::testing::Test {
     // The first click of the pair presses the row; the second press is the double click.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, middle);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, middle);
+  }
+  // Searches on the tab by the keyword and locates the one result in the main window.
+  void SearchAndLocate(TfmAdvanceSearch& search, int tab, QLineEdit* keywords,
+                       const QString& text) {
+    search.tsFuncListSet->setCurrentIndex(tab);
+    keywords->setText(text);
+    search.btnSearchClick();
+    ASSERT_EQ(search.ResultCount(), 1);
+    search.vtSearchResult->setCurrentIndex(search.vtSearchResult->model()->index(0, 0));
+    search.vtSearchResultDblClick();
+    m_Main->WaitForLists();
   }
   QAbstractItemModel* Lines() { return m_Document->vtDepotList->model(); }
   static double Stock(int goods) { return TGoods(goods).GetCurrentStock(); }
@@ -123,19 +135,13 @@ TEST_F(MainDocumentWindowTest, SearchLocatesAndTheListsOpenTheirDocuments) {
   search.SetMainWindow(&main);
   search.PrepareSearch();
   // A company found by the search is shown in the main window with its documents.
-  search.tsFuncListSet->setCurrentIndex(2);
-  search.companyKeyWordsEdit->setText(QString::fromUtf8("城西"));
-  search.btnSearchClick();
-  ASSERT_EQ(search.ResultCount(), 1);
-  search.vtSearchResult->setCurrentIndex(search.vtSearchResult->model()->index(0, 0));
-  search.vtSearchResultDblClick();
-  main.WaitForLists();
+  SearchAndLocate(search, 2, search.companyKeyWordsEdit, QString::fromUtf8("城西"));
   EXPECT_EQ(main.Selected().kind, 5);
   EXPECT_EQ(main.Selected().id, 2);
   ASSERT_EQ(main.m_CompanyListModel->rowCount(), 3);
   // Dates in the program's own form.
-  EXPECT_TRUE(main.m_CompanyListModel->index(0, 1).data().toString().startsWith("202"));
-  EXPECT_EQ(main.m_CompanyListModel->index(0, 1).data().toString().size(), 10);
+  const QString date = main.m_CompanyListModel->index(0, 1).data().toString();
+  EXPECT_TRUE(QRegularExpression("^20\\d\\d-\\d\\d-\\d\\d$").match(date).hasMatch()) << FromQ(date);
   DoubleClick(main.vtCompanyDocumentList, main.m_CompanyListModel->index(0, 0));
   ASSERT_TRUE(m_Document->isVisible());
   EXPECT_EQ(m_Document->Document()->GetId(), main.m_CompanyListModel->RecordAt(0).id);
@@ -143,13 +149,7 @@ TEST_F(MainDocumentWindowTest, SearchLocatesAndTheListsOpenTheirDocuments) {
   m_Document->close();
 
   // A document found by the search: its period's list opens the others.
-  search.tsFuncListSet->setCurrentIndex(1);
-  search.documentKeyWordsEdit->setText("RK0002");
-  search.btnSearchClick();
-  ASSERT_EQ(search.ResultCount(), 1);
-  search.vtSearchResult->setCurrentIndex(search.vtSearchResult->model()->index(0, 0));
-  search.vtSearchResultDblClick();
-  main.WaitForLists();
+  SearchAndLocate(search, 1, search.documentKeyWordsEdit, "RK0002");
   EXPECT_EQ(main.Selected().id, 3);
   EXPECT_EQ(main.Selected().kind, 3);
   main.vtDocumentList->setCurrentIndex(main.vtDocumentList->currentIndex().parent());

@@ -405,9 +405,17 @@ void TfmAdvanceSearch::btnSearchClick() {
 
 namespace {
 
-void AddRow(QStandardItemModel* model, const QStringList& texts) {
+// One result row; the columns from firstFigure up to lastFigure hold numbers and stand
+// right-aligned, as in the main window's lists.
+void AddRow(QStandardItemModel* model, const QStringList& texts, int firstFigure = -1,
+            int lastFigure = -1) {
   QList<QStandardItem*> row;
-  for (const QString& text : texts) row << new QStandardItem(text);
+  for (const QString& text : texts) {
+    auto* item = new QStandardItem(text);
+    if (row.size() >= firstFigure && row.size() <= lastFigure)
+      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row << item;
+  }
   model->appendRow(row);
 }
 
@@ -429,8 +437,10 @@ void TfmAdvanceSearch::SearchGoods() {
                               FromQ(goodsKeywordsEdit->text()), m_GoodsResult))
     return;
   for (const __viGoodsInfo& goods : m_GoodsResult)
-    AddRow(m_ResultModel, {ToQ(goods.T_Code), ToQ(goods.GoodsName), ToQ(goods.CategoryName),
-                           Figure(goods.Storage), Figure(goods.GoodsPrice), ToQ(goods.GoodsUnit)});
+    AddRow(m_ResultModel,
+           {ToQ(goods.T_Code), ToQ(goods.GoodsName), ToQ(goods.CategoryName), Figure(goods.Storage),
+            Figure(goods.GoodsPrice), ToQ(goods.GoodsUnit)},
+           3, 4);
 }
 
 void TfmAdvanceSearch::SearchDocuments() {
@@ -469,7 +479,8 @@ void TfmAdvanceSearch::SearchDocuments() {
     AddRow(m_ResultModel,
            {ToQ(doc.T_Code), DateText(doc.CreateDate), ToQ(doc.InvTypeWord), ToQ(doc.T_OrignCode),
             Figure(doc.TCount), Figure(doc.TMoney), ToQ(doc.CompanyName), ToQ(doc.UserName),
-            Lang(doc.checkOut ? "Balanced" : "UnBalance")});
+            Lang(doc.checkOut ? "Balanced" : "UnBalance")},
+           4, 5);
   }
 }
 
