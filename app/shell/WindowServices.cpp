@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <exception>
 
+#include "DateTime.h"
 #include "MessageBoxRecorder.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
@@ -204,3 +205,5 @@ bool OpenUrl(const QUrl& url) {
 }
 
 void SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
+
+QString DateText(double days) { return ToQ(QUOR::DateTime::FormatDateTime("yyyy-mm-dd", days)); }

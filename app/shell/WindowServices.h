@@ -82,3 +82,10 @@ int EscapeAnswer(unsigned flags);
 // Text of the core (UTF-8) as a window text, and back.
 inline QString ToQ(const std::string& text) { return QString::fromUtf8(text); }
 inline std::string FromQ(const QString& text) { return text.toUtf8().toStdString(); }
+
+// Dates as the program writes them in every window, whatever the desktop's locale says:
+// "yyyy-mm-dd", and for a date box that also takes the time, " HH:mm" after it.
+inline constexpr const char* kDateDisplayFormat = "yyyy-MM-dd";
+inline constexpr const char* kDateTimeDisplayFormat = "yyyy-MM-dd HH:mm";
+// A date value (days since 1899-12-30) as the program's date text.
+QString DateText(double days);

@@ -266,6 +266,10 @@ class TMainForm : public QMainWindow {
   bool AcceptsDrop(int dragged, int target) const;
   void MoveNode(int dragged, int target);
 
+  // A double click on a document of the time list or of a document list opens it,
+  // read-only, in the document window.
+  void DocumentDblClick(QTreeView* view, const QModelIndex& row);
+
   QAction* NewAction(const char* name);
   QToolButton* NewToolButton(const char* name, QAction* action, QWidget* parent);
 

@@ -19,6 +19,7 @@
 
 #include "DateTime.h"
 #include "Dict.h"
+#include "Documents.h"
 #include "GoodsClipboard.h"
 #include "ListFillers.h"
 #include "MainViewRules.h"
@@ -150,6 +151,9 @@ void TMainForm::CreateViews() {
     if (node) SelectNode(vtGoodsCategory, m_GoodsTreeModel->IndexOfNode(node));
     tsFuncListSet->setCurrentIndex(0);
   });
+  for (QTreeView* view : {vtTimeList, vtDetailDocumentList, vtCompanyDocumentList})
+    connect(view, &QTreeView::doubleClicked, this,
+            [this, view](const QModelIndex& row) { DocumentDblClick(view, row); });
   connect(tbViewByDay, &QToolButton::clicked, this, [this] {
     m_ByDay = 1;
     ReloadDocumentTree();
@@ -175,6 +179,24 @@ void TMainForm::CreateViews() {
   m_GoodsTreeModel->SetDropHandlers(
       [this](int dragged, int target) { return AcceptsDrop(dragged, target); },
       [this](int dragged, int target) { MoveNode(dragged, target); });
+}
+
+void TMainForm::DocumentDblClick(QTreeView* view, const QModelIndex& row) {
+  if (!row.isValid() || !FmDocument) return;
+  int id = 0;
+  if (view == vtTimeList) {
+    const __viDepotTimeList& node = m_TimeListModel->Record(TTreeNodeModel::NodeOf(row));
+    if (!node.GroupNode) id = node.id;
+  } else {
+    const TDocumentListModel* model =
+        view == vtDetailDocumentList ? m_PeriodListModel : m_CompanyListModel;
+    id = model->RecordAt(row.row()).id;
+  }
+  if (id < 1) return;
+  FmDocument->OpenDocument(id, true);
+  FmDocument->show();
+  FmDocument->raise();
+  FmDocument->activateWindow();
 }
 
 bool TMainForm::AcceptsDrop(int dragged, int target) const {

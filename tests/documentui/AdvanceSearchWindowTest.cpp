@@ -7,9 +7,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <filesystem>
 
+#include "../shell/EditorTestSupport.h"
+#include "CategorySelect.h"
 #include "DateTime.h"
 #include "DocumentWindowFixture.h"
 #include "ErrorCapture.h"
@@ -136,6 +140,9 @@ TEST_F(AdvanceSearchWindowTest, DocumentsWithTheLastDayIncludedAndThePaymentFilt
   window.timeToDatePicker->setDate(QDate(2024, 3, 31));
   window.btnSearch->click();
   EXPECT_EQ(window.ResultCount(), 3);
+  // Dates in the program's own form, whatever the desktop's locale.
+  EXPECT_EQ(window.timeToDatePicker->text(), "2024-03-31");
+  EXPECT_TRUE(Column(1).contains("2024-03-31"));
 
   window.rbInDocuments->click();
   EXPECT_TRUE(window.cbInMethodList->isEnabled());
@@ -181,6 +188,7 @@ TEST_F(AdvanceSearchWindowTest, CompaniesByKindAndPostCode) {
   window.rbSupply->click();
   window.btnSearch->click();
   EXPECT_EQ(Column(1), QStringList({"O'Brien Ltd", QString::fromUtf8("甲公司")}));
+  EXPECT_EQ(Column(0), QStringList(2, QString::fromUtf8("供应商")));
   window.rbAllCompany->click();
   window.rbSpecialCompanyPostCode->click();
   EXPECT_TRUE(window.postcodeKeyWordsEdit->isVisibleTo(&window));
@@ -191,6 +199,37 @@ TEST_F(AdvanceSearchWindowTest, CompaniesByKindAndPostCode) {
   window.vtSearchResultDblClick();
   ASSERT_EQ(receiver.located.size(), 1u);
   EXPECT_EQ(receiver.located[0], std::make_pair(2LL, 5LL));
+}
+
+TEST_F(AdvanceSearchWindowTest, GoodsOfTheChosenCategories) {
+  Exec(
+      "INSERT INTO T_Category (id, T_Name, idparent, T_Level, Deleted) VALUES (2, '垫圈', -1, 1, "
+      "0)");
+  Exec("UPDATE T_GoodsInfo SET idCategory = 2 WHERE id = 3");
+  window.PrepareSearch();
+  const auto check = [](const char* name) {
+    return [name](TfrmCategorySelect& picker) {
+      const auto found = picker.vtCategoryTree->findItems(QString::fromUtf8(name),
+                                                          Qt::MatchExactly | Qt::MatchRecursive);
+      ASSERT_EQ(found.size(), 1);
+      found.front()->setCheckState(0, Qt::Checked);
+      picker.okButton->click();
+    };
+  };
+  WhenModal<TfrmCategorySelect>(check("垫圈"));
+  window.selectCategoryButton->click();
+  EXPECT_EQ(window.goodsCategoryEdit->text(), QString::fromUtf8("垫圈;"));
+  window.btnSearch->click();
+  EXPECT_EQ(Column(1), QStringList({QString::fromUtf8("垫片")}));
+
+  // Cancel keeps the choice.
+  WhenModal<TfrmCategorySelect>([](TfrmCategorySelect& picker) { picker.cancelButton->click(); });
+  window.selectCategoryButton->click();
+  EXPECT_EQ(window.goodsCategoryEdit->text(), QString::fromUtf8("垫圈;"));
+  WhenModal<TfrmCategorySelect>(check("五金"));
+  window.selectCategoryButton->click();
+  window.btnSearch->click();
+  EXPECT_EQ(window.ResultCount(), 2);
 }
 
 }  // namespace

@@ -1,21 +1,31 @@
-// The document window on a fixture database: keyboard entry through the goods picker, save
-// and re-save, the stock question, read-only mode and rights, prices of a user without the
-// price right, prints and exports.
+// The document window on a fixture database: keyboard entry through the goods picker and the
+// company picker, save and re-save, the stock question, read-only mode and rights, prices of
+// a user without the price right, prints and exports, and the rows a save writes.
+#include <sqlite3.h>
+
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <filesystem>
+#include <map>
 
+#include "../shell/EditorTestSupport.h"
+#include "DateTime.h"
 #include "DocumentFormRules.h"
 #include "DocumentWindowFixture.h"
 #include "Documents.h"
+#include "GoodsInfo.h"
 #include "QNutil.h"
 #include "TDepotDoc.h"
 #include "TLanguageIni.h"
 #include "WindowServices.h"
+#include "companySelect.h"
 
 using namespace vtest;
 
@@ -114,6 +124,19 @@ TEST_F(DocumentWindowTest, KeyboardEntrySaveReopenAndResave) {
   EXPECT_EQ(LiveDocuments(), 1);
   EXPECT_EQ(Text("select T_Code from T_DepotDoc where Deleted=0"), FromQ(number));
   EXPECT_DOUBLE_EQ(Stock(kScrew, kShelf1), 17);
+}
+
+TEST_F(DocumentWindowTest, LinesShowTheConfiguredDecimals) {
+  const int saved = g.m_DBConfig.FloatDigital;
+  g.m_DBConfig.FloatDigital = 2;
+  NewDocument(0);
+  window.AddGoodsItem(kScrew, 3);
+  TypeCell(0, 4, "2.5");
+  EXPECT_EQ(QStringList({Cell(0, 3), Cell(0, 4), Cell(0, 5), Cell(LastRow(), 5)}),
+            QStringList({"3.00", "2.50", "7.50", "7.50"}));
+  EXPECT_EQ(Lines()->index(0, 5).data(Qt::TextAlignmentRole).toInt(),
+            int(Qt::AlignRight | Qt::AlignVCenter));
+  g.m_DBConfig.FloatDigital = saved;
 }
 
 TEST_F(DocumentWindowTest, EnterOnAnEmptyNameDeletesTheLine) {
@@ -278,6 +301,178 @@ TEST_F(DocumentWindowTest, TheStripShowsOnlyTheLastLoadsPage) {
   window.close();
   QApplication::processEvents();
   EXPECT_EQ(window.AdvisePagesShown(), 2);
+}
+
+// Every column of the rows the query gives, by name, leaving out the named columns.
+using Row = std::map<std::string, std::string>;
+std::vector<Row> ReadRows(const std::string& file, const std::string& sql,
+                          const std::vector<std::string>& leftOut) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* statement = nullptr;
+  std::vector<Row> rows;
+  sqlite3_open(file.c_str(), &db);
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      Row row;
+      for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+        const std::string name = sqlite3_column_name(statement, c);
+        if (std::find(leftOut.begin(), leftOut.end(), name) != leftOut.end()) continue;
+        const unsigned char* text = sqlite3_column_text(statement, c);
+        row[name] = text ? reinterpret_cast<const char*>(text) : "<null>";
+      }
+      rows.push_back(row);
+    }
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return rows;
+}
+
+TEST_F(DocumentWindowTest, CompanyPickerByKeyboard) {
+  NewDocument(0);
+  ShowActive(window);
+  window.edtcompany->setFocus();
+  ASSERT_TRUE(window.plCompanySelect->isVisible());
+  TfmCompanySelectPanel* picker = window.CompanyPicker();
+  ASSERT_NE(picker, nullptr);
+  // An inbound document lists the suppliers.
+  EXPECT_EQ(picker->vtCompanyList->topLevelItemCount(), 2);
+  TypeInto(window.edtcompany, QString::fromUtf8("甲"));
+  ASSERT_EQ(picker->vtCompanyList->topLevelItemCount(), 1);
+  // A click in the list chooses; the focus comes back to the box without opening the list.
+  QTreeWidget* list = picker->vtCompanyList;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->topLevelItem(0)).center());
+  EXPECT_EQ(window.edtcompany->text(), QString::fromUtf8("甲公司"));
+  EXPECT_FALSE(window.plCompanySelect->isVisible());
+  EXPECT_TRUE(window.edtcompany->hasFocus());
+  TypeInto(window.edtcompany, QString::fromUtf8("甲"));
+  EXPECT_TRUE(window.plCompanySelect->isVisible());
+  QTest::keyClick(window.edtcompany, Qt::Key_Escape);
+  EXPECT_FALSE(window.plCompanySelect->isVisible());
+  // Typing brings it back; Down moves in its list while the focus stays in the box.
+  TypeInto(window.edtcompany, "Brien");
+  ASSERT_TRUE(window.plCompanySelect->isVisible());
+  QTest::keyClick(window.edtcompany, Qt::Key_Down);
+  EXPECT_TRUE(window.edtcompany->hasFocus());
+  QTest::keyClick(window.edtcompany, Qt::Key_Return);
+  EXPECT_EQ(window.edtcompany->text(), "O'Brien Ltd");
+  EXPECT_FALSE(window.plCompanySelect->isVisible());
+  // Coming into the box opens the list, leaving it for another field hides it.
+  window.remarkEdit->setFocus();
+  window.edtcompany->setFocus();
+  EXPECT_TRUE(window.plCompanySelect->isVisible());
+  window.remarkEdit->setFocus();
+  EXPECT_FALSE(window.plCompanySelect->isVisible());
+
+  // The picked company is stored as it is: no lookup by name, no new company.
+  window.AddGoodsItem(kScrew, 1);
+  window.btnSave->click();
+  const std::string id = std::to_string(window.Document()->GetId());
+  EXPECT_EQ(Number("select idCompany from T_DepotDoc where id=" + id), 3);
+  EXPECT_EQ(Number("select count(*) from T_Company"), 4);
+  // Read-only: the box opens no list.
+  window.edtcompany->setFocus();
+  EXPECT_FALSE(window.plCompanySelect->isVisible());
+}
+
+TEST_F(DocumentWindowTest, NewGoodsFromThePicker) {
+  NewDocument(0);
+  window.vtDepotList->setCurrentIndex(Lines()->index(0, 0));
+  ASSERT_TRUE(window.plGoodsSelect->isVisible());
+  WhenModal<TfmGoodsInfo>([](TfmGoodsInfo& editor) {
+    TypeInto(editor.edtName, QString::fromUtf8("铆钉"));
+    TypeInto(editor.edtPrice, "0.5");
+    TypeInto(editor.edtStorage, "30");
+    editor.tbSaveAndExit->click();
+  });
+  window.tbNewGoods->click();
+  EXPECT_TRUE(boxes.Shown().empty());
+  // The picker lists all goods again, the new one with them.
+  QStringList names;
+  for (int r = 0; r < window.vtGoodsList->model()->rowCount(); ++r)
+    names << window.vtGoodsList->model()->index(r, 1).data().toString();
+  EXPECT_EQ(names.size(), 4);
+  EXPECT_TRUE(names.join(",").contains(QString::fromUtf8("铆钉/")));
+}
+
+// The document typed into the window and the same document made through the domain give the
+// same rows in every column but the row ids and the times of writing.
+TEST_F(DocumentWindowTest, AWindowDocumentEqualsTheSameDocumentSavedThroughTheDomain) {
+  NewDocument(1);
+  PickGoods(LastRow(), "LS");
+  TypeCell(0, 3, "3");
+  TypeCell(0, 4, "2.5");
+  window.AddGoodsItem(kNut, 2);
+  window.cbDocumentMethod->setCurrentIndex(1);
+  window.documentCreateDate->setDateTime(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
+  EXPECT_EQ(window.documentCreateDate->text(), "2026-03-05 09:30");
+  window.edtOrginCode->setText("SO-77");
+  window.remarkEdit->setText(QString::fromUtf8("门市'零售"));
+  window.edtcompany->setText(QString::fromUtf8("新客户"));
+  window.btnSave->click();
+  ASSERT_TRUE(window.IsReadOnly());
+  const int windowId = window.Document()->GetId();
+  const int company = static_cast<int>(
+      Number("select id from T_Company where T_Name='新客户' and CustomerType='1'"));
+  ASSERT_GT(company, 0);
+
+  std::vector<QUOR::Dict> kinds;
+  int count = 0;
+  QUOR::Dict::GetItemList(QUOR::DICT_OUT_TYPE, kinds, count);
+  ASSERT_GT(kinds.size(), 1u);
+  TDepotDoc doc;
+  doc.SetCode(Text("select T_Code from T_DepotDoc where id=" + std::to_string(windowId)));
+  doc.SetIOType(1);
+  doc.SetInvType(kinds[1].GetId());
+  doc.SetCompanyId(company);
+  doc.SetUserId(g.m_CurrentUser->GetId());
+  doc.SetCreateDate(*QUOR::DateTime::Parse("2026-03-05 09:30:00"));
+  doc.SetOrignCode("SO-77");
+  doc.SetRemark("门市'零售");
+  doc.SetDocStatus(1);
+  doc.SetCheckOut(false);
+  for (auto [goods, units, price] : {std::tuple{kScrew, 3.0, 2.5}, std::tuple{kNut, 2.0, 3.0}}) {
+    _DOCUMENT_ITEM line;
+    line.idGoods = goods;
+    line.idShelf = kShelf1;
+    line.IOCount = units;
+    line.IOPrice = price;
+    line.TMoney = units * price;
+    line.state = 1;
+    doc.AddItem(line);
+  }
+  ASSERT_TRUE(doc.Save());
+
+  const std::string file = database.Database().DatabaseFile();
+  const std::vector<std::string> times = {"id", "InsertTime", "UpdateTime"};
+  for (const char* table : {"T_DepotDoc", "T_DocumentList"}) {
+    const std::string key = std::string(table) == "T_DepotDoc" ? "id" : "idDepotDoc";
+    std::vector<std::string> leftOut = times;
+    leftOut.push_back("idDepotDoc");
+    const std::string sql = std::string("select * from ") + table + " where " + key + "=";
+    const auto fromWindow =
+        ReadRows(file, sql + std::to_string(windowId) + " order by id", leftOut);
+    const auto fromDomain =
+        ReadRows(file, sql + std::to_string(doc.GetId()) + " order by id", leftOut);
+    EXPECT_EQ(fromWindow.size(), std::string(table) == "T_DepotDoc" ? 1u : 2u) << table;
+    EXPECT_EQ(fromWindow, fromDomain) << table;
+  }
+}
+
+TEST_F(DocumentWindowTest, TheSavingPanelShowsItsPicture) {
+  NewDocument(0);
+  EXPECT_FALSE(window.pnlSaving->isVisible());
+  ASSERT_FALSE(window.imgSaving->pixmap().isNull());
+  EXPECT_EQ(window.imgSaving->pixmap().size(), QSize(48, 48));
+  // Shown while the save runs.
+  bool shownDuringSave = false;
+  window.SetRefreshHandler([&] { shownDuringSave = window.pnlSaving->isVisible(); });
+  window.AddGoodsItem(kScrew, 1);
+  window.edtcompany->setText(QString::fromUtf8("甲公司"));
+  window.btnSave->click();
+  EXPECT_TRUE(shownDuringSave);
+  EXPECT_FALSE(window.pnlSaving->isVisible());
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 // Pictures of the document window (inbound and outbound, with lines) and of the advanced
 // search on each of its panels, on the rows of the document fixture.
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <filesystem>
 
 #include "DateTime.h"
 #include "Documents.h"
 #include "Screenshots.h"
 #include "TDepotDoc.h"
+#include "TGlobal.h"
 #include "TableDepotDoc.h"
 #include "advanceSearch.h"
 
@@ -69,6 +72,29 @@ void StoreDocument(int direction, const char* code, const char* date, int compan
 VANTRY_SCREENSHOT_WITH_DATA(DocumentInbound, kFixture) { return DocumentWithLines(0, "甲公司"); }
 
 VANTRY_SCREENSHOT_WITH_DATA(DocumentOutbound, kFixture) { return DocumentWithLines(1, "乙公司"); }
+
+// The saving panel over the window, with the picture of the program folder's templates.
+VANTRY_SCREENSHOT_WITH_DATA(DocumentSaving, kFixture) {
+  std::filesystem::create_directories(g.m_AppPath + "Templates");
+  std::filesystem::copy_file(std::filesystem::current_path() / "Templates/DocProcessing.bmp",
+                             g.m_AppPath + "Templates/DocProcessing.bmp");
+  auto window = DocumentWithLines(0, "甲公司");
+  auto* document = static_cast<TFmDocument*>(window.get());
+  document->show();
+  QApplication::processEvents();
+  document->ShowSavingPanel(true);
+  return window;
+}
+
+// The company list open under the company box, as typing into it shows it.
+VANTRY_SCREENSHOT_WITH_DATA(DocumentCompanyPicker, kFixture) {
+  auto window = DocumentWithLines(1, "");
+  auto* document = static_cast<TFmDocument*>(window.get());
+  document->show();
+  QApplication::processEvents();
+  document->ShowCompanyPicker(true);
+  return window;
+}
 
 VANTRY_SCREENSHOT_WITH_DATA(AdvanceSearchGoods, kFixture) {
   FileGoodsUnderACategory();

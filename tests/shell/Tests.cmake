@@ -42,3 +42,5 @@ list(APPEND SHELL_TEST_SOURCES
 # The main window's shell commands: settings pages, search, reports, launches, logout, help.
 list(APPEND SHELL_TEST_SOURCES shell/MainShellCommandsTest.cpp)
 list(APPEND SHELL_TEST_LIBRARIES vantrytoollaunch)
+# The main window joined to the document window and the advanced search.
+list(APPEND SHELL_TEST_SOURCES shell/MainDocumentWindowTest.cpp)

@@ -44,6 +44,9 @@ int TDepotListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TDepotListModel::data(const QModelIndex& index, int role) const {
   if (!m_Document || !index.isValid()) return {};
+  // Counts, prices and money stand right-aligned, as in the main window's lists.
+  if (role == Qt::TextAlignmentRole && index.column() >= kCountColumn)
+    return int(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   if (IsLastRow(index.row())) {
     if (index.column() == 0) return m_TotalsCaption;

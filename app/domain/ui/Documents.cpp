@@ -4,13 +4,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
+#include <QPixmap>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QToolBar>
@@ -24,6 +25,7 @@
 #include "DateTime.h"
 #include "DepotListModel.h"
 #include "DocumentFormRules.h"
+#include "GoodsInfo.h"
 #include "PrintOutput.h"
 #include "QNutil.h"
 #include "TGlobal.h"
@@ -31,6 +33,7 @@
 #include "TLanguageIni.h"
 #include "WindowMessages.h"
 #include "WindowServices.h"
+#include "companySelect.h"
 #include "fmPrintPreview.h"
 
 TFmDocument* FmDocument = nullptr;
@@ -95,14 +98,7 @@ TFmDocument::TFmDocument(QWidget* owner) : QWidget(owner, Qt::Window) {
   BuildGrid();
   layout->addWidget(goodsListContainerPanel, 1);
 
-  pnlSaving = new QWidget(this);
-  pnlSaving->setObjectName("pnlSaving");
-  auto* savingLayout = new QHBoxLayout(pnlSaving);
-  lblSaving = new QLabel(QString::fromUtf8("正在保存单据，请稍后....."), pnlSaving);
-  lblSaving->setObjectName("lblSaving");
-  savingLayout->addWidget(lblSaving);
-  pnlSaving->hide();
-  layout->addWidget(pnlSaving);
+  BuildSavingPanel();
 
   palAdvise = new QWidget(this);
   palAdvise->setObjectName("palAdvise");
@@ -119,10 +115,38 @@ TFmDocument::TFmDocument(QWidget* owner) : QWidget(owner, Qt::Window) {
   documentStatusBar->setObjectName("documentStatusBar");
   layout->addWidget(documentStatusBar);
   ApplyLanguage(this);
-  documentCreateDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat) + " HH:mm");
+  documentCreateDate->setDisplayFormat(kDateTimeDisplayFormat);
+  m_FocusWatch = connect(qApp, &QApplication::focusChanged, this,
+                         [this](QWidget*, QWidget* now) { CompanyFocusChanged(now); });
+}
+
+// The panel shown over the window while a save runs: the picture of the program folder's
+// templates beside the text. Without the picture file the text stands alone.
+void TFmDocument::BuildSavingPanel() {
+  auto* frame = new QFrame(this);
+  frame->setObjectName("pnlSaving");
+  frame->setFrameShape(QFrame::Box);
+  frame->setBackgroundRole(QPalette::Base);
+  frame->setAutoFillBackground(true);
+  pnlSaving = frame;
+  auto* layout = new QHBoxLayout(pnlSaving);
+  layout->setContentsMargins(16, 12, 24, 12);
+  layout->setSpacing(12);
+  imgSaving = new QLabel(pnlSaving);
+  imgSaving->setObjectName("imgSaving");
+  const QPixmap picture(ToQ(g.m_AppPath + "Templates/DocProcessing.bmp"));
+  imgSaving->setPixmap(picture);
+  imgSaving->setVisible(!picture.isNull());
+  layout->addWidget(imgSaving);
+  lblSaving = new QLabel(QString::fromUtf8("正在保存单据，请稍后....."), pnlSaving);
+  lblSaving->setObjectName("lblSaving");
+  layout->addWidget(lblSaving);
+  pnlSaving->hide();
 }
 
 TFmDocument::~TFmDocument() {
+  // Focus moves while the children go; the company picker must not follow it any more.
+  disconnect(m_FocusWatch);
   // The grid's editor may still commit while the children go; it must find no document.
   m_LineModel->SetDocument(nullptr, false);
   if (FmDocument == this) FmDocument = nullptr;
@@ -209,6 +233,7 @@ QWidget* TFmDocument::BuildHeader() {
   // The company picker's place under the company box; the picker lives in it while shown.
   plCompanySelect = new QWidget(this);
   plCompanySelect->setObjectName("plCompanySelect");
+  plCompanySelect->resize(388, 222);
   plCompanySelect->hide();
 
   edtInnerCode->installEventFilter(this);
@@ -217,10 +242,7 @@ QWidget* TFmDocument::BuildHeader() {
        {static_cast<QWidget*>(edtOrginCode), static_cast<QWidget*>(remarkEdit),
         static_cast<QWidget*>(documentCreateDate), static_cast<QWidget*>(cbUserList)})
     field->installEventFilter(this);
-  connect(edtcompany, &QLineEdit::textEdited, this, [this] {
-    // Typing drops a company chosen before; the save looks the text up again.
-    if (m_Loaded) m_ChosenCompany.id = -1;
-  });
+  connect(edtcompany, &QLineEdit::textEdited, this, &TFmDocument::edtcompanyChange);
   return header;
 }
 
@@ -301,10 +323,7 @@ void TFmDocument::BuildGoodsPicker() {
     FillPicker({});
   });
   connect(tbSelectConfirm, &QToolButton::clicked, this, &TFmDocument::tbSelectConfirmClick);
-  connect(tbNewGoods, &QToolButton::clicked, this, [this] {
-    // The goods editor comes with the goods windows; the picker then shows all goods.
-    if (CheckAccess(this, QUOR::uaGoodsCreate)) FillPicker({});
-  });
+  connect(tbNewGoods, &QToolButton::clicked, this, &TFmDocument::tbNewGoodsClick);
   connect(tbClosePanel, &QToolButton::clicked, this, &TFmDocument::HideAssistInputPanel);
 }
 
@@ -344,6 +363,7 @@ bool TFmDocument::OpenDocument(int id, bool readOnly) {
 }
 
 void TFmDocument::ClearDocumentForm() {
+  ShowCompanyPicker(false);
   m_LineModel->SetDocument(nullptr, false);
   m_Document.reset();
   m_CategoryTree.reset();
@@ -474,14 +494,13 @@ bool TFmDocument::FormToDocument() {
 }
 
 bool TFmDocument::SaveDocument() {
+  ShowCompanyPicker(false);
   if (!FormToDocument()) return false;
-  pnlSaving->show();
-  ToolBar1->setEnabled(false);
+  ShowSavingPanel(true);
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   const bool saved = m_Document->Save();
   if (saved && m_Refresh) m_Refresh();
-  pnlSaving->hide();
-  ToolBar1->setEnabled(true);
+  ShowSavingPanel(false);
   // Every save command says when the write failed; the window keeps what was typed.
   if (!saved) ShowMessageById(this, kMsgSaveFailed, 1, MB_ICONERROR);
   return saved;
@@ -507,6 +526,76 @@ void TFmDocument::tbCloseClick() {
     HideAssistInputPanel();
   }
   close();
+}
+
+void TFmDocument::ShowSavingPanel(bool show) {
+  ToolBar1->setEnabled(!show);
+  if (!show) {
+    pnlSaving->hide();
+    return;
+  }
+  pnlSaving->adjustSize();
+  pnlSaving->move((width() - pnlSaving->width()) / 2, (height() - pnlSaving->height()) / 2);
+  pnlSaving->show();
+  pnlSaving->raise();
+}
+
+// Company box and picker.
+
+void TFmDocument::edtcompanyChange() {
+  if (!m_Loaded) return;
+  ShowCompanyPicker(true);
+  m_CompanyPicker->FilterCompanies(FromQ(edtcompany->text()), m_Direction);
+  // Typing drops a company chosen before; the save looks the text up again.
+  m_ChosenCompany.id = -1;
+}
+
+void TFmDocument::ShowCompanyPicker(bool show) {
+  if (m_PickerShown == show) return;
+  if (!show) {
+    // A focus inside the list goes back to the box, not on to whatever follows the list;
+    // moved while the list still counts as shown, so the box does not open it again.
+    if (plCompanySelect->isAncestorOf(QApplication::focusWidget())) edtcompany->setFocus();
+    m_PickerShown = false;
+    plCompanySelect->hide();
+    if (m_CompanyPicker) m_CompanyPicker->close();
+    return;
+  }
+  m_PickerShown = true;
+  // A fresh list for every drop-down. The old one may be inside its own signal (a click
+  // that chose a company), so it goes once that has returned.
+  if (m_CompanyPicker) m_CompanyPicker->deleteLater();
+  plCompanySelect->move(edtcompany->mapTo(this, QPoint(0, edtcompany->height())));
+  m_CompanyPicker = new TfmCompanySelectPanel(plCompanySelect);
+  m_CompanyPicker->setGeometry(0, 0, plCompanySelect->width(), plCompanySelect->height());
+  m_CompanyPicker->WatchKeysOf(edtcompany);
+  connect(m_CompanyPicker, &TfmCompanySelectPanel::selected, this, &TFmDocument::TakePickedCompany);
+  connect(m_CompanyPicker, &TfmCompanySelectPanel::closeRequested, this,
+          &TFmDocument::OnCompanyPanelClose);
+  m_CompanyPicker->FilterCompanies({}, m_Direction);
+  plCompanySelect->show();
+  plCompanySelect->raise();
+  m_CompanyPicker->show();
+}
+
+void TFmDocument::TakePickedCompany() {
+  if (!m_CompanyPicker) return;
+  m_ChosenCompany = m_CompanyPicker->GetSelectedCompany();
+  if (m_ChosenCompany.id == -1) return;
+  edtcompany->setText(ToQ(m_ChosenCompany.T_Name));
+  ShowCompanyPicker(false);
+}
+
+void TFmDocument::OnCompanyPanelClose() {
+  if (!m_ReadOnly) ShowCompanyPicker(false);
+}
+
+// The picker goes when the focus leaves the company box for another control of this
+// window; moving into the picker itself, or to a dialog or another window, keeps it.
+void TFmDocument::CompanyFocusChanged(QWidget* now) {
+  if (!m_PickerShown || m_ReadOnly || !now || now->window() != this) return;
+  if (now == edtcompany || plCompanySelect->isAncestorOf(now)) return;
+  ShowCompanyPicker(false);
 }
 
 bool TFmDocument::SaveUnstored(int questionId) {
@@ -640,6 +729,18 @@ void TFmDocument::AddGoodsItem(int goodsId, double count) {
   m_LineModel->Reload();
 }
 
+void TFmDocument::tbNewGoodsClick() {
+  if (!CheckAccess(this, QUOR::uaGoodsCreate)) return;
+  {
+    // Owned by the application, not by this window; shown until it is saved or closed.
+    TfmGoodsInfo editor;
+    editor.NewGoods(-1);
+    editor.exec();
+  }
+  cbCategory->setCurrentIndex(0);
+  FillPicker({});
+}
+
 void TFmDocument::tbSelectConfirmClick() {
   QModelIndexList rows = vtGoodsList->selectionModel()->selectedRows();
   std::sort(rows.begin(), rows.end(),
@@ -686,6 +787,20 @@ bool TFmDocument::vtDepotListNewText(int row, int column, const QString& text) {
 }
 
 bool TFmDocument::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edtcompany && !m_ReadOnly) {
+    if (event->type() == QEvent::FocusIn) ShowCompanyPicker(true);
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        TakePickedCompany();
+        return true;
+      }
+      if (key == Qt::Key_Escape) {
+        ShowCompanyPicker(false);
+        return true;
+      }
+    }
+  }
   if (event->type() == QEvent::FocusIn) {
     if (watched == edtInnerCode) {
       const std::string code = FromQ(edtInnerCode->text());

@@ -28,6 +28,7 @@ class QToolButton;
 class QTreeView;
 class QWebEngineView;
 class TDepotListModel;
+class TfmCompanySelectPanel;
 
 // The window in which one inbound or outbound document is made, viewed, edited and saved.
 // Made once at start-up and reused: SetDocumentKind and NewDocument, or OpenDocument, then
@@ -89,6 +90,7 @@ class TFmDocument : public QWidget {
   QLineEdit* itemEditor;
   QToolButton* deleteItemButton;
   QWidget* pnlSaving;
+  QLabel* imgSaving;
   QLabel* lblSaving;
   QStatusBar* documentStatusBar;
   QWidget* palAdvise;
@@ -104,10 +106,17 @@ class TFmDocument : public QWidget {
   void PrintItemClick(int templateIndex);
   void ExcelExportItemClick(int templateIndex);
   void tbSelectConfirmClick();
+  void tbNewGoodsClick();
   void deleteItemButtonClick();
   void AddPickedGoods();
   void HideAssistInputPanel();
   bool FormToDocument();
+  // The company picker under the company box: shown, hidden, and the company taken from it.
+  void ShowCompanyPicker(bool show);
+  void TakePickedCompany();
+  TfmCompanySelectPanel* CompanyPicker() const { return m_CompanyPicker; }
+  // The panel in the middle of the window while a save runs; the tool bar is off meanwhile.
+  void ShowSavingPanel(bool show);
 
  protected:
   void customEvent(QEvent* event) override;
@@ -118,6 +127,10 @@ class TFmDocument : public QWidget {
   QWidget* BuildHeader();
   void BuildGrid();
   void BuildGoodsPicker();
+  void BuildSavingPanel();
+  void edtcompanyChange();
+  void OnCompanyPanelClose();
+  void CompanyFocusChanged(QWidget* now);
   void ClearDocumentForm();
   void LoadDocumentToForm();
   void LoadTemplates();
@@ -147,6 +160,9 @@ class TFmDocument : public QWidget {
   bool m_AssistReady = true;
   bool m_Loaded = false;
   bool m_ReadOnly = false;
+  bool m_PickerShown = false;
+  TfmCompanySelectPanel* m_CompanyPicker = nullptr;
+  QMetaObject::Connection m_FocusWatch;
   _TCOMPANY_ITEM m_ChosenCompany;
   std::vector<QUOR::PTemplate> m_PrintTemplates;
   std::vector<QUOR::PTemplate> m_ExcelTemplates;

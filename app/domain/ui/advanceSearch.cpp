@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -23,6 +22,7 @@
 #include <memory>
 
 #include "AdvanceSearchArgs.h"
+#include "CategorySelect.h"
 #include "Convert.h"
 #include "DateTime.h"
 #include "ListPrint.h"
@@ -130,6 +130,8 @@ TfmAdvanceSearch::TfmAdvanceSearch(QWidget* owner) : QWidget(owner, Qt::Window) 
   connect(tbExecReport, &QToolButton::clicked, this, &TfmAdvanceSearch::btnSearchClick);
   connect(tbPrintPreview, &QToolButton::clicked, this, &TfmAdvanceSearch::tbPrintPreviewClick);
   connect(tbClose, &QToolButton::clicked, this, &QWidget::close);
+  connect(selectCategoryButton, &QToolButton::clicked, this,
+          &TfmAdvanceSearch::selectCategoryButtonClick);
   connect(vtSearchResult, &QTreeView::doubleClicked, this,
           &TfmAdvanceSearch::vtSearchResultDblClick);
   for (QRadioButton* radio : findChildren<QRadioButton*>())
@@ -205,8 +207,10 @@ QWidget* TfmAdvanceSearch::BuildDocumentPanel() {
   rbSpecialDocumentTime = Radio(panel, "rbSpecialDocumentTime", "特殊时间");
   timeFromDatePicker = Named(new QDateEdit(QDate::currentDate(), panel), "timeFromDatePicker");
   timeToDatePicker = Named(new QDateEdit(QDate::currentDate(), panel), "timeToDatePicker");
-  timeFromDatePicker->setCalendarPopup(true);
-  timeToDatePicker->setCalendarPopup(true);
+  for (QDateEdit* picker : {timeFromDatePicker, timeToDatePicker}) {
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(kDateDisplayFormat);
+  }
   chkCheckOut = Named(new QCheckBox(QString::fromUtf8("款项"), panel), "chkCheckOut");
   rbUnCheckOut = Radio(panel, "rbUnCheckOut", "未收款");
   rbCheckOut = Radio(panel, "rbCheckOut", "已收款");
@@ -343,6 +347,23 @@ bool TfmAdvanceSearch::PrepareSearch() {
   return true;
 }
 
+void TfmAdvanceSearch::selectCategoryButtonClick() {
+  TfrmCategorySelect picker(this);
+  picker.LoadCategories();
+  if (picker.exec() != QDialog::Accepted) return;
+  std::string names;
+  std::string ids;
+  picker.GetSelection(names, ids);
+  // A choice of nothing would search an empty category list; it stands for all categories.
+  if (ids.empty()) {
+    m_CategoryIds = "-1";
+    goodsCategoryEdit->setText(Lang("AllCategory"));
+    return;
+  }
+  m_CategoryIds = ids;
+  goodsCategoryEdit->setText(ToQ(names));
+}
+
 void TfmAdvanceSearch::SearchTypeSelect() {
   int type = 0;
   if (rbSearchGoods->isChecked()) type = 1;
@@ -384,9 +405,17 @@ void TfmAdvanceSearch::btnSearchClick() {
 
 namespace {
 
-void AddRow(QStandardItemModel* model, const QStringList& texts) {
+// One result row; the columns from firstFigure up to lastFigure hold numbers and stand
+// right-aligned, as in the main window's lists.
+void AddRow(QStandardItemModel* model, const QStringList& texts, int firstFigure = -1,
+            int lastFigure = -1) {
   QList<QStandardItem*> row;
-  for (const QString& text : texts) row << new QStandardItem(text);
+  for (const QString& text : texts) {
+    auto* item = new QStandardItem(text);
+    if (row.size() >= firstFigure && row.size() <= lastFigure)
+      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row << item;
+  }
   model->appendRow(row);
 }
 
@@ -408,8 +437,10 @@ void TfmAdvanceSearch::SearchGoods() {
                               FromQ(goodsKeywordsEdit->text()), m_GoodsResult))
     return;
   for (const __viGoodsInfo& goods : m_GoodsResult)
-    AddRow(m_ResultModel, {ToQ(goods.T_Code), ToQ(goods.GoodsName), ToQ(goods.CategoryName),
-                           Figure(goods.Storage), Figure(goods.GoodsPrice), ToQ(goods.GoodsUnit)});
+    AddRow(m_ResultModel,
+           {ToQ(goods.T_Code), ToQ(goods.GoodsName), ToQ(goods.CategoryName), Figure(goods.Storage),
+            Figure(goods.GoodsPrice), ToQ(goods.GoodsUnit)},
+           3, 4);
 }
 
 void TfmAdvanceSearch::SearchDocuments() {
@@ -444,14 +475,12 @@ void TfmAdvanceSearch::SearchDocuments() {
   found.resize(static_cast<size_t>(count));
   for (const _DOCUMENT_LIST_ITEM& doc : found)
     if (paid == -1 || doc.checkOut == (paid == 1)) m_DocumentResult.push_back(doc);
-  const QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
   for (const _DOCUMENT_LIST_ITEM& doc : m_DocumentResult) {
-    const QUOR::DateParts day = QUOR::DateTime::Decode(doc.CreateDate);
-    AddRow(
-        m_ResultModel,
-        {ToQ(doc.T_Code), QDate(day.year, day.month, day.day).toString(dateFormat),
-         ToQ(doc.InvTypeWord), ToQ(doc.T_OrignCode), Figure(doc.TCount), Figure(doc.TMoney),
-         ToQ(doc.CompanyName), ToQ(doc.UserName), Lang(doc.checkOut ? "Balanced" : "UnBalance")});
+    AddRow(m_ResultModel,
+           {ToQ(doc.T_Code), DateText(doc.CreateDate), ToQ(doc.InvTypeWord), ToQ(doc.T_OrignCode),
+            Figure(doc.TCount), Figure(doc.TMoney), ToQ(doc.CompanyName), ToQ(doc.UserName),
+            Lang(doc.checkOut ? "Balanced" : "UnBalance")},
+           4, 5);
   }
 }
 

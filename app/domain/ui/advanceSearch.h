@@ -96,6 +96,8 @@ class TfmAdvanceSearch : public QWidget {
   void tbPrintPreviewClick();
   // Takes the type from the type buttons (1 goods, 2 documents, 3 companies).
   void SearchTypeSelect();
+  // Chooses the goods categories to search in.
+  void selectCategoryButtonClick();
 
  private:
   QWidget* BuildGoodsPanel();

@@ -8,13 +8,11 @@
 
 #include "DateTime.h"
 #include "QNutil.h"
+#include "WindowServices.h"
 
 QString NumberText(double value) { return QString::fromUtf8(QUOR::TUtil::FormatDouble(value, -1)); }
 
-QString ShortDateText(double days) {
-  const QUOR::DateParts parts = QUOR::DateTime::Decode(days);
-  return QLocale().toString(QDate(parts.year, parts.month, parts.day), QLocale::ShortFormat);
-}
+QString ShortDateText(double days) { return DateText(days); }
 
 QIcon ListIcon(ListImage image) {
   QStyle* style = QApplication::style();

@@ -4,10 +4,11 @@
 #include <QString>
 
 // How the main window's models write their values: numbers with the configured decimals,
-// dates in the desktop's short date format, and the small images of the trees and lists.
+// dates in the program's short date form (yyyy-mm-dd), and the small images of the trees
+// and lists.
 
 QString NumberText(double value);
-// A day count since 1899-12-30 as the desktop's short date.
+// A day count since 1899-12-30 as the program's short date.
 QString ShortDateText(double days);
 
 enum class ListImage { Category, Goods, Inbound, Outbound, CompanyGroup, Company, Document };
