@@ -7,9 +7,10 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QEventLoop>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QUrl>
-#include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "ListPrint.h"
+#include "PagePdfWriter.h"
 #include "TDepotDoc.h"
 #include "TGlobal.h"
 #include "Texcel.h"
@@ -62,21 +64,6 @@ std::vector<__viGoodsInfo> LargeGoodsList(int count) {
   return goods;
 }
 
-// Loads the page and renders it to PDF bytes, waiting for the browser engine.
-size_t RenderToPdf(QWebEnginePage& page, const std::string& path) {
-  QEventLoop loop;
-  QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
-  page.load(QUrl::fromLocalFile(QString::fromStdString(path)));
-  loop.exec();
-  size_t bytes = 0;
-  page.printToPdf([&](const QByteArray& pdf) {
-    bytes = static_cast<size_t>(pdf.size());
-    loop.quit();
-  });
-  loop.exec();
-  return bytes;
-}
-
 void BM_DocumentToPage(benchmark::State& state) {
   TDepotDoc document = LargeDocument(1000);
   for (auto _ : state) {
@@ -85,14 +72,22 @@ void BM_DocumentToPage(benchmark::State& state) {
   }
 }
 
+// The way the print preview writes a PDF file: a page of its own per print, laid out for
+// print only.
 void BM_DocumentToPdf(benchmark::State& state) {
   TDepotDoc document = LargeDocument(1000);
-  QWebEnginePage page;
+  QWebEngineProfile profile;
+  TPagePdfWriter writer(&profile);
+  const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+  const std::string pdf = g.m_TempFolder + "bench.pdf";
   for (auto _ : state) {
     std::string path;
     document.PrintToHtml(path, -1);
-    state.counters["pdf_kb"] = static_cast<double>(RenderToPdf(page, path)) / 1024;
+    if (!writer.Write(QUrl::fromLocalFile(QString::fromStdString(path)),
+                      QString::fromStdString(pdf), a4))
+      state.SkipWithError("the PDF was not written");
   }
+  state.counters["pdf_kb"] = static_cast<double>(std::filesystem::file_size(pdf)) / 1024;
 }
 
 void BM_DocumentToWorkbook(benchmark::State& state) {

@@ -44,14 +44,21 @@ ReadResult ReadEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t& budget, s
   return result;
 }
 
+// libzip deflates at its strongest level unless told otherwise, which for a large sheet
+// takes several times as long as a fast level for a file only slightly smaller.
+constexpr zip_uint32_t kDeflateLevel = 1;
+
 bool AddEntry(zip_t* archive, const std::string& name, const std::string& bytes) {
   zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
   if (!source) return false;
-  if (zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+  const zip_int64_t index =
+      zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+  if (index < 0) {
     zip_source_free(source);
     return false;
   }
-  return true;
+  return zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                  kDeflateLevel) == 0;
 }
 
 // Reads every entry of `archive` into `parts` and discards the archive; on failure no part is

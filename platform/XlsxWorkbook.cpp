@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 #include "TextEncoding.h"
 
@@ -32,10 +33,23 @@ bool ParsePart(const XlsxPackage& package, const std::string& name, pugi::xml_do
   return bytes && doc.load_buffer(bytes->data(), bytes->size(), kParseFlags, pugi::encoding_utf8);
 }
 
+// Collects pugixml's output in one string; a string stream would copy it once more.
+class StringWriter : public pugi::xml_writer {
+ public:
+  explicit StringWriter(std::string& text) : m_Text(text) {}
+  void write(const void* data, size_t size) override {
+    m_Text.append(static_cast<const char*>(data), size);
+  }
+
+ private:
+  std::string& m_Text;
+};
+
 std::string Serialize(const pugi::xml_document& doc) {
-  std::ostringstream out;
-  doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-  return out.str();
+  std::string text;
+  StringWriter writer(text);
+  doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+  return text;
 }
 
 // "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels"
@@ -80,9 +94,20 @@ std::string StringItemText(pugi::xml_node item) {
   return text;
 }
 
-int CellColumn(pugi::xml_node cell) {
+// The column of a cell address as the file gives it, checked; 0 when it is no address.
+int ParsedCellColumn(pugi::xml_node cell) {
   const auto address = ParseCell(cell.attribute("r").value());
   return address ? address->column : 0;
+}
+
+// The column of a cell once the sheet is indexed: every address was checked and written
+// again by IndexSheet or written by FormatCell, so its leading letters are the column.
+// Reading them alone keeps the walks along a row cheap.
+int CellColumn(pugi::xml_node cell) {
+  int column = 0;
+  for (const char* c = cell.attribute("r").value(); *c >= 'A' && *c <= 'Z'; ++c)
+    column = column * 26 + (*c - 'A' + 1);
+  return column;
 }
 
 std::string FormatNumber(double value) {
@@ -267,6 +292,7 @@ void XlsxWorkbook::LoadOtherSheets() {
 bool XlsxWorkbook::IndexSheet(std::string* error) {
   m_Rows.clear();
   m_Formulas.clear();
+  m_CellsInOrder = true;
   const pugi::xml_node sheetData = m_Sheet.child("worksheet").child("sheetData");
   int previousRow = 0;
   for (pugi::xml_node row : sheetData.children("row")) {
@@ -280,11 +306,12 @@ bool XlsxWorkbook::IndexSheet(std::string* error) {
     SetAttribute(row, "r", std::to_string(number));
     int previousColumn = 0;
     for (pugi::xml_node cell : row.children("c")) {
-      const int column = cell.attribute("r") ? CellColumn(cell) : previousColumn + 1;
+      const int column = cell.attribute("r") ? ParsedCellColumn(cell) : previousColumn + 1;
       if (column < 1 || column > kMaxColumn) {
         SetError(error, m_Path + ": the sheet holds a cell outside the sheet");
         return false;
       }
+      if (column <= previousColumn) m_CellsInOrder = false;
       SetAttribute(cell, "r", XlsxReference::FormatCell(number, column));
       previousColumn = column;
     }
@@ -350,6 +377,14 @@ pugi::xml_node XlsxWorkbook::GetOrCreateRow(int row) {
 
 pugi::xml_node XlsxWorkbook::GetOrCreateCell(int row, int column) {
   pugi::xml_node rowNode = GetOrCreateRow(row);
+  // Rows are mostly filled from left to right: on a sheet whose cells stand in order, a
+  // cell right of the last one is appended without reading the addresses of the others.
+  const pugi::xml_node last = rowNode.last_child();
+  if (m_CellsInOrder && std::string_view(last.name()) == "c" && CellColumn(last) < column) {
+    pugi::xml_node cell = rowNode.append_child("c");
+    SetAttribute(cell, "r", XlsxReference::FormatCell(row, column));
+    return cell;
+  }
   pugi::xml_node before;
   for (pugi::xml_node cell : rowNode.children("c")) {
     const int existing = CellColumn(cell);

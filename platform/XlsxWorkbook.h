@@ -124,6 +124,9 @@ class XlsxWorkbook {
   // The merged ranges by their last row: inserting a row touches only the ranges at or
   // below it, so the ranges of the records filled in above a template row cost nothing.
   std::multimap<int, pugi::xml_node> m_MergedRanges;
+  // Every row's cells stand left to right, each address once, as the format requires;
+  // cells added keep them so.
+  bool m_CellsInOrder = true;
   bool m_Changed = false;
   bool m_Saveable = true;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -9,12 +11,14 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <filesystem>
 #include <functional>
 
 #include "../reports/PrintFixture.h"
 #include "LocalPageInterceptor.h"
+#include "PagePdfWriter.h"
 #include "fmPrintPreview.h"
 
 namespace vtest {
@@ -101,6 +105,36 @@ TEST_F(PrintPreviewTest, PreviewButtonRendersThePageIntoThePreview) {
   });
   QTest::mouseClick(preview.findChild<QToolButton*>("printPreviewToolButton"), Qt::LeftButton);
   EXPECT_GE(pages, 1);
+}
+
+// The PDF is made from a page of its own that the screen never shows: every line of a
+// document longer than a page is still printed, on A4 pages; a page that does not load
+// writes no file.
+TEST_F(PrintPreviewTest, PdfWriterPrintsEveryLineOfALongPage) {
+  TDepotDoc document = FixtureDocument();
+  for (int i = 0; i < 80; ++i)
+    document.AddItem(Line(kScrew, "长单货品" + std::to_string(i), "M6", "个", "007", 1, 1));
+  std::string path;
+  ASSERT_TRUE(document.PrintToHtml(path, -1));
+  QWebEngineProfile profile;
+  TPagePdfWriter writer(&profile);
+  const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+  const std::string pdf = temp.File("long.pdf");
+  ASSERT_TRUE(writer.Write(QUrl::fromLocalFile(QString::fromStdString(path)),
+                           QString::fromStdString(pdf), a4));
+  const QString text = PdfText(pdf);
+  for (const char* expected : {"RK/2024<01>", "螺丝", "长单货品0", "长单货品79"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  EXPECT_GE(text.count('\f'), 2) << "one page per form feed";
+  QProcess info;
+  info.start("pdfinfo", {QString::fromStdString(pdf)});
+  info.waitForFinished(30000);
+  EXPECT_TRUE(info.readAllStandardOutput().contains("(A4)"));
+
+  const std::string missing = temp.File("missing.pdf");
+  EXPECT_FALSE(writer.Write(QUrl::fromLocalFile(QString::fromStdString(temp.File("none.htm"))),
+                            QString::fromStdString(missing), a4));
+  EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST_F(PrintPreviewTest, CaptionsComeFromTheLanguageFileAndCloseCloses) {

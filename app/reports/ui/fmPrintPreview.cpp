@@ -17,6 +17,7 @@
 #include <QWebEngineView>
 
 #include "LocalPageInterceptor.h"
+#include "PagePdfWriter.h"
 #include "WindowServices.h"
 
 namespace {
@@ -151,18 +152,13 @@ bool TfrmPrintPreview::PrintPage(QPrinter* printer) {
 }
 
 // A print to a PDF file is made by the browser engine itself, so the file keeps the page's
-// text and vector drawing rather than a picture of each page.
+// text and vector drawing rather than a picture of each page. It is made from a second page
+// laid out for print only, which for a long document is much faster than printing the page
+// shown.
 bool TfrmPrintPreview::WritePdf(QPrinter* printer) {
-  bool success = false;
-  QEventLoop loop;
-  QWebEnginePage* page = cwbDocumentDetail->page();
-  connect(page, &QWebEnginePage::pdfPrintingFinished, &loop, [&](const QString&, bool ok) {
-    success = ok;
-    loop.quit();
-  });
-  page->printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges());
-  loop.exec();
-  return success;
+  TPagePdfWriter writer(m_Profile);
+  return writer.Write(cwbDocumentDetail->url(), printer->outputFileName(), printer->pageLayout(),
+                      printer->pageRanges());
 }
 
 bool TfrmPrintPreview::RenderPage(QPrinter* printer) {
