@@ -5,7 +5,7 @@ namespace QUOR {
 // Category tree, goods lists and searches, and stock figures. Stock on hand is computed,
 // never written by a caller: live opening stock plus the lines of live inbound documents
 // minus those of live outbound documents (the line sums per goods are kept by the
-// database's triggers in M_GoodsIOSum).
+// database's triggers in M_GoodsIOSum, the opening stock per goods in M_GoodsStartSum).
 void SQLS::AddGoodsTexts() {
   SetBase(13,
           "SELECT T_Category.id AS CategoryID, T_Category.T_Name AS CategoryName, idparent, "
@@ -21,9 +21,11 @@ void SQLS::AddGoodsTexts() {
   SetBase(104, "update T_Category set T_Level = T_Level %s where idparent = %d");
   // 15, 16 and 25 read the inbound and outbound sums from the maintained table
   // M_GoodsIOSum, which holds the very figures the sums over all lines give; 15 and 25 add
-  // the opening stock of the goods they list only. Equal names come in id order; 16 reads
-  // the goods in the order of their name index (a cross join keeps them the outer loop),
-  // so nothing is sorted.
+  // the opening stock of the goods they list only, 16 reads every goods' opening stock from
+  // the maintained M_GoodsStartSum (a row only for goods with live opening stock, as the
+  // grouped sum gives). Equal names come in id order; 16 reads the goods in the order of
+  // their name index (a cross join keeps them the outer loop), so nothing is sorted and
+  // every other table is one lookup by key.
   SetOverride(
       15,
       "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Code, T_GoodsInfo.T_Name AS "
@@ -45,11 +47,9 @@ void SQLS::AddGoodsTexts() {
       "T_GoodsInfo.GoodsSpecial, (B.Storage*1.00000+IIF(IsNull(M.ICount),0,"
       "M.ICount)-IIF(IsNull(M.OCount),0,M.OCount)) AS Storage, T_GoodsInfo.T_AstRember,"
       "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice FROM ((T_GoodsInfo cross "
-      "JOIN [select T_GoodsStorage.idGoods, Sum(StartCount) AS Storage from T_GoodsStorage "
-      "where T_GoodsStorage.Deleted = 0 group by T_GoodsStorage.idGoods ]. AS B ON B.idGoods "
-      "= T_GoodsInfo.id) LEFT JOIN M_GoodsIOSum AS M ON M.idGoods = T_GoodsInfo.id) INNER "
-      "JOIN T_Category AS E ON T_GoodsInfo.idcategory = E.id where T_GoodsInfo.Deleted = 0 "
-      "order by T_GoodsInfo.T_Name, T_GoodsInfo.id");
+      "JOIN M_GoodsStartSum AS B ON B.idGoods = T_GoodsInfo.id) LEFT JOIN M_GoodsIOSum AS M "
+      "ON M.idGoods = T_GoodsInfo.id) INNER JOIN T_Category AS E ON T_GoodsInfo.idcategory = "
+      "E.id where T_GoodsInfo.Deleted = 0 order by T_GoodsInfo.T_Name, T_GoodsInfo.id");
   SetOverride(
       25,
       "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Code, T_GoodsInfo.T_Name AS "

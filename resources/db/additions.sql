@@ -135,6 +135,52 @@ BEGIN
   FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE idGoods = OLD.idGoods;
 END;
 
+-- Opening stock per goods: the sum of the StartCount of a goods' live opening-stock rows
+-- (Deleted = 0), one row per goods that has at least one (its sum Null when every count is
+-- Null). The sum adds the rows in id order through IX_GoodsStorage_Goods, the order in
+-- which the stock lists group them, so the figure is the same to the last bit. Every row
+-- that comes, goes or changes its goods, count, flag or id recomputes its goods' sum.
+CREATE TABLE IF NOT EXISTS M_GoodsStartSum (
+  idGoods INTEGER PRIMARY KEY,
+  Storage REAL
+);
+
+DELETE FROM M_GoodsStartSum;
+
+INSERT INTO M_GoodsStartSum (idGoods, Storage)
+SELECT idGoods, sum(StartCount) FROM T_GoodsStorage INDEXED BY IX_GoodsStorage_Goods
+WHERE idGoods IS NOT NULL AND Deleted = 0 GROUP BY idGoods;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsStartSum_StockInsert AFTER INSERT ON T_GoodsStorage
+BEGIN
+  DELETE FROM M_GoodsStartSum WHERE idGoods = NEW.idGoods;
+  INSERT INTO M_GoodsStartSum (idGoods, Storage)
+  SELECT idGoods, sum(StartCount) FROM T_GoodsStorage INDEXED BY IX_GoodsStorage_Goods
+  WHERE idGoods = NEW.idGoods AND Deleted = 0 GROUP BY idGoods;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_GoodsStartSum_StockDelete AFTER DELETE ON T_GoodsStorage
+BEGIN
+  DELETE FROM M_GoodsStartSum WHERE idGoods = OLD.idGoods;
+  INSERT INTO M_GoodsStartSum (idGoods, Storage)
+  SELECT idGoods, sum(StartCount) FROM T_GoodsStorage INDEXED BY IX_GoodsStorage_Goods
+  WHERE idGoods = OLD.idGoods AND Deleted = 0 GROUP BY idGoods;
+END;
+
+-- A row moved to another goods recomputes both goods.
+CREATE TRIGGER IF NOT EXISTS TR_GoodsStartSum_StockUpdate AFTER UPDATE OF id, idGoods,
+  StartCount, Deleted ON T_GoodsStorage
+BEGIN
+  DELETE FROM M_GoodsStartSum WHERE idGoods IN (OLD.idGoods, NEW.idGoods);
+  INSERT INTO M_GoodsStartSum (idGoods, Storage)
+  SELECT idGoods, sum(StartCount) FROM T_GoodsStorage INDEXED BY IX_GoodsStorage_Goods
+  WHERE idGoods = OLD.idGoods AND Deleted = 0 GROUP BY idGoods;
+  INSERT INTO M_GoodsStartSum (idGoods, Storage)
+  SELECT idGoods, sum(StartCount) FROM T_GoodsStorage INDEXED BY IX_GoodsStorage_Goods
+  WHERE idGoods = NEW.idGoods AND NEW.idGoods IS NOT OLD.idGoods AND Deleted = 0
+  GROUP BY idGoods;
+END;
+
 -- The stock summary's opening figures of a goods at the start of a period, per warehouse
 -- (0: all warehouses): the count, money and average price after every movement before
 -- PeriodStart, exactly as the summary computed them: each double is kept as the integer of

@@ -10,9 +10,9 @@
 #include "SameRows.h"
 #include "TDepotDoc.h"
 
-// The maintained tables after documents are saved, re-saved and deleted in many orders, by
-// every writer: they must hold what a full recomputation from the stored rows gives, to
-// the last bit.
+// The maintained tables after documents are saved, re-saved and deleted and opening stock
+// is written in many orders, by every writer: they must hold what a full recomputation from the
+// stored rows gives, to the last bit.
 namespace {
 
 using QUOR::DataTable;
@@ -35,6 +35,11 @@ const char kRecomputedMoves[] =
     "select X.id AS idLine, X.idGoods, Y.CreateDate, Y.T_Code AS DepotCode, Y.IOType, "
     "X.IOCount, X.IOPrice, Y.id AS idDepotDoc, X.idShelf from T_DocumentList X, T_DepotDoc Y "
     "where Y.id = X.idDepotDoc and Y.Deleted = 0 order by X.id";
+// The opening stock per goods as the stock lists group it, one row per goods with live rows.
+const char kRecomputedStarts[] =
+    "select idGoods, Sum(StartCount) AS Storage from T_GoodsStorage where Deleted = 0 and "
+    "idGoods is not null group by idGoods order by idGoods";
+const char kMaintainedStarts[] = "select idGoods, Storage from M_GoodsStartSum order by idGoods";
 const char kMaintainedMoves[] =
     "select idLine, idGoods, CreateDate, DepotCode, IOType, IOCount, IOPrice, idDepotDoc, "
     "idShelf from M_GoodsMove order by idLine";
@@ -114,10 +119,31 @@ class MaintainedTablesTest : public vtest::DocumentFixture,
     Exec(statements[Pick(0, 6)]);
   }
 
+  // Opening-stock rows that come, go, change their count, flag or goods, or move to the end
+  // of the id order (which changes the order of addition).
+  void WriteOpeningStock() {
+    const std::string row = std::to_string(
+        Pick(1, static_cast<int>(Number("select coalesce(max(id), 1) from T_GoodsStorage"))));
+    const std::string goods = std::to_string(Pick(1, 3));
+    const char* counts[] = {"0.1", "0.2", "0.3", "1.0 / 3", "2.675", "7", "1e-9", "NULL"};
+    const std::string count = counts[Pick(0, 7)];
+    const std::string statements[] = {
+        "insert into T_GoodsStorage (idGoods, idShelf, StartCount, CurrentCount, Deleted) "
+        "values (" +
+            goods + ", " + std::to_string(Pick(1, 2)) + ", " + count + ", 0, 0)",
+        "update T_GoodsStorage set StartCount = " + count + " where id = " + row,
+        "update T_GoodsStorage set Deleted = 1 - Deleted where id = " + row,
+        "update T_GoodsStorage set idGoods = " + goods + " where id = " + row,
+        "update T_GoodsStorage set id = (select max(id) + 1 from T_GoodsStorage) where id = " + row,
+        "delete from T_GoodsStorage where id = " + row,
+    };
+    Exec(statements[Pick(0, 5)]);
+  }
+
   void Step() {
     const std::vector<int> live = LiveDocuments();
     const int id = live.empty() ? 0 : live[static_cast<size_t>(Pick(0, int(live.size()) - 1))];
-    const int operation = live.empty() ? 0 : Pick(0, 9);
+    const int operation = live.empty() ? 0 : Pick(0, 11);
     if (operation <= 3) {
       SaveNew();
     } else if (operation <= 5) {
@@ -126,8 +152,10 @@ class MaintainedTablesTest : public vtest::DocumentFixture,
       EXPECT_TRUE(TDepotDoc(id).Delete());
     } else if (operation == 7) {
       TDepotDoc::DeletePeriod(vtest::Date(Day()), true);
-    } else {
+    } else if (operation <= 9) {
       WriteDirectly(id);
+    } else {
+      WriteOpeningStock();
     }
   }
 
@@ -140,6 +168,7 @@ TEST_P(MaintainedTablesTest, MatchARecomputationAfterEveryOrderOfWrites) {
     if (step % 10 == 9) {
       vtest::ExpectSameRows(Query(kRecomputedSums), Query(kMaintainedSums), "sums");
       vtest::ExpectSameRows(Query(kRecomputedMoves), Query(kMaintainedMoves), "movements");
+      vtest::ExpectSameRows(Query(kRecomputedStarts), Query(kMaintainedStarts), "opening stock");
     }
   }
   EXPECT_EQ(errors.Count(), 0);

@@ -187,6 +187,7 @@ void MakeEdges(QUOR::DBAccess& db) {
       "delete from T_Category where id = 7",
       "delete from T_GoodsStorage where idGoods = 4",
       "update T_GoodsStorage set Deleted = 1 where idGoods = 6",
+      "update T_GoodsStorage set StartCount = StartCount + 0.1 where idGoods = 2",
       "update T_GoodsInfo set Deleted = 1 where id = 8",
       "insert into T_GoodsStorage (idGoods, idShelf, StartCount, CurrentCount, Deleted) values "
       "(1, 3, 0.1, 0, 0), (1, 7, 0.2, 0, 0), (1, 12, 0.3, 0, 0)",

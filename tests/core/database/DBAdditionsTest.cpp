@@ -16,8 +16,9 @@ namespace {
 
 using QUOR::DBAdditions;
 
-// Documents and lines written before the maintained tables are built: an inbound and an
-// outbound document, a deleted one, and fractional counts.
+// Documents, lines and opening stock written before the maintained tables are built: an
+// inbound and an outbound document, a deleted one, a deleted opening-stock row, and
+// fractional counts.
 const char kDocuments[] =
     "INSERT INTO T_GoodsInfo (id, T_Name, idCategory, Deleted) VALUES (1, 'screw', 1, 0), (2, "
     "'nut', 1, 0);\n"
@@ -26,7 +27,9 @@ const char kDocuments[] =
     "'2024-03-03 10:00:00', 0, 1);\n"
     "INSERT INTO T_DocumentList (idDepotDoc, idGoods, idShelf, IOCount, IOPrice, Deleted) VALUES "
     "(1, 1, 1, 0.1, 2, 0), (1, 1, 1, 0.2, 2, 0), (1, 2, 1, 5, 1, 0), (2, 1, 1, 0.3, 3, 0), "
-    "(3, 2, 1, 9, 1, 1);\n";
+    "(3, 2, 1, 9, 1, 1);\n"
+    "INSERT INTO T_GoodsStorage (idGoods, idShelf, StartCount, Deleted) VALUES (1, 1, 0.1, 0), "
+    "(1, 2, 0.2, 0), (1, 3, 0.3, 0), (2, 1, 4, 1);\n";
 
 void RunOnFile(const std::string& path, const std::string& sql) {
   sqlite3* db = nullptr;
@@ -52,12 +55,13 @@ void RemoveAdditions(const std::string& path) {
   RunOnFile(path, sql);
 }
 
-// Every row of both maintained tables.
+// Every row of the maintained tables.
 std::string MaintainedRows() {
   QUOR::DBAccess db;
   std::string text;
-  for (const char* sql : {"select * from M_GoodsIOSum order by idGoods",
-                          "select * from M_GoodsMove order by idLine"}) {
+  for (const char* sql :
+       {"select * from M_GoodsIOSum order by idGoods", "select * from M_GoodsMove order by idLine",
+        "select * from M_GoodsStartSum order by idGoods"}) {
     const QUOR::DataTable rows = db.Query(sql);
     for (int r = 0; r < rows.RowCount(); ++r) {
       for (int c = 0; c < rows.ColumnCount(); ++c)

@@ -229,13 +229,16 @@ TEST_F(DBMainTainTest, Version100WithDataPassesTo106InOneRun) {
   EXPECT_EQ(old.Triggers(), built.Triggers());
   counts["T_SysConfig"] = std::to_string(std::stoi(counts["T_SysConfig"]) + 1);
   counts["T_ComoboGoods"] = counts["T_ComoboGoodsList"] = "0";
-  // The maintained tables are filled from the document's two lines.
-  counts["M_GoodsIOSum"] = counts["M_GoodsMove"] = "2";
+  // The maintained tables are filled from the document's two lines and the two goods'
+  // opening stock.
+  counts["M_GoodsIOSum"] = counts["M_GoodsMove"] = counts["M_GoodsStartSum"] = "2";
   // The summary's opening figures come with its runs.
   counts["M_GoodsOpening"] = "0";
   EXPECT_EQ(old.RowCounts(), counts);
   EXPECT_EQ(old.Rows("select idGoods, ICount, OCount from M_GoodsIOSum order by idGoods"),
             (std::vector<std::vector<std::string>>{{"1", "10.0", "NULL"}, {"2", "5.0", "NULL"}}));
+  EXPECT_EQ(old.Rows("select idGoods, Storage from M_GoodsStartSum order by idGoods"),
+            (std::vector<std::vector<std::string>>{{"1", "10.0"}, {"2", "0.0"}}));
   for (const char* table :
        {"T_Storage", "T_GoodsShelf", "T_User", "T_Company", "T_GoodsInfo", "T_GoodsStorage",
         "T_DepotDoc", "T_DocumentList", "T_Category", "T_Dict"})
