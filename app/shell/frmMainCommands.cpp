@@ -97,8 +97,12 @@ void TMainForm::ConnectDataCommands() {
   };
   for (const auto& [action, command] : commands)
     connect(action, &QAction::triggered, this, command);
-  // Print and export of a search view use the keyword the search was made with.
-  const auto keepKeyword = [this] { m_SearchKeyword = FromQ(keywordsEdit->text()); };
+  // Print and export of a search view use the keyword the search was made with; an empty
+  // box or its hint searches nothing and leaves the keyword as it was.
+  const auto keepKeyword = [this] {
+    const std::string keyword = FromQ(keywordsEdit->text());
+    if (!keyword.empty() && keyword != Text("App_DefaultSearchText")) m_SearchKeyword = keyword;
+  };
   connect(searchToolButton, &QToolButton::clicked, this, keepKeyword);
   connect(keywordsEdit, &QLineEdit::returnPressed, this, keepKeyword);
   auto* names = new TNodeNameDelegate(
