@@ -34,7 +34,12 @@ void FileGoodsUnderACategory() {
       "0), (3, 2, 40, 40, '2024-01-01 00:00:00', '2024-01-01 00:00:00', 0)");
 }
 
+// Numbers with the two decimals the database's configuration gives, as the program loads it
+// at start-up.
+void UseConfiguredDecimals() { g.m_DBConfig.FloatDigital = 2; }
+
 std::unique_ptr<QWidget> DocumentWithLines(unsigned char direction, const char* company) {
+  UseConfiguredDecimals();
   auto window = std::make_unique<TFmDocument>();
   window->SetDocumentKind(direction);
   window->NewDocument();
@@ -98,6 +103,7 @@ VANTRY_SCREENSHOT_WITH_DATA(DocumentCompanyPicker, kFixture) {
 
 VANTRY_SCREENSHOT_WITH_DATA(AdvanceSearchGoods, kFixture) {
   FileGoodsUnderACategory();
+  UseConfiguredDecimals();
   auto window = std::make_unique<TfmAdvanceSearch>();
   window->PrepareSearch();
   window->btnSearch->click();
@@ -107,6 +113,7 @@ VANTRY_SCREENSHOT_WITH_DATA(AdvanceSearchGoods, kFixture) {
 VANTRY_SCREENSHOT_WITH_DATA(AdvanceSearchDocuments, kFixture) {
   StoreDocument(0, "RK-20240305-01", "2024-03-05 09:30:00", 1);
   StoreDocument(1, "CK-20240312-01", "2024-03-12 15:10:00", 2);
+  UseConfiguredDecimals();
   auto window = std::make_unique<TfmAdvanceSearch>();
   window->PrepareSearch();
   window->tsFuncListSet->setCurrentIndex(1);
@@ -118,6 +125,7 @@ VANTRY_SCREENSHOT_WITH_DATA(AdvanceSearchDocuments, kFixture) {
 }
 
 VANTRY_SCREENSHOT_WITH_DATA(AdvanceSearchCompanies, kFixture) {
+  UseConfiguredDecimals();
   auto window = std::make_unique<TfmAdvanceSearch>();
   window->PrepareSearch();
   window->tsFuncListSet->setCurrentIndex(2);

@@ -264,6 +264,8 @@ void TFmDocument::BuildGrid() {
   vtDepotList->setModel(m_LineModel);
   const int widths[] = {230, 150, 60, 90, 90, 120};
   for (int i = 0; i < TDepotListModel::kColumns; ++i) vtDepotList->setColumnWidth(i, widths[i]);
+  // The money column keeps its width, so the total stands under the prices.
+  vtDepotList->header()->setStretchLastSection(false);
   layout->addWidget(vtDepotList);
   connect(vtDepotList->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &TFmDocument::vtDepotListFocusChanged);
