@@ -36,6 +36,8 @@ std::unique_ptr<QWidget> ReportCenterWithResult(unsigned char type) {
   auto window = std::make_unique<TfmReportCenter>();
   window->SelectReportType(type);
   window->InitFilters();
+  // The picture at a size of its own rather than maximised on the offscreen screen.
+  window->setWindowState(Qt::WindowNoState);
   window->resize(1240, 560);
   window->findChild<QComboBox*>("cbYearSel")->setCurrentIndex(24);
   window->findChild<QComboBox*>("cbMonthSel")->setCurrentIndex(2);
