@@ -36,8 +36,6 @@ std::unique_ptr<QWidget> ReportCenterWithResult(unsigned char type) {
   auto window = std::make_unique<TfmReportCenter>();
   window->SelectReportType(type);
   window->InitFilters();
-  // The picture at a size of its own rather than maximised on the offscreen screen.
-  window->setWindowState(Qt::WindowNoState);
   window->resize(1240, 560);
   window->findChild<QComboBox*>("cbYearSel")->setCurrentIndex(24);
   window->findChild<QComboBox*>("cbMonthSel")->setCurrentIndex(2);
@@ -79,6 +77,18 @@ VANTRY_SCREENSHOT_WITH_DATA(ReportCenterSummary, "tests/fixtures/reports.sql") {
 
 VANTRY_SCREENSHOT_WITH_DATA(ReportCenterDetail, "tests/fixtures/reports.sql") {
   return ReportCenterWithResult(2);
+}
+
+// The detail report's company box with its picker dropped down.
+VANTRY_SCREENSHOT_WITH_DATA(ReportCenterCompanyPicker, "tests/fixtures/reports.sql") {
+  QUOR::TableSysConfig::InitDbConfigValue();
+  auto window = std::make_unique<TfmReportCenter>();
+  window->SelectReportType(2);
+  window->InitFilters();
+  window->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  window->ShowCompanyPicker(true);
+  return window;
 }
 
 TEST(ReportPrints, BothReportsPrintAsPdf) {
