@@ -177,27 +177,20 @@ std::string TReportBase::PrintPage(const std::string& templateName, const char* 
 
 void TReportBase::ExportWorkbook(const std::string& templateName, const char* const rowNames[],
                                  int count, const std::vector<std::string>& headerNames,
-                                 const std::vector<std::string>& headerValues,
-                                 TExportProgress* progress) const {
-  if (progress) {
-    progress->SetTitle(LanguageText("X00041"));
-    progress->SetDescription(LanguageText("X00042"));
-    progress->SetStatus(LanguageText("X00043"));
-    progress->SetPosition(0);
-  }
+                                 const std::vector<std::string>& headerValues) const {
+  const std::unique_ptr<TExportProgress> progress = TExportProgress::Create(
+      LanguageText("X00041"), LanguageText("X00042"), LanguageText("X00043"));
   TExcel excel(TemplatePath(templateName));
-  if (progress) {
-    progress->SetMaximum(ItemCount());
-    progress->SetStatus(LanguageText("X00044"));
-  }
+  progress->SetMax(ItemCount());
+  progress->SetStatus(LanguageText("X00044"));
   std::vector<std::string> names;
   for (int k = 0; k < count; ++k) names.push_back(std::string("[$QUORRECORD:") + rowNames[k] + "]");
   for (int row = 0; row < ItemCount(); ++row) {
     const std::vector<std::string> values = RowValues(row);
     excel.AddRecord(names.data(), values.data(), count);
-    if (progress) progress->SetPosition(row + 1);
+    progress->SetPosition(row + 1);
   }
-  if (progress) progress->SetStatus(LanguageText("X00045"));
+  progress->SetStatus(LanguageText("X00045"));
   excel.SetValues(headerNames.data(), headerValues.data(), static_cast<int>(headerNames.size()));
   excel.Show();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DataTable.h"
+#include "ExportProgress.h"
 #include "Format.h"
 #include "ReportThread.h"
 
@@ -24,17 +25,6 @@ struct TReportNotify {
   // The run is complete and its result published; called once per run that was not
   // stopped, also when the query found nothing.
   std::function<void(unsigned char kind)> finished;
-};
-
-// What the Excel export shows while it writes; the window lends its progress window.
-class TExportProgress {
- public:
-  virtual ~TExportProgress() = default;
-  virtual void SetTitle(const std::string& text) = 0;
-  virtual void SetDescription(const std::string& text) = 0;
-  virtual void SetStatus(const std::string& text) = 0;
-  virtual void SetMaximum(int maximum) = 0;
-  virtual void SetPosition(int position) = 0;
 };
 
 // The base of the two reports: the criteria the report centre fills in, the run on a
@@ -68,8 +58,9 @@ class TReportBase {
 
   // The written HTML page; empty when there is no result.
   virtual std::string Print() { return {}; }
-  // Fills the workbook and opens it; true also when there is nothing to export.
-  virtual bool ExportExcel(TExportProgress* /*progress*/ = nullptr) { return false; }
+  // Fills the workbook and opens it, its progress in the program's export progress window;
+  // true also when there is nothing to export.
+  virtual bool ExportExcel() { return false; }
 
   unsigned char Kind() const { return m_Kind; }
 
@@ -137,11 +128,10 @@ class TReportBase {
                         const std::vector<std::string>& headerNames,
                         const std::vector<std::string>& headerValues) const;
   // The export frame: the same rows into the workbook's record row, the header values,
-  // then the workbook is opened; the progress window follows the rows.
+  // then the workbook is opened; the export progress window follows the rows.
   void ExportWorkbook(const std::string& templateName, const char* const rowNames[], int count,
                       const std::vector<std::string>& headerNames,
-                      const std::vector<std::string>& headerValues,
-                      TExportProgress* progress) const;
+                      const std::vector<std::string>& headerValues) const;
   // The logged-in user's name.
   static std::string OperatorName();
   // "1,2,3" rebuilt from its integers; empty when any piece is not an integer, which the

@@ -353,7 +353,7 @@ std::string TReportCollect::Print() {
   return PrintPage("PrintMonthReportTemplate.htm", kRowNames, kRowValueCount, names, values);
 }
 
-bool TReportCollect::ExportExcel(TExportProgress* progress) {
+bool TReportCollect::ExportExcel() {
   if (m_Items.empty()) return true;
   std::vector<std::string> names;
   std::vector<std::string> values;
@@ -367,6 +367,6 @@ bool TReportCollect::ExportExcel(TExportProgress* progress) {
   }
   names.push_back("[$QUOREXCEL:Operator]");
   values.push_back(OperatorName());
-  ExportWorkbook("MonthsReportTemplate.xlsx", kRowNames, kRowValueCount, names, values, progress);
+  ExportWorkbook("MonthsReportTemplate.xlsx", kRowNames, kRowValueCount, names, values);
   return true;
 }

@@ -41,7 +41,7 @@ class TReportCollect : public TReportBase {
   std::string CellText(int row, int column) const override;
   bool NumberColumn(int column) const override { return column == 0 || column >= 4; }
   std::string Print() override;
-  bool ExportExcel(TExportProgress* progress = nullptr) override;
+  bool ExportExcel() override;
 
   const std::vector<_TRT_COLLECT_ITEM>& Items() const { return m_Items; }
 

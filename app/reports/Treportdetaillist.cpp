@@ -1,5 +1,8 @@
 #include "Treportdetaillist.h"
 
+#include <functional>
+#include <unordered_map>
+
 #include "Convert.h"
 #include "DateTime.h"
 #include "Dict.h"
@@ -39,6 +42,23 @@ std::pair<double, double> Totals(const std::vector<_TRT_DETAIL_LIST_ITEM>& items
   return {count, money};
 }
 
+// Names looked up by id once per run: a few dictionary words and users stand behind the
+// many lines of a period.
+class TNameCache {
+ public:
+  explicit TNameCache(std::function<std::string(int)> lookup) : m_Lookup(std::move(lookup)) {}
+
+  const std::string& Get(int id) {
+    auto found = m_Names.find(id);
+    if (found == m_Names.end()) found = m_Names.emplace(id, m_Lookup(id)).first;
+    return found->second;
+  }
+
+ private:
+  std::function<std::string(int)> m_Lookup;
+  std::unordered_map<int, std::string> m_Names;
+};
+
 }  // namespace
 
 TReportDetailList::TReportDetailList() {
@@ -76,22 +96,24 @@ QUOR::TVarRecs TReportDetailList::StatementArgs() const {
 bool TReportDetailList::BuildItems(const QUOR::DataTable& table) {
   const int rows = table.RowCount();
   std::vector<_TRT_DETAIL_LIST_ITEM> items(static_cast<size_t>(rows));
+  TNameCache words([](int id) { return QUOR::Dict::GetWord(id); });
+  TNameCache users([](int id) { return QUOR::User::GetUserNameA(id); });
   for (int i = 0; i < rows; ++i) {
     if (StopRequested()) return false;
     _TRT_DETAIL_LIST_ITEM& item = items[static_cast<size_t>(i)];
     item.documentId = Convert::ToInt32(table.GetCell(i, 0));
     item.createDate = Convert::ToDateTime(table.GetCell(i, 1));
-    item.kindName = QUOR::Dict::GetWord(Convert::ToInt32(table.GetCell(i, 2)));
+    item.kindName = words.Get(Convert::ToInt32(table.GetCell(i, 2)));
     item.goodsCode = Convert::ToString(table.GetCell(i, 3));
     item.goodsName = Convert::ToString(table.GetCell(i, 4));
     item.specification = Convert::ToString(table.GetCell(i, 5));
-    item.unitName = QUOR::Dict::GetWord(Convert::ToInt32(table.GetCell(i, 6)));
+    item.unitName = words.Get(Convert::ToInt32(table.GetCell(i, 6)));
     item.count = Convert::ToDouble(table.GetCell(i, 7));
     item.price = m_PermitPrices ? Convert::ToDouble(table.GetCell(i, 8)) : 0;
     item.documentNo = Convert::ToString(table.GetCell(i, 12));
     item.originNo = Convert::ToString(table.GetCell(i, 13));
     item.companyName = Convert::ToString(table.GetCell(i, 14));
-    item.userName = QUOR::User::GetUserNameA(Convert::ToInt32(table.GetCell(i, 15)));
+    item.userName = users.Get(Convert::ToInt32(table.GetCell(i, 15)));
     ReportProgress(i, rows);
   }
   m_Items = std::move(items);
@@ -145,7 +167,7 @@ std::string TReportDetailList::Print() {
   return PrintPage("PrintDetailListReportTemplate.htm", kRowNames, kRowValueCount, names, values);
 }
 
-bool TReportDetailList::ExportExcel(TExportProgress* progress) {
+bool TReportDetailList::ExportExcel() {
   if (m_Items.empty()) return true;
   std::vector<std::string> names;
   std::vector<std::string> values;
@@ -154,7 +176,6 @@ bool TReportDetailList::ExportExcel(TExportProgress* progress) {
   names.insert(names.end(), {"[$QUOREXCEL:SumCount]", "[$QUOREXCEL:SumMoney]"});
   values.insert(values.end(),
                 {QUOR::Variant::FormatFloat(count), QUOR::Variant::FormatFloat(money)});
-  ExportWorkbook("DetailListReportTemplate.xlsx", kRowNames, kRowValueCount, names, values,
-                 progress);
+  ExportWorkbook("DetailListReportTemplate.xlsx", kRowNames, kRowValueCount, names, values);
   return true;
 }

@@ -36,7 +36,7 @@ class TReportDetailList : public TReportBase {
   std::string CellText(int row, int column) const override;
   bool NumberColumn(int column) const override { return column >= 6 && column <= 8; }
   std::string Print() override;
-  bool ExportExcel(TExportProgress* progress = nullptr) override;
+  bool ExportExcel() override;
 
   const std::vector<_TRT_DETAIL_LIST_ITEM>& Items() const { return m_Items; }
   // The statement's arguments, from the criteria (filter texts with quotes doubled).

@@ -20,15 +20,16 @@ using QUOR::DateTime::EncodeDate;
 const char* kSummaryCheckFile = "report-summary.xlsx";
 const char* kDetailCheckFile = "report-detail.xlsx";
 
-// Records what the export shows in its progress window.
+// What the export shows in the program's export progress window.
 class ProgressLog : public TExportProgress {
  public:
-  void SetTitle(const std::string& text) override { log.push_back("title " + text); }
-  void SetDescription(const std::string&) override {}
-  void SetStatus(const std::string& text) override { log.push_back("status " + text); }
-  void SetMaximum(int maximum) override { log.push_back("max " + std::to_string(maximum)); }
-  void SetPosition(int position) override { log.push_back("pos " + std::to_string(position)); }
-  std::vector<std::string> log;
+  explicit ProgressLog(std::vector<std::string>& log) : m_Log(log) {}
+  void SetMax(int max) override { m_Log.push_back("max " + std::to_string(max)); }
+  void SetPosition(int position) override { m_Log.push_back("pos " + std::to_string(position)); }
+  void SetStatus(const std::string& text) override { m_Log.push_back("status " + text); }
+
+ private:
+  std::vector<std::string>& m_Log;
 };
 
 class ReportWorkbookTest : public ::testing::Test {
@@ -36,13 +37,22 @@ class ReportWorkbookTest : public ::testing::Test {
   void SetUp() override {
     m_SavedOpener =
         TExcel::SetOpener([this](const std::string& path) { m_Opened.push_back(path); });
+    m_SavedProgress = TExportProgress::SetFactory(
+        [this](const std::string& title, const std::string&, const std::string&) {
+          m_Progress.push_back("title " + title);
+          return std::make_unique<ProgressLog>(m_Progress);
+        });
   }
-  void TearDown() override { TExcel::SetOpener(m_SavedOpener); }
+  void TearDown() override {
+    TExportProgress::SetFactory(m_SavedProgress);
+    TExcel::SetOpener(m_SavedOpener);
+  }
 
   // Exports the report and copies the workbook to `name` in the test program folder.
-  std::string Export(TReportBase& report, const std::string& name, TExportProgress* progress) {
+  std::string Export(TReportBase& report, const std::string& name) {
     m_Opened.clear();
-    EXPECT_TRUE(report.ExportExcel(progress));
+    m_Progress.clear();
+    EXPECT_TRUE(report.ExportExcel());
     if (m_Opened.size() != 1) return {};
     std::filesystem::copy_file(m_Opened[0], name,
                                std::filesystem::copy_options::overwrite_existing);
@@ -51,35 +61,37 @@ class ReportWorkbookTest : public ::testing::Test {
 
   vtest::ReportDatabase m_Db;
   std::vector<std::string> m_Opened;
+  std::vector<std::string> m_Progress;
 
  private:
   TExcel::TOpener m_SavedOpener;
+  TExportProgress::TFactory m_SavedProgress;
 };
 
 TEST_F(ReportWorkbookTest, SummaryWorkbookHoldsRowsAndFullPrecisionSums) {
   TReportCollect report;
-  EXPECT_TRUE(report.ExportExcel(nullptr)) << "no result: nothing to export";
+  EXPECT_TRUE(report.ExportExcel()) << "no result: nothing to export";
   EXPECT_TRUE(m_Opened.empty());
+  EXPECT_TRUE(m_Progress.empty()) << "no progress window either";
   report.m_DateFrom = EncodeDate(2024, 3, 1);
   report.m_DateTo = EncodeDate(2024, 3, 31);
   report.m_CategoryIds = "-1";
   vtest::ReportDatabase::Run(report);
-  ProgressLog progress;
   Platform::XlsxWorkbook book;
-  ASSERT_TRUE(book.Open(Export(report, kSummaryCheckFile, &progress)));
+  ASSERT_TRUE(book.Open(Export(report, kSummaryCheckFile)));
   EXPECT_EQ(book.CellText(1, 1), "库存汇总报表");
   EXPECT_EQ(book.CellText(3, 9), "统计期间：从 2024-03-01 到 2024-03-31");
   EXPECT_EQ(book.CellText(6, 2), "Bolt");
   EXPECT_EQ(book.CellText(9, 2), "垫片");
-  EXPECT_EQ(progress.log.front(), "title Excel数据导出进度");
-  EXPECT_NE(std::find(progress.log.begin(), progress.log.end(), "max 5"), progress.log.end());
-  EXPECT_EQ(progress.log[progress.log.size() - 2], "pos 5");
+  EXPECT_EQ(m_Progress.front(), "title Excel数据导出进度");
+  EXPECT_NE(std::find(m_Progress.begin(), m_Progress.end(), "max 5"), m_Progress.end());
+  EXPECT_EQ(m_Progress[m_Progress.size() - 2], "pos 5");
 
   // Category 2 alone: the closing money -2 x 11/3 in full precision, the print's rounding
   // nowhere.
   report.m_CategoryIds = "2";
   vtest::ReportDatabase::Run(report);
-  ASSERT_TRUE(book.Open(Export(report, "report-summary-food.xlsx", nullptr)));
+  ASSERT_TRUE(book.Open(Export(report, "report-summary-food.xlsx")));
   EXPECT_EQ(book.CellText(9, 16), "-7.33333333333333");
 }
 
@@ -89,7 +101,7 @@ TEST_F(ReportWorkbookTest, DetailWorkbookForAllDates) {
   report.m_CategoryIds = "-1";
   vtest::ReportDatabase::Run(report);
   Platform::XlsxWorkbook book;
-  ASSERT_TRUE(book.Open(Export(report, kDetailCheckFile, nullptr)));
+  ASSERT_TRUE(book.Open(Export(report, kDetailCheckFile)));
   EXPECT_EQ(book.CellText(3, 7), "统计期间：所有时间段");
   EXPECT_EQ(book.CellText(5, 4), "螺丝");
   EXPECT_EQ(book.CellText(15, 7), "130");

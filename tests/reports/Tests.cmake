@@ -19,3 +19,6 @@ list(APPEND REPORTS_TEST_SOURCES
   reports/ReportWorkbookTest.cpp
 )
 list(APPEND REPORTS_TEST_LIBRARIES vantryreporttestsupport)
+# The tests that start report workers, run again in the ThreadSanitizer build.
+set(REPORTS_THREAD_TESTS
+  "ReportThreadTest.*:ReportCollectTest.*:ReportDetailListTest.*:ReportWorkbookTest.*")

@@ -79,6 +79,18 @@ VANTRY_SCREENSHOT_WITH_DATA(ReportCenterDetail, "tests/fixtures/reports.sql") {
   return ReportCenterWithResult(2);
 }
 
+// The detail report's company box with its picker dropped down.
+VANTRY_SCREENSHOT_WITH_DATA(ReportCenterCompanyPicker, "tests/fixtures/reports.sql") {
+  QUOR::TableSysConfig::InitDbConfigValue();
+  auto window = std::make_unique<TfmReportCenter>();
+  window->SelectReportType(2);
+  window->InitFilters();
+  window->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  window->ShowCompanyPicker(true);
+  return window;
+}
+
 TEST(ReportPrints, BothReportsPrintAsPdf) {
   vtest::WindowDatabase database(vtest::ReadFile(vtest::SourcePath("tests/fixtures/reports.sql")));
   database.LogIn();

@@ -5,17 +5,23 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 
+#include "../shell/EditorTestSupport.h"
+#include "CategorySelect.h"
+#include "ExportProgress.h"
 #include "MessageBoxRecorder.h"
 #include "ReportCenter.h"
 #include "ReportDatabase.h"
 #include "TestSupport.h"
 #include "Texcel.h"
 #include "Treportbase.h"
+#include "companySelect.h"
 
 namespace {
 
@@ -161,8 +167,17 @@ TEST_F(ReportCenterTest, PreviewAndExportOfEachReport) {
   Click("tbPrintPreview");
   ASSERT_EQ(m_Previews.size(), 2u);
   EXPECT_NE(vtest::ReadFile(m_Previews[1]).find("螺丝"), std::string::npos);
+  // The export shows its progress in the program's one export progress window.
+  std::vector<std::string> progress;
+  const TExportProgress::TFactory savedProgress = TExportProgress::SetFactory(
+      [&progress](const std::string& title, const std::string&, const std::string&) {
+        progress.push_back(title);
+        return std::unique_ptr<TExportProgress>();
+      });
   Click("tbExportExcel");
+  TExportProgress::SetFactory(savedProgress);
   EXPECT_EQ(m_Opened.size(), 1u);
+  EXPECT_EQ(progress, std::vector<std::string>{"Excel数据导出进度"});
 
   QComboBox* type = Find<QComboBox>(m_Window, "cbReportType");
   type->setCurrentIndex(1);
@@ -179,6 +194,91 @@ TEST_F(ReportCenterTest, PreviewAndExportOfEachReport) {
   EXPECT_NE(vtest::ReadFile(m_Previews[2]).find("出入库明细报表"), std::string::npos);
   Click("tbExportExcel");
   EXPECT_EQ(m_Opened.size(), 2u);
+}
+
+// Checks the named category in the category picker and presses OK.
+void PickCategory(const char* name) {
+  vtest::WhenModal<TfrmCategorySelect>([name](TfrmCategorySelect& picker) {
+    picker.vtCategoryTree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive)
+        .front()
+        ->setCheckState(0, Qt::Checked);
+    picker.okButton->click();
+  });
+}
+
+TEST_F(ReportCenterTest, CategoryPickerNarrowsTheRunOfEachReport) {
+  PickCategory("Food");
+  Click("selectCategoryButton");
+  EXPECT_EQ(Find<QLineEdit>(m_Window, "goodsCategoryEdit")->text(), "Food;");
+  March();
+  RunToEnd();
+  ASSERT_EQ(Rows(), 2);
+  EXPECT_EQ(Cell(0, 1), "apple");
+  EXPECT_EQ(Cell(1, 1), "垫片");
+
+  vtest::WhenModal<TfrmCategorySelect>([](TfrmCategorySelect& picker) { picker.reject(); });
+  Click("selectCategoryButton");
+  EXPECT_EQ(Find<QLineEdit>(m_Window, "goodsCategoryEdit")->text(), "Food;") << "cancelled";
+
+  m_Window.SelectReportType(2);
+  m_Window.InitFilters();
+  EXPECT_EQ(Find<QLineEdit>(m_Window, "detailGoodsCategoryEdit")->text(), "所有类别");
+  PickCategory("Tools");
+  QTest::mouseClick(Find<QToolButton>(m_Window, "Button1"), Qt::LeftButton);
+  EXPECT_EQ(Find<QLineEdit>(m_Window, "detailGoodsCategoryEdit")->text(), "Tools;");
+  EXPECT_EQ(Find<QLineEdit>(m_Window, "goodsCategoryEdit")->text(), "所有类别");
+  RunToEnd();
+  EXPECT_EQ(Rows(), 7) << "every live line of the category's goods, of all dates";
+}
+
+TEST_F(ReportCenterTest, CompanyPickerDropsDownUnderTheCompanyBox) {
+  m_Window.SelectReportType(2);
+  m_Window.CreateReport();
+  vtest::ShowActive(m_Window);
+  QLineEdit* company = Find<QLineEdit>(m_Window, "edtcompany");
+  QWidget* host = Find<QWidget>(m_Window, "plCompanySelect");
+  const auto names = [this] {
+    QStringList shown;
+    QTreeWidget* list = m_Window.CompanyPicker()->vtCompanyList;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+      shown << list->topLevelItem(row)->text(1);
+    return shown;
+  };
+
+  // All details: companies of both kinds, filtered by the typed text.
+  vtest::TypeInto(company, QString::fromUtf8("公司"));
+  ASSERT_TRUE(host->isVisible());
+  EXPECT_EQ(host->geometry().topLeft(), company->mapTo(&m_Window, QPoint(0, company->height())));
+  EXPECT_EQ(names().size(), 2);
+  QTest::keyClick(company, Qt::Key_Down);
+  QTest::keyClick(company, Qt::Key_Down);
+  EXPECT_TRUE(company->hasFocus()) << "the arrows move the list, not the focus";
+  const QString second = m_Window.CompanyPicker()->vtCompanyList->currentItem()->text(1);
+  QTest::keyClick(company, Qt::Key_Return);
+  EXPECT_EQ(company->text(), second);
+  EXPECT_FALSE(host->isVisible());
+
+  // Escape closes; focus on another box closes too.
+  vtest::TypeInto(company, "O'B");
+  EXPECT_EQ(names(), QStringList{"O'Brien & Co"});
+  QTest::keyClick(company, Qt::Key_Escape);
+  EXPECT_FALSE(host->isVisible());
+  vtest::TypeInto(company, "");
+  EXPECT_TRUE(host->isVisible());
+  Find<QLineEdit>(m_Window, "edtDocumentSN")->setFocus();
+  EXPECT_FALSE(host->isVisible());
+
+  // Outbound details offer clients only; a click on a row takes it.
+  Find<QComboBox>(m_Window, "cbDetailListType")->setCurrentIndex(2);
+  company->setFocus();
+  ASSERT_TRUE(host->isVisible());
+  EXPECT_EQ(names(), QStringList{"乙公司"});
+  QTreeWidget* list = m_Window.CompanyPicker()->vtCompanyList;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->topLevelItem(0)).center());
+  EXPECT_EQ(company->text(), "乙公司");
+  EXPECT_FALSE(host->isVisible());
+  EXPECT_TRUE(company->hasFocus());
 }
 
 }  // namespace

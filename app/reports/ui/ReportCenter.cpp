@@ -8,21 +8,25 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "CategorySelect.h"
 #include "Convert.h"
 #include "DateTime.h"
 #include "LanguageText.h"
@@ -32,6 +36,7 @@
 #include "Treportcollect.h"
 #include "Treportdetaillist.h"
 #include "WindowServices.h"
+#include "companySelect.h"
 #include "fmPrintPreview.h"
 
 namespace {
@@ -57,28 +62,6 @@ TfmReportCenter::TPreviewOpener& PreviewOpener() {
   return opener;
 }
 
-// The export's progress in a window of its own, shown without blocking.
-class TExportProgressWindow : public TExportProgress {
- public:
-  TExportProgressWindow() : m_Window(nullptr) {
-    m_Window.setWindowModality(Qt::NonModal);
-    m_Window.setCancelButton(nullptr);
-    m_Window.setMinimumDuration(0);
-    m_Window.show();
-  }
-  void SetTitle(const std::string& text) override { m_Window.setWindowTitle(ToQ(text)); }
-  void SetDescription(const std::string& text) override { m_Window.setLabelText(ToQ(text)); }
-  void SetStatus(const std::string& text) override {
-    m_Window.setLabelText(ToQ(text));
-    QCoreApplication::processEvents();
-  }
-  void SetMaximum(int maximum) override { m_Window.setMaximum(maximum); }
-  void SetPosition(int position) override { m_Window.setValue(position); }
-
- private:
-  QProgressDialog m_Window;
-};
-
 template <typename T>
 T* Named(QWidget* parent, const char* name) {
   auto* widget = new T(parent);
@@ -98,6 +81,20 @@ QDateEdit* DateBox(QWidget* parent, const char* name) {
   box->setCalendarPopup(true);
   box->setMinimumWidth(120);
   return box;
+}
+
+// A read-only category box with its picker button "…" beside it.
+QHBoxLayout* CategoryBox(QWidget* parent, const char* editName, const char* buttonName,
+                         QLineEdit*& edit, QToolButton*& button) {
+  edit = Named<QLineEdit>(parent, editName);
+  edit->setReadOnly(true);
+  button = Named<QToolButton>(parent, buttonName);
+  button->setText(QString::fromUtf8("…"));
+  auto* row = new QHBoxLayout;
+  row->setSpacing(2);
+  row->addWidget(edit, 1);
+  row->addWidget(button);
+  return row;
 }
 
 // The date part of a date box as a day count.
@@ -125,6 +122,7 @@ TfmReportCenter::TfmReportCenter(QWidget* owner) : QWidget(owner, Qt::Window) {
   setObjectName("fmReportCenter");
   // A window of its own with a task-bar button, owned by no other window.
   setAttribute(Qt::WA_QuitOnClose, false);
+  setWindowState(windowState() | Qt::WindowMaximized);
   BuildForm();
   ApplyLanguage(this);
 }
@@ -209,6 +207,19 @@ void TfmReportCenter::BuildForm() {
   pbReport = Named<QProgressBar>(plWaiting, "pbReport");
   waitingLayout->addWidget(pbReport);
   plWaiting->hide();
+
+  // The company picker drops down over the window from under the company box.
+  plCompanySelect = Named<QWidget>(this, "plCompanySelect");
+  plCompanySelect->resize(388, 222);
+  plCompanySelect->hide();
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    // Leaving the company box and its picker for another box of this window closes it; a
+    // dialog or another window taking the focus leaves it open.
+    const auto inCompanyBox = [this](QWidget* widget) {
+      return widget && (widget == edtcompany || plCompanySelect->isAncestorOf(widget));
+    };
+    if (now && now->window() == this && !inCompanyBox(now) && inCompanyBox(old)) edtcompanyExit();
+  });
   SelectReportType(1);
 }
 
@@ -254,9 +265,11 @@ QWidget* TfmReportCenter::BuildCollectPanel() {
   grid->addWidget(AnyDateSelPanel, 0, 4);
 
   grid->addWidget(Caption(panel, "Label3", "货品类别："), 1, 0);
-  goodsCategoryEdit = Named<QLineEdit>(panel, "goodsCategoryEdit");
-  goodsCategoryEdit->setReadOnly(true);
-  grid->addWidget(goodsCategoryEdit, 1, 1);
+  grid->addLayout(CategoryBox(panel, "goodsCategoryEdit", "selectCategoryButton", goodsCategoryEdit,
+                              selectCategoryButton),
+                  1, 1);
+  connect(selectCategoryButton, &QToolButton::clicked, this,
+          &TfmReportCenter::selectCategoryButtonClick);
   cbxFilterGoods = Named<QCheckBox>(panel, "cbxFilterGoods");
   cbxFilterGoods->setText(QString::fromUtf8("隐藏本月无出入库的货物"));
   grid->addWidget(cbxFilterGoods, 1, 2, 1, 2);
@@ -301,9 +314,10 @@ QWidget* TfmReportCenter::BuildDetailPanel() {
   grid->addWidget(cbUserList, 1, 5);
 
   grid->addWidget(Caption(panel, "Label13", "货品类别："), 2, 0);
-  detailGoodsCategoryEdit = Named<QLineEdit>(panel, "detailGoodsCategoryEdit");
-  detailGoodsCategoryEdit->setReadOnly(true);
-  grid->addWidget(detailGoodsCategoryEdit, 2, 1);
+  grid->addLayout(
+      CategoryBox(panel, "detailGoodsCategoryEdit", "Button1", detailGoodsCategoryEdit, Button1), 2,
+      1);
+  connect(Button1, &QToolButton::clicked, this, &TfmReportCenter::selectCategoryButtonClick);
   grid->addWidget(Caption(panel, "Label14", "货品名称："), 2, 2);
   edtGoodsName = Named<QLineEdit>(panel, "edtGoodsName");
   grid->addWidget(edtGoodsName, 2, 3);
@@ -313,6 +327,8 @@ QWidget* TfmReportCenter::BuildDetailPanel() {
 
   grid->addWidget(Caption(panel, "Label15", "往来单位："), 3, 0);
   edtcompany = Named<QLineEdit>(panel, "edtcompany");
+  edtcompany->installEventFilter(this);
+  connect(edtcompany, &QLineEdit::textEdited, this, &TfmReportCenter::edtcompanyChange);
   grid->addWidget(edtcompany, 3, 1);
   grid->addWidget(Caption(panel, "Label16", "单据编号："), 3, 2);
   edtDocumentSN = Named<QLineEdit>(panel, "edtDocumentSN");
@@ -388,6 +404,9 @@ void TfmReportCenter::FreeReport() {
 void TfmReportCenter::FreeFilterData() {
   m_Storages.clear();
   m_Users.clear();
+  delete m_CompanyPicker;
+  m_CompanyPicker = nullptr;
+  m_CompanyPickerShown = false;
 }
 
 int TfmReportCenter::SelectedStorageId(const QComboBox* box) const {
@@ -517,14 +536,14 @@ void TfmReportCenter::tbPrintPreviewClick() {
 
 void TfmReportCenter::tbExportExcelClick() {
   if (m_Running || !m_Report || m_Report->ItemCount() < 1) return;
-  TExportProgressWindow progress;
-  m_Report->ExportExcel(&progress);
+  m_Report->ExportExcel();
 }
 
 void TfmReportCenter::tbCloseClick() { close(); }
 
 void TfmReportCenter::closeEvent(QCloseEvent* event) {
   StopRun();
+  ShowCompanyPicker(false);
   QWidget::closeEvent(event);
 }
 
@@ -551,3 +570,102 @@ void TfmReportCenter::rbSpecialTimeClick() {
   dtDetailStartDate->setEnabled(true);
   dtDetailEndDate->setEnabled(true);
 }
+
+void TfmReportCenter::selectCategoryButtonClick() {
+  TfrmCategorySelect picker(this);
+  picker.LoadCategories();
+  if (picker.exec() != QDialog::Accepted) return;
+  std::string names;
+  std::string ids;
+  picker.GetSelection(names, ids);
+  m_CategoryIdList = ids;
+  const bool detail = m_Report ? m_Report->Kind() == 2 : cbReportType->currentIndex() == 1;
+  (detail ? detailGoodsCategoryEdit : goodsCategoryEdit)->setText(ToQ(names));
+}
+
+bool TfmReportCenter::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edtcompany) {
+    // Focus that comes back with the window, or that the closing picker hands back to the
+    // box, does not open the picker.
+    if (event->type() == QEvent::FocusIn && !m_ReturningFocus &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
+      edtcompanyEnter();
+    if (event->type() == QEvent::KeyPress &&
+        edtcompanyKeyDown(static_cast<QKeyEvent*>(event)->key()))
+      return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TfmReportCenter::edtcompanyEnter() {
+  // After the click or key that brought the focus, which would undo the selection.
+  QMetaObject::invokeMethod(edtcompany, &QLineEdit::selectAll, Qt::QueuedConnection);
+  ShowCompanyPicker(true);
+}
+
+void TfmReportCenter::edtcompanyExit() { ShowCompanyPicker(false); }
+
+bool TfmReportCenter::edtcompanyKeyDown(int key) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    TakePickedCompany();
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    ShowCompanyPicker(false);
+    return true;
+  }
+  // Up and Down reach the picker's list through the picker's own watch on the box.
+  return false;
+}
+
+void TfmReportCenter::edtcompanyChange() {
+  ShowCompanyPicker(true);
+  m_CompanyPicker->FilterCompanies(FromQ(edtcompany->text()), CompanyKind());
+}
+
+int TfmReportCenter::CompanyKind() const {
+  return std::max(cbDetailListType->currentIndex() - 1, -1);
+}
+
+void TfmReportCenter::ShowCompanyPicker(bool shown) {
+  if (shown == m_CompanyPickerShown) return;
+  m_CompanyPickerShown = shown;
+  if (!shown) {
+    if (plCompanySelect->isAncestorOf(QApplication::focusWidget())) {
+      m_ReturningFocus = true;
+      edtcompany->setFocus();
+      m_ReturningFocus = false;
+    }
+    plCompanySelect->hide();
+    m_CompanyPicker->close();
+    return;
+  }
+  // The old picker may be the sender of the news that led here: it goes later.
+  if (m_CompanyPicker) m_CompanyPicker->deleteLater();
+  m_CompanyPicker = new TfmCompanySelectPanel(plCompanySelect);
+  m_CompanyPicker->setGeometry(0, 0, plCompanySelect->width(), plCompanySelect->height());
+  // The focus stays in the company box while the list is clicked.
+  m_CompanyPicker->vtCompanyList->setFocusPolicy(Qt::NoFocus);
+  m_CompanyPicker->WatchKeysOf(edtcompany);
+  connect(m_CompanyPicker, &TfmCompanySelectPanel::selected, this,
+          &TfmReportCenter::OnCompanySelected);
+  connect(m_CompanyPicker, &TfmCompanySelectPanel::closeRequested, this,
+          &TfmReportCenter::OnCompanyPanelClose);
+  m_CompanyPicker->FilterCompanies({}, CompanyKind());
+  plCompanySelect->move(edtcompany->mapTo(this, QPoint(0, edtcompany->height())));
+  plCompanySelect->show();
+  plCompanySelect->raise();
+  m_CompanyPicker->show();
+}
+
+void TfmReportCenter::TakePickedCompany() {
+  if (!m_CompanyPickerShown) return;
+  const _TCOMPANY_ITEM company = m_CompanyPicker->GetSelectedCompany();
+  if (company.id == -1) return;
+  edtcompany->setText(ToQ(company.T_Name));
+  ShowCompanyPicker(false);
+}
+
+void TfmReportCenter::OnCompanySelected() { TakePickedCompany(); }
+
+void TfmReportCenter::OnCompanyPanelClose() { ShowCompanyPicker(false); }
