@@ -33,23 +33,31 @@ bool ParsePart(const XlsxPackage& package, const std::string& name, pugi::xml_do
   return bytes && doc.load_buffer(bytes->data(), bytes->size(), kParseFlags, pugi::encoding_utf8);
 }
 
-// Collects pugixml's output in one string; a string stream would copy it once more.
-class StringWriter : public pugi::xml_writer {
+// Collects pugixml's output in pieces and joins them once at their full size. Growing one
+// string instead copies it again at every doubling, each time into freshly mapped memory,
+// which for a sheet of many megabytes costs more than writing it.
+class PieceWriter : public pugi::xml_writer {
  public:
-  explicit StringWriter(std::string& text) : m_Text(text) {}
   void write(const void* data, size_t size) override {
-    m_Text.append(static_cast<const char*>(data), size);
+    m_Pieces.emplace_back(static_cast<const char*>(data), size);
+    m_Size += size;
+  }
+  std::string Joined() const {
+    std::string text;
+    text.reserve(m_Size);
+    for (const std::string& piece : m_Pieces) text += piece;
+    return text;
   }
 
  private:
-  std::string& m_Text;
+  std::vector<std::string> m_Pieces;
+  size_t m_Size = 0;
 };
 
 std::string Serialize(const pugi::xml_document& doc) {
-  std::string text;
-  StringWriter writer(text);
+  PieceWriter writer;
   doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
-  return text;
+  return writer.Joined();
 }
 
 // "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels"
