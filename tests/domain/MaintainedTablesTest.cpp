@@ -176,4 +176,18 @@ TEST_P(MaintainedTablesTest, MatchARecomputationAfterEveryOrderOfWrites) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, MaintainedTablesTest, testing::Range(1u, 13u));
 
+class OpeningStockSumTest : public vtest::DocumentFixture {};
+
+// A row that moves to the end of the id order changes the order in which its goods' counts
+// are added, and with it the last bit of the sum.
+TEST_F(OpeningStockSumTest, FollowsARowThatMovesInTheIdOrder) {
+  Exec(
+      "insert into T_GoodsStorage (id, idGoods, idShelf, StartCount, CurrentCount, Deleted) "
+      "values (101, 2, 1, 0.1, 0, 0), (102, 2, 2, 0.2, 0, 0), (103, 2, 1, 0.3, 0, 0)");
+  Exec("update T_GoodsStorage set id = 104 where id = 101");
+  vtest::ExpectSameRows(Query(kRecomputedStarts), Query(kMaintainedStarts), "opening stock");
+  EXPECT_EQ(Number("select Storage from M_GoodsStartSum where idGoods = 2"), 0.2 + 0.3 + 0.1);
+  EXPECT_EQ(errors.Count(), 0);
+}
+
 }  // namespace
