@@ -630,6 +630,12 @@ TMainForm::ProcessStarter& Starter() {
 // The feedback page lies under the home page that the about box shows.
 QString FeedbackPage() { return QString(TfrmAbout::kHomePage) + "feedback/"; }
 
+// A program or page that could not be started or opened, named in the language text.
+void TellFailure(QWidget* owner, const char* key, const QString& what) {
+  ShowMessageText(owner, LanguageText(key).replace("%s", what), LanguageText("App_SoftwareName"),
+                  MB_ICONERROR);
+}
+
 }  // namespace
 
 void TMainForm::SetProcessStarter(ProcessStarter starter) { Starter() = std::move(starter); }
@@ -713,6 +719,7 @@ void TMainForm::acImportDataExecute() {
   LaunchProgram("QuorDataImport", kImportLaunch);
 }
 
+// The program folder is the folder of the running program (g.m_AppPath).
 void TMainForm::LaunchProgram(const char* fileName, std::string_view argument) {
   const QString program = ToQ(g.m_AppPath) + fileName;
   if (!QFileInfo(program).isFile()) return;
@@ -731,9 +738,7 @@ void TMainForm::CallDesktopProgram(const QStringList& commands) {
 bool TMainForm::StartProgram(const QString& program, const QStringList& arguments) {
   const bool started =
       Starter() ? Starter()(program, arguments) : QProcess::startDetached(program, arguments);
-  if (!started)
-    ShowMessageText(this, LanguageText("Shell_StartFailed").replace("%s", program),
-                    LanguageText("App_SoftwareName"), MB_ICONERROR);
+  if (!started) TellFailure(this, "Shell_StartFailed", program);
   return started;
 }
 
@@ -742,19 +747,15 @@ void TMainForm::acCallCalcExecute() { CallDesktopProgram(kCalculators); }
 void TMainForm::acCallNotepadExecute() { CallDesktopProgram(kTextEditors); }
 
 void TMainForm::OpenAddress(const QUrl& address) {
-  if (OpenUrl(address)) return;
-  ShowMessageText(this, LanguageText("Shell_OpenFailed").replace("%s", address.toDisplayString()),
-                  LanguageText("App_SoftwareName"), MB_ICONERROR);
+  if (!OpenUrl(address)) TellFailure(this, "Shell_OpenFailed", address.toDisplayString());
 }
 
 void TMainForm::mmHelpContentExecute() {
   const QString page = ToQ(g.m_AppPath) + kHelpFile;
-  if (!QFileInfo(page).isFile()) {
-    ShowMessageText(this, LanguageText("Shell_OpenFailed").replace("%s", page),
-                    LanguageText("App_SoftwareName"), MB_ICONERROR);
-    return;
-  }
-  OpenAddress(QUrl::fromLocalFile(page));
+  if (QFileInfo(page).isFile())
+    OpenAddress(QUrl::fromLocalFile(page));
+  else
+    TellFailure(this, "Shell_OpenFailed", page);
 }
 
 void TMainForm::mmHelpHomePageExecute() { OpenAddress(QUrl(TfrmAbout::kHomePage)); }

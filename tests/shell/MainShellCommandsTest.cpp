@@ -269,10 +269,8 @@ TEST_F(MainShellCommandsTest, TheRefreshTimerWaitsForAUser) {
   vtest::RunSql(m_Db.Database(),
                 "INSERT INTO T_Category (id, T_Name, idparent, T_Level, Deleted) VALUES "
                 "(77, '新类别', -1, 1, 0);");
-  main.refreshControlTimer->setSingleShot(true);
   const auto tick = [&main] {
-    main.refreshControlTimer->start(1);
-    QTest::qWait(30);
+    QMetaObject::invokeMethod(main.refreshControlTimer, "timeout", Qt::DirectConnection);
     main.WaitForLists();
   };
   QUOR::User* user = g.m_CurrentUser;
