@@ -187,8 +187,8 @@ void TMainForm::CreateActions() {
   acEditDocument = NewAction("acEditDocument");
   acEditCompany = NewAction("acEditCompany");
   acImportData = NewAction("acImportData");
-  // The commands of the menus and tool bars are connected by the commands' own unit; the
-  // frame itself only ends the program and shows the about box.
+  // The data commands (print, export, delete, new and edit) are connected by their own unit
+  // (ConnectDataCommands); the frame connects the program's own commands here.
   connect(Exit, &QAction::triggered, this, &TMainForm::ExitExecute);
   connect(mmHelpAboutus, &QAction::triggered, this, &TMainForm::mmHelpAboutusExecute);
   ConnectShellCommands();
