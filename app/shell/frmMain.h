@@ -3,7 +3,9 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QModelIndex>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "TDocHostUIHandlerImpl.h"
@@ -22,6 +24,12 @@ class QToolButton;
 class QTreeView;
 class QWebEngineView;
 class TCategory;
+struct GoodsTreeLoad;
+struct RefreshPlan;
+struct _ViCompanyTree;
+struct __viDepotTimeList;
+template <typename Record>
+struct TPreparedTree;
 class TCategoryTreeModel;
 class TCompanyTreeModel;
 class TDocumentListModel;
@@ -252,6 +260,15 @@ class TMainForm : public QMainWindow {
   void ReloadGoodsTree();
   void ReloadDocumentTree();
   void ReloadCompanyTree();
+  // The same reloads read on the loader's thread; then runs once the tree is in.
+  void RequestGoodsTree(const std::function<void()>& then);
+  void RequestDocumentTree(const std::function<void()>& then);
+  void RequestCompanyTree(const std::function<void()>& then);
+  void SwapGoodsTree(GoodsTreeLoad* load);
+  void SwapDocumentTree(TPreparedTree<__viDepotTimeList>* nodes);
+  void SwapCompanyTree(TPreparedTree<_ViCompanyTree>* nodes);
+  void RunRefreshHandlers(const RefreshPlan& plan);
+  void LoadGoodsListAhead();
   void LoadGoodsList(int categoryId, const std::string& keyword, bool search);
   void ShowDocumentListTotals(QLabel* label, double total, double paid, bool withPaid);
   void EnableDelete(bool enabled);
@@ -278,6 +295,8 @@ class TMainForm : public QMainWindow {
   int m_GoodsShown = -1;
   unsigned char m_ByDay = 0;
   TListLoader* m_Loader;
+  // The category whose goods list a refresh asked for ahead of its goods tree.
+  std::optional<int> m_GoodsListAhead;
   TKeyboardHook* m_KeyHook = nullptr;
   THttpPost* m_AdvisePost = nullptr;
 };

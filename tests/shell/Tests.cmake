@@ -17,6 +17,8 @@ set(SHELL_TEST_SOURCES
   shell/AdvisePanelTest.cpp
   shell/KeyboardAgentPanelTest.cpp
 )
+# The loader that reads the main window's lists and trees off the GUI thread.
+list(APPEND SHELL_TEST_SOURCES shell/ListLoaderTest.cpp)
 set(SHELL_TEST_LIBRARIES vantryshell vantrydbbuilder vantrybrowsertestoptions)
 set(SHELL_TEST_MAIN vantryqttestmain)
 
