@@ -15,8 +15,9 @@ namespace {
 
 // A large list freed leaves holes in the heap that malloc keeps for later; they go back to
 // the system, so that a window that reloads large trees does not keep their room twice.
+// (The sanitizers bring an allocator of their own, whose heap malloc_trim does not know.)
 void ReturnFreedMemory() {
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   malloc_trim(0);
 #endif
 }
@@ -72,6 +73,7 @@ void TListLoader::Stop() {
   m_Outstanding = 0;
   m_Spent.clear();
   m_SpentCount = 0;
+  m_Unfinished.clear();
 }
 
 bool TListLoader::WaitIdle(int milliseconds) {
@@ -112,7 +114,10 @@ void TListLoader::Run() {
       // The core has reported a database error already; the list stays as it was.
     }
     lock.lock();
-    if (m_Stopping) break;
+    if (m_Stopping) {
+      m_Unfinished.push_back(std::move(job));
+      break;
+    }
     QPointer<TListLoader> self(this);
     QMetaObject::invokeMethod(
         this,

@@ -17,7 +17,8 @@ struct sqlite3;
 // database object (and so its own connection) runs the requests in turn; each result comes
 // back to the GUI thread, where it is handed over only when no newer request of the same
 // kind was made meanwhile. Stop (also on destruction) interrupts a running statement and
-// waits for the worker.
+// waits for the worker. The work and done functions of a request are freed on the GUI
+// thread, so they may hold objects that belong to it.
 class TListLoader : public QObject {
   Q_OBJECT
  public:
@@ -60,6 +61,8 @@ class TListLoader : public QObject {
   // Results handed over (or dropped) that the worker frees.
   std::vector<std::shared_ptr<void>> m_Spent;
   std::atomic<int> m_SpentCount = 0;
+  // A request that ran while the loader stopped; freed by Stop.
+  std::vector<Job> m_Unfinished;
   bool m_Stopping = false;
   sqlite3* m_Connection = nullptr;
   std::thread m_Thread;

@@ -24,10 +24,10 @@ class QToolButton;
 class QTreeView;
 class QWebEngineView;
 class TCategory;
-struct GoodsTreeLoad;
 struct RefreshPlan;
 struct _ViCompanyTree;
 struct __viDepotTimeList;
+struct __viGoodsCategory;
 template <typename Record>
 struct TPreparedTree;
 class TCategoryTreeModel;
@@ -264,7 +264,7 @@ class TMainForm : public QMainWindow {
   void RequestGoodsTree(const std::function<void()>& then);
   void RequestDocumentTree(const std::function<void()>& then);
   void RequestCompanyTree(const std::function<void()>& then);
-  void SwapGoodsTree(GoodsTreeLoad* load);
+  void SwapGoodsTree(std::unique_ptr<TCategory>& category, TPreparedTree<__viGoodsCategory>* nodes);
   void SwapDocumentTree(TPreparedTree<__viDepotTimeList>* nodes);
   void SwapCompanyTree(TPreparedTree<_ViCompanyTree>* nodes);
   void RunRefreshHandlers(const RefreshPlan& plan);
@@ -295,6 +295,8 @@ class TMainForm : public QMainWindow {
   int m_GoodsShown = -1;
   unsigned char m_ByDay = 0;
   TListLoader* m_Loader;
+  // The stock value reads every line on a worker of its own, so that no list waits for it.
+  TListLoader* m_StockLoader;
   // The category whose goods list a refresh asked for ahead of its goods tree.
   std::optional<int> m_GoodsListAhead;
   TKeyboardHook* m_KeyHook = nullptr;

@@ -2,6 +2,7 @@
 // copy through the clipboard.
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -102,6 +103,7 @@ bool ReloadKeepingState(QTreeView* view, Model* model, KeyOf keyOf, Rebuild rebu
 
 void TMainForm::CreateViews() {
   m_Loader = new TListLoader(this);
+  m_StockLoader = new TListLoader(this);
   m_GoodsTreeModel = new TCategoryTreeModel(this);
   m_DocumentTreeModel = new TTimeListModel({QString::fromUtf8("时间")}, this);
   m_TimeListModel =
@@ -299,21 +301,14 @@ void TMainForm::EnableDelete(bool enabled) {
 
 // --- Tree reloads
 
-// A goods tree read apart from the window: the category object that holds it (it takes over
-// from the window's, so that renames and moves act on the tree shown) and its model nodes.
-struct GoodsTreeLoad {
-  std::unique_ptr<TCategory> category = std::make_unique<TCategory>();
-  TCategoryTreeModel::Prepared nodes;
-};
-
 namespace {
 
-std::shared_ptr<GoodsTreeLoad> LoadGoodsTree() {
-  auto load = std::make_shared<GoodsTreeLoad>();
+// Reads the goods tree into a new category object, which takes over from the window's once
+// the tree is shown (renames and moves act on its tree), and makes the model nodes ready.
+std::shared_ptr<TCategoryTreeModel::Prepared> LoadGoodsTree(TCategory& category) {
   __viGoodsCategory* root = nullptr;
-  load->category->GetGoodsTree(root);
-  load->nodes = TCategoryTreeModel::Prepare(root);
-  return load;
+  category.GetGoodsTree(root);
+  return std::make_shared<TCategoryTreeModel::Prepared>(TCategoryTreeModel::Prepare(root));
 }
 
 // The language text that formats a period's date, read on the GUI thread.
@@ -350,24 +345,29 @@ T* ResultAs(const std::shared_ptr<void>& result) {
 void TMainForm::ReloadGoodsTree() {
   m_Loader->Outdate(kLoadGoodsTree);
   m_GoodsListAhead.reset();
-  SwapGoodsTree(LoadGoodsTree().get());
+  auto category = std::make_unique<TCategory>();
+  SwapGoodsTree(category, LoadGoodsTree(*category).get());
 }
 
 void TMainForm::RequestGoodsTree(const std::function<void()>& then) {
+  // The category object is made here and goes with the request, which the loader frees on
+  // the GUI thread: its database object belongs to the thread that made it.
+  auto category = std::make_shared<std::unique_ptr<TCategory>>(std::make_unique<TCategory>());
   m_Loader->Request(
-      kLoadGoodsTree, [] { return LoadGoodsTree(); },
-      [this, then](const std::shared_ptr<void>& result) {
-        SwapGoodsTree(ResultAs<GoodsTreeLoad>(result));
+      kLoadGoodsTree, [category] { return LoadGoodsTree(**category); },
+      [this, category, then](const std::shared_ptr<void>& result) {
+        SwapGoodsTree(*category, ResultAs<TCategoryTreeModel::Prepared>(result));
         then();
       });
 }
 
-void TMainForm::SwapGoodsTree(GoodsTreeLoad* load) {
-  if (!load) return;
-  m_CategoryTree = std::move(load->category);
+void TMainForm::SwapGoodsTree(std::unique_ptr<TCategory>& category,
+                              TCategoryTreeModel::Prepared* nodes) {
+  if (!nodes) return;
+  m_CategoryTree = std::move(category);
   const auto key = [](const __viGoodsCategory& r) { return std::pair<int, int>(r.id, r.kind); };
   ReloadKeepingState(vtGoodsCategory, m_GoodsTreeModel, key,
-                     [this, load] { m_GoodsTreeModel->Swap(load->nodes); });
+                     [this, nodes] { m_GoodsTreeModel->Swap(*nodes); });
 }
 
 void TMainForm::ReloadDocumentTree() {
@@ -461,7 +461,7 @@ void TMainForm::ShowStockValue() {
   }
   // The value before stays until the new one is read.
   if (sbStockPanel->text().isEmpty()) sbStockPanel->setText(QText("RepertorySum"));
-  m_Loader->Request(
+  m_StockLoader->Request(
       kLoadStockValue,
       []() -> std::shared_ptr<void> {
         return std::make_shared<double>(TStorage::GetStorageTotalMoney());
@@ -472,7 +472,12 @@ void TMainForm::ShowStockValue() {
       });
 }
 
-bool TMainForm::WaitForLists(int milliseconds) { return m_Loader->WaitIdle(milliseconds); }
+bool TMainForm::WaitForLists(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  return m_Loader->WaitIdle(milliseconds) &&
+         m_StockLoader->WaitIdle(std::max<int>(0, milliseconds - clock.elapsed()));
+}
 
 void TMainForm::RefreshAfterLogin() {
   ShowCurrentUser();
