@@ -3,13 +3,17 @@
 // shown, with the longest time the GUI thread went without turning its event loop, and the
 // memory the window takes above an empty window.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QTabBar>
 #include <QTimer>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +24,7 @@
 #include "TGlobal.h"
 #include "TGoods.h"
 #include "TGoodsListModel.h"
+#include "TTimeListModel.h"
 #include "User.h"
 #include "frmMain.h"
 
@@ -44,8 +49,11 @@ long ResidentKiB(const char* field = "VmRSS:") {
 }
 
 // g reads the generated file through a configuration of its own folder.
-void UseDatabase(const std::string& file) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vantry-main-bench";
+// The folder is the process's own: runs of the benchmark side by side must not point each
+// other at their files.
+std::filesystem::path UseDatabase(const std::string& file) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("vantry-main-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder / "temp");
   const std::filesystem::path path(file);
   std::ofstream(folder / "GlobalConfig.ini")
@@ -56,6 +64,7 @@ void UseDatabase(const std::string& file) {
   g.m_ConfigFile = (folder / "GlobalConfig.ini").string();
   g.m_TempFolder = (folder / "temp").string() + "/";
   g.GetDBConnString();
+  return folder;
 }
 
 // The GUI thread's database object lives for the whole run, as in the program.
@@ -93,37 +102,105 @@ TMainForm* MainWindow() {
   return mainWindow.get();
 }
 
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The longest gaps between turns of the GUI thread's event loop while it watches: each turn
+// runs a 1 ms timer, and the gap between turns is the time the thread was busy (a zero
+// timer would keep it spinning, taking a processor from the loader's thread). On a loaded
+// machine a gap also holds time the thread waited for a processor: its own processor time
+// in the gap is the time it worked.
+class GuiGapWatch {
+ public:
+  GuiGapWatch() {
+    m_Clock.start();
+    QObject::connect(&m_Turn, &QTimer::timeout, [this] {
+      const qint64 now = m_Clock.nsecsElapsed();
+      const double cpu = ThreadCpuMs();
+      m_LongestWall = std::max(m_LongestWall, (now - m_Last) / 1e6);
+      m_LongestCpu = std::max(m_LongestCpu, cpu - m_LastCpu);
+      m_Last = now;
+      m_LastCpu = cpu;
+    });
+  }
+  void Start() {
+    m_Last = m_Clock.nsecsElapsed();
+    m_LastCpu = ThreadCpuMs();
+    m_Turn.start(1);
+  }
+  void Stop() { m_Turn.stop(); }
+  void Report(benchmark::State& state) const {
+    state.counters["longest_gui_gap_ms"] = m_LongestWall;
+    state.counters["longest_gui_cpu_ms"] = m_LongestCpu;
+  }
+
+ private:
+  QElapsedTimer m_Clock;
+  QTimer m_Turn;
+  qint64 m_Last = 0;
+  double m_LastCpu = 0;
+  double m_LongestWall = 0;
+  double m_LongestCpu = 0;
+};
+
 void BM_RefreshToGoodsListShown(benchmark::State& state) {
   TMainForm* main = MainWindow();
-  double longestGap = 0;
+  GuiGapWatch gaps;
+  double untilIdle = 0;
   for (auto _ : state) {
     bool shown = false;
     const auto connection = QObject::connect(
         main->m_GoodsListModel, &QAbstractItemModel::modelReset, [&shown] { shown = true; });
     QElapsedTimer clock;
     clock.start();
-    // Each turn of the event loop runs the zero timer; the gap between turns is the time
-    // the GUI thread was busy.
-    qint64 last = 0;
-    QTimer turn;
-    QObject::connect(&turn, &QTimer::timeout, [&] {
-      const qint64 now = clock.nsecsElapsed();
-      longestGap = std::max(longestGap, (now - last) / 1e6);
-      last = now;
-    });
-    turn.start(0);
+    gaps.Start();
     QTimer::singleShot(0, main, [main] { main->tbRefreshClick(); });
-    while (!shown) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (!shown) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The time is the refresh's until the list is shown; the rest of the refresh (the
+    // goods tree and the stock value) is waited for but timed apart.
+    state.SetIterationTime(clock.nsecsElapsed() / 1e9);
     QObject::disconnect(connection);
-    turn.stop();
     main->WaitForLists(600000);
+    gaps.Stop();
+    untilIdle = std::max(untilIdle, clock.nsecsElapsed() / 1e6);
   }
-  state.counters["longest_gui_gap_ms"] = longestGap;
+  gaps.Report(state);
+  state.counters["until_idle_ms"] = untilIdle;
   state.counters["rows"] = main->m_GoodsListModel->rowCount();
+}
+
+// The document tree's refresh (a month selected): the whole time list reloads, then the
+// month's documents.
+void BM_RefreshDocumentTree(benchmark::State& state) {
+  TMainForm* main = MainWindow();
+  main->tsFuncListSet->setCurrentIndex(1);
+  main->WaitForLists(600000);
+  GuiGapWatch gaps;
+  for (auto _ : state) {
+    gaps.Start();
+    QTimer::singleShot(0, main, [main] { main->tbRefreshClick(); });
+    QCoreApplication::processEvents();
+    main->WaitForLists(600000);
+    gaps.Stop();
+  }
+  gaps.Report(state);
+  state.counters["nodes"] = main->m_DocumentTreeModel->NodeCount();
+  main->tsFuncListSet->setCurrentIndex(0);
+  main->WaitForLists(600000);
+}
+
+// The heap in use in MiB: what malloc handed out and has not got back.
+double HeapInUseMiB() {
+  const struct mallinfo2 info = mallinfo2();
+  return (info.uordblks + info.hblkhd) / 1048576.0;
 }
 
 void BM_MemoryAboveEmptyWindow(benchmark::State& state) {
   long empty = 0, emptyAnon = 0;
+  double emptyHeap = 0;
   {
     QMainWindow window;
     window.resize(1024, 700);
@@ -131,12 +208,17 @@ void BM_MemoryAboveEmptyWindow(benchmark::State& state) {
     QCoreApplication::processEvents();
     empty = ResidentKiB();
     emptyAnon = ResidentKiB("RssAnon:");
+    emptyHeap = HeapInUseMiB();
   }
+  const double emptySqlite = sqlite3_memory_used() / 1048576.0;
   TMainForm* window = MainWindow();
   for (auto _ : state) benchmark::DoNotOptimize(window->m_GoodsListModel->rowCount());
   state.counters["empty_window_MiB"] = empty / 1024.0;
   state.counters["above_empty_MiB"] = (ResidentKiB() - empty) / 1024.0;
   state.counters["anon_above_empty_MiB"] = (ResidentKiB("RssAnon:") - emptyAnon) / 1024.0;
+  // Of the heap: the database connections' share (page caches and statements).
+  state.counters["heap_above_empty_MiB"] = HeapInUseMiB() - emptyHeap;
+  state.counters["sqlite_above_empty_MiB"] = sqlite3_memory_used() / 1048576.0 - emptySqlite;
 }
 
 }  // namespace
@@ -147,7 +229,9 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "vantry-bench";
-  UseDatabase(vbench::StockDataGenerator(kLarge).Ensure(data));
+  const std::string database = vbench::StockDataGenerator(kLarge).Ensure(data);
+  const std::filesystem::path folder = UseDatabase(database);
+  benchmark::AddCustomContext("database", database);
   GuiDatabase();
   QUOR::User::LoadUserTable();
   g.m_CurrentUser = QUOR::User::Login("admin", "").release();
@@ -162,10 +246,15 @@ int main(int argc, char** argv) {
       ->MinTime(0.5);
   benchmark::RegisterBenchmark("L/refresh_to_goods_list_shown", BM_RefreshToGoodsListShown)
       ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
       ->Iterations(5);
+  benchmark::RegisterBenchmark("L/refresh_document_tree", BM_RefreshDocumentTree)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   mainWindow.reset();
+  std::filesystem::remove_all(folder);
   return 0;
 }

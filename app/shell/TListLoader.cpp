@@ -1,13 +1,28 @@
 #include "TListLoader.h"
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 
 #include "DBAccess.h"
 #include "DBConnection.h"
+
+namespace {
+
+// A large list freed leaves holes in the heap that malloc keeps for later; they go back to
+// the system, so that a window that reloads large trees does not keep their room twice.
+// (The sanitizers bring an allocator of their own, whose heap malloc_trim does not know.)
+void ReturnFreedMemory() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 TListLoader::TListLoader(QObject* parent) : QObject(parent) {}
 
@@ -22,6 +37,19 @@ void TListLoader::Request(int kind, Work work, Done done) {
     return;
   }
   // A waiting request of the same kind is out of date now: it is dropped unrun.
+  DropWaiting(kind);
+  m_Jobs.push_back({kind, token, std::move(work), std::move(done)});
+  if (!m_Thread.joinable()) m_Thread = std::thread(&TListLoader::Run, this);
+  m_Wake.notify_one();
+}
+
+void TListLoader::Outdate(int kind) {
+  ++m_Latest[kind];
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  DropWaiting(kind);
+}
+
+void TListLoader::DropWaiting(int kind) {
   for (auto it = m_Jobs.begin(); it != m_Jobs.end();) {
     if (it->kind == kind) {
       it = m_Jobs.erase(it);
@@ -30,9 +58,6 @@ void TListLoader::Request(int kind, Work work, Done done) {
       ++it;
     }
   }
-  m_Jobs.push_back({kind, token, std::move(work), std::move(done)});
-  if (!m_Thread.joinable()) m_Thread = std::thread(&TListLoader::Run, this);
-  m_Wake.notify_one();
 }
 
 void TListLoader::Stop() {
@@ -46,13 +71,20 @@ void TListLoader::Stop() {
   m_Wake.notify_one();
   if (m_Thread.joinable()) m_Thread.join();
   m_Outstanding = 0;
+  m_Spent.clear();
+  m_SpentCount = 0;
+  m_Unfinished.clear();
 }
 
 bool TListLoader::WaitIdle(int milliseconds) {
   QElapsedTimer clock;
   clock.start();
+  // The thread sleeps until an event comes, at the latest the tick's, instead of spinning
+  // beside the worker.
+  QTimer tick;
+  tick.start(10);
   while (!IsIdle() && clock.elapsed() < milliseconds)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   return IsIdle();
 }
 
@@ -61,8 +93,12 @@ void TListLoader::Run() {
   QUOR::DBAccess database;
   std::unique_lock<std::mutex> lock(m_Mutex);
   for (;;) {
-    m_Wake.wait(lock, [this] { return m_Stopping || !m_Jobs.empty(); });
+    m_Wake.wait(lock, [this] { return m_Stopping || !m_Jobs.empty() || !m_Spent.empty(); });
     if (m_Stopping) break;
+    if (!m_Spent.empty()) {
+      ReleaseSpent(lock);
+      continue;
+    }
     Job job = std::move(m_Jobs.front());
     m_Jobs.pop_front();
     lock.unlock();
@@ -78,20 +114,41 @@ void TListLoader::Run() {
       // The core has reported a database error already; the list stays as it was.
     }
     lock.lock();
-    if (m_Stopping) break;
+    if (m_Stopping) {
+      m_Unfinished.push_back(std::move(job));
+      break;
+    }
     QPointer<TListLoader> self(this);
     QMetaObject::invokeMethod(
         this,
-        [self, job = std::move(job), result] {
-          if (self) self->Deliver(job, result);
+        [self, job = std::move(job), result]() mutable {
+          if (self) self->Deliver(job, std::move(result));
         },
         Qt::QueuedConnection);
   }
   m_Connection = nullptr;
 }
 
-void TListLoader::Deliver(const Job& job, const std::shared_ptr<void>& result) {
+void TListLoader::ReleaseSpent(std::unique_lock<std::mutex>& lock) {
+  std::vector<std::shared_ptr<void>> spent;
+  spent.swap(m_Spent);
+  lock.unlock();
+  const int count = static_cast<int>(spent.size());
+  spent.clear();
+  ReturnFreedMemory();
+  m_SpentCount -= count;
+  lock.lock();
+}
+
+void TListLoader::Deliver(const Job& job, std::shared_ptr<void> result) {
   if (m_Outstanding > 0) --m_Outstanding;
-  if (m_Latest[job.kind] != job.token) return;
-  job.done(result);
+  // After a stop nothing more is handed over: the window may be closing.
+  if (m_Stopping) return;
+  if (m_Latest[job.kind] == job.token) job.done(result);
+  // The result (after the swap, the data it replaced) is freed on the worker: a large one
+  // takes a while, which the GUI thread does not wait for.
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_Spent.push_back(std::move(result));
+  ++m_SpentCount;
+  m_Wake.notify_one();
 }

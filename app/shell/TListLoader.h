@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 struct sqlite3;
 
@@ -15,7 +17,8 @@ struct sqlite3;
 // database object (and so its own connection) runs the requests in turn; each result comes
 // back to the GUI thread, where it is handed over only when no newer request of the same
 // kind was made meanwhile. Stop (also on destruction) interrupts a running statement and
-// waits for the worker.
+// waits for the worker. The work and done functions of a request are freed on the GUI
+// thread, so they may hold objects that belong to it.
 class TListLoader : public QObject {
   Q_OBJECT
  public:
@@ -28,9 +31,13 @@ class TListLoader : public QObject {
   ~TListLoader() override;
 
   void Request(int kind, Work work, Done done);
+  // A request of this kind that waits or runs is out of date: it is dropped unrun or its
+  // result when it arrives.
+  void Outdate(int kind);
   void Stop();
-  // No request waits, runs or has a result on its way.
-  bool IsIdle() const { return m_Outstanding == 0; }
+  // No request waits, runs or has a result on its way, and the results handed over are
+  // freed.
+  bool IsIdle() const { return m_Outstanding == 0 && m_SpentCount == 0; }
   // Runs the GUI thread's events until the loader is idle or the time is up.
   bool WaitIdle(int milliseconds = 30000);
 
@@ -42,11 +49,20 @@ class TListLoader : public QObject {
     Done done;
   };
   void Run();
-  void Deliver(const Job& job, const std::shared_ptr<void>& result);
+  // With the mutex held.
+  void DropWaiting(int kind);
+  void Deliver(const Job& job, std::shared_ptr<void> result);
+  // Frees the spent results with the mutex unlocked; the lock is held again on return.
+  void ReleaseSpent(std::unique_lock<std::mutex>& lock);
 
   std::mutex m_Mutex;
   std::condition_variable m_Wake;
   std::deque<Job> m_Jobs;
+  // Results handed over (or dropped) that the worker frees.
+  std::vector<std::shared_ptr<void>> m_Spent;
+  std::atomic<int> m_SpentCount = 0;
+  // A request that ran while the loader stopped; freed by Stop.
+  std::vector<Job> m_Unfinished;
   bool m_Stopping = false;
   sqlite3* m_Connection = nullptr;
   std::thread m_Thread;

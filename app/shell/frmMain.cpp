@@ -131,8 +131,9 @@ TMainForm::TMainForm(QWidget* owner)
 }
 
 TMainForm::~TMainForm() {
-  // The list loader's worker goes before the database and the windows it reports to.
+  // The list loaders' workers go before the database and the windows they report to.
   m_Loader->Stop();
+  m_StockLoader->Stop();
   // Only the program's own temporary folder goes; its parent is the user's private folder.
   QUOR::TUtil::DeleteFolder(g.m_TempFolder);
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,12 @@ class QTreeView;
 class QUrl;
 class QWebEngineView;
 class TCategory;
+struct RefreshPlan;
+struct _ViCompanyTree;
+struct __viDepotTimeList;
 struct __viGoodsCategory;
+template <typename Record>
+struct TPreparedTree;
 class TCategoryTreeModel;
 class TCompanyTreeModel;
 class TDocumentListModel;
@@ -250,6 +256,15 @@ class TMainForm : public QMainWindow {
   void ReloadGoodsTree();
   void ReloadDocumentTree();
   void ReloadCompanyTree();
+  // The same reloads read on the loader's thread; then runs once the tree is in.
+  void RequestGoodsTree(const std::function<void()>& then);
+  void RequestDocumentTree(const std::function<void()>& then);
+  void RequestCompanyTree(const std::function<void()>& then);
+  void SwapGoodsTree(std::unique_ptr<TCategory>& category, TPreparedTree<__viGoodsCategory>* nodes);
+  void SwapDocumentTree(TPreparedTree<__viDepotTimeList>* nodes);
+  void SwapCompanyTree(TPreparedTree<_ViCompanyTree>* nodes);
+  void RunRefreshHandlers(const RefreshPlan& plan);
+  void LoadGoodsListAhead();
   void LoadGoodsList(int categoryId, const std::string& keyword, bool search);
   void ShowDocumentListTotals(QLabel* label, double total, double paid, bool withPaid);
   void EnableDelete(bool enabled);
@@ -280,6 +295,10 @@ class TMainForm : public QMainWindow {
   int m_GoodsShown = -1;
   unsigned char m_ByDay = 0;
   TListLoader* m_Loader;
+  // The stock value reads every line on a worker of its own, so that no list waits for it.
+  TListLoader* m_StockLoader;
+  // The category whose goods list a refresh asked for ahead of its goods tree.
+  std::optional<int> m_GoodsListAhead;
   TKeyboardHook* m_KeyHook = nullptr;
   THttpPost* m_AdvisePost = nullptr;
 

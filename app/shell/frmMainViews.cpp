@@ -2,6 +2,7 @@
 // copy through the clipboard.
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,7 +46,13 @@
 namespace {
 
 // What the loader loads for the main window; a newer request of a kind outdates older ones.
-enum LoadKind { kLoadGoodsList = 1, kLoadStockValue = 2 };
+enum LoadKind {
+  kLoadGoodsList = 1,
+  kLoadStockValue = 2,
+  kLoadGoodsTree = 3,
+  kLoadDocumentTree = 4,
+  kLoadCompanyTree = 5
+};
 
 std::string Text(const char* key) { return g.m_Language ? g.m_Language->GetValue(key) : ""; }
 QString QText(const char* key) { return ToQ(Text(key)); }
@@ -67,13 +74,15 @@ void MakeSortable(QTreeView* view) {
 
 // Reloads a tree model, keeping the expanded nodes and the current node, by their key. The
 // selection's signals are blocked, so no change handler runs for the reload itself.
-// True when the current node is there again (or there was none).
+// True when the current node is there again (or there was none). Only nodes with children
+// can be expanded; a large tree has few of them, so only those are asked.
 template <typename Model, typename KeyOf, typename Rebuild>
 bool ReloadKeepingState(QTreeView* view, Model* model, KeyOf keyOf, Rebuild rebuild) {
   QSignalBlocker block(view->selectionModel());
   std::set<std::pair<int, int>> expanded;
   for (int node = 1; node < model->NodeCount(); ++node)
-    if (view->isExpanded(model->IndexOfNode(node))) expanded.insert(keyOf(model->Record(node)));
+    if (model->HasChildren(node) && view->isExpanded(model->IndexOfNode(node)))
+      expanded.insert(keyOf(model->Record(node)));
   const int current = TTreeNodeModel::NodeOf(view->currentIndex());
   const bool hadCurrent = current > 0 && current < model->NodeCount();
   const std::pair<int, int> currentKey =
@@ -83,7 +92,7 @@ bool ReloadKeepingState(QTreeView* view, Model* model, KeyOf keyOf, Rebuild rebu
   QModelIndex restored;
   for (int node = 1; node < model->NodeCount(); ++node) {
     const std::pair<int, int> key = keyOf(model->Record(node));
-    if (expanded.count(key)) view->expand(model->IndexOfNode(node));
+    if (model->HasChildren(node) && expanded.count(key)) view->expand(model->IndexOfNode(node));
     if (hadCurrent && !restored.isValid() && key == currentKey) restored = model->IndexOfNode(node);
   }
   if (restored.isValid())
@@ -95,6 +104,7 @@ bool ReloadKeepingState(QTreeView* view, Model* model, KeyOf keyOf, Rebuild rebu
 
 void TMainForm::CreateViews() {
   m_Loader = new TListLoader(this);
+  m_StockLoader = new TListLoader(this);
   m_GoodsTreeModel = new TCategoryTreeModel(this);
   m_DocumentTreeModel = new TTimeListModel({QString::fromUtf8("时间")}, this);
   m_TimeListModel =
@@ -313,26 +323,99 @@ void TMainForm::EnableDelete(bool enabled) {
 
 // --- Tree reloads
 
+namespace {
+
+// Reads the goods tree into a new category object, which takes over from the window's once
+// the tree is shown (renames and moves act on its tree), and makes the model nodes ready.
+std::shared_ptr<TCategoryTreeModel::Prepared> LoadGoodsTree(TCategory& category) {
+  __viGoodsCategory* root = nullptr;
+  category.GetGoodsTree(root);
+  return std::make_shared<TCategoryTreeModel::Prepared>(TCategoryTreeModel::Prepare(root));
+}
+
+// The language text that formats a period's date, read on the GUI thread.
+std::string PeriodPattern(bool byDay) { return Text(byDay ? "X_00003" : "X_00002"); }
+
+std::shared_ptr<TTimeListModel::Prepared> LoadDocumentTree(bool byDay, const std::string& pattern) {
+  std::vector<__viDepotTimeList> list;
+  int count = 0;
+  TDepotDoc::GetTimeList(list, count);
+  return std::make_shared<TTimeListModel::Prepared>(
+      TTimeListModel::Prepare(FillTimeList(list, byDay, pattern)));
+}
+
+// Null when the company tree cannot be read: the tree then keeps its nodes.
+std::shared_ptr<TCompanyTreeModel::Prepared> LoadCompanyTree(const std::string& suppliers,
+                                                             const std::string& clients) {
+  std::vector<_ViCompanyTree> rows;
+  if (!TCompany::GetCompanyTree(rows)) return nullptr;
+  return std::make_shared<TCompanyTreeModel::Prepared>(
+      TCompanyTreeModel::Prepare(FillCompanyTree(rows), suppliers, clients));
+}
+
+template <typename T>
+T* ResultAs(const std::shared_ptr<void>& result) {
+  return static_cast<T*>(result.get());
+}
+
+}  // namespace
+
+// The reloads below read on the GUI thread and outdate a tree of the same kind that is
+// still on its way from the loader; the requests read on the loader's thread and call then
+// once the tree is swapped in (or could not be read).
+
 void TMainForm::ReloadGoodsTree() {
+  m_Loader->Outdate(kLoadGoodsTree);
+  m_GoodsListAhead.reset();
+  auto category = std::make_unique<TCategory>();
+  SwapGoodsTree(category, LoadGoodsTree(*category).get());
+}
+
+void TMainForm::RequestGoodsTree(const std::function<void()>& then) {
+  // The category object is made here and goes with the request, which the loader frees on
+  // the GUI thread: its database object belongs to the thread that made it.
+  auto category = std::make_shared<std::unique_ptr<TCategory>>(std::make_unique<TCategory>());
+  m_Loader->Request(
+      kLoadGoodsTree, [category] { return LoadGoodsTree(**category); },
+      [this, category, then](const std::shared_ptr<void>& result) {
+        SwapGoodsTree(*category, ResultAs<TCategoryTreeModel::Prepared>(result));
+        then();
+      });
+}
+
+void TMainForm::SwapGoodsTree(std::unique_ptr<TCategory>& category,
+                              TCategoryTreeModel::Prepared* nodes) {
+  if (!nodes) return;
+  m_CategoryTree = std::move(category);
   const auto key = [](const __viGoodsCategory& r) { return std::pair<int, int>(r.id, r.kind); };
-  ReloadKeepingState(vtGoodsCategory, m_GoodsTreeModel, key, [this] {
-    __viGoodsCategory* root = nullptr;
-    m_CategoryTree->GetGoodsTree(root);
-    m_GoodsTreeModel->Rebuild(root);
-  });
+  ReloadKeepingState(vtGoodsCategory, m_GoodsTreeModel, key,
+                     [this, nodes] { m_GoodsTreeModel->Swap(*nodes); });
 }
 
 void TMainForm::ReloadDocumentTree() {
+  m_Loader->Outdate(kLoadDocumentTree);
+  SwapDocumentTree(LoadDocumentTree(m_ByDay == 1, PeriodPattern(m_ByDay == 1)).get());
+}
+
+void TMainForm::RequestDocumentTree(const std::function<void()>& then) {
+  m_Loader->Request(
+      kLoadDocumentTree,
+      [byDay = m_ByDay == 1, pattern = PeriodPattern(m_ByDay == 1)] {
+        return LoadDocumentTree(byDay, pattern);
+      },
+      [this, then](const std::shared_ptr<void>& result) {
+        SwapDocumentTree(ResultAs<TTimeListModel::Prepared>(result));
+        then();
+      });
+}
+
+void TMainForm::SwapDocumentTree(TTimeListModel::Prepared* nodes) {
+  if (!nodes) return;
   const auto key = [](const __viDepotTimeList& r) {
     return std::pair<int, int>(r.id, r.GroupNode);
   };
-  const bool kept = ReloadKeepingState(vtDocumentList, m_DocumentTreeModel, key, [this] {
-    std::vector<__viDepotTimeList> list;
-    int count = 0;
-    TDepotDoc::GetTimeList(list, count);
-    m_DocumentTreeModel->Rebuild(
-        FillTimeList(list, m_ByDay == 1, Text(m_ByDay == 1 ? "X_00003" : "X_00002")));
-  });
+  const bool kept = ReloadKeepingState(vtDocumentList, m_DocumentTreeModel, key,
+                                       [this, nodes] { m_DocumentTreeModel->Swap(*nodes); });
   // A period whose last document went is gone from the tree: its list must not stay.
   if (!kept) {
     m_PeriodListModel->SetRecords({});
@@ -342,19 +425,37 @@ void TMainForm::ReloadDocumentTree() {
 }
 
 void TMainForm::ReloadCompanyTree() {
+  m_Loader->Outdate(kLoadCompanyTree);
+  SwapCompanyTree(LoadCompanyTree(Text("Supplier"), Text("Client")).get());
+}
+
+void TMainForm::RequestCompanyTree(const std::function<void()>& then) {
+  m_Loader->Request(
+      kLoadCompanyTree,
+      [suppliers = Text("Supplier"), clients = Text("Client")] {
+        return LoadCompanyTree(suppliers, clients);
+      },
+      [this, then](const std::shared_ptr<void>& result) {
+        SwapCompanyTree(ResultAs<TCompanyTreeModel::Prepared>(result));
+        then();
+      });
+}
+
+void TMainForm::SwapCompanyTree(TCompanyTreeModel::Prepared* nodes) {
+  if (!nodes) return;
   const auto key = [](const _ViCompanyTree& r) {
     return std::pair<int, int>(r.CompanyNode ? r.CompanyID : r.DocumentID, r.CompanyNode);
   };
-  std::vector<_ViCompanyTree> rows;
-  // A company tree that cannot be read keeps its nodes.
-  if (!TCompany::GetCompanyTree(rows)) return;
-  ReloadKeepingState(vtCompanys, m_CompanyTreeModel, key, [this, &rows] {
-    m_CompanyTreeModel->Rebuild(FillCompanyTree(rows), QText("Supplier"), QText("Client"));
-  });
+  ReloadKeepingState(vtCompanys, m_CompanyTreeModel, key,
+                     [this, nodes] { m_CompanyTreeModel->Swap(*nodes); });
 }
 
 void TMainForm::LoadGoodsList(int categoryId, const std::string& keyword, bool search) {
   using List = std::vector<__viGoodsInfo>;
+  // A refresh asked for this very list ahead of its goods tree: it is on its way or shown.
+  const bool askedAhead = !search && m_GoodsListAhead == categoryId;
+  m_GoodsListAhead.reset();
+  if (askedAhead) return;
   m_Loader->Request(
       kLoadGoodsList,
       [categoryId, keyword, search]() -> std::shared_ptr<void> {
@@ -367,8 +468,10 @@ void TMainForm::LoadGoodsList(int categoryId, const std::string& keyword, bool s
       },
       [this](const std::shared_ptr<void>& result) {
         // Nothing found shows an empty list, never the one before.
-        m_GoodsListModel->SetRecords(result ? std::move(*std::static_pointer_cast<List>(result))
-                                            : List());
+        if (result)
+          m_GoodsListModel->SwapRecords(*ResultAs<List>(result));
+        else
+          m_GoodsListModel->SetRecords({});
       });
 }
 
@@ -380,7 +483,7 @@ void TMainForm::ShowStockValue() {
   }
   // The value before stays until the new one is read.
   if (sbStockPanel->text().isEmpty()) sbStockPanel->setText(QText("RepertorySum"));
-  m_Loader->Request(
+  m_StockLoader->Request(
       kLoadStockValue,
       []() -> std::shared_ptr<void> {
         return std::make_shared<double>(TStorage::GetStorageTotalMoney());
@@ -391,7 +494,12 @@ void TMainForm::ShowStockValue() {
       });
 }
 
-bool TMainForm::WaitForLists(int milliseconds) { return m_Loader->WaitIdle(milliseconds); }
+bool TMainForm::WaitForLists(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  return m_Loader->WaitIdle(milliseconds) &&
+         m_StockLoader->WaitIdle(std::max<int>(0, milliseconds - clock.elapsed()));
+}
 
 void TMainForm::RefreshAfterLogin() {
   ShowCurrentUser();
@@ -628,15 +736,43 @@ void TMainForm::tbRefreshClick() {
 
 void TMainForm::OnRefreshViews(long long mask) {
   const RefreshPlan plan = PlanRefresh(mask);
-  if (plan.reloadGoodsTree) ReloadGoodsTree();
-  if (plan.reloadDocumentTree) ReloadDocumentTree();
-  if (plan.reloadCompanyTree) ReloadCompanyTree();
+  // The trees load off the GUI thread; the change handlers run once every tree of this
+  // refresh is swapped in.
+  auto waiting = std::make_shared<int>(plan.reloadGoodsTree + plan.reloadDocumentTree +
+                                       plan.reloadCompanyTree);
+  if (*waiting == 0) {
+    RunRefreshHandlers(plan);
+    return;
+  }
+  const auto arrived = [this, plan, waiting] {
+    if (--*waiting == 0) RunRefreshHandlers(plan);
+  };
+  if (plan.reloadGoodsTree && plan.goodsHandlerRuns > 0) LoadGoodsListAhead();
+  if (plan.reloadGoodsTree) RequestGoodsTree(arrived);
+  if (plan.reloadDocumentTree) RequestDocumentTree(arrived);
+  if (plan.reloadCompanyTree) RequestCompanyTree(arrived);
+}
+
+void TMainForm::RunRefreshHandlers(const RefreshPlan& plan) {
   for (int run = 0; run < plan.goodsHandlerRuns; ++run) {
     RunChangeHandler(kGoodsTree);
     ShowStockValue();
   }
   for (int run = 0; run < plan.documentHandlerRuns; ++run) RunChangeHandler(kDocumentTree);
   for (int run = 0; run < plan.companyHandlerRuns; ++run) RunChangeHandler(kCompanyTree);
+  m_GoodsListAhead.reset();
+}
+
+// The goods handler of a refresh lists the goods of the category that is current before
+// the tree reloads (its node is found again by id). That list is asked for first, so that
+// it does not wait for the tree on the loader; the handler then finds it asked for.
+void TMainForm::LoadGoodsListAhead() {
+  const QModelIndex current = vtGoodsCategory->currentIndex();
+  if (!current.isValid()) return;
+  const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(current));
+  if (node.kind != __viGoodsCategory::kindCategory) return;
+  LoadGoodsList(node.id, {}, false);
+  m_GoodsListAhead = node.id;
 }
 
 void TMainForm::OnLocateItem(long long id, long long kind) {

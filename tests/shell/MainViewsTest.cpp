@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <memory>
 
+#include "DBAccess.h"
 #include "GoodsClipboard.h"
 #include "TCategoryTreeModel.h"
 #include "TCompanyTreeModel.h"
@@ -275,6 +276,7 @@ TEST_F(MainViewsTest, ReloadAfterThePeriodsLastDocumentWasDeleted) {
     ASSERT_TRUE(document.Delete());
   }
   main.tbRefresh->click();
+  main.WaitForLists();
   EXPECT_EQ(main.m_DocumentTreeModel->rowCount(), 1);
   EXPECT_EQ(main.m_PeriodListModel->rowCount(), 0);
 }
@@ -315,4 +317,37 @@ TEST_F(MainViewsTest, DragAndDropInTheGoodsTree) {
   EXPECT_EQ(model.Record(model.ParentNode(moved)).id, 3);
   SelectGoodsNode(3, 0);
   EXPECT_EQ(GoodsNames(), QStringList({"扳手", "签字笔"}));
+}
+
+// --- Trees loaded off the GUI thread by a refresh
+
+TEST_F(MainViewsTest, ARefreshTreeOutdatedByANewerReloadIsDropped) {
+  TMainForm& main = *m_Main;
+  main.tsFuncListSet->setCurrentIndex(1);
+  // The refresh's tree (by month) is still on its way when the switch to days reloads.
+  main.tbRefresh->click();
+  main.tbViewByDay->click();
+  main.WaitForLists();
+  EXPECT_EQ(main.m_DocumentTreeModel->rowCount(), 4);
+}
+
+TEST_F(MainViewsTest, ARefreshReloadsTheGoodsTreeKeepingItsState) {
+  TMainForm& main = *m_Main;
+  SelectGoodsNode(2, 0);
+  main.vtGoodsCategory->expand(
+      main.m_GoodsTreeModel->IndexOfNode(main.m_GoodsTreeModel->FindNode(2, 0)));
+  QUOR::DBAccess().Exec("UPDATE T_GoodsInfo SET T_Name = '六角螺丝' WHERE id = 1");
+  main.tbRefresh->click();
+  EXPECT_TRUE(main.WaitForLists());
+  EXPECT_EQ(GoodsNames(), QStringList({"六角螺丝", "螺母"}));
+  EXPECT_EQ(main.m_GoodsTreeModel->Record(main.m_GoodsTreeModel->FindNode(1, 1)).name, "六角螺丝");
+  const int node = main.m_GoodsTreeModel->FindNode(2, 0);
+  EXPECT_EQ(main.vtGoodsCategory->currentIndex(), main.m_GoodsTreeModel->IndexOfNode(node));
+  EXPECT_TRUE(main.vtGoodsCategory->isExpanded(main.m_GoodsTreeModel->IndexOfNode(node)));
+}
+
+TEST_F(MainViewsTest, ClosingWhileARefreshLoadsItsTrees) {
+  m_Main->tsFuncListSet->setCurrentIndex(2);
+  m_Main->tbRefresh->click();
+  m_Main.reset();
 }

@@ -23,6 +23,8 @@ list(APPEND SHELL_TEST_SOURCES
   shell/MainCommandRulesTest.cpp
   shell/MainCommandsTest.cpp
 )
+# The loader that reads the main window's lists and trees off the GUI thread.
+list(APPEND SHELL_TEST_SOURCES shell/ListLoaderTest.cpp)
 set(SHELL_TEST_LIBRARIES vantryshell vantrydbbuilder vantrybrowsertestoptions)
 set(SHELL_TEST_MAIN vantryqttestmain)
 

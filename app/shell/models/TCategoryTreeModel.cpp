@@ -12,30 +12,35 @@ constexpr const char* kNodeMimeType = "application/x-vantry-goods-tree-node";
 TCategoryTreeModel::TCategoryTreeModel(QObject* parent)
     : TTreeNodeModel({QString::fromUtf8("名称")}, parent), m_Records(1) {}
 
-void TCategoryTreeModel::Rebuild(const __viGoodsCategory* root) {
-  BeginRebuild();
-  m_Records.assign(1, __viGoodsCategory());
+TCategoryTreeModel::Prepared TCategoryTreeModel::Prepare(const __viGoodsCategory* root) {
+  Prepared tree;
   if (root) {
     // The root is a node of its own, like every category below it.
     __viGoodsCategory top = *root;
     top.nextSibling = nullptr;
-    __viGoodsCategory* children = top.firstChild;
     top.firstChild = nullptr;
-    const int node = AddNode(0);
-    m_Records.push_back(top);
-    AddChildren(node, children);
+    const int node = tree.Add(0, std::move(top));
+    AddChildren(tree, node, root->firstChild);
   }
-  EndRebuild();
+  return tree;
 }
 
-void TCategoryTreeModel::AddChildren(int parent, const __viGoodsCategory* first) {
+void TCategoryTreeModel::Swap(Prepared& prepared) {
+  SwapNodes(prepared.nodes, [&] { m_Records.swap(prepared.records); });
+}
+
+void TCategoryTreeModel::Rebuild(const __viGoodsCategory* root) {
+  Prepared prepared = Prepare(root);
+  Swap(prepared);
+}
+
+void TCategoryTreeModel::AddChildren(Prepared& tree, int parent, const __viGoodsCategory* first) {
   for (const __viGoodsCategory* item = first; item; item = item->nextSibling) {
     __viGoodsCategory copy = *item;
     copy.firstChild = nullptr;
     copy.nextSibling = nullptr;
-    const int node = AddNode(parent);
-    m_Records.push_back(copy);
-    AddChildren(node, item->firstChild);
+    const int node = tree.Add(parent, std::move(copy));
+    AddChildren(tree, node, item->firstChild);
   }
 }
 

@@ -11,7 +11,11 @@ class TCategoryTreeModel : public TTreeNodeModel {
  public:
   explicit TCategoryTreeModel(QObject* parent = nullptr);
 
-  // Replaces the nodes by a copy of the tree under root (null empties the model).
+  using Prepared = TPreparedTree<__viGoodsCategory>;
+  // A copy of the tree under root made ready for the model (null gives an empty tree).
+  static Prepared Prepare(const __viGoodsCategory* root);
+  // Replaces the nodes by the prepared ones; the old ones go back in prepared.
+  void Swap(Prepared& prepared);
   void Rebuild(const __viGoodsCategory* root);
   const __viGoodsCategory& Record(int node) const { return m_Records[node]; }
   // The first node with this id and kind, or 0.
@@ -40,7 +44,7 @@ class TCategoryTreeModel : public TTreeNodeModel {
   QVariant NodeData(int node, int column, int role) const override;
 
  private:
-  void AddChildren(int parent, const __viGoodsCategory* first);
+  static void AddChildren(Prepared& tree, int parent, const __viGoodsCategory* first);
   int DraggedNode(const QMimeData* data) const;
   std::vector<__viGoodsCategory> m_Records;
   DropCheck m_DropCheck;

@@ -5,33 +5,38 @@
 TCompanyTreeModel::TCompanyTreeModel(QObject* parent)
     : TTreeNodeModel({QString::fromUtf8("名称")}, parent), m_Records(1) {}
 
-void TCompanyTreeModel::Rebuild(const CompanyTreeGroups& groups, const QString& suppliers,
-                                const QString& clients) {
-  BeginRebuild();
-  m_Records.assign(1, _ViCompanyTree());
-  const auto group = [this](const QString& name, const std::vector<CompanyTreeNode>& companies) {
+TCompanyTreeModel::Prepared TCompanyTreeModel::Prepare(CompanyTreeGroups groups,
+                                                       const std::string& suppliers,
+                                                       const std::string& clients) {
+  Prepared tree;
+  const auto group = [&tree](const std::string& name, std::vector<CompanyTreeNode>& companies) {
     _ViCompanyTree record;
     record.CompanyID = -1;
     record.DocumentID = -1;
-    record.CompanyName = name.toStdString();
-    const int node = AddNode(0);
-    m_Records.push_back(record);
-    AddCompanies(node, companies);
+    record.CompanyName = name;
+    AddCompanies(tree, tree.Add(0, std::move(record)), companies);
   };
   group(suppliers, groups.suppliers);
   group(clients, groups.clients);
-  AddCompanies(0, groups.topLevel);
-  EndRebuild();
+  AddCompanies(tree, 0, groups.topLevel);
+  return tree;
 }
 
-void TCompanyTreeModel::AddCompanies(int parent, const std::vector<CompanyTreeNode>& companies) {
-  for (const CompanyTreeNode& company : companies) {
-    const int node = AddNode(parent);
-    m_Records.push_back(company.company);
-    for (const _ViCompanyTree& document : company.documents) {
-      AddNode(node);
-      m_Records.push_back(document);
-    }
+void TCompanyTreeModel::Swap(Prepared& prepared) {
+  SwapNodes(prepared.nodes, [&] { m_Records.swap(prepared.records); });
+}
+
+void TCompanyTreeModel::Rebuild(const CompanyTreeGroups& groups, const QString& suppliers,
+                                const QString& clients) {
+  Prepared prepared = Prepare(groups, suppliers.toStdString(), clients.toStdString());
+  Swap(prepared);
+}
+
+void TCompanyTreeModel::AddCompanies(Prepared& tree, int parent,
+                                     std::vector<CompanyTreeNode>& companies) {
+  for (CompanyTreeNode& company : companies) {
+    const int node = tree.Add(parent, std::move(company.company));
+    for (_ViCompanyTree& document : company.documents) tree.Add(node, std::move(document));
   }
 }
 

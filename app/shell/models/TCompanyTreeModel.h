@@ -11,6 +11,13 @@ class TCompanyTreeModel : public TTreeNodeModel {
  public:
   explicit TCompanyTreeModel(QObject* parent = nullptr);
 
+  using Prepared = TPreparedTree<_ViCompanyTree>;
+  // The two groups (named by the texts given), their companies and documents made ready
+  // for the model.
+  static Prepared Prepare(CompanyTreeGroups groups, const std::string& suppliers,
+                          const std::string& clients);
+  // Replaces the nodes by the prepared ones; the old ones go back in prepared.
+  void Swap(Prepared& prepared);
   void Rebuild(const CompanyTreeGroups& groups, const QString& suppliers, const QString& clients);
   const _ViCompanyTree& Record(int node) const { return m_Records[node]; }
   static bool IsGroup(const _ViCompanyTree& record) {
@@ -23,6 +30,6 @@ class TCompanyTreeModel : public TTreeNodeModel {
   QVariant NodeData(int node, int column, int role) const override;
 
  private:
-  void AddCompanies(int parent, const std::vector<CompanyTreeNode>& companies);
+  static void AddCompanies(Prepared& tree, int parent, std::vector<CompanyTreeNode>& companies);
   std::vector<_ViCompanyTree> m_Records;
 };

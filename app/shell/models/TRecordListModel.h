@@ -19,6 +19,13 @@ class TRecordListModel : public QAbstractTableModel {
     m_Records = std::move(records);
     endResetModel();
   }
+  // Shows the records given; the ones shown before go back in records, so that whoever
+  // made the new ones can free the old ones elsewhere.
+  void SwapRecords(std::vector<Record>& records) {
+    beginResetModel();
+    m_Records.swap(records);
+    endResetModel();
+  }
   const std::vector<Record>& Records() const { return m_Records; }
   const Record& RecordAt(int row) const { return m_Records[row]; }
 

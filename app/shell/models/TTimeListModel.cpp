@@ -7,18 +7,22 @@
 TTimeListModel::TTimeListModel(const QStringList& captions, QObject* parent)
     : TTreeNodeModel(captions, parent), m_Records(1) {}
 
-void TTimeListModel::Rebuild(const std::vector<TimeListGroup>& groups) {
-  BeginRebuild();
-  m_Records.assign(1, __viDepotTimeList());
-  for (const TimeListGroup& group : groups) {
-    const int period = AddNode(0);
-    m_Records.push_back(group.group);
-    for (const __viDepotTimeList& document : group.documents) {
-      AddNode(period);
-      m_Records.push_back(document);
-    }
+TTimeListModel::Prepared TTimeListModel::Prepare(std::vector<TimeListGroup> groups) {
+  Prepared tree;
+  for (TimeListGroup& group : groups) {
+    const int period = tree.Add(0, std::move(group.group));
+    for (__viDepotTimeList& document : group.documents) tree.Add(period, std::move(document));
   }
-  EndRebuild();
+  return tree;
+}
+
+void TTimeListModel::Swap(Prepared& prepared) {
+  SwapNodes(prepared.nodes, [&] { m_Records.swap(prepared.records); });
+}
+
+void TTimeListModel::Rebuild(const std::vector<TimeListGroup>& groups) {
+  Prepared prepared = Prepare(groups);
+  Swap(prepared);
 }
 
 int TTimeListModel::FindNode(int id, bool group) const {

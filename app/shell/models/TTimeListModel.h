@@ -9,6 +9,11 @@ class TTimeListModel : public TTreeNodeModel {
  public:
   TTimeListModel(const QStringList& captions, QObject* parent = nullptr);
 
+  using Prepared = TPreparedTree<__viDepotTimeList>;
+  // The periods with their documents made ready for the model.
+  static Prepared Prepare(std::vector<TimeListGroup> groups);
+  // Replaces the nodes by the prepared ones; the old ones go back in prepared.
+  void Swap(Prepared& prepared);
   void Rebuild(const std::vector<TimeListGroup>& groups);
   const __viDepotTimeList& Record(int node) const { return m_Records[node]; }
   // The first period node (group) or document node with this id, or 0.

@@ -1,13 +1,13 @@
 #include "TTreeNodeModel.h"
 
 TTreeNodeModel::TTreeNodeModel(const QStringList& captions, QObject* parent)
-    : QAbstractItemModel(parent), m_Captions(captions), m_Nodes(1) {}
+    : QAbstractItemModel(parent), m_Captions(captions) {}
 
 QModelIndex TTreeNodeModel::index(int row, int column, const QModelIndex& parent) const {
   const int owner = NodeOf(parent);
   if (owner < 0 || owner >= NodeCount() || column < 0 || column >= columnCount() || row < 0)
     return {};
-  const std::vector<int>& children = m_Nodes[owner].children;
+  const std::vector<int>& children = m_Table.m_Nodes[owner].children;
   if (row >= static_cast<int>(children.size())) return {};
   return createIndex(row, column, static_cast<quintptr>(children[row]));
 }
@@ -15,13 +15,14 @@ QModelIndex TTreeNodeModel::index(int row, int column, const QModelIndex& parent
 QModelIndex TTreeNodeModel::parent(const QModelIndex& child) const {
   const int node = NodeOf(child);
   if (node <= 0 || node >= NodeCount()) return {};
-  return IndexOfNode(m_Nodes[node].parent);
+  return IndexOfNode(m_Table.m_Nodes[node].parent);
 }
 
 int TTreeNodeModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() && parent.column() != 0) return 0;
   const int node = NodeOf(parent);
-  return node >= 0 && node < NodeCount() ? static_cast<int>(m_Nodes[node].children.size()) : 0;
+  return node >= 0 && node < NodeCount() ? static_cast<int>(m_Table.m_Nodes[node].children.size())
+                                         : 0;
 }
 
 int TTreeNodeModel::columnCount(const QModelIndex&) const {
@@ -47,22 +48,22 @@ int TTreeNodeModel::NodeOf(const QModelIndex& index) {
 
 QModelIndex TTreeNodeModel::IndexOfNode(int node) const {
   if (node <= 0 || node >= NodeCount()) return {};
-  return createIndex(m_Nodes[node].row, 0, static_cast<quintptr>(node));
+  return createIndex(m_Table.m_Nodes[node].row, 0, static_cast<quintptr>(node));
 }
 
-void TTreeNodeModel::BeginRebuild() {
+void TTreeNodeModel::SwapNodes(NodeTable& nodes, const std::function<void()>& swapRecords) {
   beginResetModel();
-  m_Nodes.assign(1, Node());
+  std::swap(m_Table, nodes);
+  swapRecords();
+  endResetModel();
 }
 
-void TTreeNodeModel::EndRebuild() { endResetModel(); }
-
-int TTreeNodeModel::AddNode(int parent) {
+int TTreeNodeModel::NodeTable::Add(int parent) {
   Node node;
   node.parent = parent;
   node.row = static_cast<int>(m_Nodes[parent].children.size());
-  const int number = NodeCount();
-  m_Nodes.push_back(node);
+  const int number = Count();
+  m_Nodes.push_back(std::move(node));
   m_Nodes[parent].children.push_back(number);
   return number;
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // A read-only tree model whose nodes live in one table and are addressed by their place in
@@ -10,6 +11,25 @@
 // under the same number and say what each node shows.
 class TTreeNodeModel : public QAbstractItemModel {
  public:
+  // The nodes of a tree, built apart from any model (also on a loader thread) and then
+  // swapped into one whole, so that a large tree costs the GUI thread only the swap.
+  class NodeTable {
+   public:
+    NodeTable() : m_Nodes(1) {}
+    // Adds a node under the parent node and gives its number.
+    int Add(int parent);
+    int Count() const { return static_cast<int>(m_Nodes.size()); }
+
+   private:
+    friend class TTreeNodeModel;
+    struct Node {
+      int parent = -1;
+      int row = 0;
+      std::vector<int> children;
+    };
+    std::vector<Node> m_Nodes;
+  };
+
   explicit TTreeNodeModel(const QStringList& captions, QObject* parent = nullptr);
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -23,23 +43,29 @@ class TTreeNodeModel : public QAbstractItemModel {
   // The node of an index (0 for an invalid one), and the index of a node's first column.
   static int NodeOf(const QModelIndex& index);
   QModelIndex IndexOfNode(int node) const;
-  int NodeCount() const { return static_cast<int>(m_Nodes.size()); }
-  int ParentNode(int node) const { return m_Nodes[node].parent; }
+  int NodeCount() const { return m_Table.Count(); }
+  int ParentNode(int node) const { return m_Table.m_Nodes[node].parent; }
+  bool HasChildren(int node) const { return !m_Table.m_Nodes[node].children.empty(); }
 
  protected:
-  // Between these two the subclass empties its records and adds its nodes.
-  void BeginRebuild();
-  void EndRebuild();
-  // Adds a node under the parent node and gives its number.
-  int AddNode(int parent);
+  // Resets the model to the nodes given; swapRecords swaps the subclass's records for the
+  // same nodes in within the same reset. The old nodes go back to the caller.
+  void SwapNodes(NodeTable& nodes, const std::function<void()>& swapRecords);
   virtual QVariant NodeData(int node, int column, int role) const = 0;
 
  private:
-  struct Node {
-    int parent = -1;
-    int row = 0;
-    std::vector<int> children;
-  };
   QStringList m_Captions;
-  std::vector<Node> m_Nodes;
+  NodeTable m_Table;
+};
+
+// A tree made ready for a model: its nodes and, under the same numbers, their records
+// (node 0, the invisible root, has an empty record).
+template <typename Record>
+struct TPreparedTree {
+  TTreeNodeModel::NodeTable nodes;
+  std::vector<Record> records = std::vector<Record>(1);
+  int Add(int parent, Record record) {
+    records.push_back(std::move(record));
+    return nodes.Add(parent);
+  }
 };
