@@ -109,6 +109,19 @@ void TfrmCategorySelect::GetSelection(std::string& names, std::string& ids) cons
   ids = summary.ids;
 }
 
+bool TfrmCategorySelect::Choose(QWidget* owner, std::string& names, std::string& ids) {
+  TfrmCategorySelect picker(owner);
+  picker.LoadCategories();
+  if (picker.exec() != QDialog::Accepted) return false;
+  picker.GetSelection(names, ids);
+  // An empty id list would make an empty IN list in the statements.
+  if (ids.empty()) {
+    ids = "-1";
+    names.clear();
+  }
+  return true;
+}
+
 void TfrmCategorySelect::okButtonClick() { accept(); }
 
 void TfrmCategorySelect::cancelButtonClick() { reject(); }

@@ -25,6 +25,9 @@ class TfrmCategorySelect : public QDialog {
   // checked root (id -1) stands for all categories and is the only choice. Both are empty
   // when nothing is checked.
   void GetSelection(std::string& names, std::string& ids) const;
+  // Loads and runs the picker; false when it is cancelled. A choice of nothing stands for
+  // all categories: ids "-1" and no names.
+  static bool Choose(QWidget* owner, std::string& names, std::string& ids);
 
   QTreeWidget* vtCategoryTree;
   QLabel* lblCategoryCount;

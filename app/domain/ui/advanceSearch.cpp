@@ -348,20 +348,11 @@ bool TfmAdvanceSearch::PrepareSearch() {
 }
 
 void TfmAdvanceSearch::selectCategoryButtonClick() {
-  TfrmCategorySelect picker(this);
-  picker.LoadCategories();
-  if (picker.exec() != QDialog::Accepted) return;
   std::string names;
   std::string ids;
-  picker.GetSelection(names, ids);
-  // A choice of nothing would search an empty category list; it stands for all categories.
-  if (ids.empty()) {
-    m_CategoryIds = "-1";
-    goodsCategoryEdit->setText(Lang("AllCategory"));
-    return;
-  }
+  if (!TfrmCategorySelect::Choose(this, names, ids)) return;
   m_CategoryIds = ids;
-  goodsCategoryEdit->setText(ToQ(names));
+  goodsCategoryEdit->setText(names.empty() ? Lang("AllCategory") : ToQ(names));
 }
 
 void TfmAdvanceSearch::SearchTypeSelect() {

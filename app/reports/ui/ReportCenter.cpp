@@ -572,15 +572,13 @@ void TfmReportCenter::rbSpecialTimeClick() {
 }
 
 void TfmReportCenter::selectCategoryButtonClick() {
-  TfrmCategorySelect picker(this);
-  picker.LoadCategories();
-  if (picker.exec() != QDialog::Accepted) return;
   std::string names;
   std::string ids;
-  picker.GetSelection(names, ids);
+  if (!TfrmCategorySelect::Choose(this, names, ids)) return;
   m_CategoryIdList = ids;
   const bool detail = m_Report ? m_Report->Kind() == 2 : cbReportType->currentIndex() == 1;
-  (detail ? detailGoodsCategoryEdit : goodsCategoryEdit)->setText(ToQ(names));
+  (detail ? detailGoodsCategoryEdit : goodsCategoryEdit)
+      ->setText(ToQ(names.empty() ? LanguageText("AllCategory") : names));
 }
 
 bool TfmReportCenter::eventFilter(QObject* watched, QEvent* event) {
