@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +115,16 @@ BENCHMARK(BM_DocumentToWorkbook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsListToPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsListToWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Starts the browser engine once before the timings, as the program has it running by the
+// time the print preview shows a page.
+void StartBrowserEngine() {
+  QWebEnginePage page;
+  QEventLoop loop;
+  QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
+  page.setHtml("<p>打印</p>");
+  loop.exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,6 +133,7 @@ int main(int argc, char** argv) {
   if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
+  StartBrowserEngine();
 
   // The release program folder: templates and database; exports go to a folder of the
   // temporary path and are removed afterwards, and nothing is opened.

@@ -393,11 +393,12 @@ pugi::xml_node XlsxWorkbook::GetOrCreateCell(int row, int column) {
     SetAttribute(cell, "r", XlsxReference::FormatCell(row, column));
     return cell;
   }
+  // A file may give a row's cells out of order: the cell is looked for along the whole row
+  // before a new one goes in front of the first cell right of it.
+  if (pugi::xml_node existing = CellNode(row, column)) return existing;
   pugi::xml_node before;
   for (pugi::xml_node cell : rowNode.children("c")) {
-    const int existing = CellColumn(cell);
-    if (existing == column) return cell;
-    if (existing > column) {
+    if (CellColumn(cell) > column) {
       before = cell;
       break;
     }

@@ -140,6 +140,35 @@ TEST(XlsxWorkbookOpen, RowsCellsAndRangesOutsideTheSheetAreRefused) {
   EXPECT_EQ(book.CellText(1048576, 16384), "1") << "the last cell of the sheet is a cell";
 }
 
+// A row whose cells a file gives out of order, one of them as "$d$20": writing finds each
+// cell that is there and adds the missing one, and no address ends up twice.
+TEST(XlsxWorkbookWrite, CellsOutOfOrderAreFoundAndNotDoubled) {
+  vtest::TempDir dir;
+  const std::string path =
+      EditedSheetBook(dir, "</sheetData>",
+                      "<row r=\"20\"><c r=\"$d$20\"><v>4</v></c><c r=\"C20\"><v>3</v></c>"
+                      "<c r=\"A20\"><v>1</v></c></row></sheetData>");
+  Platform::XlsxWorkbook book;
+  ASSERT_TRUE(book.Open(path));
+  book.SetNumber(20, 3, 30);
+  book.SetNumber(20, 4, 40);
+  book.SetNumber(20, 5, 50);
+  ASSERT_TRUE(book.Save());
+  Platform::XlsxPackage package;
+  ASSERT_TRUE(package.Load(path, nullptr));
+  const std::string sheet = *package.Find("xl/worksheets/sheet1.xml");
+  for (const char* address : {"A20", "C20", "D20", "E20"}) {
+    const std::string attribute = std::string("r=\"") + address + "\"";
+    EXPECT_NE(sheet.find(attribute), std::string::npos) << address;
+    EXPECT_EQ(sheet.find(attribute), sheet.rfind(attribute)) << address << " twice";
+  }
+  Platform::XlsxWorkbook again;
+  ASSERT_TRUE(again.Open(path));
+  EXPECT_EQ(
+      again.CellText(20, 1) + again.CellText(20, 3) + again.CellText(20, 4) + again.CellText(20, 5),
+      "1304050");
+}
+
 TEST(XlsxWorkbookInsertRow, RefusedWhenAUsedRowWouldLeaveTheSheet) {
   struct Case {
     const char* what;
