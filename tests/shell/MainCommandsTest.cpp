@@ -116,8 +116,9 @@ class MainCommandsTest : public ::testing::Test {
     editor->setText(QString::fromUtf8(name));
     QTest::keyClick(editor, Qt::Key_Return);
     // The editor commits, then the name is stored, then the tree reloads: each step is
-    // queued behind the one before.
+    // queued behind the one before, and the tree is read on the list loader's thread.
     for (int step = 0; step < 5; ++step) QTest::qWait(10);
+    ASSERT_TRUE(Main().WaitForLists());
   }
   static bool DocumentLive(int id) {
     std::vector<__viDepotTimeList> documents;
