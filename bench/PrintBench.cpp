@@ -75,9 +75,10 @@ void BM_DocumentToPage(benchmark::State& state) {
 }
 
 // The way the print preview writes a PDF file: a page of its own per print, laid out for
-// print only.
+// print only. Timed for several document lengths, to see how the time grows with the lines;
+// the 1,000 lines of the goal first, as the first print after the engine has started.
 void BM_DocumentToPdf(benchmark::State& state) {
-  TDepotDoc document = LargeDocument(1000);
+  TDepotDoc document = LargeDocument(static_cast<int>(state.range(0)));
   QWebEngineProfile profile;
   TPagePdfWriter writer(&profile);
   const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
@@ -110,7 +111,14 @@ void BM_GoodsListToWorkbook(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DocumentToPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DocumentToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DocumentToPdf)
+    ->Arg(1000)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_DocumentToWorkbook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsListToPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsListToWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
