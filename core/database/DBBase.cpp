@@ -175,6 +175,38 @@ int DBBase::RunExec(const std::string& sql) {
   }
 }
 
+int DBBase::ReadRows(sqlite3* db, const std::string& sql,
+                     const std::function<bool(const DataRow&)>& onRow) {
+  RefuseNul(sql);
+  const std::string text = JetDialect::Rewrite(sql);
+  const char* tail = text.c_str();
+  sqlite3_stmt* prepared = PrepareNext(db, tail);
+  if (prepared == nullptr) EmptyCommand();
+  Statement statement(prepared);
+  const std::vector<bool> dateColumns = DataTable::DateColumns(prepared);
+  DataRow row;
+  int rows = 0;
+  for (;;) {
+    const int rc = sqlite3_step(prepared);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) throw EDatabaseError(sqlite3_errmsg(db));
+    DataTable::ReadRow(prepared, dateColumns, row);
+    ++rows;
+    if (!onRow(row)) break;
+  }
+  return rows;
+}
+
+int DBBase::RunRows(const std::string& sql, const std::function<bool(const DataRow&)>& onRow) {
+  if (!ConnectDB()) return -1;
+  try {
+    return ReadRows(Connection(), sql, onRow);
+  } catch (const Exception& e) {
+    g.ShowException(e);
+    return -1;
+  }
+}
+
 DataTable DBBase::Query(const std::string& sql) { return RunQuery(sql); }
 
 int DBBase::Exec(const std::string& sql) { return RunExec(sql); }
@@ -218,6 +250,11 @@ DataTable DBBase::Query(int n) { return Query(m_Statements.SqlString(n)); }
 
 DataTable DBBase::Query(int n, const TVarRecs& args) {
   return Query(m_Statements.SqlString(n, args));
+}
+
+int DBBase::QueryRows(int n, const TVarRecs& args,
+                      const std::function<bool(const DataRow&)>& onRow) {
+  return RunRows(m_Statements.SqlString(n, args), onRow);
 }
 
 int DBBase::Exec(int n) { return Exec(m_Statements.SqlString(n)); }

@@ -127,11 +127,6 @@ void SQLS::AddDocumentTexts() {
           "T_GoodsStorage X, T_GoodsShelf Z where X.idShelf = Z.id %0:s and X.Deleted = 0 and "
           "X.idGoods = A.id) order by A.id, A.T_Name, B.CreateDate, B.DepotCode, B.IOType, "
           "B.IOCount, B.IOPrice, B.idDepotDoc, B.idLine");
-  // Stores the summary's opening figures of goods: the rows "(goods id, warehouse id,
-  // 'period start', count, money, price)" joined by ",", each figure as its 64 bits.
-  SetBase(164,
-          "insert or replace into M_GoodsOpening (idGoods, idStorage, PeriodStart, "
-          "LastCountBits, LastMoneyBits, LastPriceBits) values %s");
   SetBase(56,
           "select C.id AS DepotID, C.CreateDate AS TDate, C.InvType, B.T_Code, B.T_Name AS "
           "GoodsName, B.GoodsSpecial,B.GoodsUnit,IOCount, IOPrice, IOCount*IOPrice AS TMoney,"

@@ -244,3 +244,11 @@ CREATE TRIGGER IF NOT EXISTS TR_GoodsOpening_ShelfDelete AFTER DELETE ON T_Goods
 BEGIN
   DELETE FROM M_GoodsOpening;
 END;
+
+-- A row here says that the opening figures of all warehouses were built from every
+-- movement on file; the programs build them once, when a file that has no such row is
+-- opened or upgraded, so that even the first summary of a month reads only its month.
+-- Later summaries keep them up to date as they go.
+CREATE TABLE IF NOT EXISTS M_GoodsOpeningBuilt (
+  Built INTEGER
+);
