@@ -206,9 +206,9 @@ bool TReportCollect::BuildFromRows() {
   const int rows = static_cast<int>(m_ReadRows.size());
   std::vector<_TRT_COLLECT_ITEM> items;
   std::vector<bool> moved;
-  // The openings of the period start and of the month the period ends in are kept, with
-  // those of every month start the rows pass, so that later runs read less.
-  m_Openings.emplace(m_StorageId, std::vector<double>{from, QUOR::GoodsOpenings::MonthStart(to)});
+  // The openings of the period start are kept, with those of every month start the rows
+  // pass, so that later runs read less.
+  m_Openings.emplace(m_StorageId, std::vector<double>{from});
   int currentGoods = -1;
   for (int i = 0; i < rows; ++i) {
     if (StopRequested()) return false;
