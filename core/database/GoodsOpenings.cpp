@@ -130,24 +130,40 @@ bool GoodsOpenings::Store(sqlite3* db) {
   return true;
 }
 
-void GoodsOpenings::Build(sqlite3* db) {
-  // Every movement is read, from the latest figures already stored on; the start of the
-  // current month is kept for every goods that moved before it.
-  const double month = MonthStart(DateTime::Now());
-  const std::string end = "9999-12-31 00:00:00";
-  const std::string sql = SQLS().SqlString(163, {" ", end, end, " ", 0});
-  GoodsOpenings openings(0, {month});
-  DBBase::ReadRows(db, sql, [&openings](const DataRow& row) {
-    if (Convert::ToInt32(row[cGoodsId]) != openings.m_GoodsId) {
-      if (openings.m_GoodsId != -1) openings.EndGoods();
-      openings.BeginGoods(row);
+void GoodsOpenings::ReadAll(sqlite3* db, const std::string& end) {
+  const std::string sql = SQLS().SqlString(163, {" ", end, end, " ", m_StorageId});
+  DBBase::ReadRows(db, sql, [this](const DataRow& row) {
+    if (Convert::ToInt32(row[cGoodsId]) != m_GoodsId) {
+      if (m_GoodsId != -1) EndGoods();
+      BeginGoods(row);
+      KeepStart();
     }
     if (!Convert::ToString(row[cDocument]).empty())
-      openings.Move(Convert::ToDateTime(row[cDate]), Convert::ToInt32(row[cIOType]),
-                    nz(Convert::ToDouble(row[cCount])), nz(Convert::ToDouble(row[cPrice])));
+      Move(Convert::ToDateTime(row[cDate]), Convert::ToInt32(row[cIOType]),
+           nz(Convert::ToDouble(row[cCount])), nz(Convert::ToDouble(row[cPrice])));
     return true;
   });
-  if (openings.m_GoodsId != -1) openings.EndGoods();
+  if (m_GoodsId != -1) EndGoods();
+}
+
+void GoodsOpenings::KeepStart() {
+  const double start = DateTime::EncodeDate(1, 1, 1);
+  if (m_Kept >= start) return;
+  m_Rows.push_back({m_GoodsId, start, m_Figures});
+  m_Kept = start;
+}
+
+void GoodsOpenings::Build(sqlite3* db) {
+  // First each goods' opening stock at its list price, kept as its figures on the first day
+  // of the calendar, so that the statement takes them with each goods instead of summing
+  // the goods' opening stock again for each of its movements.
+  GoodsOpenings starts(0, {});
+  starts.ReadAll(db, DayText(DateTime::EncodeDate(1, 1, 1)));
+  if (!starts.Store(db)) throw EDatabaseError(sqlite3_errmsg(db));
+  // Then every movement, from those figures (or later ones already stored) on; the start
+  // of the current month is kept for every goods that moved before it.
+  GoodsOpenings openings(0, {MonthStart(DateTime::Now())});
+  openings.ReadAll(db, "9999-12-31 00:00:00");
   if (!openings.Store(db)) throw EDatabaseError(sqlite3_errmsg(db));
 }
 

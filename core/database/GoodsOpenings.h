@@ -86,6 +86,12 @@ class GoodsOpenings {
     OpeningFigures figures;
   };
 
+  // Reads statement 163 for every movement before `end` (a date text), keeping each goods'
+  // figures at its start as well when none are stored.
+  void ReadAll(sqlite3* db, const std::string& end);
+  // Keeps the current goods' figures as those at the first day of the calendar, when no
+  // figures are stored for it.
+  void KeepStart();
   // Keeps the figures at `date` unless figures at that date or later are kept already; the
   // date counts as kept without a row when the goods has not moved since the last kept one.
   void Keep(double date);

@@ -98,9 +98,10 @@ TEST(DBAdditionsTest, OpeningAnOlderFileOfTheCurrentVersionBuildsThem) {
   vtest::ErrorCapture errors;
   const std::string kept = MaintainedRows();
   ASSERT_NE(kept.find("0.3|"), std::string::npos);  // the triggers kept the tables
-  // The summary's opening figures at the current month's start were built for the screw
-  // (the nut has no live opening-stock row, so no summary lists it).
-  ASSERT_EQ(QUOR::DBAccess().ExecScalar("select count(*) from M_GoodsOpening").AsInt32(), 1);
+  // The summary's opening figures were built for the screw, at the first day of the
+  // calendar and at the current month's start (the nut has no live opening-stock row, so
+  // no summary lists it).
+  ASSERT_EQ(QUOR::DBAccess().ExecScalar("select count(*) from M_GoodsOpening").AsInt32(), 2);
   database.CreateDatabase("older.db", kDocuments);
   RemoveAdditions(database.Folder() + "older.db");
   database.UseDatabase("older.db");
