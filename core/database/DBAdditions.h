@@ -31,9 +31,9 @@ class DBAdditions {
   static void BuildOpenings(sqlite3* db);
   // Called when a connection opens: a file of the current version that lacks an object
   // gets the script run, and one whose opening figures were not built gets them built, in
-  // one transaction of its own. A file that cannot take it (read
-  // only, locked, not of that structure) is left as it was: the statements that need an
-  // object then report what is missing.
+  // one transaction of its own. A file that cannot take it (read only, locked, not of that
+  // structure) is left as it was: the statements that need an object then report what is
+  // missing.
   static void CompleteOnOpen(sqlite3* db);
 };
 

@@ -20,7 +20,7 @@ struct OpeningFigures {
 // (0: all) and date, so that a summary reads only the movements after the latest of them.
 // Fed one warehouse's rows of statement 163 in order, it follows each goods' opening stock
 // through its movements and collects the figures at every date worth keeping: the start of
-// each month the goods moved in and the given points (a summary's period start and end).
+// each month the goods moved in and the given points (a summary's period start).
 class GoodsOpenings {
  public:
   // Columns of statement 163.
