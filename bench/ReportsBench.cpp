@@ -1,7 +1,7 @@
 // Times the whole run of both reports (statement, computation, rows ready for the tree) for
-// one month at three database sizes, and checks on each size that every goods' closing
-// stock of the month is its opening stock of the next. The databases are the statement
-// benchmark's, generated once under the temporary folder and reused.
+// one month at three database sizes, and the build of the summary's opening figures, and checks on
+// each size that every goods' closing stock of the month is its opening stock of the next. The
+// databases are the statement benchmark's, generated once under the temporary folder and reused.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,9 @@
 #include <string>
 
 #include "DBAccess.h"
+#include "DBAdditions.h"
+#include "DBConnection.h"
+#include "DBTransaction.h"
 #include "DateTime.h"
 #include "StockDataGenerator.h"
 #include "TGlobal.h"
@@ -89,9 +92,20 @@ double Milliseconds(const std::function<void()>& work) {
       .count();
 }
 
-// The summary of June once the opening figures of June are stored (the first run of a
-// month stores them); beside it the first run's time, the comparison with a full read of
-// the history, and the check that June closes where July opens.
+// Builds the opening figures of all warehouses as opening the file does when it has none.
+void BuildOpenings() {
+  QUOR::DBAccess db;
+  db.Exec("delete from M_GoodsOpening");
+  db.Exec("delete from M_GoodsOpeningBuilt");
+  QUOR::DBTransaction transaction;
+  QUOR::DBAdditions::BuildOpenings(QUOR::DBConnection::Current());
+  transaction.Commit();
+}
+
+// The summary of June: with no opening figures at all (every movement before June read);
+// as the program meets it on a file opened once (the opening figures built), timing the
+// build too; and once the run has stored its own (the timed iterations). Each is compared
+// with the full read bit for bit, and June's closing stock with July's opening stock.
 void SummaryMonth(benchmark::State& state, const std::string& file) {
   UseDatabase(file);
   QUOR::User admin(1);
@@ -102,16 +116,20 @@ void SummaryMonth(benchmark::State& state, const std::string& file) {
   report.m_DateFrom = kJune;
   report.m_DateTo = kJune + 29;
   db.Exec("delete from M_GoodsOpening");
-  state.counters["first_run_ms"] = Milliseconds([&report] { Run(report); });
+  state.counters["full_read_ms"] = Milliseconds([&report] { Run(report); });
   const std::vector<_TRT_COLLECT_ITEM> fullRead = report.Items();
+  state.counters["build_ms"] = Milliseconds(BuildOpenings);
+  state.counters["openings"] = db.ExecScalar("select count(*) from M_GoodsOpening").AsInt32();
+  state.counters["first_run_ms"] = Milliseconds([&report] { Run(report); });
+  int differences = Differences(report.Items(), fullRead);
   for (auto _ : state) Run(report);
   state.counters["rows"] = report.ItemCount();
-  state.counters["differing_from_full_read"] = Differences(report.Items(), fullRead);
-  // July from the stored June openings: its opening stock is June's closing stock.
+  state.counters["differing_from_full_read"] = differences + Differences(report.Items(), fullRead);
+  // July from the stored openings: its opening stock is June's closing stock.
   report.m_DateFrom = kJune + 30;
   report.m_DateTo = kJune + 60;
   Run(report);
-  int differences = fullRead.size() == report.Items().size() ? 0 : 1;
+  differences = fullRead.size() == report.Items().size() ? 0 : 1;
   for (size_t k = 0; differences == 0 && k < fullRead.size(); ++k) {
     const _TRT_COLLECT_ITEM& next = report.Items()[k];
     // The period's own arithmetic rounds a little differently from the opening's.

@@ -62,13 +62,9 @@ void TReportBase::ThreadProc() {
       // One read snapshot for the query and the figures stored from it: a document saved
       // meanwhile makes the store fail instead of keeping figures that miss it.
       QUOR::DBTransaction transaction;
-      QUOR::DataTable table;
-      if (!StopRequested()) {
-        QUOR::TableDocDetail entity;
-        table = entity.QueryList(StatementNumber(), StatementArgs());
-      }
-      complete = !StopRequested() && (table.ISNull() || BuildItems(table));
-      if (complete && !table.ISNull()) {
+      bool found = false;
+      complete = !StopRequested() && ReadItems(found) && !StopRequested();
+      if (complete && found) {
         m_Storing = true;
         if (StoreFigures()) transaction.Commit();
         m_Storing = false;
@@ -85,6 +81,13 @@ void TReportBase::ThreadProc() {
     return;
   }
   if (m_Notify.finished) m_Notify.finished(m_Kind);
+}
+
+bool TReportBase::ReadItems(bool& found) {
+  QUOR::TableDocDetail entity;
+  const QUOR::DataTable table = entity.QueryList(StatementNumber(), StatementArgs());
+  found = !table.ISNull();
+  return !found || BuildItems(table);
 }
 
 void TReportBase::ReportProgress(int index, int count) {

@@ -104,6 +104,9 @@ class TReportBase {
   // The statement of the run: its number and arguments, from the criteria.
   virtual int StatementNumber() const = 0;
   virtual QUOR::TVarRecs StatementArgs() const = 0;
+  // Runs the statement on this thread's connection and builds the result from its rows;
+  // `found`: the statement gave rows. False when the run was stopped.
+  virtual bool ReadItems(bool& found);
   // Builds the result from the query's rows; false when the run was stopped between rows.
   virtual bool BuildItems(const QUOR::DataTable& table) = 0;
   virtual void FreeItems() = 0;

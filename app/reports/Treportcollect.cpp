@@ -1,13 +1,12 @@
 #include "Treportcollect.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <utility>
 
 #include "Convert.h"
 #include "DBAccess.h"
+#include "DBConnection.h"
 #include "Dict.h"
 #include "LanguageText.h"
 #include "TGlobal.h"
@@ -23,27 +22,6 @@ const char* const kRowNames[] = {"SN",     "GName", "GSpecial", "GUnits", "LNum"
                                  "LMoney", "INum",  "IPrice",   "IMoney", "ONum", "OPrice",
                                  "OMoney", "TNum",  "TPrice",   "TMoney"};
 constexpr int kRowValueCount = 16;
-// Columns of statement 163.
-enum {
-  cGoodsId,
-  cName,
-  cUnit,
-  cListPrice,
-  cDocument,
-  cIOType,
-  cDate,
-  cCount,
-  cPrice,
-  cFirst,
-  cSpec,
-  cStoredStart,
-  cStoredCount,
-  cStoredMoney,
-  cStoredPrice
-};
-// Opening figures stored per statement, so that no statement text grows without bound.
-constexpr size_t kOpeningsPerStatement = 200;
-
 // The eight totals of the prints, in their order: last count and money, inbound, outbound,
 // closing; the money is count x average price, as the rows print it.
 std::vector<double> Totals(const std::vector<_TRT_COLLECT_ITEM>& items) {
@@ -84,35 +62,19 @@ void QuickSort(std::vector<TSortEntry>& a, int lo, int hi) {
   if (lo < j) QuickSort(a, lo, j);
 }
 
-// The stored figures keep a double's 64 bits as an integer, so they come back exactly.
-std::string Bits(double x) {
-  const int64_t bits = std::bit_cast<int64_t>(x);
-  // The smallest integer has no literal of its own: its digits alone do not fit.
-  return bits == INT64_MIN ? "(-9223372036854775807-1)" : std::to_string(bits);
-}
-double FromBits(const QUOR::Variant& value) {
-  return std::bit_cast<double>(Convert::ToInt64(value));
-}
-
-_TRT_COLLECT_ITEM NewItem(const QUOR::DataTable& table, int row) {
+// A goods' record as its first row begins it: its opening figures at the period start
+// before any movement of the rows, which the movements before the period then move on.
+_TRT_COLLECT_ITEM NewItem(const QUOR::DataRow& row) {
+  using Column = QUOR::GoodsOpenings;
   _TRT_COLLECT_ITEM item;
-  item.goodsId = Convert::ToInt32(table.GetCell(row, cGoodsId));
-  item.goodsName = Convert::ToString(table.GetCell(row, cName));
-  item.unitName = QUOR::Dict::GetWord(Convert::ToInt32(table.GetCell(row, cUnit)));
-  item.specification = Convert::ToString(table.GetCell(row, cSpec));
-  const double listPrice = TReportCollect::nz(Convert::ToDouble(table.GetCell(row, cListPrice)));
-  item.lastCount = TReportCollect::nz(Convert::ToDouble(table.GetCell(row, cFirst)));
-  item.lastPrice = listPrice;
-  item.lastMoney = TReportCollect::nz(item.lastCount * listPrice);
-  // Stored opening figures stand for every movement before their start.
-  if (!Convert::ToString(table.GetCell(row, cStoredStart)).empty()) {
-    item.lastCount = FromBits(table.GetCell(row, cStoredCount));
-    item.lastMoney = FromBits(table.GetCell(row, cStoredMoney));
-    item.lastPrice = FromBits(table.GetCell(row, cStoredPrice));
-  }
-  item.curCount = item.lastCount;
-  item.curMoney = item.lastMoney;
-  item.curPrice = item.lastPrice;
+  item.goodsId = Convert::ToInt32(row[Column::cGoodsId]);
+  item.goodsName = Convert::ToString(row[Column::cName]);
+  item.unitName = QUOR::Dict::GetWord(Convert::ToInt32(row[Column::cUnit]));
+  item.specification = Convert::ToString(row[Column::cSpec]);
+  const QUOR::OpeningFigures start = QUOR::GoodsOpenings::StartFigures(row);
+  item.lastCount = item.curCount = start.count;
+  item.lastMoney = item.curMoney = start.money;
+  item.lastPrice = item.curPrice = start.price;
   return item;
 }
 
@@ -126,7 +88,7 @@ TReportCollect::TReportCollect() {
 // The worker calls this object's builder: it must end before the object does.
 TReportCollect::~TReportCollect() { Stop(); }
 
-double TReportCollect::nz(double x) { return x >= -0.0000001 && x <= 0.0000001 ? 0 : x; }
+double TReportCollect::nz(double x) { return QUOR::GoodsOpenings::nz(x); }
 
 QUOR::TVarRecs TReportCollect::StatementArgs() const {
   const std::string storage =
@@ -140,14 +102,11 @@ QUOR::TVarRecs TReportCollect::StatementArgs() const {
 bool TReportCollect::ApplyMovement(_TRT_COLLECT_ITEM& item, int ioType, double date, double count,
                                    double price, double from, double to) {
   if (date < from) {
-    if (ioType == 0) {
-      item.lastCount = nz(item.lastCount + count);
-      item.lastMoney = nz(item.lastMoney + nz(count * price));
-      item.lastPrice = item.lastCount > 0.000001 ? nz(item.lastMoney / item.lastCount) : 0;
-    } else if (ioType == 1) {
-      item.lastCount = nz(item.lastCount - count);
-      item.lastMoney = nz(item.lastMoney - nz(count * item.lastPrice));
-    }
+    QUOR::OpeningFigures last{item.lastCount, item.lastMoney, item.lastPrice};
+    QUOR::GoodsOpenings::Apply(last, ioType, count, price);
+    item.lastCount = last.count;
+    item.lastMoney = last.money;
+    item.lastPrice = last.price;
     item.curCount = item.lastCount;
     item.curMoney = item.lastMoney;
     item.curPrice = item.lastPrice;
@@ -197,43 +156,84 @@ void TReportCollect::SortItems(std::vector<_TRT_COLLECT_ITEM>& items, int first,
   for (size_t k = 0; k < items.size(); ++k) items[k] = std::move(entries[k].item);
 }
 
+bool TReportCollect::ReadItems(bool& found) {
+  m_GoodsRows.clear();
+  m_ReadRows.clear();
+  QUOR::DBAccess db;
+  const int rows =
+      db.QueryRows(StatementNumber(), StatementArgs(), [this](const QUOR::DataRow& row) {
+        ReadRow(row);
+        return !StopRequested();
+      });
+  // A failed query (its error box shown) ends the run without result.
+  found = rows > 0;
+  const bool complete = !found || BuildFromRows();
+  m_GoodsRows.clear();
+  m_ReadRows.clear();
+  m_GoodsRows.shrink_to_fit();
+  m_ReadRows.shrink_to_fit();
+  return complete;
+}
+
 bool TReportCollect::BuildItems(const QUOR::DataTable& table) {
+  m_GoodsRows.clear();
+  m_ReadRows.clear();
+  int rows = 0;
+  int columns = 0;
+  for (const QUOR::DataRow& row : table.GetTableArray(rows, columns)) ReadRow(row);
+  return BuildFromRows();
+}
+
+void TReportCollect::ReadRow(const QUOR::DataRow& row) {
+  using Column = QUOR::GoodsOpenings;
+  const int goodsId = Convert::ToInt32(row[Column::cGoodsId]);
+  if (m_GoodsRows.empty() || Convert::ToInt32(m_GoodsRows.back()[Column::cGoodsId]) != goodsId)
+    m_GoodsRows.push_back(row);
+  TReadRow read{static_cast<int>(m_GoodsRows.size()) - 1, 0, false, 0, 0, 0};
+  read.document = !Convert::ToString(row[Column::cDocument]).empty();
+  if (read.document) {
+    read.ioType = Convert::ToInt32(row[Column::cIOType]);
+    read.date = Convert::ToDateTime(row[Column::cDate]);
+    read.count = nz(Convert::ToDouble(row[Column::cCount]));
+    read.price = nz(Convert::ToDouble(row[Column::cPrice]));
+  }
+  m_ReadRows.push_back(read);
+}
+
+bool TReportCollect::BuildFromRows() {
   const double from = std::floor(m_DateFrom);
   const double to = std::floor(m_DateTo) + 1;
-  const std::string start = PeriodStartText();
-  const int rows = table.RowCount();
+  const int rows = static_cast<int>(m_ReadRows.size());
   std::vector<_TRT_COLLECT_ITEM> items;
   std::vector<bool> moved;
-  m_NewOpenings.clear();
-  // The opening figures are complete once the goods' last row is read; they are kept for
-  // later runs unless they were read for this very start.
-  const auto closeItem = [&](_TRT_COLLECT_ITEM& item, bool stored) {
-    if (!stored)
-      m_NewOpenings.push_back({item.goodsId, item.lastCount, item.lastMoney, item.lastPrice});
-    CloseItem(item, m_PermitPrices);
-  };
+  // The openings of the period start are kept, with those of every month start the rows
+  // pass, so that later runs read less.
+  m_Openings.emplace(m_StorageId, std::vector<double>{from});
   int currentGoods = -1;
-  bool storedHere = false;
   for (int i = 0; i < rows; ++i) {
     if (StopRequested()) return false;
-    const int goodsId = Convert::ToInt32(table.GetCell(i, cGoodsId));
-    const bool hasDocument = !Convert::ToString(table.GetCell(i, cDocument)).empty();
-    if (goodsId != currentGoods) {
-      currentGoods = goodsId;
-      if (!items.empty()) closeItem(items.back(), storedHere);
-      items.push_back(NewItem(table, i));
+    const TReadRow& read = m_ReadRows[static_cast<size_t>(i)];
+    if (read.goods != currentGoods) {
+      currentGoods = read.goods;
+      if (!items.empty()) {
+        m_Openings->EndGoods();
+        CloseItem(items.back(), m_PermitPrices);
+      }
+      const QUOR::DataRow& first = m_GoodsRows[static_cast<size_t>(read.goods)];
+      items.push_back(NewItem(first));
       moved.push_back(false);
-      storedHere = Convert::ToString(table.GetCell(i, cStoredStart)) == start;
+      m_Openings->BeginGoods(first);
     }
-    if (!hasDocument) continue;
-    const bool inPeriod = ApplyMovement(items.back(), Convert::ToInt32(table.GetCell(i, cIOType)),
-                                        Convert::ToDateTime(table.GetCell(i, cDate)),
-                                        nz(Convert::ToDouble(table.GetCell(i, cCount))),
-                                        nz(Convert::ToDouble(table.GetCell(i, cPrice))), from, to);
-    if (inPeriod) moved.back() = true;
+    if (!read.document) continue;
+    if (ApplyMovement(items.back(), read.ioType, read.date, read.count, read.price, from, to))
+      moved.back() = true;
+    m_Openings->Move(read.date, read.ioType, read.count, read.price);
     ReportProgress(i, rows);
   }
-  if (!items.empty()) closeItem(items.back(), storedHere);
+  if (!items.empty()) {
+    m_Openings->EndGoods();
+    CloseItem(items.back(), m_PermitPrices);
+  }
   std::vector<_TRT_COLLECT_ITEM> result;
   result.reserve(items.size());
   for (size_t k = 0; k < items.size(); ++k)
@@ -245,21 +245,9 @@ bool TReportCollect::BuildItems(const QUOR::DataTable& table) {
 }
 
 bool TReportCollect::StoreFigures() {
-  QUOR::DBAccess db;
-  const std::string start = PeriodStartText();
-  for (size_t first = 0; first < m_NewOpenings.size(); first += kOpeningsPerStatement) {
-    std::string rows;
-    const size_t last = std::min(m_NewOpenings.size(), first + kOpeningsPerStatement);
-    for (size_t k = first; k < last; ++k) {
-      const TOpening& o = m_NewOpenings[k];
-      rows += (rows.empty() ? "(" : ",(") + std::to_string(o.goodsId) + "," +
-              std::to_string(m_StorageId) + ",'" + start + "'," + Bits(o.count) + "," +
-              Bits(o.money) + "," + Bits(o.price) + ")";
-    }
-    if (db.Exec(164, {rows}) < 0) return false;
-  }
-  m_NewOpenings.clear();
-  return true;
+  const bool stored = !m_Openings || m_Openings->Store(QUOR::DBConnection::Current());
+  m_Openings.reset();
+  return stored;
 }
 
 int TReportCollect::ColumnCount() const { return 16; }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "GoodsOpenings.h"
 #include "Treportbase.h"
 
 // One row of the stock summary: a goods' opening stock, its movements within the period
@@ -61,6 +63,8 @@ class TReportCollect : public TReportBase {
  protected:
   int StatementNumber() const override { return 163; }
   QUOR::TVarRecs StatementArgs() const override;
+  // Reads the statement's rows one at a time into a compact list, then builds the result.
+  bool ReadItems(bool& found) override;
   bool BuildItems(const QUOR::DataTable& table) override;
   void FreeItems() override { m_Items.clear(); }
   bool StoreFigures() override;
@@ -68,14 +72,24 @@ class TReportCollect : public TReportBase {
   std::vector<std::string> RowValues(int row) const override;
 
  private:
-  // A goods' opening figures at the period start, to be stored for later runs.
-  struct TOpening {
-    int goodsId;
+  // What the summary reads of a row of the statement; the goods' own columns stay in the
+  // first row of the goods.
+  struct TReadRow {
+    int goods;  // index into m_GoodsRows
+    int ioType;
+    bool document;
+    double date;
     double count;
-    double money;
     double price;
   };
 
+  void ReadRow(const QUOR::DataRow& row);
+  // Builds the result from the rows read; false when the run was stopped between rows.
+  bool BuildFromRows();
+
   std::vector<_TRT_COLLECT_ITEM> m_Items;
-  std::vector<TOpening> m_NewOpenings;
+  std::vector<QUOR::DataRow> m_GoodsRows;
+  std::vector<TReadRow> m_ReadRows;
+  // The opening figures that the run found worth keeping for later runs.
+  std::optional<QUOR::GoodsOpenings> m_Openings;
 };

@@ -4,6 +4,7 @@
 
 #include "DBAdditionsScript.h"
 #include "Exceptions.h"
+#include "GoodsOpenings.h"
 #include "TDBMainTain.h"
 
 namespace QUOR {
@@ -61,10 +62,23 @@ bool DBAdditions::Present(sqlite3* db) {
   return count == std::to_string(names.size());
 }
 
-void DBAdditions::Run(sqlite3* db) { Exec(db, Script()); }
+void DBAdditions::Run(sqlite3* db) {
+  Exec(db, Script());
+  BuildOpenings(db);
+}
+
+bool DBAdditions::OpeningsBuilt(sqlite3* db) {
+  return !FirstCell(db, "select 1 from M_GoodsOpeningBuilt limit 1").empty();
+}
+
+void DBAdditions::BuildOpenings(sqlite3* db) {
+  if (OpeningsBuilt(db)) return;
+  GoodsOpenings::Build(db);
+  Exec(db, "insert into M_GoodsOpeningBuilt (Built) values (1)");
+}
 
 void DBAdditions::CompleteOnOpen(sqlite3* db) {
-  if (Present(db)) return;
+  if (Present(db) && OpeningsBuilt(db)) return;
   const std::string version =
       FirstCell(db, "select T_KeyValue from T_SysConfig where T_KeyName = 'DBVersion'");
   if (version != std::to_string(TDBMainTain::kTargetVersion)) return;
@@ -72,7 +86,8 @@ void DBAdditions::CompleteOnOpen(sqlite3* db) {
   // waits and then finds the objects there.
   if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
   try {
-    if (!Present(db)) Run(db);
+    if (!Present(db)) Exec(db, Script());
+    BuildOpenings(db);
     Exec(db, "COMMIT");
   } catch (const EDatabaseError&) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -21,13 +21,19 @@ class DBAdditions {
   static std::vector<std::string> ObjectNames();
   // True when the file holds every object of the script.
   static bool Present(sqlite3* db);
-  // Runs the script on the connection, inside the caller's transaction. Throws
+  // Runs the script on the connection, inside the caller's transaction, then builds the
+  // stock summary's opening figures when the file has not had them built. Throws
   // EDatabaseError when a statement fails.
   static void Run(sqlite3* db);
+  // Whether the file's opening figures were built (a row in M_GoodsOpeningBuilt).
+  static bool OpeningsBuilt(sqlite3* db);
+  // Builds them, inside the caller's transaction, unless they were built.
+  static void BuildOpenings(sqlite3* db);
   // Called when a connection opens: a file of the current version that lacks an object
-  // gets the script run in one transaction of its own. A file that cannot take it (read
-  // only, locked, not of that structure) is left as it was: the statements that need an
-  // object then report what is missing.
+  // gets the script run, and one whose opening figures were not built gets them built, in
+  // one transaction of its own. A file that cannot take it (read only, locked, not of that
+  // structure) is left as it was: the statements that need an object then report what is
+  // missing.
   static void CompleteOnOpen(sqlite3* db);
 };
 

@@ -119,16 +119,22 @@ int RunText(const std::string& sql, DataTable* result) {
   return rows;
 }
 
-// Reads the first row of the query into `row`, which holds one Empty value per column
-// before the row is read.
-void ReadFirstRow(const std::string& sql, std::optional<DataRow>& row) {
-  sqlite3* db = Connection();
+// Prepares the first statement of the text (after the Jet dialect adapter).
+sqlite3_stmt* PrepareFirst(sqlite3* db, const std::string& sql) {
   RefuseNul(sql);
   const std::string text = JetDialect::Rewrite(sql);
   const char* tail = text.c_str();
   sqlite3_stmt* prepared = PrepareNext(db, tail);
   if (prepared == nullptr) EmptyCommand();
-  Statement statement(prepared);
+  return prepared;
+}
+
+// Reads the first row of the query into `row`, which holds one Empty value per column
+// before the row is read.
+void ReadFirstRow(const std::string& sql, std::optional<DataRow>& row) {
+  sqlite3* db = Connection();
+  Statement statement(PrepareFirst(db, sql));
+  sqlite3_stmt* prepared = statement.get();
   row.emplace(static_cast<size_t>(sqlite3_column_count(prepared)));
   const int rc = sqlite3_step(prepared);
   if (rc == SQLITE_DONE)
@@ -169,6 +175,34 @@ int DBBase::RunExec(const std::string& sql) {
   if (!ConnectDB()) return -1;
   try {
     return RunText(sql, nullptr);
+  } catch (const Exception& e) {
+    g.ShowException(e);
+    return -1;
+  }
+}
+
+int DBBase::ReadRows(sqlite3* db, const std::string& sql,
+                     const std::function<bool(const DataRow&)>& onRow) {
+  Statement statement(PrepareFirst(db, sql));
+  sqlite3_stmt* prepared = statement.get();
+  const std::vector<bool> dateColumns = DataTable::DateColumns(prepared);
+  DataRow row;
+  int rows = 0;
+  for (;;) {
+    const int rc = sqlite3_step(prepared);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) throw EDatabaseError(sqlite3_errmsg(db));
+    DataTable::ReadRow(prepared, dateColumns, row);
+    ++rows;
+    if (!onRow(row)) break;
+  }
+  return rows;
+}
+
+int DBBase::RunRows(const std::string& sql, const std::function<bool(const DataRow&)>& onRow) {
+  if (!ConnectDB()) return -1;
+  try {
+    return ReadRows(Connection(), sql, onRow);
   } catch (const Exception& e) {
     g.ShowException(e);
     return -1;
@@ -218,6 +252,11 @@ DataTable DBBase::Query(int n) { return Query(m_Statements.SqlString(n)); }
 
 DataTable DBBase::Query(int n, const TVarRecs& args) {
   return Query(m_Statements.SqlString(n, args));
+}
+
+int DBBase::QueryRows(int n, const TVarRecs& args,
+                      const std::function<bool(const DataRow&)>& onRow) {
+  return RunRows(m_Statements.SqlString(n, args), onRow);
 }
 
 int DBBase::Exec(int n) { return Exec(m_Statements.SqlString(n)); }

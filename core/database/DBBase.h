@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,14 @@ class DBBase {
   int Exec(int n, const TVarRecs& args);
   Variant ExecScalar(int n);
   Variant ExecScalar(int n, const TVarRecs& args);
+  // Runs query n and hands its rows, in order, one at a time to `onRow`, in one row object
+  // that is reused, so a long result is never held in memory; `onRow` returns false to stop
+  // reading. The number of rows handed over; -1 when the query failed (after the error box).
+  int QueryRows(int n, const TVarRecs& args, const std::function<bool(const DataRow&)>& onRow);
+  // The same on the given connection with a final statement text (before the Jet dialect
+  // adapter); throws EDatabaseError when the query fails.
+  static int ReadRows(sqlite3* db, const std::string& sql,
+                      const std::function<bool(const DataRow&)>& onRow);
   // One row by id: statement 0 with (table, id); n is not used. No row when the connection
   // fails; all-Empty values when no row has that id (after an error box).
   std::optional<DataRow> QueryRecord(int n, const TVarRecs& args);
@@ -64,6 +73,7 @@ class DBBase {
  private:
   int RunExec(const std::string& sql);
   DataTable RunQuery(const std::string& sql);
+  int RunRows(const std::string& sql, const std::function<bool(const DataRow&)>& onRow);
   static std::string TransactionText(const std::vector<std::string>& sqls);
 
   SQLS m_Statements;

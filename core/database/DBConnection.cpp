@@ -137,7 +137,10 @@ sqlite3* OpenFile(const std::string& path) {
   if (path.empty()) throw EDatabaseError("No database file is configured");
   RefuseEmptyFile(path);
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  // A connection belongs to one thread (see t_connection), so SQLite need not lock it on
+  // every call; sqlite3_interrupt from another thread takes no lock in either mode.
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   try {
     Check(db, rc, path);
     Configure(db, path);

@@ -109,14 +109,16 @@ void SQLS::AddDocumentTexts() {
       "B.idLine");
   // The summary's movements from the latest stored opening figures on: statement 63 for
   // every goods, with its opening figures at the latest start stored for the warehouse at
-  // or before the period start (columns 11 to 14, Null when none) and only the movements
-  // from that start on. Arguments: warehouse condition, period start, end of the period
-  // (excluded), category condition, warehouse id (0 for all).
+  // or before the period start (columns 11 to 14, Null when none; the opening stock is then
+  // not needed and not summed) and only the movements from that start on. Arguments: warehouse
+  // condition, period start, end of the period (excluded), category condition, warehouse id (0 for
+  // all).
   SetBase(163,
           "select A.id AS GoodsID, A.T_Name AS GoodsName, A.GoodsUnit, A.GoodsPrice, B.DepotCode "
-          "AS DepotCode, B.IOType, B.CreateDate, B.IOCount, B.IOPrice, (select sum(startCount) "
-          "from T_GoodsStorage X, T_GoodsShelf Z where X.idShelf = Z.id %0:s and X.Deleted = 0 "
-          "and X.idGoods = A.id) AS FirstCount, A.GoodsSpecial, O.PeriodStart, O.LastCountBits, "
+          "AS DepotCode, B.IOType, B.CreateDate, B.IOCount, B.IOPrice, CASE WHEN O.PeriodStart "
+          "IS NULL THEN (select sum(startCount) from T_GoodsStorage X, T_GoodsShelf Z where "
+          "X.idShelf = Z.id %0:s and X.Deleted = 0 and X.idGoods = A.id) END AS FirstCount, "
+          "A.GoodsSpecial, O.PeriodStart, O.LastCountBits, "
           "O.LastMoneyBits, O.LastPriceBits from (T_GoodsInfo A left join M_GoodsOpening O on "
           "O.idGoods = "
           "A.id and O.idStorage = %4:d and O.PeriodStart = (select max(P.PeriodStart) from "
@@ -127,11 +129,6 @@ void SQLS::AddDocumentTexts() {
           "T_GoodsStorage X, T_GoodsShelf Z where X.idShelf = Z.id %0:s and X.Deleted = 0 and "
           "X.idGoods = A.id) order by A.id, A.T_Name, B.CreateDate, B.DepotCode, B.IOType, "
           "B.IOCount, B.IOPrice, B.idDepotDoc, B.idLine");
-  // Stores the summary's opening figures of goods: the rows "(goods id, warehouse id,
-  // 'period start', count, money, price)" joined by ",", each figure as its 64 bits.
-  SetBase(164,
-          "insert or replace into M_GoodsOpening (idGoods, idStorage, PeriodStart, "
-          "LastCountBits, LastMoneyBits, LastPriceBits) values %s");
   SetBase(56,
           "select C.id AS DepotID, C.CreateDate AS TDate, C.InvType, B.T_Code, B.T_Name AS "
           "GoodsName, B.GoodsSpecial,B.GoodsUnit,IOCount, IOPrice, IOCount*IOPrice AS TMoney,"

@@ -19,6 +19,10 @@ bool IsDateTimeDecl(const char* decl) {
 DataTable::DataTable() : m_Storage(std::make_shared<Storage>()) {}
 
 Variant DataTable::ReadColumn(sqlite3_stmt* statement, int column) {
+  return ReadColumn(statement, column, IsDateTimeDecl(sqlite3_column_decltype(statement, column)));
+}
+
+Variant DataTable::ReadColumn(sqlite3_stmt* statement, int column, bool dateColumn) {
   switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER:
       return Variant(static_cast<int64_t>(sqlite3_column_int64(statement, column)));
@@ -30,12 +34,27 @@ Variant DataTable::ReadColumn(sqlite3_stmt* statement, int column) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
       const int size = sqlite3_column_bytes(statement, column);
       std::string value(text ? text : "", static_cast<size_t>(size));
-      if (IsDateTimeDecl(sqlite3_column_decltype(statement, column))) {
+      if (dateColumn) {
         if (auto date = DateTime::Parse(value)) return Variant::FromDate(*date);
       }
       return Variant(std::move(value));
     }
   }
+}
+
+std::vector<bool> DataTable::DateColumns(sqlite3_stmt* statement) {
+  std::vector<bool> dates;
+  const int columns = sqlite3_column_count(statement);
+  for (int c = 0; c < columns; ++c)
+    dates.push_back(IsDateTimeDecl(sqlite3_column_decltype(statement, c)));
+  return dates;
+}
+
+void DataTable::ReadRow(sqlite3_stmt* statement, const std::vector<bool>& dateColumns,
+                        DataRow& row) {
+  row.resize(dateColumns.size());
+  for (size_t c = 0; c < dateColumns.size(); ++c)
+    row[c] = ReadColumn(statement, static_cast<int>(c), dateColumns[c]);
 }
 
 bool DataTable::FillData(sqlite3_stmt* statement) {
@@ -47,6 +66,7 @@ bool DataTable::FillData(sqlite3_stmt* statement) {
     storage->columnNames.emplace_back(name ? name : "");
   }
   m_Storage = storage;
+  const std::vector<bool> dateColumns = DateColumns(statement);
   for (;;) {
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_DONE) break;
@@ -55,8 +75,7 @@ bool DataTable::FillData(sqlite3_stmt* statement) {
       throw EDatabaseError(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     }
     DataRow row;
-    row.reserve(static_cast<size_t>(columns));
-    for (int c = 0; c < columns; ++c) row.push_back(ReadColumn(statement, c));
+    ReadRow(statement, dateColumns, row);
     storage->rows.push_back(std::move(row));
   }
   return !storage->rows.empty();

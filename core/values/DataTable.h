@@ -41,6 +41,13 @@ class DataTable {
   // Reads one column of the statement's current row. Columns declared DATETIME whose text
   // is a date come back as date Variants.
   static Variant ReadColumn(sqlite3_stmt* statement, int column);
+  // The same with the column's declared type looked up beforehand (DateColumns): a
+  // statement's declared types do not change between its rows.
+  static Variant ReadColumn(sqlite3_stmt* statement, int column, bool dateColumn);
+  // For every column of the statement, whether it is declared DATETIME (or DATE).
+  static std::vector<bool> DateColumns(sqlite3_stmt* statement);
+  // Reads the statement's current row into `row`, one value per column.
+  static void ReadRow(sqlite3_stmt* statement, const std::vector<bool>& dateColumns, DataRow& row);
 
  private:
   struct Storage {

@@ -188,6 +188,9 @@ END;
 -- of them at or before its own start and reads only the movements after it. Whatever could
 -- change them takes them away: a movement of the goods those after its date, a change to
 -- the goods' opening stock or list price all of the goods', a change to the shelves all.
+-- The rows live in their key's own order (no row ids): a file holds about one per goods and
+-- month, which are written in one pass and found by their key. (Files made before keep the
+-- table with row ids, which works the same.)
 CREATE TABLE IF NOT EXISTS M_GoodsOpening (
   idGoods INTEGER,
   idStorage INTEGER,
@@ -196,7 +199,7 @@ CREATE TABLE IF NOT EXISTS M_GoodsOpening (
   LastMoneyBits INTEGER,
   LastPriceBits INTEGER,
   PRIMARY KEY (idGoods, idStorage, PeriodStart)
-);
+) WITHOUT ROWID;
 
 CREATE TRIGGER IF NOT EXISTS TR_GoodsOpening_MoveInsert AFTER INSERT ON M_GoodsMove
 BEGIN
@@ -244,3 +247,11 @@ CREATE TRIGGER IF NOT EXISTS TR_GoodsOpening_ShelfDelete AFTER DELETE ON T_Goods
 BEGIN
   DELETE FROM M_GoodsOpening;
 END;
+
+-- A row here says that the opening figures of all warehouses were built from every
+-- movement on file; the programs build them once, when a file that has no such row is
+-- opened or upgraded, so that even the first summary of a month reads only its month.
+-- Later summaries keep them up to date as they go.
+CREATE TABLE IF NOT EXISTS M_GoodsOpeningBuilt (
+  Built INTEGER
+);

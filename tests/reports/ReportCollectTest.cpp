@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "DBAccess.h"
+#include "DBAdditions.h"
+#include "DBConnection.h"
+#include "DBTransaction.h"
 #include "DateTime.h"
 #include "ReportDatabase.h"
 #include "TestSupport.h"
@@ -97,48 +100,96 @@ TEST_F(ReportCollectTest, ClosingStockOfAMonthIsTheOpeningStockOfTheNext) {
   EXPECT_NEAR(april[4].inCount, 100, 1e-9) << "April 1 at 00:00:00 lies in April";
 }
 
-TEST_F(ReportCollectTest, StoredOpeningsGiveTheFullReadsFiguresAndGoWithABackDatedMovement) {
-  QUOR::DBAccess db;
-  const auto openings = [&db](const std::string& where) {
-    return db.ExecScalar("select count(*) from M_GoodsOpening where " + where).AsInt32();
-  };
-  Month(2024, 4);
-  vtest::ReportDatabase::Run(m_Report);
-  const std::vector<_TRT_COLLECT_ITEM> fullRead = m_Report.Items();
-  EXPECT_EQ(openings("PeriodStart = '2024-04-01 00:00:00' and idStorage = 0"), 5);
-  db.Exec("delete from M_GoodsOpening");
-  Month(2024, 3);
-  vtest::ReportDatabase::Run(m_Report);
-  EXPECT_EQ(openings("PeriodStart = '2024-03-01 00:00:00'"), 5);
-  // April from the openings of March 1 and March's movements: the same to the last bit.
-  Month(2024, 4);
-  vtest::ReportDatabase::Run(m_Report);
-  ASSERT_EQ(m_Report.Items().size(), fullRead.size());
-  for (size_t k = 0; k < fullRead.size(); ++k) {
-    const _TRT_COLLECT_ITEM& a = m_Report.Items()[k];
-    const _TRT_COLLECT_ITEM& b = fullRead[k];
-    EXPECT_EQ(std::vector<double>({a.lastCount, a.lastPrice, a.lastMoney, a.curCount, a.curPrice,
-                                   a.curMoney, a.inMoney, a.outMoney}),
-              std::vector<double>({b.lastCount, b.lastPrice, b.lastMoney, b.curCount, b.curPrice,
-                                   b.curMoney, b.inMoney, b.outMoney}))
-        << b.goodsName;
+// Every figure of a run, bit for bit, with the goods.
+std::vector<std::vector<double>> Figures(const std::vector<_TRT_COLLECT_ITEM>& items) {
+  std::vector<std::vector<double>> figures;
+  for (const _TRT_COLLECT_ITEM& a : items)
+    figures.push_back({static_cast<double>(a.goodsId), a.lastCount, a.lastPrice, a.lastMoney,
+                       a.inCount, a.inPrice, a.inMoney, a.outCount, a.outPrice, a.outMoney,
+                       a.curCount, a.curPrice, a.curMoney});
+  return figures;
+}
+
+class ReportCollectOpeningsTest : public ReportCollectTest {
+ protected:
+  // The figures of February to May 2024, each read from the first movement on.
+  void SetUp() override {
+    for (int month = 2; month <= 5; ++month) {
+      m_Door.Exec("delete from M_GoodsOpening");
+      m_FullReads.push_back(RunMonth(month));
+    }
   }
-  // An inbound of 螺丝 in February takes its later openings away; March counts it.
-  db.Exec(
+
+  std::vector<std::vector<double>> RunMonth(int month) {
+    Month(2024, month);
+    vtest::ReportDatabase::Run(m_Report);
+    return Figures(m_Report.Items());
+  }
+
+  void ExpectFullReads() {
+    for (int month = 2; month <= 5; ++month)
+      EXPECT_EQ(RunMonth(month), m_FullReads[static_cast<size_t>(month - 2)]) << month;
+  }
+
+  int Openings(const std::string& where) {
+    return m_Door.ExecScalar("select count(*) from M_GoodsOpening where " + where).AsInt32();
+  }
+
+  QUOR::DBAccess m_Door;
+  std::vector<std::vector<std::vector<double>>> m_FullReads;
+};
+
+// One long read keeps the openings of every month start it passes for each goods that
+// moved before it; every month then gives the full read's figures to the last bit.
+TEST_F(ReportCollectOpeningsTest, ALongReadKeepsEveryMonthStartItPasses) {
+  m_Door.Exec("delete from M_GoodsOpening");
+  RunMonth(5);
+  // 螺丝 moved on February 10, March 1 and 15 and April 1: March, April and May.
+  EXPECT_EQ(Openings("idGoods = 1 and idStorage = 0"), 3);
+  EXPECT_EQ(Openings("idGoods = 1 and PeriodStart = '2024-03-01 00:00:00'"), 1);
+  // apple never moved: its opening stock needs no reading.
+  EXPECT_EQ(Openings("idGoods = 3"), 0);
+  ExpectFullReads();
+}
+
+// Opening a file whose openings were not built builds them from every movement.
+TEST_F(ReportCollectOpeningsTest, BuiltOpeningsGiveTheFullReadsFigures) {
+  m_Door.Exec("delete from M_GoodsOpening");
+  m_Door.Exec("delete from M_GoodsOpeningBuilt");
+  {
+    QUOR::DBTransaction transaction;
+    QUOR::DBAdditions::BuildOpenings(QUOR::DBConnection::Current());
+    transaction.Commit();
+  }
+  EXPECT_TRUE(QUOR::DBAdditions::OpeningsBuilt(QUOR::DBConnection::Current()));
+  EXPECT_EQ(Openings("idGoods = 1 and PeriodStart = '2024-04-01 00:00:00'"), 1);
+  ExpectFullReads();
+}
+
+// A back-dated movement takes the later openings of its own goods away, and the next run
+// reads that goods' movements from its latest opening before the date.
+TEST_F(ReportCollectOpeningsTest, ABackDatedMovementClearsOnlyItsGoodsLaterOpenings) {
+  RunMonth(5);
+  const int others = Openings("idGoods <> 1");
+  ASSERT_GT(others, 0);
+  // An inbound of 螺丝 on March 20.
+  m_Door.Exec(
       "INSERT INTO T_DepotDoc (id, T_Code, idCompany, iduser, CreateDate, IOType, InvType, "
-      "Deleted) VALUES (7, 'D7', 1, 1, '2024-02-20 09:00:00', 0, 11, 0)");
-  db.Exec(
+      "Deleted) VALUES (7, 'D7', 1, 1, '2024-03-20 09:00:00', 0, 11, 0)");
+  m_Door.Exec(
       "INSERT INTO T_DocumentList (idDepotDoc, idGoods, idShelf, IOCount, IOPrice, Deleted) "
       "VALUES (7, 1, 1, 10, 3, 0)");
-  EXPECT_EQ(openings("idGoods = 1"), 0);
-  EXPECT_EQ(openings("idGoods = 2"), 2);
-  Month(2024, 3);
-  vtest::ReportDatabase::Run(m_Report);
+  EXPECT_EQ(Openings("idGoods = 1 and PeriodStart > '2024-03-20'"), 0);
+  EXPECT_EQ(Openings("idGoods = 1 and PeriodStart = '2024-03-01 00:00:00'"), 1);
+  EXPECT_EQ(Openings("idGoods <> 1"), others);
+  const std::vector<std::vector<double>> april = RunMonth(4);
+  m_Door.Exec("delete from M_GoodsOpening");
+  EXPECT_EQ(RunMonth(4), april);
   EXPECT_NEAR(m_Report.Items()[4].lastCount, 30, 1e-9);
-  EXPECT_NEAR(m_Report.Items()[4].lastMoney, 90, 1e-9);
   // A changed opening stock takes all of the goods' openings away.
-  db.Exec("UPDATE T_GoodsStorage SET StartCount = 5 WHERE idGoods = 2 AND idShelf = 2");
-  EXPECT_EQ(openings("idGoods = 2"), 0);
+  ASSERT_GT(Openings("idGoods = 2"), 0);
+  m_Door.Exec("UPDATE T_GoodsStorage SET StartCount = 5 WHERE idGoods = 2 AND idShelf = 2");
+  EXPECT_EQ(Openings("idGoods = 2"), 0);
 }
 
 TEST_F(ReportCollectTest, FiltersNarrowTheGoodsAndTheirMovements) {

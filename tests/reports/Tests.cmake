@@ -21,4 +21,4 @@ list(APPEND REPORTS_TEST_SOURCES
 list(APPEND REPORTS_TEST_LIBRARIES vantryreporttestsupport)
 # The tests that start report workers, run again in the ThreadSanitizer build.
 set(REPORTS_THREAD_TESTS
-  "ReportThreadTest.*:ReportCollectTest.*:ReportDetailListTest.*:ReportWorkbookTest.*")
+  "ReportThreadTest.*:ReportCollectTest.*:ReportCollectOpeningsTest.*:ReportDetailListTest.*:ReportWorkbookTest.*")

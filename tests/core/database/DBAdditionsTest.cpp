@@ -61,7 +61,9 @@ std::string MaintainedRows() {
   std::string text;
   for (const char* sql :
        {"select * from M_GoodsIOSum order by idGoods", "select * from M_GoodsMove order by idLine",
-        "select * from M_GoodsStartSum order by idGoods"}) {
+        "select * from M_GoodsStartSum order by idGoods",
+        "select * from M_GoodsOpening order by idGoods, idStorage, PeriodStart",
+        "select * from M_GoodsOpeningBuilt"}) {
     const QUOR::DataTable rows = db.Query(sql);
     for (int r = 0; r < rows.RowCount(); ++r) {
       for (int c = 0; c < rows.ColumnCount(); ++c)
@@ -96,6 +98,10 @@ TEST(DBAdditionsTest, OpeningAnOlderFileOfTheCurrentVersionBuildsThem) {
   vtest::ErrorCapture errors;
   const std::string kept = MaintainedRows();
   ASSERT_NE(kept.find("0.3|"), std::string::npos);  // the triggers kept the tables
+  // The summary's opening figures were built for the screw, at the first day of the
+  // calendar and at the current month's start (the nut has no live opening-stock row, so
+  // no summary lists it).
+  ASSERT_EQ(QUOR::DBAccess().ExecScalar("select count(*) from M_GoodsOpening").AsInt32(), 2);
   database.CreateDatabase("older.db", kDocuments);
   RemoveAdditions(database.Folder() + "older.db");
   database.UseDatabase("older.db");

@@ -232,8 +232,10 @@ TEST_F(DBMainTainTest, Version100WithDataPassesTo106InOneRun) {
   // The maintained tables are filled from the document's two lines and the two goods'
   // opening stock.
   counts["M_GoodsIOSum"] = counts["M_GoodsMove"] = counts["M_GoodsStartSum"] = "2";
-  // The summary's opening figures come with its runs.
-  counts["M_GoodsOpening"] = "0";
+  // The summary's opening figures are built once: both goods' at the first day of the
+  // calendar and at the current month's start.
+  counts["M_GoodsOpening"] = "4";
+  counts["M_GoodsOpeningBuilt"] = "1";
   EXPECT_EQ(old.RowCounts(), counts);
   EXPECT_EQ(old.Rows("select idGoods, ICount, OCount from M_GoodsIOSum order by idGoods"),
             (std::vector<std::vector<std::string>>{{"1", "10.0", "NULL"}, {"2", "5.0", "NULL"}}));
