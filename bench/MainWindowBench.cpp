@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QTabBar>
 #include <QTimer>
+#include <QTreeView>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -20,11 +22,18 @@
 #include <string>
 
 #include "DBAccess.h"
+#include "ListFillers.h"
 #include "StockDataGenerator.h"
+#include "TCompany.h"
+#include "TCompanyTreeModel.h"
+#include "TDepotDoc.h"
+#include "TDocumentListModel.h"
 #include "TGlobal.h"
 #include "TGoods.h"
 #include "TGoodsListModel.h"
+#include "TListLoader.h"
 #include "TTimeListModel.h"
+#include "TTreeNodeModel.h"
 #include "User.h"
 #include "frmMain.h"
 
@@ -102,6 +111,16 @@ TMainForm* MainWindow() {
   return mainWindow.get();
 }
 
+// Runs the GUI thread's events for the time given.
+void RunEventsFor(std::chrono::milliseconds time) {
+  QElapsedTimer clock;
+  clock.start();
+  QTimer tick;
+  tick.start(50);
+  while (clock.elapsed() < time.count())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 double ThreadCpuMs() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -146,11 +165,18 @@ class GuiGapWatch {
   double m_LongestCpu = 0;
 };
 
+// Argument 0: each refresh right after the one before, so the loader reuses the room of the
+// lists it freed; 1: each refresh after the loader has been idle long enough to return that
+// room to the system, as before every refresh when it did so at once.
 void BM_RefreshToGoodsListShown(benchmark::State& state) {
   TMainForm* main = MainWindow();
   GuiGapWatch gaps;
   double untilIdle = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    if (state.range(0) == 1)
+      RunEventsFor(TListLoader::kReturnMemoryAfter + std::chrono::seconds(2));
+    state.ResumeTiming();
     bool shown = false;
     const auto connection = QObject::connect(
         main->m_GoodsListModel, &QAbstractItemModel::modelReset, [&shown] { shown = true; });
@@ -172,12 +198,8 @@ void BM_RefreshToGoodsListShown(benchmark::State& state) {
   state.counters["rows"] = main->m_GoodsListModel->rowCount();
 }
 
-// The document tree's refresh (a month selected): the whole time list reloads, then the
-// month's documents.
-void BM_RefreshDocumentTree(benchmark::State& state) {
-  TMainForm* main = MainWindow();
-  main->tsFuncListSet->setCurrentIndex(1);
-  main->WaitForLists(600000);
+// A refresh until every list is in, with the longest GUI gap.
+void TimeRefreshes(benchmark::State& state, TMainForm* main) {
   GuiGapWatch gaps;
   for (auto _ : state) {
     gaps.Start();
@@ -187,9 +209,64 @@ void BM_RefreshDocumentTree(benchmark::State& state) {
     gaps.Stop();
   }
   gaps.Report(state);
+}
+
+// The document tree's refresh (a month selected): the whole time list reloads, then the
+// month's documents.
+void BM_RefreshDocumentTree(benchmark::State& state) {
+  TMainForm* main = MainWindow();
+  main->tsFuncListSet->setCurrentIndex(1);
+  main->WaitForLists(600000);
+  TimeRefreshes(state, main);
   state.counters["nodes"] = main->m_DocumentTreeModel->NodeCount();
+  state.counters["rows"] = main->m_PeriodListModel->rowCount();
   main->tsFuncListSet->setCurrentIndex(0);
   main->WaitForLists(600000);
+}
+
+// The company view's refresh (the first company selected): the company tree with every
+// document reloads, then the company's documents.
+void BM_RefreshCompanyView(benchmark::State& state) {
+  TMainForm* main = MainWindow();
+  main->tsFuncListSet->setCurrentIndex(2);
+  const int node = main->m_CompanyTreeModel->FindNode(1, true);
+  main->vtCompanys->selectionModel()->setCurrentIndex(main->m_CompanyTreeModel->IndexOfNode(node),
+                                                      QItemSelectionModel::ClearAndSelect);
+  main->WaitForLists(600000);
+  TimeRefreshes(state, main);
+  state.counters["nodes"] = main->m_CompanyTreeModel->NodeCount();
+  state.counters["rows"] = main->m_CompanyListModel->rowCount();
+  main->tsFuncListSet->setCurrentIndex(0);
+  main->WaitForLists(600000);
+}
+
+// What the two change handlers read on the GUI thread before their lists moved to the
+// loader: the time the thread was blocked by each.
+void BM_PeriodListOnGuiThread(benchmark::State& state) {
+  TMainForm* main = MainWindow();
+  const double month = main->m_DocumentTreeModel->Record(1).CreateDate;
+  TDocumentListModel model;
+  for (auto _ : state) {
+    std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
+    int count = 0;
+    TDepotDoc::GetDocumentList(documents, count, month, false);
+    FillDocumentList(documents, -1, shown);
+    model.SetRecords(std::move(shown));
+  }
+  state.counters["rows"] = model.rowCount();
+}
+
+void BM_CompanyListOnGuiThread(benchmark::State& state) {
+  TDocumentListModel model;
+  for (auto _ : state) {
+    TCompany company(1);
+    std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
+    int count = 0;
+    company.GetDocumentList(documents, count);
+    FillDocumentList(documents, -1, shown);
+    model.SetRecords(std::move(shown));
+  }
+  state.counters["rows"] = model.rowCount();
 }
 
 // The heap in use in MiB: what malloc handed out and has not got back.
@@ -216,6 +293,10 @@ void BM_MemoryAboveEmptyWindow(benchmark::State& state) {
   state.counters["empty_window_MiB"] = empty / 1024.0;
   state.counters["above_empty_MiB"] = (ResidentKiB() - empty) / 1024.0;
   state.counters["anon_above_empty_MiB"] = (ResidentKiB("RssAnon:") - emptyAnon) / 1024.0;
+  // Once the loaders have been idle long enough to return the room of the lists they freed.
+  RunEventsFor(TListLoader::kReturnMemoryAfter + std::chrono::seconds(2));
+  state.counters["idle_above_empty_MiB"] = (ResidentKiB() - empty) / 1024.0;
+  state.counters["idle_anon_above_empty_MiB"] = (ResidentKiB("RssAnon:") - emptyAnon) / 1024.0;
   // Of the heap: the database connections' share (page caches and statements).
   state.counters["heap_above_empty_MiB"] = HeapInUseMiB() - emptyHeap;
   state.counters["sqlite_above_empty_MiB"] = sqlite3_memory_used() / 1048576.0 - emptySqlite;
@@ -247,10 +328,22 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("L/refresh_to_goods_list_shown", BM_RefreshToGoodsListShown)
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime()
+      ->ArgName("after_idle")
+      ->Arg(0)
+      ->Arg(1)
       ->Iterations(5);
   benchmark::RegisterBenchmark("L/refresh_document_tree", BM_RefreshDocumentTree)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(3);
+  benchmark::RegisterBenchmark("L/period_list_on_gui_thread", BM_PeriodListOnGuiThread)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(0.5);
+  benchmark::RegisterBenchmark("L/refresh_company_view", BM_RefreshCompanyView)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
+  benchmark::RegisterBenchmark("L/company_list_on_gui_thread", BM_CompanyListOnGuiThread)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(0.5);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -83,8 +83,11 @@ bool TListLoader::WaitIdle(int milliseconds) {
   // beside the worker.
   QTimer tick;
   tick.start(10);
+  // The user's input waits meanwhile: a command that waits for its list runs to its end
+  // before the next one starts.
   while (!IsIdle() && clock.elapsed() < milliseconds)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
+                                    QEventLoop::ExcludeUserInputEvents);
   return IsIdle();
 }
 
@@ -92,11 +95,22 @@ void TListLoader::Run() {
   // The worker's own database object keeps its connection open from one request to the next.
   QUOR::DBAccess database;
   std::unique_lock<std::mutex> lock(m_Mutex);
+  const auto hasWork = [this] { return m_Stopping || !m_Jobs.empty() || !m_Spent.empty(); };
+  bool memoryToReturn = false;
   for (;;) {
-    m_Wake.wait(lock, [this] { return m_Stopping || !m_Jobs.empty() || !m_Spent.empty(); });
+    if (!memoryToReturn) {
+      m_Wake.wait(lock, hasWork);
+    } else if (!m_Wake.wait_for(lock, kReturnMemoryAfter, hasWork)) {
+      lock.unlock();
+      ReturnFreedMemory();
+      lock.lock();
+      memoryToReturn = false;
+      continue;
+    }
     if (m_Stopping) break;
     if (!m_Spent.empty()) {
       ReleaseSpent(lock);
+      memoryToReturn = true;
       continue;
     }
     Job job = std::move(m_Jobs.front());
@@ -135,7 +149,6 @@ void TListLoader::ReleaseSpent(std::unique_lock<std::mutex>& lock) {
   lock.unlock();
   const int count = static_cast<int>(spent.size());
   spent.clear();
-  ReturnFreedMemory();
   m_SpentCount -= count;
   lock.lock();
 }
