@@ -22,6 +22,7 @@
 #include <string>
 
 #include "DBAccess.h"
+#include "DesignedStatements.h"
 #include "ListFillers.h"
 #include "StockDataGenerator.h"
 #include "TCompany.h"
@@ -32,6 +33,7 @@
 #include "TGoods.h"
 #include "TGoodsListModel.h"
 #include "TListLoader.h"
+#include "TStorage.h"
 #include "TTimeListModel.h"
 #include "TTreeNodeModel.h"
 #include "User.h"
@@ -97,6 +99,21 @@ void BM_GoodsListCall(benchmark::State& state) {
     rows = list.size();
   }
   state.counters["rows"] = static_cast<double>(rows);
+}
+
+// The status bar's stock value (statement 60), and the same figure by the statement's
+// designed text, which sums every line of the stock.
+void BM_StockValue(benchmark::State& state) {
+  double value = 0;
+  for (auto _ : state) value = TStorage::GetStorageTotalMoney();
+  state.counters["value"] = value;
+}
+
+void BM_StockValueDesigned(benchmark::State& state) {
+  const std::string sql = QUOR::Format(vtest::kDesigned60, {"GoodsPrice"});
+  double value = 0;
+  for (auto _ : state) value = GuiDatabase()->Query(sql).GetCell(0, 0).AsDouble();
+  state.counters["value"] = value;
 }
 
 // The window goes before the application object.
@@ -325,6 +342,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("L/goods_list_call", BM_GoodsListCall)
       ->Unit(benchmark::kMillisecond)
       ->MinTime(0.5);
+  benchmark::RegisterBenchmark("L/60_stock_value", BM_StockValue)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(0.5);
+  benchmark::RegisterBenchmark("L/60_stock_value_designed", BM_StockValueDesigned)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
   benchmark::RegisterBenchmark("L/refresh_to_goods_list_shown", BM_RefreshToGoodsListShown)
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime()

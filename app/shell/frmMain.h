@@ -302,7 +302,7 @@ class TMainForm : public QMainWindow {
   int m_GoodsShown = -1;
   unsigned char m_ByDay = 0;
   TListLoader* m_Loader;
-  // The stock value reads every line on a worker of its own, so that no list waits for it.
+  // The stock value loads on a worker of its own, so that no list waits for it.
   TListLoader* m_StockLoader;
   // The category whose goods list a refresh asked for ahead of its goods tree.
   std::optional<int> m_GoodsListAhead;
