@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -189,6 +190,11 @@ void BM_RefreshToGoodsListShown(benchmark::State& state) {
   TMainForm* main = MainWindow();
   GuiGapWatch gaps;
   double untilIdle = 0;
+  // The first refresh timed comes right after another one too.
+  if (state.range(0) == 0) {
+    main->tbRefreshClick();
+    main->WaitForLists(600000);
+  }
   for (auto _ : state) {
     state.PauseTiming();
     if (state.range(0) == 1)
@@ -215,8 +221,15 @@ void BM_RefreshToGoodsListShown(benchmark::State& state) {
   state.counters["rows"] = main->m_GoodsListModel->rowCount();
 }
 
-// A refresh until every list is in, with the longest GUI gap.
-void TimeRefreshes(benchmark::State& state, TMainForm* main) {
+// Refreshes of the view that the tab shows with its node chosen by select (the tab's first
+// node when none), until every list is in, with the longest GUI gap; then back to the goods.
+void TimeRefreshesOfTab(benchmark::State& state, int tab,
+                        const std::function<void(TMainForm*)>& select,
+                        const std::function<void(TMainForm*)>& count) {
+  TMainForm* main = MainWindow();
+  main->tsFuncListSet->setCurrentIndex(tab);
+  if (select) select(main);
+  main->WaitForLists(600000);
   GuiGapWatch gaps;
   for (auto _ : state) {
     gaps.Start();
@@ -226,64 +239,62 @@ void TimeRefreshes(benchmark::State& state, TMainForm* main) {
     gaps.Stop();
   }
   gaps.Report(state);
+  count(main);
+  main->tsFuncListSet->setCurrentIndex(0);
+  main->WaitForLists(600000);
 }
 
 // The document tree's refresh (a month selected): the whole time list reloads, then the
 // month's documents.
 void BM_RefreshDocumentTree(benchmark::State& state) {
-  TMainForm* main = MainWindow();
-  main->tsFuncListSet->setCurrentIndex(1);
-  main->WaitForLists(600000);
-  TimeRefreshes(state, main);
-  state.counters["nodes"] = main->m_DocumentTreeModel->NodeCount();
-  state.counters["rows"] = main->m_PeriodListModel->rowCount();
-  main->tsFuncListSet->setCurrentIndex(0);
-  main->WaitForLists(600000);
+  TimeRefreshesOfTab(state, 1, nullptr, [&state](TMainForm* main) {
+    state.counters["nodes"] = main->m_DocumentTreeModel->NodeCount();
+    state.counters["rows"] = main->m_PeriodListModel->rowCount();
+  });
 }
 
 // The company view's refresh (the first company selected): the company tree with every
 // document reloads, then the company's documents.
 void BM_RefreshCompanyView(benchmark::State& state) {
-  TMainForm* main = MainWindow();
-  main->tsFuncListSet->setCurrentIndex(2);
-  const int node = main->m_CompanyTreeModel->FindNode(1, true);
-  main->vtCompanys->selectionModel()->setCurrentIndex(main->m_CompanyTreeModel->IndexOfNode(node),
-                                                      QItemSelectionModel::ClearAndSelect);
-  main->WaitForLists(600000);
-  TimeRefreshes(state, main);
-  state.counters["nodes"] = main->m_CompanyTreeModel->NodeCount();
-  state.counters["rows"] = main->m_CompanyListModel->rowCount();
-  main->tsFuncListSet->setCurrentIndex(0);
-  main->WaitForLists(600000);
+  const auto select = [](TMainForm* main) {
+    const int node = main->m_CompanyTreeModel->FindNode(1, true);
+    main->vtCompanys->selectionModel()->setCurrentIndex(main->m_CompanyTreeModel->IndexOfNode(node),
+                                                        QItemSelectionModel::ClearAndSelect);
+  };
+  TimeRefreshesOfTab(state, 2, select, [&state](TMainForm* main) {
+    state.counters["nodes"] = main->m_CompanyTreeModel->NodeCount();
+    state.counters["rows"] = main->m_CompanyListModel->rowCount();
+  });
 }
 
 // What the two change handlers read on the GUI thread before their lists moved to the
 // loader: the time the thread was blocked by each.
-void BM_PeriodListOnGuiThread(benchmark::State& state) {
-  TMainForm* main = MainWindow();
-  const double month = main->m_DocumentTreeModel->Record(1).CreateDate;
+void TimeDocumentListOnGuiThread(
+    benchmark::State& state, const std::function<void(std::vector<_DOCUMENT_LIST_ITEM>&)>& read) {
   TDocumentListModel model;
   for (auto _ : state) {
     std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
-    int count = 0;
-    TDepotDoc::GetDocumentList(documents, count, month, false);
+    read(documents);
     FillDocumentList(documents, -1, shown);
     model.SetRecords(std::move(shown));
   }
   state.counters["rows"] = model.rowCount();
 }
 
+void BM_PeriodListOnGuiThread(benchmark::State& state) {
+  const double month = MainWindow()->m_DocumentTreeModel->Record(1).CreateDate;
+  TimeDocumentListOnGuiThread(state, [month](std::vector<_DOCUMENT_LIST_ITEM>& documents) {
+    int count = 0;
+    TDepotDoc::GetDocumentList(documents, count, month, false);
+  });
+}
+
 void BM_CompanyListOnGuiThread(benchmark::State& state) {
-  TDocumentListModel model;
-  for (auto _ : state) {
+  TimeDocumentListOnGuiThread(state, [](std::vector<_DOCUMENT_LIST_ITEM>& documents) {
     TCompany company(1);
-    std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
     int count = 0;
     company.GetDocumentList(documents, count);
-    FillDocumentList(documents, -1, shown);
-    model.SetRecords(std::move(shown));
-  }
-  state.counters["rows"] = model.rowCount();
+  });
 }
 
 // The heap in use in MiB: what malloc handed out and has not got back.
