@@ -11,18 +11,14 @@
 #include "DBAccess.h"
 #include "DBConnection.h"
 
-namespace {
-
 // A large list freed leaves holes in the heap that malloc keeps for later; they go back to
 // the system, so that a window that reloads large trees does not keep their room twice.
 // (The sanitizers bring an allocator of their own, whose heap malloc_trim does not know.)
-void ReturnFreedMemory() {
+void TListLoader::ReturnFreedMemory() {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   malloc_trim(0);
 #endif
 }
-
-}  // namespace
 
 TListLoader::TListLoader(QObject* parent) : QObject(parent) {}
 
