@@ -1,8 +1,8 @@
 #pragma once
 
 // The statement texts of the stock lists, the time list, the period list, the summary
-// report and the stock value as they were designed: slower than the texts of the statement table,
-// they are the reference that those texts must match row for row and bit for bit.
+// report and the stock value as they were designed: slower than the texts of the statement
+// table, they are the reference that those texts must match row for row and bit for bit.
 namespace vtest {
 
 inline constexpr const char* kDesigned15 =
