@@ -183,9 +183,8 @@ class GuiGapWatch {
   double m_LongestCpu = 0;
 };
 
-// Argument 0: each refresh right after the one before, so the loader reuses the room of the
-// lists it freed; 1: each refresh after the loader has been idle long enough to return that
-// room to the system, as before every refresh when it did so at once.
+// Argument 0: each refresh right after the one before; 1: each refresh after the window
+// has been idle for 12 s, as before the refresh timer's.
 void BM_RefreshToGoodsListShown(benchmark::State& state) {
   TMainForm* main = MainWindow();
   GuiGapWatch gaps;
@@ -197,8 +196,7 @@ void BM_RefreshToGoodsListShown(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    if (state.range(0) == 1)
-      RunEventsFor(TListLoader::kReturnMemoryAfter + std::chrono::seconds(2));
+    if (state.range(0) == 1) RunEventsFor(std::chrono::seconds(12));
     state.ResumeTiming();
     bool shown = false;
     const auto connection = QObject::connect(
@@ -321,13 +319,15 @@ void BM_MemoryAboveEmptyWindow(benchmark::State& state) {
   state.counters["empty_window_MiB"] = empty / 1024.0;
   state.counters["above_empty_MiB"] = (ResidentKiB() - empty) / 1024.0;
   state.counters["anon_above_empty_MiB"] = (ResidentKiB("RssAnon:") - emptyAnon) / 1024.0;
-  // Once the loaders have been idle long enough to return the room of the lists they freed.
-  RunEventsFor(TListLoader::kReturnMemoryAfter + std::chrono::seconds(2));
-  state.counters["idle_above_empty_MiB"] = (ResidentKiB() - empty) / 1024.0;
-  state.counters["idle_anon_above_empty_MiB"] = (ResidentKiB("RssAnon:") - emptyAnon) / 1024.0;
   // Of the heap: the database connections' share (page caches and statements).
   state.counters["heap_above_empty_MiB"] = HeapInUseMiB() - emptyHeap;
   state.counters["sqlite_above_empty_MiB"] = sqlite3_memory_used() / 1048576.0 - emptySqlite;
+  // The room of the lists freed stays with the process: after some refreshes.
+  for (int k = 0; k < 6; ++k) {
+    window->tbRefreshClick();
+    window->WaitForLists(600000);
+  }
+  state.counters["refreshed_anon_above_empty_MiB"] = (ResidentKiB("RssAnon:") - emptyAnon) / 1024.0;
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "DBAccess.h"
 #include "DBConnection.h"
 
-// A large list freed leaves holes in the heap that malloc keeps for later; they go back to
-// the system, so that a window that reloads large trees does not keep their room twice.
+// Large lists freed leave holes in the heap that malloc keeps for later; they go back to
+// the system, so that the trees read at start-up do not keep their room.
 // (The sanitizers bring an allocator of their own, whose heap malloc_trim does not know.)
 void TListLoader::ReturnFreedMemory() {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
@@ -91,22 +91,11 @@ void TListLoader::Run() {
   // The worker's own database object keeps its connection open from one request to the next.
   QUOR::DBAccess database;
   std::unique_lock<std::mutex> lock(m_Mutex);
-  const auto hasWork = [this] { return m_Stopping || !m_Jobs.empty() || !m_Spent.empty(); };
-  bool memoryToReturn = false;
   for (;;) {
-    if (!memoryToReturn) {
-      m_Wake.wait(lock, hasWork);
-    } else if (!m_Wake.wait_for(lock, kReturnMemoryAfter, hasWork)) {
-      lock.unlock();
-      ReturnFreedMemory();
-      lock.lock();
-      memoryToReturn = false;
-      continue;
-    }
+    m_Wake.wait(lock, [this] { return m_Stopping || !m_Jobs.empty() || !m_Spent.empty(); });
     if (m_Stopping) break;
     if (!m_Spent.empty()) {
       ReleaseSpent(lock);
-      memoryToReturn = true;
       continue;
     }
     Job job = std::move(m_Jobs.front());

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -21,14 +20,12 @@ struct sqlite3;
 // waits for the worker. The work and done functions of a request are freed on the GUI
 // thread, so they may hold objects that belong to it.
 //
-// The room of the results freed goes back to the system only once the loader has had
-// nothing to do for a while: the next list of a burst (a refresh, clicks through the
-// categories) reuses it, as touching fresh pages costs more than the list's statement.
+// The room of the results freed stays with the process for the next lists to reuse:
+// handing it back to the system made every later list touch fresh pages, which cost more
+// than the list's statement.
 class TListLoader : public QObject {
   Q_OBJECT
  public:
-  static constexpr std::chrono::seconds kReturnMemoryAfter{10};
-
   // Runs on the worker; its result is handed to the done function.
   using Work = std::function<std::shared_ptr<void>()>;
   // Runs on the GUI thread with the result of the newest request of its kind.
