@@ -12,19 +12,31 @@
 #include <QMainWindow>
 #include <QTabBar>
 #include <QTimer>
+#include <QTreeView>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "DBAccess.h"
+#include "DesignedStatements.h"
+#include "ListFillers.h"
 #include "StockDataGenerator.h"
+#include "TCompany.h"
+#include "TCompanyTreeModel.h"
+#include "TDepotDoc.h"
+#include "TDocumentListModel.h"
 #include "TGlobal.h"
 #include "TGoods.h"
 #include "TGoodsListModel.h"
+#include "TListLoader.h"
+#include "TStorage.h"
 #include "TTimeListModel.h"
+#include "TTreeNodeModel.h"
 #include "User.h"
 #include "frmMain.h"
 
@@ -90,6 +102,21 @@ void BM_GoodsListCall(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 
+// The status bar's stock value (statement 60), and the same figure by the statement's
+// designed text, which sums every line of the stock.
+void BM_StockValue(benchmark::State& state) {
+  double value = 0;
+  for (auto _ : state) value = TStorage::GetStorageTotalMoney();
+  state.counters["value"] = value;
+}
+
+void BM_StockValueDesigned(benchmark::State& state) {
+  const std::string sql = QUOR::Format(vtest::kDesigned60, {"GoodsPrice"});
+  double value = 0;
+  for (auto _ : state) value = GuiDatabase()->Query(sql).GetCell(0, 0).AsDouble();
+  state.counters["value"] = value;
+}
+
 // The window goes before the application object.
 std::unique_ptr<TMainForm> mainWindow;
 
@@ -100,6 +127,16 @@ TMainForm* MainWindow() {
     mainWindow->WaitForLists(600000);
   }
   return mainWindow.get();
+}
+
+// Runs the GUI thread's events for the time given.
+void RunEventsFor(std::chrono::milliseconds time) {
+  QElapsedTimer clock;
+  clock.start();
+  QTimer tick;
+  tick.start(50);
+  while (clock.elapsed() < time.count())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 double ThreadCpuMs() {
@@ -146,11 +183,21 @@ class GuiGapWatch {
   double m_LongestCpu = 0;
 };
 
+// Argument 0: each refresh right after the one before; 1: each refresh after the window
+// has been idle for 12 s, as before the refresh timer's.
 void BM_RefreshToGoodsListShown(benchmark::State& state) {
   TMainForm* main = MainWindow();
   GuiGapWatch gaps;
   double untilIdle = 0;
+  // The first refresh timed comes right after another one too.
+  if (state.range(0) == 0) {
+    main->tbRefreshClick();
+    main->WaitForLists(600000);
+  }
   for (auto _ : state) {
+    state.PauseTiming();
+    if (state.range(0) == 1) RunEventsFor(std::chrono::seconds(12));
+    state.ResumeTiming();
     bool shown = false;
     const auto connection = QObject::connect(
         main->m_GoodsListModel, &QAbstractItemModel::modelReset, [&shown] { shown = true; });
@@ -172,11 +219,14 @@ void BM_RefreshToGoodsListShown(benchmark::State& state) {
   state.counters["rows"] = main->m_GoodsListModel->rowCount();
 }
 
-// The document tree's refresh (a month selected): the whole time list reloads, then the
-// month's documents.
-void BM_RefreshDocumentTree(benchmark::State& state) {
+// Refreshes of the view that the tab shows with its node chosen by select (the tab's first
+// node when none), until every list is in, with the longest GUI gap; then back to the goods.
+void TimeRefreshesOfTab(benchmark::State& state, int tab,
+                        const std::function<void(TMainForm*)>& select,
+                        const std::function<void(TMainForm*)>& count) {
   TMainForm* main = MainWindow();
-  main->tsFuncListSet->setCurrentIndex(1);
+  main->tsFuncListSet->setCurrentIndex(tab);
+  if (select) select(main);
   main->WaitForLists(600000);
   GuiGapWatch gaps;
   for (auto _ : state) {
@@ -187,9 +237,62 @@ void BM_RefreshDocumentTree(benchmark::State& state) {
     gaps.Stop();
   }
   gaps.Report(state);
-  state.counters["nodes"] = main->m_DocumentTreeModel->NodeCount();
+  count(main);
   main->tsFuncListSet->setCurrentIndex(0);
   main->WaitForLists(600000);
+}
+
+// The document tree's refresh (a month selected): the whole time list reloads, then the
+// month's documents.
+void BM_RefreshDocumentTree(benchmark::State& state) {
+  TimeRefreshesOfTab(state, 1, nullptr, [&state](TMainForm* main) {
+    state.counters["nodes"] = main->m_DocumentTreeModel->NodeCount();
+    state.counters["rows"] = main->m_PeriodListModel->rowCount();
+  });
+}
+
+// The company view's refresh (the first company selected): the company tree with every
+// document reloads, then the company's documents.
+void BM_RefreshCompanyView(benchmark::State& state) {
+  const auto select = [](TMainForm* main) {
+    const int node = main->m_CompanyTreeModel->FindNode(1, true);
+    main->vtCompanys->selectionModel()->setCurrentIndex(main->m_CompanyTreeModel->IndexOfNode(node),
+                                                        QItemSelectionModel::ClearAndSelect);
+  };
+  TimeRefreshesOfTab(state, 2, select, [&state](TMainForm* main) {
+    state.counters["nodes"] = main->m_CompanyTreeModel->NodeCount();
+    state.counters["rows"] = main->m_CompanyListModel->rowCount();
+  });
+}
+
+// What the two change handlers read on the GUI thread before their lists moved to the
+// loader: the time the thread was blocked by each.
+void TimeDocumentListOnGuiThread(
+    benchmark::State& state, const std::function<void(std::vector<_DOCUMENT_LIST_ITEM>&)>& read) {
+  TDocumentListModel model;
+  for (auto _ : state) {
+    std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
+    read(documents);
+    FillDocumentList(documents, -1, shown);
+    model.SetRecords(std::move(shown));
+  }
+  state.counters["rows"] = model.rowCount();
+}
+
+void BM_PeriodListOnGuiThread(benchmark::State& state) {
+  const double month = MainWindow()->m_DocumentTreeModel->Record(1).CreateDate;
+  TimeDocumentListOnGuiThread(state, [month](std::vector<_DOCUMENT_LIST_ITEM>& documents) {
+    int count = 0;
+    TDepotDoc::GetDocumentList(documents, count, month, false);
+  });
+}
+
+void BM_CompanyListOnGuiThread(benchmark::State& state) {
+  TimeDocumentListOnGuiThread(state, [](std::vector<_DOCUMENT_LIST_ITEM>& documents) {
+    TCompany company(1);
+    int count = 0;
+    company.GetDocumentList(documents, count);
+  });
 }
 
 // The heap in use in MiB: what malloc handed out and has not got back.
@@ -219,6 +322,12 @@ void BM_MemoryAboveEmptyWindow(benchmark::State& state) {
   // Of the heap: the database connections' share (page caches and statements).
   state.counters["heap_above_empty_MiB"] = HeapInUseMiB() - emptyHeap;
   state.counters["sqlite_above_empty_MiB"] = sqlite3_memory_used() / 1048576.0 - emptySqlite;
+  // The room of the lists freed stays with the process: after some refreshes.
+  for (int k = 0; k < 6; ++k) {
+    window->tbRefreshClick();
+    window->WaitForLists(600000);
+  }
+  state.counters["refreshed_anon_above_empty_MiB"] = (ResidentKiB("RssAnon:") - emptyAnon) / 1024.0;
 }
 
 }  // namespace
@@ -244,13 +353,31 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("L/goods_list_call", BM_GoodsListCall)
       ->Unit(benchmark::kMillisecond)
       ->MinTime(0.5);
+  benchmark::RegisterBenchmark("L/60_stock_value", BM_StockValue)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(0.5);
+  benchmark::RegisterBenchmark("L/60_stock_value_designed", BM_StockValueDesigned)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
   benchmark::RegisterBenchmark("L/refresh_to_goods_list_shown", BM_RefreshToGoodsListShown)
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime()
+      ->ArgName("after_idle")
+      ->Arg(0)
+      ->Arg(1)
       ->Iterations(5);
   benchmark::RegisterBenchmark("L/refresh_document_tree", BM_RefreshDocumentTree)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(3);
+  benchmark::RegisterBenchmark("L/period_list_on_gui_thread", BM_PeriodListOnGuiThread)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(0.5);
+  benchmark::RegisterBenchmark("L/refresh_company_view", BM_RefreshCompanyView)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
+  benchmark::RegisterBenchmark("L/company_list_on_gui_thread", BM_CompanyListOnGuiThread)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(0.5);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -11,18 +11,14 @@
 #include "DBAccess.h"
 #include "DBConnection.h"
 
-namespace {
-
-// A large list freed leaves holes in the heap that malloc keeps for later; they go back to
-// the system, so that a window that reloads large trees does not keep their room twice.
+// Large lists freed leave holes in the heap that malloc keeps for later; they go back to
+// the system, so that the trees read at start-up do not keep their room.
 // (The sanitizers bring an allocator of their own, whose heap malloc_trim does not know.)
-void ReturnFreedMemory() {
+void TListLoader::ReturnFreedMemory() {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   malloc_trim(0);
 #endif
 }
-
-}  // namespace
 
 TListLoader::TListLoader(QObject* parent) : QObject(parent) {}
 
@@ -83,8 +79,11 @@ bool TListLoader::WaitIdle(int milliseconds) {
   // beside the worker.
   QTimer tick;
   tick.start(10);
+  // The user's input waits meanwhile: a command that waits for its list runs to its end
+  // before the next one starts.
   while (!IsIdle() && clock.elapsed() < milliseconds)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
+                                    QEventLoop::ExcludeUserInputEvents);
   return IsIdle();
 }
 
@@ -135,7 +134,6 @@ void TListLoader::ReleaseSpent(std::unique_lock<std::mutex>& lock) {
   lock.unlock();
   const int count = static_cast<int>(spent.size());
   spent.clear();
-  ReturnFreedMemory();
   m_SpentCount -= count;
   lock.lock();
 }

@@ -19,6 +19,10 @@ struct sqlite3;
 // kind was made meanwhile. Stop (also on destruction) interrupts a running statement and
 // waits for the worker. The work and done functions of a request are freed on the GUI
 // thread, so they may hold objects that belong to it.
+//
+// The room of the results freed stays with the process for the next lists to reuse:
+// handing it back to the system made every later list touch fresh pages, which cost more
+// than the list's statement.
 class TListLoader : public QObject {
   Q_OBJECT
  public:
@@ -40,6 +44,8 @@ class TListLoader : public QObject {
   bool IsIdle() const { return m_Outstanding == 0 && m_SpentCount == 0; }
   // Runs the GUI thread's events until the loader is idle or the time is up.
   bool WaitIdle(int milliseconds = 30000);
+  // Gives the room of freed memory back to the system.
+  static void ReturnFreedMemory();
 
  private:
   struct Job {

@@ -434,6 +434,8 @@ void TMainForm::InitMainForm() {
   ReloadGoodsTree();
   ReloadDocumentTree();
   ReloadCompanyTree();
+  // The reads of the three trees leave their room free; it goes back to the system at once.
+  TListLoader::ReturnFreedMemory();
   ShowStockValue();
   tsFuncListSetChange(0);
   SetView(1);

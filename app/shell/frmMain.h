@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ItemKind.h"
 #include "TDocHostUIHandlerImpl.h"
@@ -29,6 +30,7 @@ class QUrl;
 class QWebEngineView;
 class TCategory;
 struct RefreshPlan;
+struct _DOCUMENT_LIST_ITEM;
 struct _ViCompanyTree;
 struct __viDepotTimeList;
 struct __viGoodsCategory;
@@ -267,6 +269,11 @@ class TMainForm : public QMainWindow {
   void LoadGoodsListAhead();
   void LoadGoodsList(int categoryId, const std::string& keyword, bool search);
   void ShowDocumentListTotals(QLabel* label, double total, double paid, bool withPaid);
+  // Reads a document list on the loader's thread and shows it with its totals in the model
+  // and label given; a newer request of the same kind drops it.
+  using DocumentListRead = std::function<void(std::vector<_DOCUMENT_LIST_ITEM>&)>;
+  void LoadDocumentList(int kind, TDocumentListModel* model, QLabel* totalLabel,
+                        DocumentListRead read);
   void EnableDelete(bool enabled);
   void vtGoodsCategoryChange(const QModelIndex& node);
   void vtGoodsListChange(const QModelIndex& row);
@@ -295,7 +302,7 @@ class TMainForm : public QMainWindow {
   int m_GoodsShown = -1;
   unsigned char m_ByDay = 0;
   TListLoader* m_Loader;
-  // The stock value reads every line on a worker of its own, so that no list waits for it.
+  // The stock value loads on a worker of its own, so that no list waits for it.
   TListLoader* m_StockLoader;
   // The category whose goods list a refresh asked for ahead of its goods tree.
   std::optional<int> m_GoodsListAhead;

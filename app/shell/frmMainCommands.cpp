@@ -29,6 +29,7 @@
 #include "TGoods.h"
 #include "TGoodsListModel.h"
 #include "TLanguageIni.h"
+#include "TListLoader.h"
 #include "TTimeListModel.h"
 #include "User.h"
 #include "WindowServices.h"
@@ -272,6 +273,9 @@ void TMainForm::mmPrintExecute() {
 
 void TMainForm::acExportExcelExecute() {
   if (!CheckAccess(this, QUOR::uaExportExcel)) return;
+  // The lists export what they show: one still on its way from the loader is waited for,
+  // so that the rows never belong to the item selected before.
+  m_Loader->WaitIdle();
   switch (ExportSourceOfView(m_View)) {
     case kExportGoodsList: {
       _DELETE_ITEM goods = m_Selected;

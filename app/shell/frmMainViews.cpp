@@ -51,7 +51,9 @@ enum LoadKind {
   kLoadStockValue = 2,
   kLoadGoodsTree = 3,
   kLoadDocumentTree = 4,
-  kLoadCompanyTree = 5
+  kLoadCompanyTree = 5,
+  kLoadPeriodList = 6,
+  kLoadCompanyList = 7
 };
 
 std::string Text(const char* key) { return g.m_Language ? g.m_Language->GetValue(key) : ""; }
@@ -358,6 +360,12 @@ T* ResultAs(const std::shared_ptr<void>& result) {
   return static_cast<T*>(result.get());
 }
 
+// A document list as shown, with its totals.
+struct DocumentListResult {
+  std::vector<_DOCUMENT_LIST_ITEM> shown;
+  DocumentListTotals totals;
+};
+
 }  // namespace
 
 // The reloads below read on the GUI thread and outdate a tree of the same kind that is
@@ -418,6 +426,7 @@ void TMainForm::SwapDocumentTree(TTimeListModel::Prepared* nodes) {
                                        [this, nodes] { m_DocumentTreeModel->Swap(*nodes); });
   // A period whose last document went is gone from the tree: its list must not stay.
   if (!kept) {
+    m_Loader->Outdate(kLoadPeriodList);
     m_PeriodListModel->SetRecords({});
     ShowDocumentListTotals(lblTotalDocumentListMoney, 0, 0, false);
     plDocumentDisplay->hide();
@@ -682,12 +691,31 @@ void TMainForm::ShowDocumentListTotals(QLabel* label, double total, double paid,
 }
 
 void TMainForm::ShowDocumentsOfPeriod(double date) {
-  std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
-  int count = 0;
-  TDepotDoc::GetDocumentList(documents, count, date, m_ByDay == 1);
-  const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
-  m_PeriodListModel->SetRecords(std::move(shown));
-  ShowDocumentListTotals(lblTotalDocumentListMoney, totals.total, totals.paid, false);
+  LoadDocumentList(kLoadPeriodList, m_PeriodListModel, lblTotalDocumentListMoney,
+                   [date, byDay = m_ByDay == 1](std::vector<_DOCUMENT_LIST_ITEM>& documents) {
+                     int count = 0;
+                     TDepotDoc::GetDocumentList(documents, count, date, byDay);
+                   });
+}
+
+void TMainForm::LoadDocumentList(int kind, TDocumentListModel* model, QLabel* totalLabel,
+                                 DocumentListRead read) {
+  m_Loader->Request(
+      kind,
+      [read = std::move(read)]() -> std::shared_ptr<void> {
+        std::vector<_DOCUMENT_LIST_ITEM> documents;
+        read(documents);
+        auto list = std::make_shared<DocumentListResult>();
+        list->totals = FillDocumentList(documents, -1, list->shown);
+        return list;
+      },
+      [this, model, totalLabel](const std::shared_ptr<void>& result) {
+        // A list that could not be read shows empty, never the one before.
+        DocumentListResult none;
+        DocumentListResult& list = result ? *ResultAs<DocumentListResult>(result) : none;
+        model->SwapRecords(list.shown);
+        ShowDocumentListTotals(totalLabel, list.totals.total, list.totals.paid, false);
+      });
 }
 
 void TMainForm::ShowCompanyDetails(int companyId) {
@@ -699,12 +727,13 @@ void TMainForm::ShowCompanyDetails(int companyId) {
   emailLabel->setText(QText("Com_email") + ToQ(company.GetEmail()));
   companyTypeLabel->setText(QText("Com_Type") +
                             QText(company.GetCustomerType() == "0" ? "Supplier" : "Client"));
-  std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
-  int count = 0;
-  company.GetDocumentList(documents, count);
-  const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
-  m_CompanyListModel->SetRecords(std::move(shown));
-  ShowDocumentListTotals(lblTotalCompanyMoney, totals.total, totals.paid, false);
+  // The list reads with a company object of the loader's thread.
+  LoadDocumentList(kLoadCompanyList, m_CompanyListModel, lblTotalCompanyMoney,
+                   [companyId](std::vector<_DOCUMENT_LIST_ITEM>& documents) {
+                     TCompany reader(companyId);
+                     int count = 0;
+                     reader.GetDocumentList(documents, count);
+                   });
 }
 
 void TMainForm::ShowDocumentDetail(int documentId) {
@@ -846,6 +875,8 @@ void TMainForm::searchToolButtonClick() {
       const QModelIndex focused = vtDocumentList->currentIndex();
       if (!focused.isValid()) return;
       m_View = kViewSearchPeriod;
+      // The period's list may still be on its way: the search result takes its place.
+      m_Loader->Outdate(kLoadPeriodList);
       std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
       int count = 0;
       TDepotDoc::GetDocumentList(
@@ -860,6 +891,7 @@ void TMainForm::searchToolButtonClick() {
       const QModelIndex focused = vtCompanys->currentIndex();
       if (!focused.isValid()) return;
       m_View = kViewSearchCompany;
+      m_Loader->Outdate(kLoadCompanyList);
       TCompany company(m_CompanyTreeModel->Record(TTreeNodeModel::NodeOf(focused)).CompanyID);
       std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
       int count = 0;

@@ -151,17 +151,15 @@ void SQLS::AddGoodsTexts() {
       "T_DocumentList.idDepotDoc and T_DepotDoc.IOType = 1 and T_DepotDoc.Deleted=0 and "
       "idGoods = %0:d and idShelf = %1:d group by idShelf) C on A.idShelf = C.idShelf) where "
       "A.idGoods = %0:d and A.idShelf = %1:d and A.Deleted=0");
+  // 60 reads every goods' inbound and outbound sums from M_GoodsIOSum and its opening
+  // stock from M_GoodsStartSum, the figures the grouped sums over all lines and opening
+  // rows give, and adds the goods in id order (a cross join keeps them the outer loop), the
+  // order in which the grouped opening stock came, so the total is the same to the last bit.
   SetOverride(60,
-              "select sum(A.%s*(IIF(IsNull(B.ICount),0,B.ICount)-IIF(IsNull(C.OCount),0,"
-              "C.OCount)+IIF(IsNull(D.FirstCount),0,D.FirstCount))) as StorageTotalMoney from "
-              "((T_GoodsInfo A left join (select idGoods, sum(X.IOCount) AS ICount  from "
-              "T_DocumentList X, T_DepotDoc Y where Y.id = X.idDepotDoc and Y.IOType = 0  and "
-              "Y.Deleted = 0 group by idGoods) B on A.id = B.idGoods) left join (select idGoods, "
-              "sum(X.IOCount) AS OCount from T_DocumentList X, T_DepotDoc Y where Y.id = "
-              "X.idDepotDoc and Y.IOType = 1  and Y.Deleted = 0 group by idGoods) C on A.id = "
-              "C.idGoods) inner join (select idGoods, sum(startCount) AS FirstCount from "
-              "T_GoodsStorage X where X.Deleted = 0 group by idGoods ) D on A.id = D.idGoods where "
-              "A.Deleted=0");
+              "select sum(A.%s*(IIF(IsNull(M.ICount),0,M.ICount)-IIF(IsNull(M.OCount),0,"
+              "M.OCount)+IIF(IsNull(D.Storage),0,D.Storage))) as StorageTotalMoney from "
+              "(T_GoodsInfo A cross join M_GoodsStartSum D on D.idGoods = A.id) left join "
+              "M_GoodsIOSum M on M.idGoods = A.id where A.Deleted=0");
   SetBase(64,
           "select A.id AS GoodsID, A.T_Name AS GoodsName, A.GoodsUnit,A.GoodsPrice,B.DepotCode "
           "AS DepotCode, B.IOType, B.CreateDate, B.IOCount, B.IOPrice,F.FirstCount, "

@@ -1,8 +1,8 @@
 #pragma once
 
-// The statement texts of the stock lists, the time list, the period list and the summary
-// report as they were designed: slower than the texts of the statement table, they are
-// the reference that those texts must match row for row and bit for bit.
+// The statement texts of the stock lists, the time list, the period list, the summary
+// report and the stock value as they were designed: slower than the texts of the statement
+// table, they are the reference that those texts must match row for row and bit for bit.
 namespace vtest {
 
 inline constexpr const char* kDesigned15 =
@@ -85,5 +85,17 @@ inline constexpr const char* kDesigned63 =
     "T_GoodsShelf Z where X.idShelf = Z.id %0:s and X.Deleted = 0 group by idGoods ) F on "
     "A.id = F.idGoods ) where A.Deleted = 0 %3:s order by A.id ASC, A.T_Name ASC, "
     "B.CreateDate ASC";
+
+inline constexpr const char* kDesigned60 =
+    "select sum(A.%s*(IIF(IsNull(B.ICount),0,B.ICount)-IIF(IsNull(C.OCount),0,"
+    "C.OCount)+IIF(IsNull(D.FirstCount),0,D.FirstCount))) as StorageTotalMoney from "
+    "((T_GoodsInfo A left join (select idGoods, sum(X.IOCount) AS ICount  from "
+    "T_DocumentList X, T_DepotDoc Y where Y.id = X.idDepotDoc and Y.IOType = 0  and "
+    "Y.Deleted = 0 group by idGoods) B on A.id = B.idGoods) left join (select idGoods, "
+    "sum(X.IOCount) AS OCount from T_DocumentList X, T_DepotDoc Y where Y.id = "
+    "X.idDepotDoc and Y.IOType = 1  and Y.Deleted = 0 group by idGoods) C on A.id = "
+    "C.idGoods) inner join (select idGoods, sum(startCount) AS FirstCount from "
+    "T_GoodsStorage X where X.Deleted = 0 group by idGoods ) D on A.id = D.idGoods where "
+    "A.Deleted=0";
 
 }  // namespace vtest

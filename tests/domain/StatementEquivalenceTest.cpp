@@ -40,7 +40,10 @@ const Period kPeriods[] = {{"2020-01-01 00:00:00", "2020-01-31 23:59:00"},
                            {"2024-12-01 00:00:00", "2024-12-31 23:59:00"}};
 
 std::vector<StatementRun> Runs() {
-  std::vector<StatementRun> runs = {{16, vtest::kDesigned16, {}}, {18, vtest::kDesigned18, {}}};
+  std::vector<StatementRun> runs = {{16, vtest::kDesigned16, {}},
+                                    {18, vtest::kDesigned18, {}},
+                                    {60, vtest::kDesigned60, {"GoodsPrice"}},
+                                    {60, vtest::kDesigned60, {"GoodsAVGPrice"}}};
   for (int category = 1; category <= vbench::kCategories + 1; ++category)
     runs.push_back({15, vtest::kDesigned15, {category}});
   for (const char* keyword : {"", "1", "Goods 1", "a", "Q", "no such goods"})

@@ -90,11 +90,13 @@ class MainCommandsTest : public ::testing::Test {
     Main().tsFuncListSet->setCurrentIndex(2);
     Main().vtCompanys->setCurrentIndex(
         Main().m_CompanyTreeModel->IndexOfNode(Main().m_CompanyTreeModel->FindNode(id, company)));
+    m_Main->WaitForLists();
   }
   void SelectPeriod(int row, bool byDay) {
     Main().tsFuncListSet->setCurrentIndex(1);
     (byDay ? Main().tbViewByDay : Main().tbViewByMonth)->click();
     Main().vtDocumentList->setCurrentIndex(Main().m_DocumentTreeModel->index(row, 0));
+    m_Main->WaitForLists();
   }
   // The text of the page last given to the preview.
   std::string PreviewedPage() const {
@@ -327,6 +329,14 @@ TEST_F(MainCommandsTest, ExcelExportByView) {
   ASSERT_EQ(m_Exported.size(), 4u);
   EXPECT_NE(ExportedCells().find("华东五金厂"), std::string::npos);
   EXPECT_NE(ExportedCells().find("RK0001"), std::string::npos);
+  // Exported at once after another company is chosen, before its list has come: the export
+  // waits for it and holds that company's documents only.
+  Main().vtCompanys->setCurrentIndex(
+      Main().m_CompanyTreeModel->IndexOfNode(Main().m_CompanyTreeModel->FindNode(2, true)));
+  Run("acExportExcel");
+  ASSERT_EQ(m_Exported.size(), 5u);
+  EXPECT_NE(ExportedCells().find("CK0001"), std::string::npos);
+  EXPECT_EQ(ExportedCells().find("RK0001"), std::string::npos);
 }
 
 TEST_F(MainCommandsTest, NewAndEditDocument) {
@@ -390,6 +400,8 @@ TEST_F(MainCommandsTest, CheckOutTogglesPaid) {
   selectRow(Main().vtDetailDocumentList, Main().m_PeriodListModel, 2);
   Run("mmCheckOutConfirm");
   EXPECT_FALSE(paid(2));
+  // The refreshed list, with the row's new state, comes from the loader.
+  Main().WaitForLists();
   selectRow(Main().vtDetailDocumentList, Main().m_PeriodListModel, 2);
   Run("mmCheckOutConfirm");
   EXPECT_TRUE(paid(2));

@@ -123,8 +123,9 @@ TEST_F(MainViewsTest, GoodsPanelTimeListAndDocument) {
 TEST_F(MainViewsTest, DocumentTreeByMonthAndByDay) {
   TMainForm& main = *m_Main;
   main.tsFuncListSet->setCurrentIndex(1);
-  // The first period (January 2026) is selected at once.
+  // The first period (January 2026) is selected at once; its list comes from the loader.
   EXPECT_EQ(main.View(), 8);
+  main.WaitForLists();
   EXPECT_TRUE(main.plDocumentList->isVisible());
   EXPECT_EQ(main.m_DocumentTreeModel->rowCount(), 2);
   EXPECT_EQ(main.m_PeriodListModel->rowCount(), 3);
@@ -140,6 +141,7 @@ TEST_F(MainViewsTest, DocumentTreeByMonthAndByDay) {
   EXPECT_EQ(periods,
             QStringList({"2026年01月15日", "2026年01月08日", "2025年12月20日", "2025年12月05日"}));
   main.vtDocumentList->setCurrentIndex(main.m_DocumentTreeModel->index(1, 0));
+  main.WaitForLists();
   EXPECT_EQ(main.m_PeriodListModel->rowCount(), 2);
   main.vtDocumentList->setCurrentIndex(
       main.m_DocumentTreeModel->IndexOfNode(main.m_DocumentTreeModel->FindNode(4, false)));
@@ -156,6 +158,7 @@ TEST_F(MainViewsTest, CompanyTreeShowsTheCompanyAndItsDocuments) {
   EXPECT_FALSE(main.tbDelete->isEnabled());
   const int node = main.m_CompanyTreeModel->FindNode(2, true);
   main.vtCompanys->setCurrentIndex(main.m_CompanyTreeModel->IndexOfNode(node));
+  main.WaitForLists();
   EXPECT_EQ(main.View(), 32);
   EXPECT_TRUE(main.plCompanyView->isVisible());
   EXPECT_EQ(main.companyNameLabel->text(), QString::fromUtf8("公司名称：城西商店"));
@@ -216,6 +219,7 @@ TEST_F(MainViewsTest, KeywordSearchPerViewAndClear) {
   EXPECT_EQ(main.lblTotalDocumentListMoney->text(),
             QString::fromUtf8("合计金额：90.00, 未结算：90.00, 已结算：0 "));
   main.clearSearchToolButton->click();
+  main.WaitForLists();
   EXPECT_EQ(main.View(), 8);
   EXPECT_EQ(main.m_PeriodListModel->rowCount(), 3);
 
@@ -270,6 +274,7 @@ TEST_F(MainViewsTest, ReloadAfterThePeriodsLastDocumentWasDeleted) {
   TMainForm& main = *m_Main;
   main.tsFuncListSet->setCurrentIndex(1);
   main.vtDocumentList->setCurrentIndex(main.m_DocumentTreeModel->index(1, 0));
+  main.WaitForLists();
   EXPECT_EQ(main.m_PeriodListModel->rowCount(), 2);
   for (int id : {1, 2}) {
     TDepotDoc document(id);
