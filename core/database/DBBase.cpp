@@ -5,22 +5,11 @@
 #include "DBConnection.h"
 #include "Exceptions.h"
 #include "JetDialect.h"
+#include "PreparedStatement.h"
 #include "TGlobal.h"
 
 namespace QUOR {
 namespace {
-
-class Statement {
- public:
-  explicit Statement(sqlite3_stmt* statement) : m_Statement(statement) {}
-  ~Statement() { sqlite3_finalize(m_Statement); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  sqlite3_stmt* get() const { return m_Statement; }
-
- private:
-  sqlite3_stmt* m_Statement;
-};
 
 sqlite3* Connection() {
   sqlite3* db = DBConnection::Current();
@@ -99,7 +88,7 @@ int RunText(const std::string& sql, DataTable* result) {
     while (*tail != '\0') {
       sqlite3_stmt* prepared = PrepareNext(db, tail);
       if (prepared == nullptr) continue;
-      Statement statement(prepared);
+      PreparedStatement statement(prepared);
       ranAny = true;
       const int totalBefore = sqlite3_total_changes(db);
       if (result != nullptr && sqlite3_column_count(prepared) > 0) {
@@ -133,7 +122,7 @@ sqlite3_stmt* PrepareFirst(sqlite3* db, const std::string& sql) {
 // before the row is read.
 void ReadFirstRow(const std::string& sql, std::optional<DataRow>& row) {
   sqlite3* db = Connection();
-  Statement statement(PrepareFirst(db, sql));
+  PreparedStatement statement(PrepareFirst(db, sql));
   sqlite3_stmt* prepared = statement.get();
   row.emplace(static_cast<size_t>(sqlite3_column_count(prepared)));
   const int rc = sqlite3_step(prepared);
@@ -183,7 +172,7 @@ int DBBase::RunExec(const std::string& sql) {
 
 int DBBase::ReadRows(sqlite3* db, const std::string& sql,
                      const std::function<bool(const DataRow&)>& onRow) {
-  Statement statement(PrepareFirst(db, sql));
+  PreparedStatement statement(PrepareFirst(db, sql));
   sqlite3_stmt* prepared = statement.get();
   const std::vector<bool> dateColumns = DataTable::DateColumns(prepared);
   DataRow row;

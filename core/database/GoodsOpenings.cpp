@@ -10,6 +10,7 @@
 #include "DBBase.h"
 #include "DateTime.h"
 #include "Exceptions.h"
+#include "PreparedStatement.h"
 #include "SQLS.h"
 
 namespace QUOR {
@@ -20,22 +21,15 @@ std::string DayText(double date) { return DateTime::ToDateText(date) + " 00:00:0
 // The stored figures keep a double's 64 bits as an integer, so they come back exactly.
 double FromBits(const Variant& value) { return std::bit_cast<double>(Convert::ToInt64(value)); }
 
-class Insert {
- public:
-  explicit Insert(sqlite3* db) {
-    sqlite3_prepare_v2(db,
-                       "INSERT OR REPLACE INTO M_GoodsOpening (idGoods, idStorage, PeriodStart, "
-                       "LastCountBits, LastMoneyBits, LastPriceBits) VALUES (?, ?, ?, ?, ?, ?)",
-                       -1, &m_Statement, nullptr);
-  }
-  ~Insert() { sqlite3_finalize(m_Statement); }
-  Insert(const Insert&) = delete;
-  Insert& operator=(const Insert&) = delete;
-  sqlite3_stmt* get() const { return m_Statement; }
-
- private:
-  sqlite3_stmt* m_Statement = nullptr;
-};
+// Stores one goods' figures at one date per step.
+sqlite3_stmt* PrepareInsert(sqlite3* db) {
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT OR REPLACE INTO M_GoodsOpening (idGoods, idStorage, PeriodStart, "
+                     "LastCountBits, LastMoneyBits, LastPriceBits) VALUES (?, ?, ?, ?, ?, ?)",
+                     -1, &statement, nullptr);
+  return statement;
+}
 
 }  // namespace
 
@@ -112,7 +106,7 @@ void GoodsOpenings::Keep(double date) {
 }
 
 bool GoodsOpenings::Store(sqlite3* db) {
-  Insert insert(db);
+  PreparedStatement insert(PrepareInsert(db));
   sqlite3_stmt* statement = insert.get();
   if (statement == nullptr) return false;
   for (const Row& row : m_Rows) {
