@@ -1,10 +1,12 @@
 // Times the statements of the goods lists, the document lists, the reports and the
-// one-row lookups at three database sizes, beside a one-pass stock query as the floor of
-// the all-goods list. The databases are generated once under the temporary folder and
-// reused. Saving, re-saving and deleting a document of five lines is timed on a copy of each
-// database, so the cached files stay as they were generated.
+// one-row lookups at three database sizes. Each changed statement is timed beside its floor,
+// a table holding its exact result rows read through the same fill; a one-pass stock query
+// stands beside the all-goods list for reference. The databases are generated once under
+// the temporary folder and reused. Saving, re-saving and deleting a document of five lines
+// is timed on a copy of each database, so the cached files stay as they were generated.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -198,6 +200,11 @@ std::string WritableCopy(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Fixed allocator thresholds. glibc moves its own as large tables are freed, so the fill
+  // of 400,000 rows took 115 or 355 ms by whether it landed on kept or on fresh pages, and a
+  // statement and its floor were often timed in different regimes.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   bool failed = false;
   g.SetErrorSink([&failed](const std::string&, const std::string& text) {
     std::fprintf(stderr, "database error: %s\n", text.c_str());

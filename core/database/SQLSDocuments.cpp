@@ -90,14 +90,17 @@ void SQLS::AddDocumentTexts() {
   // The movements come from the maintained table M_GoodsMove, goods by goods in id order
   // and each goods' movements in date order straight from its index, so nothing is sorted.
   // Equal dates of one goods come by document number (binary), direction, count, price,
-  // document id and line id. The opening count is summed per goods in the order of its
-  // rows, as the grouped sub-query does.
+  // document id and line id. The opening counts are summed once for all goods, each goods'
+  // rows in id order as the grouped sub-query adds them; every movement row then only looks
+  // its goods' sum up, where a sum per row cost two thirds of the statement.
   SetOverride(
       63,
+      "with S as materialized (select X.idGoods, sum(startCount) AS FirstCount from "
+      "T_GoodsStorage X INDEXED BY IX_GoodsStorage_Goods, T_GoodsShelf Z where X.idShelf = "
+      "Z.id %0:s and X.Deleted = 0 group by X.idGoods) "
       "select A.id AS GoodsID, A.T_Name AS GoodsName, A.GoodsUnit,A.GoodsPrice,B.DepotCode "
-      "AS DepotCode, B.IOType, B.CreateDate, B.IOCount, B.IOPrice, (select sum(startCount) "
-      "from T_GoodsStorage X, T_GoodsShelf Z where X.idShelf = Z.id %0:s and X.Deleted = 0 "
-      "and X.idGoods = A.id) AS FirstCount, A.GoodsSpecial from T_GoodsInfo A left join "
+      "AS DepotCode, B.IOType, B.CreateDate, B.IOCount, B.IOPrice, (select S.FirstCount from "
+      "S where S.idGoods = A.id) AS FirstCount, A.GoodsSpecial from T_GoodsInfo A left join "
       "M_GoodsMove B on B.idGoods = A.id and B.CreateDate<#%2:s# and B.idShelf in (select "
       "Z.id from T_GoodsShelf Z where 1=1 %0:s) where A.Deleted = 0 %3:s and A.id in (select "
       "G.id from T_GoodsInfo G %4:s ( SELECT DISTINCT X.idGoods FROM T_DocumentList AS X, "
