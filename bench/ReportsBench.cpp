@@ -29,12 +29,6 @@
 
 namespace {
 
-const vbench::DataSize kSizes[] = {
-    {"S", 1000, 20000, 100000},
-    {"M", 10000, 100000, 500000},
-    {"L", 20000, 400000, 2000000},
-};
-
 // June 2022, in the middle of the generated five years.
 const double kJune = QUOR::DateTime::EncodeDate(2022, 6, 1);
 
@@ -164,7 +158,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "database error: %s\n", text.c_str());
     failed = true;
   });
-  for (const auto& size : kSizes) {
+  const std::vector<vbench::DataSize> sizes =
+      vbench::SizesFromArguments(argc, argv, {vbench::kSizeS, vbench::kSizeM, vbench::kSizeL});
+  for (const auto& size : sizes) {
     const std::string file = vbench::StockDataGenerator(size).Ensure(BenchFolder());
     const std::string prefix = std::string(size.name) + "/";
     benchmark::RegisterBenchmark((prefix + "summary_month").c_str(), SummaryMonth, file)

@@ -25,12 +25,6 @@ namespace {
 
 using QUOR::TVarRecs;
 
-const vbench::DataSize kSizes[] = {
-    {"S", 1000, 20000, 100000},
-    {"M", 10000, 100000, 500000},
-    {"L", 20000, 400000, 2000000},
-};
-
 // Stock on hand of every live goods in one pass over the lines, in the list's order.
 const char* const kOnePassStock =
     "select G.id, G.T_Name, S.Storage + IFNULL(M.Moved, 0) AS Storage from (T_GoodsInfo G inner "
@@ -88,7 +82,14 @@ std::vector<Case> Cases(const vbench::DataSize& size) {
        {" ", "and B.T_Name Like '%%'", " ", " ", MonthRange(), "", " ", "", "", " "}},
       {"47_one_goods", 47, {goods}},
       {"141_one_shelf", 141, {goods, -1}},
-      {"19_one_document", 19, {size.documents / 2 + 1}},
+      {"19_one_document", 19, {size.documents / 2 + 1}, true},
+      // The other statements that a start-up or a refresh of the main window runs.
+      {"13_category_tree", 13, {}, true},
+      {"14_goods_tree", 14, {}, true},
+      {"37_company_tree", 37, {}, true},
+      {"46_company_documents", 46, {7, " "}, true},
+      {"17_goods_documents", 17, {goods}, true},
+      {"20_goods_shelves", 20, {goods}, true},
   };
 }
 
@@ -211,7 +212,9 @@ int main(int argc, char** argv) {
     failed = true;
   });
   std::vector<std::string> copies;
-  for (const auto& size : kSizes) {
+  const std::vector<vbench::DataSize> sizes =
+      vbench::SizesFromArguments(argc, argv, {vbench::kSizeS, vbench::kSizeM, vbench::kSizeL});
+  for (const auto& size : sizes) {
     const std::string file = vbench::StockDataGenerator(size).Ensure(BenchFolder());
     const std::string copy = copies.emplace_back(WritableCopy(file));
     for (const Case& c : Cases(size)) {

@@ -133,7 +133,9 @@ void Configure(sqlite3* db, const std::string& path) {
         path);
 }
 
-sqlite3* OpenFile(const std::string& path) {
+}  // namespace
+
+sqlite3* DBConnection::OpenOwn(const std::string& path) {
   if (path.empty()) throw EDatabaseError("No database file is configured");
   RefuseEmptyFile(path);
   sqlite3* db = nullptr;
@@ -144,6 +146,18 @@ sqlite3* OpenFile(const std::string& path) {
   try {
     Check(db, rc, path);
     Configure(db, path);
+  } catch (...) {
+    sqlite3_close_v2(db);
+    throw;
+  }
+  return db;
+}
+
+namespace {
+
+sqlite3* OpenFile(const std::string& path) {
+  sqlite3* db = DBConnection::OpenOwn(path);
+  try {
     DBAdditions::CompleteOnOpen(db);
   } catch (...) {
     sqlite3_close_v2(db);

@@ -128,4 +128,70 @@ TEST(DBAdditionsTest, OtherFilesAreLeftAsTheyAre) {
   EXPECT_EQ(errors.Count(), 0);
 }
 
+// The catalogue and every row of every table of a file, read on a connection of its own.
+std::string Contents(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::string text;
+  std::vector<std::string> tables;
+  auto collect = [](void* out, int columns, char** values, char**) {
+    auto* into = static_cast<std::string*>(out);
+    for (int c = 0; c < columns; ++c)
+      *into += (values[c] != nullptr ? values[c] : "Null") + std::string("|");
+    *into += "\n";
+    return 0;
+  };
+  sqlite3_exec(db, "select type, name, sql from sqlite_master order by name", collect, &text,
+               nullptr);
+  std::string names;
+  sqlite3_exec(db, "select name from sqlite_master where type = 'table' order by name", collect,
+               &names, nullptr);
+  for (size_t at = 0, end; (end = names.find("|\n", at)) != std::string::npos; at = end + 2) {
+    const std::string sql = "select * from \"" + names.substr(at, end - at) + "\"";
+    sqlite3_exec(db, sql.c_str(), collect, &text, nullptr);
+  }
+  sqlite3_close(db);
+  return text;
+}
+
+// A worker's build tells its progress step by step up to the end; a cancel at any step
+// rolls the one transaction back, so the file stays as it was, and a later build completes it.
+TEST(DBAdditionsTest, AWorkerBuildCanBeCancelledAtAnyStep) {
+  vtest::TestDatabase database(kDocuments);
+  vtest::ErrorCapture errors;
+  const std::string kept = MaintainedRows();
+  const std::string older = database.CreateDatabase("older.db", kDocuments);
+  RemoveAdditions(older);
+  const std::string before = Contents(older);
+  const int statements = static_cast<int>(DBAdditions::Statements().size());
+  ASSERT_GT(statements, 12);
+  for (const int cancelAt : {0, 1, statements / 2, statements - 1, statements}) {
+    SCOPED_TRACE(cancelAt);
+    std::string error;
+    const auto result = DBAdditions::Build(
+        older, [cancelAt](int done, int) { return done < cancelAt; }, error);
+    EXPECT_EQ(result, DBAdditions::BuildResult::Cancelled) << error;
+    EXPECT_EQ(Contents(older), before);
+  }
+  std::vector<std::pair<int, int>> told;
+  std::string error;
+  EXPECT_EQ(DBAdditions::Build(
+                older,
+                [&told](int done, int total) {
+                  told.emplace_back(done, total);
+                  return true;
+                },
+                error),
+            DBAdditions::BuildResult::Built)
+      << error;
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.front(), std::make_pair(0, statements + 1));
+  EXPECT_EQ(told.back(), std::make_pair(statements + 1, statements + 1));
+  for (size_t k = 1; k < told.size(); ++k) EXPECT_GE(told[k].first, told[k - 1].first);
+  EXPECT_EQ(DBAdditions::Build(older, nullptr, error), DBAdditions::BuildResult::NotNeeded);
+  database.UseDatabase("older.db");
+  EXPECT_EQ(MaintainedRows(), kept);
+  EXPECT_EQ(errors.Count(), 0);
+}
+
 }  // namespace
