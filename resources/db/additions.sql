@@ -4,13 +4,23 @@
 -- step runs it too. Each object is named after IF NOT EXISTS: that is how the programs
 -- find out what a file lacks. Maintained tables (M_...) are kept by triggers inside the
 -- writer's own transaction, so every writer keeps them right; the script fills them from
--- the stored rows.
+-- the stored rows. The script runs in one transaction, so a large table that holds rows was
+-- filled together with its triggers: its fill runs only into an empty table, and a file that
+-- lacks only a newer object gets it without the old tables being read again.
 
 -- The time list reads the live documents newest first (equal dates by id, newest first)
 -- from this index alone. It leads with the date, so the planner never takes it for a
 -- selective lookup of the Deleted flag.
 CREATE INDEX IF NOT EXISTS IX_DepotDoc_TimeList ON T_DepotDoc (CreateDate, id, Deleted, T_Code,
   IOType);
+
+-- The company tree reads the companies in name and type order from IX_Company_Tree and each
+-- company's live documents newest first (equal dates by id) from IX_DepotDoc_CompanyTree
+-- alone, so only the documents of companies that share a name and type are sorted; a
+-- company's document list reads the same index.
+CREATE INDEX IF NOT EXISTS IX_Company_Tree ON T_Company (T_Name, CustomerType);
+CREATE INDEX IF NOT EXISTS IX_DepotDoc_CompanyTree ON T_DepotDoc (idCompany, Deleted,
+  CreateDate DESC, id, T_Code);
 
 -- The movements: one row per line of a live document (any direction), with the
 -- document's number, direction and date. The summary report reads them per goods in date
@@ -33,7 +43,8 @@ CREATE TABLE IF NOT EXISTS M_GoodsMove (
 INSERT OR IGNORE INTO M_GoodsMove (idLine, idGoods, CreateDate, DepotCode, IOType, IOCount,
   IOPrice, idDepotDoc, idShelf)
 SELECT X.id, X.idGoods, Y.CreateDate, Y.T_Code, Y.IOType, X.IOCount, X.IOPrice, Y.id, X.idShelf
-FROM T_DocumentList X, T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.Deleted = 0;
+FROM T_DocumentList X, T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.Deleted = 0
+AND NOT EXISTS (SELECT 1 FROM M_GoodsMove);
 
 CREATE INDEX IF NOT EXISTS IX_GoodsMove_Order ON M_GoodsMove (idGoods, CreateDate, DepotCode,
   IOType, IOCount, IOPrice, idDepotDoc, idLine, idShelf);
@@ -133,6 +144,55 @@ BEGIN
   SELECT OLD.idGoods, sum(CASE WHEN IOType = 0 THEN IOCount END),
     sum(CASE WHEN IOType = 1 THEN IOCount END)
   FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE idGoods = OLD.idGoods;
+END;
+
+-- Line sums per document: the count and the money (price x count) of all its lines,
+-- soft-deleted ones too, for every document that has lines; the document lists show them.
+-- Each sum adds the document's lines in the order of IX_DocumentList_DocSums, as the grouped
+-- sums of the designed lists do, so the figures are the same to the last bit. A line that
+-- comes, goes or changes its document, count or price recomputes its documents' sums.
+CREATE TABLE IF NOT EXISTS M_DocSums (
+  idDepotDoc INTEGER PRIMARY KEY,
+  TCount REAL,
+  TMoney REAL
+);
+
+INSERT INTO M_DocSums (idDepotDoc, TCount, TMoney)
+SELECT idDepotDoc, sum(IOCount), sum(IOPrice*IOCount)
+FROM T_DocumentList INDEXED BY IX_DocumentList_DocSums WHERE idDepotDoc IS NOT NULL
+AND NOT EXISTS (SELECT 1 FROM M_DocSums) GROUP BY idDepotDoc;
+
+CREATE TRIGGER IF NOT EXISTS TR_DocSums_LineInsert AFTER INSERT ON T_DocumentList
+BEGIN
+  DELETE FROM M_DocSums WHERE idDepotDoc = NEW.idDepotDoc;
+  INSERT INTO M_DocSums (idDepotDoc, TCount, TMoney)
+  SELECT idDepotDoc, sum(IOCount), sum(IOPrice*IOCount)
+  FROM T_DocumentList INDEXED BY IX_DocumentList_DocSums WHERE idDepotDoc = NEW.idDepotDoc
+  GROUP BY idDepotDoc;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_DocSums_LineDelete AFTER DELETE ON T_DocumentList
+BEGIN
+  DELETE FROM M_DocSums WHERE idDepotDoc = OLD.idDepotDoc;
+  INSERT INTO M_DocSums (idDepotDoc, TCount, TMoney)
+  SELECT idDepotDoc, sum(IOCount), sum(IOPrice*IOCount)
+  FROM T_DocumentList INDEXED BY IX_DocumentList_DocSums WHERE idDepotDoc = OLD.idDepotDoc
+  GROUP BY idDepotDoc;
+END;
+
+-- A line moved to another document recomputes both documents.
+CREATE TRIGGER IF NOT EXISTS TR_DocSums_LineUpdate AFTER UPDATE OF idDepotDoc, IOCount, IOPrice
+  ON T_DocumentList
+BEGIN
+  DELETE FROM M_DocSums WHERE idDepotDoc IN (OLD.idDepotDoc, NEW.idDepotDoc);
+  INSERT INTO M_DocSums (idDepotDoc, TCount, TMoney)
+  SELECT idDepotDoc, sum(IOCount), sum(IOPrice*IOCount)
+  FROM T_DocumentList INDEXED BY IX_DocumentList_DocSums WHERE idDepotDoc = OLD.idDepotDoc
+  GROUP BY idDepotDoc;
+  INSERT INTO M_DocSums (idDepotDoc, TCount, TMoney)
+  SELECT idDepotDoc, sum(IOCount), sum(IOPrice*IOCount)
+  FROM T_DocumentList INDEXED BY IX_DocumentList_DocSums WHERE idDepotDoc = NEW.idDepotDoc
+  AND NEW.idDepotDoc IS NOT OLD.idDepotDoc GROUP BY idDepotDoc;
 END;
 
 -- Opening stock per goods: the sum of the StartCount of a goods' live opening-stock rows

@@ -40,6 +40,12 @@ const char kRecomputedStarts[] =
     "select idGoods, Sum(StartCount) AS Storage from T_GoodsStorage where Deleted = 0 and "
     "idGoods is not null group by idGoods order by idGoods";
 const char kMaintainedStarts[] = "select idGoods, Storage from M_GoodsStartSum order by idGoods";
+// The line sums per document as the document lists group them.
+const char kRecomputedDocSums[] =
+    "select idDepotDoc, sum(IOCount) As TCount, sum(IOPrice*IOCount) AS TMoney from "
+    "T_DocumentList where idDepotDoc is not null group by idDepotDoc order by idDepotDoc";
+const char kMaintainedDocSums[] =
+    "select idDepotDoc, TCount, TMoney from M_DocSums order by idDepotDoc";
 const char kMaintainedMoves[] =
     "select idLine, idGoods, CreateDate, DepotCode, IOType, IOCount, IOPrice, idDepotDoc, "
     "idShelf from M_GoodsMove order by idLine";
@@ -115,8 +121,11 @@ class MaintainedTablesTest : public vtest::DocumentFixture,
         "delete from T_DocumentList where idDepotDoc = " + doc,
         "delete from T_DepotDoc where id = " + doc,
         "update T_DepotDoc set Deleted = 0 where id = " + std::to_string(Pick(1, id)),
+        "update T_DocumentList set IOPrice = IOPrice * 1.1 where idDepotDoc = " + doc,
+        "update T_DocumentList set idDepotDoc = " + std::to_string(Pick(1, id)) +
+            " where id in (select id from T_DocumentList where idDepotDoc = " + doc + " limit 1)",
     };
-    Exec(statements[Pick(0, 6)]);
+    Exec(statements[Pick(0, 8)]);
   }
 
   // Opening-stock rows that come, go, change their count, flag or goods, or move to the end
@@ -169,6 +178,7 @@ TEST_P(MaintainedTablesTest, MatchARecomputationAfterEveryOrderOfWrites) {
       vtest::ExpectSameRows(Query(kRecomputedSums), Query(kMaintainedSums), "sums");
       vtest::ExpectSameRows(Query(kRecomputedMoves), Query(kMaintainedMoves), "movements");
       vtest::ExpectSameRows(Query(kRecomputedStarts), Query(kMaintainedStarts), "opening stock");
+      vtest::ExpectSameRows(Query(kRecomputedDocSums), Query(kMaintainedDocSums), "line sums");
     }
   }
   EXPECT_EQ(errors.Count(), 0);
