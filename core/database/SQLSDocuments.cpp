@@ -2,6 +2,19 @@
 
 namespace QUOR {
 
+namespace {
+
+// The count and money columns of the document lists (TCount, TMoney) of document A: its row
+// of M_DocSums (joined as D), or, for a document whose lines changed since the row was
+// written, its lines summed in the same order.
+const std::string kDocumentSums =
+    "CASE WHEN D.idDepotDoc IS NULL THEN (select sum(IOCount) from T_DocumentList INDEXED BY "
+    "IX_DocumentList_DocSums where idDepotDoc = A.id) ELSE D.TCount END AS TCount,CASE WHEN "
+    "D.idDepotDoc IS NULL THEN (select sum(IOPrice*IOCount) from T_DocumentList INDEXED BY "
+    "IX_DocumentList_DocSums where idDepotDoc = A.id) ELSE D.TMoney END AS TMoney";
+
+}  // namespace
+
 // Documents, companies, shelves and warehouses, and the two reports.
 void SQLS::AddDocumentTexts() {
   SetBase(18,
@@ -15,14 +28,22 @@ void SQLS::AddDocumentTexts() {
               "select id from T_DepotDoc where T_DepotDoc.CreateDate >=#%s# and "
               "T_DepotDoc.CreateDate <=#%s# and T_DepotDoc.Deleted=0");
   // The line sums of each document from the maintained table M_DocSums, which adds them as
-  // the grouped sums do; equal dates newest id first.
+  // the grouped sums do, or summed here in the same order for a document whose lines changed
+  // since; equal dates newest id first.
   SetOverride(45,
               "select A.id,A.T_Code,A.T_OrignCode,A.IOType,A.CreateDate AS thedate,A.InvType,"
-              "B.T_Name AS CompanyName,C.T_Name AS UserName,D.TCount,D.TMoney,A.DocStatus from "
-              "((T_DepotDoc A Left join T_Company B ON B.id = A.idCompany) Left Join T_User C ON "
-              "C.id = A.idUser) Left Join M_DocSums D ON D.idDepotDoc = A.id where A.CreateDate >= "
-              "#%s# and A.CreateDate <= #%s# %s and A.Deleted = 0 order by A.CreateDate DESC, A.id "
-              "DESC");
+              "B.T_Name AS CompanyName,C.T_Name AS UserName," +
+                  kDocumentSums +
+                  ",A.DocStatus from ((T_DepotDoc A Left join T_Company B ON B.id = A.idCompany) "
+                  "Left Join T_User C ON C.id = A.idUser) Left Join M_DocSums D ON D.idDepotDoc = "
+                  "A.id where A.CreateDate >= #%s# and A.CreateDate <= #%s# %s and A.Deleted = 0 "
+                  "order by A.CreateDate DESC, A.id DESC");
+  // The line sums of a document for the document lists, once its lines are written: arguments
+  // document id. A document without lines gets no row.
+  SetBase(164,
+          "insert or replace into M_DocSums (idDepotDoc, TCount, TMoney) select idDepotDoc, "
+          "sum(IOCount), sum(IOPrice*IOCount) from T_DocumentList INDEXED BY "
+          "IX_DocumentList_DocSums where idDepotDoc = %d group by idDepotDoc");
   SetBase(53,
           "select T_DepotDoc.id, T_DepotDoc.T_Code AS DepotDocCode, T_Company.T_Name AS "
           "CompanyName, T_User.T_Name AS UserName, StorageCount.AMount, StorageCount.TotalMoney, "
@@ -76,11 +97,14 @@ void SQLS::AddDocumentTexts() {
           "0 WHERE C.Deleted = 0 ORDER BY C.T_Name, C.CustomerType, A.CreateDate DESC, C.id, "
           "A.id");
   // The company's live documents newest first (equal dates by id) from
-  // IX_DepotDoc_CompanyTree, with their line sums from M_DocSums.
-  SetBase(46,
-          "select A.id,A.T_Code,A.T_OrignCode,A.IOType,A.CreateDate AS thedate,A.InvType,"
-          "B.T_Name AS CompanyName,C.T_Name AS UserName,D.TCount,D.TMoney,A.DocStatus from "
-          "((T_DepotDoc A INDEXED BY IX_DepotDoc_CompanyTree Left join T_Company B ON B.id = "
+  // IX_DepotDoc_CompanyTree, with their line sums as in statement 45.
+  SetBase(
+      46,
+      "select A.id,A.T_Code,A.T_OrignCode,A.IOType,A.CreateDate AS thedate,A.InvType,"
+      "B.T_Name AS CompanyName,C.T_Name AS UserName," +
+          kDocumentSums +
+          ",A.DocStatus from ((T_DepotDoc A INDEXED BY IX_DepotDoc_CompanyTree Left join T_Company "
+          "B ON B.id = "
           "A.idCompany) Left Join T_User C ON C.id = A.idUser) Left Join M_DocSums D On "
           "D.idDepotDoc = A.id where A.idCompany = %d %s And A.Deleted = 0 order by A.CreateDate "
           "DESC, A.id");

@@ -147,10 +147,13 @@ BEGIN
 END;
 
 -- Line sums per document: the count and the money (price x count) of all its lines,
--- soft-deleted ones too, for every document that has lines; the document lists show them.
--- Each sum adds the document's lines in the order of IX_DocumentList_DocSums, as the grouped
--- sums of the designed lists do, so the figures are the same to the last bit. A line that
--- comes, goes or changes its document, count or price recomputes its documents' sums.
+-- soft-deleted ones too, as the document lists show them. Each sum adds the document's
+-- lines in the order of IX_DocumentList_DocSums, as the grouped sums of the designed lists
+-- do, so the figures are the same to the last bit. A line that comes, goes or changes its
+-- document, count or price takes its documents' row away; the lists sum the lines of a
+-- document without a row themselves, and a document save writes its document's row again
+-- once all its lines are in (statement 164), so a document of many lines is summed once,
+-- not once per line.
 CREATE TABLE IF NOT EXISTS M_DocSums (
   idDepotDoc INTEGER PRIMARY KEY,
   TCount REAL,
@@ -165,34 +168,17 @@ AND NOT EXISTS (SELECT 1 FROM M_DocSums) GROUP BY idDepotDoc;
 CREATE TRIGGER IF NOT EXISTS TR_DocSums_LineInsert AFTER INSERT ON T_DocumentList
 BEGIN
   DELETE FROM M_DocSums WHERE idDepotDoc = NEW.idDepotDoc;
-  INSERT INTO M_DocSums (idDepotDoc, TCount, TMoney)
-  SELECT idDepotDoc, sum(IOCount), sum(IOPrice*IOCount)
-  FROM T_DocumentList INDEXED BY IX_DocumentList_DocSums WHERE idDepotDoc = NEW.idDepotDoc
-  GROUP BY idDepotDoc;
 END;
 
 CREATE TRIGGER IF NOT EXISTS TR_DocSums_LineDelete AFTER DELETE ON T_DocumentList
 BEGIN
   DELETE FROM M_DocSums WHERE idDepotDoc = OLD.idDepotDoc;
-  INSERT INTO M_DocSums (idDepotDoc, TCount, TMoney)
-  SELECT idDepotDoc, sum(IOCount), sum(IOPrice*IOCount)
-  FROM T_DocumentList INDEXED BY IX_DocumentList_DocSums WHERE idDepotDoc = OLD.idDepotDoc
-  GROUP BY idDepotDoc;
 END;
 
--- A line moved to another document recomputes both documents.
 CREATE TRIGGER IF NOT EXISTS TR_DocSums_LineUpdate AFTER UPDATE OF idDepotDoc, IOCount, IOPrice
   ON T_DocumentList
 BEGIN
   DELETE FROM M_DocSums WHERE idDepotDoc IN (OLD.idDepotDoc, NEW.idDepotDoc);
-  INSERT INTO M_DocSums (idDepotDoc, TCount, TMoney)
-  SELECT idDepotDoc, sum(IOCount), sum(IOPrice*IOCount)
-  FROM T_DocumentList INDEXED BY IX_DocumentList_DocSums WHERE idDepotDoc = OLD.idDepotDoc
-  GROUP BY idDepotDoc;
-  INSERT INTO M_DocSums (idDepotDoc, TCount, TMoney)
-  SELECT idDepotDoc, sum(IOCount), sum(IOPrice*IOCount)
-  FROM T_DocumentList INDEXED BY IX_DocumentList_DocSums WHERE idDepotDoc = NEW.idDepotDoc
-  AND NEW.idDepotDoc IS NOT OLD.idDepotDoc GROUP BY idDepotDoc;
 END;
 
 -- Opening stock per goods: the sum of the StartCount of a goods' live opening-stock rows

@@ -40,10 +40,12 @@ const char kRecomputedStarts[] =
     "select idGoods, Sum(StartCount) AS Storage from T_GoodsStorage where Deleted = 0 and "
     "idGoods is not null group by idGoods order by idGoods";
 const char kMaintainedStarts[] = "select idGoods, Storage from M_GoodsStartSum order by idGoods";
-// The line sums per document as the document lists group them.
+// The line sums per document as the document lists group them, of the documents whose sums
+// are kept (a line written by another writer than the document takes them away).
 const char kRecomputedDocSums[] =
     "select idDepotDoc, sum(IOCount) As TCount, sum(IOPrice*IOCount) AS TMoney from "
-    "T_DocumentList where idDepotDoc is not null group by idDepotDoc order by idDepotDoc";
+    "T_DocumentList where idDepotDoc in (select idDepotDoc from M_DocSums) group by idDepotDoc "
+    "order by idDepotDoc";
 const char kMaintainedDocSums[] =
     "select idDepotDoc, TCount, TMoney from M_DocSums order by idDepotDoc";
 const char kMaintainedMoves[] =
@@ -90,6 +92,14 @@ class MaintainedTablesTest : public vtest::DocumentFixture,
     document.SetCreateDate(vtest::Date(Day() + " 10:00:00"));
     AddLines(document, Pick(0, 4));
     EXPECT_TRUE(document.Save());
+    ExpectSumsKept(document);
+  }
+
+  // A document saved with lines keeps its line sums for the lists.
+  void ExpectSumsKept(const TDepotDoc& document) {
+    const std::string id = std::to_string(document.GetId());
+    EXPECT_EQ(Number("select count(*) from M_DocSums where idDepotDoc = " + id),
+              document.GetItemCount() > 0 ? 1 : 0);
   }
 
   void Resave(int id) {
@@ -108,6 +118,7 @@ class MaintainedTablesTest : public vtest::DocumentFixture,
         document.SetCreateDate(vtest::Date(Day() + " 11:00:00"));
     }
     EXPECT_TRUE(document.Save());
+    ExpectSumsKept(document);
   }
 
   // Writers other than the document: direct statements as tools and spare statements run.
