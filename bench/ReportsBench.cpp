@@ -1,9 +1,11 @@
 // Times the whole run of both reports (statement, computation, rows ready for the tree) for
 // one month at three database sizes, and the build of the summary's opening figures, and checks on
 // each size that every goods' closing stock of the month is its opening stock of the next. The
+// summary's first run is set beside the floor of statement 63 for the same month. The
 // databases are the statement benchmark's, generated once under the temporary folder and reused.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,12 +16,16 @@
 #include <functional>
 #include <future>
 #include <string>
+#include <vector>
 
 #include "DBAccess.h"
 #include "DBAdditions.h"
 #include "DBConnection.h"
 #include "DBTransaction.h"
 #include "DateTime.h"
+#include "JetDialect.h"
+#include "SQLS.h"
+#include "StatementFloor.h"
 #include "StockDataGenerator.h"
 #include "TGlobal.h"
 #include "TableSysConfig.h"
@@ -86,6 +92,49 @@ double Milliseconds(const std::function<void()>& work) {
       .count();
 }
 
+// Statement 63 for June with the statement benchmark's arguments (goods that moved in the
+// month), whose floor the summary's first run is measured against.
+std::string June63() {
+  return QUOR::JetDialect::Rewrite(QUOR::SQLS().SqlString(
+      63, {" ", "2022-06-01 00:00:00", "2022-06-30 23:59:59", " ", "INNER JOIN", 1}));
+}
+
+// The floor of statement 63: its rows in a table of a database of their own beside the
+// file, made once.
+std::string Floor63(const std::string& file) {
+  const std::string floor = file + ".floor63.db";
+  if (std::filesystem::exists(floor)) return floor;
+  const std::string partial = floor + ".partial";
+  std::filesystem::remove(partial);
+  sqlite3* db = nullptr;
+  sqlite3_open(partial.c_str(), &db);
+  const std::string attach = "ATTACH DATABASE '" + file + "' AS src";
+  sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
+  try {
+    vbench::MakeFloor(db, "F63", June63());
+  } catch (...) {
+    sqlite3_close(db);
+    throw;
+  }
+  sqlite3_close(db);
+  std::filesystem::rename(partial, floor);
+  return floor;
+}
+
+// The median time of reading the floor through the result table, on this thread's
+// connection.
+double FloorMilliseconds(const std::string& floor) {
+  QUOR::DBAccess db;
+  db.Exec("ATTACH DATABASE '" + floor + "' AS floor63");
+  std::vector<double> times;
+  for (int k = 0; k < 5; ++k)
+    times.push_back(
+        Milliseconds([&db] { benchmark::DoNotOptimize(db.Query("select * from floor63.F63")); }));
+  db.Exec("DETACH DATABASE floor63");
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
 // Builds the opening figures of all warehouses as opening the file does when it has none.
 void BuildOpenings() {
   QUOR::DBAccess db;
@@ -115,6 +164,9 @@ void SummaryMonth(benchmark::State& state, const std::string& file) {
   state.counters["build_ms"] = Milliseconds(BuildOpenings);
   state.counters["openings"] = db.ExecScalar("select count(*) from M_GoodsOpening").AsInt32();
   state.counters["first_run_ms"] = Milliseconds([&report] { Run(report); });
+  const double floor = FloorMilliseconds(Floor63(file));
+  state.counters["floor63_ms"] = floor;
+  state.counters["first_run_over_floor63"] = state.counters["first_run_ms"] / floor;
   int differences = Differences(report.Items(), fullRead);
   for (auto _ : state) Run(report);
   state.counters["rows"] = report.ItemCount();

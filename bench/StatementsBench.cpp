@@ -17,6 +17,7 @@
 #include "DBAccess.h"
 #include "DateTime.h"
 #include "JetDialect.h"
+#include "StatementFloor.h"
 #include "StockDataGenerator.h"
 #include "TDepotDoc.h"
 #include "TGlobal.h"
@@ -93,8 +94,11 @@ std::vector<Case> Cases(const vbench::DataSize& size) {
   };
 }
 
+// Timed after one untimed run on the same connection: the program's threads keep theirs, so
+// the pages of the file they read are mapped already (a first read on a new connection pays a
+// fault for each page it maps).
 void RunQuery(benchmark::State& state, QUOR::DBAccess& db, const std::string& sql) {
-  int rows = 0;
+  int rows = db.Query(sql).RowCount();
   for (auto _ : state) {
     rows = db.Query(sql).RowCount();
     benchmark::DoNotOptimize(rows);
@@ -122,30 +126,17 @@ void RunSql(benchmark::State& state, const std::string& file, const std::string&
   RunQuery(state, db, sql);
 }
 
-// Makes the table in the database file hold the rows of the statement text, its columns
-// named and declared as the statement's, so that reading it fills the same result table.
+// Makes the table in the database file hold the rows of the statement text.
 void MakeFloor(const std::string& file, const std::string& table, const std::string& sql) {
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-    throw std::runtime_error(sqlite3_errmsg(db));
-  std::string columns;
-  for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-    const char* type = sqlite3_column_decltype(statement, c);
-    columns += std::string(c > 0 ? ", \"" : "\"") + sqlite3_column_name(statement, c) + "\" " +
-               (type != nullptr ? type : "");
+  try {
+    vbench::MakeFloor(db, table, sql);
+  } catch (...) {
+    sqlite3_close(db);
+    throw;
   }
-  sqlite3_finalize(statement);
-  // Checkpointed, so the floor is read from the file itself as the statements are, not
-  // page by page from the write-ahead log.
-  const std::string script = "DROP TABLE IF EXISTS " + table + "; CREATE TABLE " + table + " (" +
-                             columns + "); INSERT INTO " + table + " " + sql +
-                             "; PRAGMA wal_checkpoint(TRUNCATE)";
-  const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
-  const std::string error = sqlite3_errmsg(db);
   sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error(error);
 }
 
 // A new document of five lines on goods spread over the database, each on its default shelf.

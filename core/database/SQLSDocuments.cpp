@@ -4,14 +4,14 @@ namespace QUOR {
 
 namespace {
 
-// The count and money columns of the document lists (TCount, TMoney) of document A: its row
-// of M_DocSums (joined as D), or, for a document whose lines changed since the row was
-// written, its lines summed in the same order.
+// The count and money columns of the document lists (TCount, TMoney) of document A, a row of
+// M_DocList: its kept sums, or for a document whose lines changed since they were kept, its
+// lines summed here in the same order.
 const std::string kDocumentSums =
-    "CASE WHEN D.idDepotDoc IS NULL THEN (select sum(IOCount) from T_DocumentList INDEXED BY "
-    "IX_DocumentList_DocSums where idDepotDoc = A.id) ELSE D.TCount END AS TCount,CASE WHEN "
-    "D.idDepotDoc IS NULL THEN (select sum(IOPrice*IOCount) from T_DocumentList INDEXED BY "
-    "IX_DocumentList_DocSums where idDepotDoc = A.id) ELSE D.TMoney END AS TMoney";
+    "CASE WHEN A.SumsKept = 1 THEN A.TCount ELSE (select sum(IOCount) from T_DocumentList "
+    "INDEXED BY IX_DocumentList_DocSums where idDepotDoc = A.id) END AS TCount,CASE WHEN "
+    "A.SumsKept = 1 THEN A.TMoney ELSE (select sum(IOPrice*IOCount) from T_DocumentList "
+    "INDEXED BY IX_DocumentList_DocSums where idDepotDoc = A.id) END AS TMoney";
 
 }  // namespace
 
@@ -27,23 +27,23 @@ void SQLS::AddDocumentTexts() {
   SetOverride(140,
               "select id from T_DepotDoc where T_DepotDoc.CreateDate >=#%s# and "
               "T_DepotDoc.CreateDate <=#%s# and T_DepotDoc.Deleted=0");
-  // The line sums of each document from the maintained table M_DocSums, which adds them as
-  // the grouped sums do, or summed here in the same order for a document whose lines changed
-  // since; equal dates newest id first.
+  // The live documents of the period with their line sums from the maintained table
+  // M_DocList, in its date order; equal dates newest id first.
   SetOverride(45,
               "select A.id,A.T_Code,A.T_OrignCode,A.IOType,A.CreateDate AS thedate,A.InvType,"
               "B.T_Name AS CompanyName,C.T_Name AS UserName," +
                   kDocumentSums +
-                  ",A.DocStatus from ((T_DepotDoc A Left join T_Company B ON B.id = A.idCompany) "
-                  "Left Join T_User C ON C.id = A.idUser) Left Join M_DocSums D ON D.idDepotDoc = "
-                  "A.id where A.CreateDate >= #%s# and A.CreateDate <= #%s# %s and A.Deleted = 0 "
-                  "order by A.CreateDate DESC, A.id DESC");
-  // The line sums of a document for the document lists, once its lines are written: arguments
-  // document id. A document without lines gets no row.
+                  ",A.DocStatus from (M_DocList A Left join T_Company B ON B.id = A.idCompany) "
+                  "Left Join T_User C ON C.id = A.idUser where A.CreateDate >= #%s# and "
+                  "A.CreateDate <= #%s# %s order by A.CreateDate DESC, A.id DESC");
+  // Keeps the line sums of a document in M_DocList once its lines are written: arguments
+  // document id.
   SetBase(164,
-          "insert or replace into M_DocSums (idDepotDoc, TCount, TMoney) select idDepotDoc, "
-          "sum(IOCount), sum(IOPrice*IOCount) from T_DocumentList INDEXED BY "
-          "IX_DocumentList_DocSums where idDepotDoc = %d group by idDepotDoc");
+          "update M_DocList set TCount = (select sum(IOCount) from T_DocumentList INDEXED BY "
+          "IX_DocumentList_DocSums where idDepotDoc = %0:d), TMoney = (select "
+          "sum(IOPrice*IOCount) from T_DocumentList INDEXED BY IX_DocumentList_DocSums where "
+          "idDepotDoc = %0:d), SumsKept = 1 where id = %0:d and CreateDate = (select CreateDate "
+          "from T_DepotDoc where id = %0:d)");
   SetBase(53,
           "select T_DepotDoc.id, T_DepotDoc.T_Code AS DepotDocCode, T_Company.T_Name AS "
           "CompanyName, T_User.T_Name AS UserName, StorageCount.AMount, StorageCount.TotalMoney, "
@@ -96,18 +96,23 @@ void SQLS::AddDocumentTexts() {
           "T_DepotDoc A INDEXED BY IX_DepotDoc_CompanyTree ON A.idCompany = C.id AND A.Deleted = "
           "0 WHERE C.Deleted = 0 ORDER BY C.T_Name, C.CustomerType, A.CreateDate DESC, C.id, "
           "A.id");
-  // The company's live documents newest first (equal dates by id) from
-  // IX_DepotDoc_CompanyTree, with their line sums as in statement 45.
-  SetBase(
-      46,
-      "select A.id,A.T_Code,A.T_OrignCode,A.IOType,A.CreateDate AS thedate,A.InvType,"
-      "B.T_Name AS CompanyName,C.T_Name AS UserName," +
-          kDocumentSums +
-          ",A.DocStatus from ((T_DepotDoc A INDEXED BY IX_DepotDoc_CompanyTree Left join T_Company "
-          "B ON B.id = "
-          "A.idCompany) Left Join T_User C ON C.id = A.idUser) Left Join M_DocSums D On "
-          "D.idDepotDoc = A.id where A.idCompany = %d %s And A.Deleted = 0 order by A.CreateDate "
-          "DESC, A.id");
+  // The company's live documents newest first (equal dates by id) from M_DocList's company
+  // index, then those without a date, which M_DocList does not hold, in id order (the
+  // compound's order is by result column: 5 the date, 1 the id).
+  SetBase(46,
+          "select A.id,A.T_Code,A.T_OrignCode,A.IOType,A.CreateDate AS thedate,A.InvType,"
+          "B.T_Name AS CompanyName,C.T_Name AS UserName," +
+              kDocumentSums +
+              ",A.DocStatus from (M_DocList A INDEXED BY IX_DocList_Company Left join T_Company B "
+              "ON B.id = A.idCompany) Left Join T_User C ON C.id = A.idUser where A.idCompany = "
+              "%0:d %1:s union all select A.id,A.T_Code,A.T_OrignCode,A.IOType,A.CreateDate AS "
+              "thedate,A.InvType,B.T_Name AS CompanyName,C.T_Name AS UserName,(select "
+              "sum(IOCount) from T_DocumentList INDEXED BY IX_DocumentList_DocSums where "
+              "idDepotDoc = A.id) AS TCount,(select sum(IOPrice*IOCount) from T_DocumentList "
+              "INDEXED BY IX_DocumentList_DocSums where idDepotDoc = A.id) AS TMoney,A.DocStatus "
+              "from (T_DepotDoc A Left join T_Company B ON B.id = A.idCompany) Left Join T_User C "
+              "ON C.id = A.idUser where A.idCompany = %0:d %1:s And A.Deleted = 0 And "
+              "A.CreateDate IS NULL order by 5 DESC, 1");
   SetBase(57,
           "select T_Company.T_Name , T_Company.T_Code, T_Company.CustomerType , "
           "T_Company.CompanyAddress, T_Company.PostCode, T_Company.Linkman, T_Company.TelPhone, "

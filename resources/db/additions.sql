@@ -146,39 +146,92 @@ BEGIN
   FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE idGoods = OLD.idGoods;
 END;
 
--- Line sums per document: the count and the money (price x count) of all its lines,
--- soft-deleted ones too, as the document lists show them. Each sum adds the document's
--- lines in the order of IX_DocumentList_DocSums, as the grouped sums of the designed lists
--- do, so the figures are the same to the last bit. A line that comes, goes or changes its
--- document, count or price takes its documents' row away; the lists sum the lines of a
--- document without a row themselves, and a document save writes its document's row again
--- once all its lines are in (statement 164), so a document of many lines is summed once,
--- not once per line.
-CREATE TABLE IF NOT EXISTS M_DocSums (
-  idDepotDoc INTEGER PRIMARY KEY,
+-- The document lists' rows: one per live document (Deleted = 0) with a date, holding the
+-- document's columns that the period and company lists show and the count and money (price
+-- x count) of all its lines, soft-deleted ones too. The period list reads them in date order
+-- and a company's list from IX_DocList_Company, without looking each document and its sums
+-- up. The sums add the document's lines in the order of IX_DocumentList_DocSums, as the
+-- grouped sums of the designed lists do, so the figures are the same to the last bit.
+-- Writing a document writes its row again. A line that comes, goes or changes its document,
+-- count or price marks its documents' sums as not kept (SumsKept 0), and the lists sum the
+-- lines of such a document themselves; a document save sums its lines once all of them are
+-- in (statement 164), so a document of many lines is summed once, not once per line.
+CREATE TABLE IF NOT EXISTS M_DocList (
+  CreateDate DATETIME NOT NULL,
+  id INTEGER NOT NULL,
+  T_Code TEXT COLLATE NOCASE,
+  T_OrignCode TEXT COLLATE NOCASE,
+  IOType INTEGER,
+  InvType INTEGER,
+  idCompany INTEGER,
+  idUser INTEGER,
+  DocStatus INTEGER,
+  T_Remark TEXT,
   TCount REAL,
-  TMoney REAL
-);
+  TMoney REAL,
+  SumsKept INTEGER,
+  PRIMARY KEY (CreateDate, id)
+) WITHOUT ROWID;
 
-INSERT INTO M_DocSums (idDepotDoc, TCount, TMoney)
-SELECT idDepotDoc, sum(IOCount), sum(IOPrice*IOCount)
-FROM T_DocumentList INDEXED BY IX_DocumentList_DocSums WHERE idDepotDoc IS NOT NULL
-AND NOT EXISTS (SELECT 1 FROM M_DocSums) GROUP BY idDepotDoc;
+INSERT INTO M_DocList (CreateDate, id, T_Code, T_OrignCode, IOType, InvType, idCompany,
+  idUser, DocStatus, T_Remark, TCount, TMoney, SumsKept)
+SELECT A.CreateDate, A.id, A.T_Code, A.T_OrignCode, A.IOType, A.InvType, A.idCompany,
+  A.iduser, A.DocStatus, A.T_Remark, (SELECT sum(IOCount) FROM T_DocumentList INDEXED BY
+    IX_DocumentList_DocSums WHERE idDepotDoc = A.id), (SELECT sum(IOPrice*IOCount) FROM
+    T_DocumentList INDEXED BY IX_DocumentList_DocSums WHERE idDepotDoc = A.id), 1
+FROM T_DepotDoc A WHERE A.Deleted = 0 AND A.CreateDate IS NOT NULL
+AND NOT EXISTS (SELECT 1 FROM M_DocList) ORDER BY A.CreateDate, A.id;
 
-CREATE TRIGGER IF NOT EXISTS TR_DocSums_LineInsert AFTER INSERT ON T_DocumentList
+CREATE INDEX IF NOT EXISTS IX_DocList_Company ON M_DocList (idCompany, CreateDate DESC, id,
+  T_Code, T_OrignCode, IOType, InvType, idUser, DocStatus, T_Remark, TCount, TMoney, SumsKept);
+
+CREATE TRIGGER IF NOT EXISTS TR_DocList_DocInsert AFTER INSERT ON T_DepotDoc
+WHEN NEW.Deleted = 0 AND NEW.CreateDate IS NOT NULL
 BEGIN
-  DELETE FROM M_DocSums WHERE idDepotDoc = NEW.idDepotDoc;
+  INSERT OR REPLACE INTO M_DocList (CreateDate, id, T_Code, T_OrignCode, IOType, InvType,
+    idCompany, idUser, DocStatus, T_Remark, TCount, TMoney, SumsKept)
+  VALUES (NEW.CreateDate, NEW.id, NEW.T_Code, NEW.T_OrignCode, NEW.IOType, NEW.InvType,
+    NEW.idCompany, NEW.iduser, NEW.DocStatus, NEW.T_Remark, (SELECT sum(IOCount) FROM T_DocumentList INDEXED BY IX_DocumentList_DocSums
+    WHERE idDepotDoc = NEW.id), (SELECT sum(IOPrice*IOCount) FROM T_DocumentList INDEXED BY
+    IX_DocumentList_DocSums WHERE idDepotDoc = NEW.id), 1);
 END;
 
-CREATE TRIGGER IF NOT EXISTS TR_DocSums_LineDelete AFTER DELETE ON T_DocumentList
+CREATE TRIGGER IF NOT EXISTS TR_DocList_DocDelete AFTER DELETE ON T_DepotDoc
 BEGIN
-  DELETE FROM M_DocSums WHERE idDepotDoc = OLD.idDepotDoc;
+  DELETE FROM M_DocList WHERE CreateDate = OLD.CreateDate AND id = OLD.id;
 END;
 
-CREATE TRIGGER IF NOT EXISTS TR_DocSums_LineUpdate AFTER UPDATE OF idDepotDoc, IOCount, IOPrice
+CREATE TRIGGER IF NOT EXISTS TR_DocList_DocUpdate AFTER UPDATE ON T_DepotDoc
+BEGIN
+  DELETE FROM M_DocList WHERE CreateDate = OLD.CreateDate AND id = OLD.id;
+  INSERT OR REPLACE INTO M_DocList (CreateDate, id, T_Code, T_OrignCode, IOType, InvType,
+    idCompany, idUser, DocStatus, T_Remark, TCount, TMoney, SumsKept)
+  SELECT NEW.CreateDate, NEW.id, NEW.T_Code, NEW.T_OrignCode, NEW.IOType, NEW.InvType,
+    NEW.idCompany, NEW.iduser, NEW.DocStatus, NEW.T_Remark, (SELECT sum(IOCount) FROM T_DocumentList INDEXED BY IX_DocumentList_DocSums
+    WHERE idDepotDoc = NEW.id), (SELECT sum(IOPrice*IOCount) FROM T_DocumentList INDEXED BY
+    IX_DocumentList_DocSums WHERE idDepotDoc = NEW.id), 1
+  WHERE NEW.Deleted = 0 AND NEW.CreateDate IS NOT NULL;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_DocList_LineInsert AFTER INSERT ON T_DocumentList
+BEGIN
+  UPDATE M_DocList SET SumsKept = 0 WHERE id = NEW.idDepotDoc AND CreateDate = (SELECT
+    CreateDate FROM T_DepotDoc WHERE id = NEW.idDepotDoc) AND SumsKept <> 0;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_DocList_LineDelete AFTER DELETE ON T_DocumentList
+BEGIN
+  UPDATE M_DocList SET SumsKept = 0 WHERE id = OLD.idDepotDoc AND CreateDate = (SELECT
+    CreateDate FROM T_DepotDoc WHERE id = OLD.idDepotDoc) AND SumsKept <> 0;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_DocList_LineUpdate AFTER UPDATE OF idDepotDoc, IOCount, IOPrice
   ON T_DocumentList
 BEGIN
-  DELETE FROM M_DocSums WHERE idDepotDoc IN (OLD.idDepotDoc, NEW.idDepotDoc);
+  UPDATE M_DocList SET SumsKept = 0 WHERE id = OLD.idDepotDoc AND CreateDate = (SELECT
+    CreateDate FROM T_DepotDoc WHERE id = OLD.idDepotDoc) AND SumsKept <> 0;
+  UPDATE M_DocList SET SumsKept = 0 WHERE id = NEW.idDepotDoc AND CreateDate = (SELECT
+    CreateDate FROM T_DepotDoc WHERE id = NEW.idDepotDoc) AND SumsKept <> 0;
 END;
 
 -- Opening stock per goods: the sum of the StartCount of a goods' live opening-stock rows

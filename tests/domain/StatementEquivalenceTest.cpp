@@ -211,6 +211,9 @@ void MakeEdges(QUOR::DBAccess& db) {
       "update T_DocumentList set IOPrice = IOPrice * 1.1, IOCount = IOCount / 3 where id % 13 = 0",
       "delete from T_DocumentList where id % 17 = 0",
       "update T_DocumentList set idDepotDoc = NULL where id % 19 = 0",
+      // Documents without a date, and one whose date is a number.
+      "update T_DepotDoc set CreateDate = NULL where id % 23 = 0",
+      "update T_DepotDoc set CreateDate = 44700.5 where id = 41",
   };
   for (const std::string& sql : statements) EXPECT_GE(db.Exec(sql), 0) << sql;
 }
