@@ -19,6 +19,10 @@ CREATE INDEX IF NOT EXISTS IX_DepotDoc_TimeList ON T_DepotDoc (CreateDate, id, D
 -- alone, so only the documents of companies that share a name and type are sorted; a
 -- company's document list reads the same index.
 CREATE INDEX IF NOT EXISTS IX_Company_Tree ON T_Company (T_Name, CustomerType);
+
+-- The goods tree and a category's goods list read each category's live goods in name order
+-- (equal names by id) from this index.
+CREATE INDEX IF NOT EXISTS IX_GoodsInfo_Tree ON T_GoodsInfo (idCategory, Deleted, T_Name);
 CREATE INDEX IF NOT EXISTS IX_DepotDoc_CompanyTree ON T_DepotDoc (idCompany, Deleted,
   CreateDate DESC, id, T_Code);
 

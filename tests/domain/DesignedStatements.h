@@ -1,9 +1,9 @@
 #pragma once
 
-// The statement texts of the stock lists, the time list, the period and company lists, the
-// company tree, the summary report and the stock value as they were designed: slower than the texts
-// of the statement table, they are the reference that those texts must match row for row and bit
-// for bit.
+// The statement texts of the stock lists, the goods tree, the time list, the period and company
+// lists, the company tree, the summary report and the stock value as they were designed: slower
+// than the texts of the statement table, they are the reference that those texts must match row for
+// row and bit for bit.
 namespace vtest {
 
 inline constexpr const char* kDesigned15 =
@@ -57,6 +57,12 @@ inline constexpr const char* kDesigned25 =
     "T_GoodsInfo.id) Inner Join T_Category E ON T_GoodsInfo.idcategory = E.id) where "
     "T_GoodsInfo.Deleted = 0 And (T_GoodsInfo.T_AstRember LIKE '%%%s%%'or "
     "T_GoodsInfo.T_Name LIKE '%%%s%%')";
+
+inline constexpr const char* kDesigned14 =
+    "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Name AS GoodsName, T_Category.id "
+    "AS idparent, T_Category.T_Level FROM T_GoodsInfo left join T_Category on "
+    "T_GoodsInfo.idcategory=T_Category.id where T_GoodsInfo.Deleted = 0 ORDER BY idparent, "
+    "T_Category.T_Name, T_GoodsInfo.T_Name";
 
 inline constexpr const char* kDesigned18 =
     "select T_DepotDoc.id,T_DepotDoc.T_Code,T_DepotDoc.CreateDate AS thedate,"

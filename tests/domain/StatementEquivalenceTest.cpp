@@ -40,7 +40,8 @@ const Period kPeriods[] = {{"2020-01-01 00:00:00", "2020-01-31 23:59:00"},
                            {"2024-12-01 00:00:00", "2024-12-31 23:59:00"}};
 
 std::vector<StatementRun> Runs() {
-  std::vector<StatementRun> runs = {{16, vtest::kDesigned16, {}},
+  std::vector<StatementRun> runs = {{14, vtest::kDesigned14, {}},
+                                    {16, vtest::kDesigned16, {}},
                                     {18, vtest::kDesigned18, {}},
                                     {37, vtest::kDesigned37, {}},
                                     {60, vtest::kDesigned60, {"GoodsPrice"}},
@@ -211,6 +212,12 @@ void MakeEdges(QUOR::DBAccess& db) {
       "update T_DocumentList set IOPrice = IOPrice * 1.1, IOCount = IOCount / 3 where id % 13 = 0",
       "delete from T_DocumentList where id % 17 = 0",
       "update T_DocumentList set idDepotDoc = NULL where id % 19 = 0",
+      // Goods without a category, equal names in one category but for letter case, a goods
+      // without a name.
+      "update T_GoodsInfo set idCategory = NULL where id = 5",
+      "update T_GoodsInfo set idCategory = 3, T_Name = 'same NAME' where id in (11, 12)",
+      "update T_GoodsInfo set idCategory = 3, T_Name = 'SAME name' where id = 13",
+      "update T_GoodsInfo set idCategory = 3, T_Name = NULL where id = 14",
       // Documents without a date, and one whose date is a number.
       "update T_DepotDoc set CreateDate = NULL where id % 23 = 0",
       "update T_DepotDoc set CreateDate = 44700.5 where id = 41",
