@@ -70,7 +70,8 @@ void TReportBase::ThreadProc() {
       // figures worked out from it are stored afterwards only while no save came between.
       QUOR::DBReadTransaction snapshot;
       bool found = false;
-      complete = snapshot.IsActive() && !StopRequested() && ReadItems(found) && !StopRequested();
+      // Without a snapshot (its error box shown) the run still reads, and stores nothing.
+      complete = !StopRequested() && ReadItems(found) && !StopRequested();
       snapshot.End();
       if (complete && found) {
         m_Storing = true;
