@@ -1,13 +1,15 @@
 // Times the whole run of both reports (statement, computation, rows ready for the tree) for
 // one month at three database sizes, and the build of the summary's opening figures, and checks on
 // each size that every goods' closing stock of the month is its opening stock of the next. The
-// summary's first run is set beside the floor of statement 63 for the same month. The
+// summary's first run is set beside the floor of statement 63 for the same month, and a save
+// during a run of either report beside a save while none runs. The
 // databases are the statement benchmark's, generated once under the temporary folder and reused.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,9 +17,12 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "BenchDocuments.h"
 #include "DBAccess.h"
 #include "DBAdditions.h"
 #include "DBConnection.h"
@@ -92,6 +97,11 @@ double Milliseconds(const std::function<void()>& work) {
       .count();
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
 // Statement 63 for June with the statement benchmark's arguments (goods that moved in the
 // month), whose floor the summary's first run is measured against.
 std::string June63() {
@@ -131,8 +141,7 @@ double FloorMilliseconds(const std::string& floor) {
     times.push_back(
         Milliseconds([&db] { benchmark::DoNotOptimize(db.Query("select * from floor63.F63")); }));
   db.Exec("DETACH DATABASE floor63");
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return Median(times);
 }
 
 // Builds the opening figures of all warehouses as opening the file does when it has none.
@@ -202,6 +211,54 @@ void DetailMonth(benchmark::State& state, const std::string& file) {
   g.m_CurrentUser = nullptr;
 }
 
+// Saving a document of five lines while no report runs, and while a report of June runs: the
+// save starts once the run is under way and counts only when it ends before the run does. A
+// run reads without the write lock, so the save waits for nothing. On a copy of the file.
+void SaveDuringReport(benchmark::State& state, const std::string& file, int goods, bool summary) {
+  const std::string copy = vbench::WritableCopy(file);
+  UseDatabase(copy);
+  QUOR::User admin(1);
+  g.m_CurrentUser = &admin;
+  g.m_DBType = 1;
+  QUOR::DBAccess db;
+  static int serial = 0;
+  auto timedSave = [&db, goods] {
+    TDepotDoc document = vbench::NewDocument(db, goods, ++serial);
+    return Milliseconds([&document] { document.Save(); });
+  };
+  std::vector<double> idle;
+  for (int k = 0; k < 9; ++k) idle.push_back(timedSave());
+  std::vector<double> during;
+  int overtaken = 0;
+  for (auto _ : state) {
+    std::unique_ptr<TReportBase> report;
+    if (summary)
+      report = std::make_unique<TReportCollect>();
+    else
+      report = std::make_unique<TReportDetailList>();
+    report->m_CategoryIds = "-1";
+    report->m_DateFrom = kJune;
+    report->m_DateTo = kJune + 29;
+    std::atomic<bool> finished{false};
+    TReportNotify notify;
+    notify.finished = [&finished](unsigned char) { finished = true; };
+    report->Start(notify);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double save = timedSave();
+    if (finished)
+      ++overtaken;
+    else
+      during.push_back(save);
+    report->Stop();
+  }
+  state.counters["idle_save_ms"] = Median(idle);
+  state.counters["save_during_run_ms"] = Median(during);
+  state.counters["ratio"] = Median(during) / Median(idle);
+  state.counters["runs_ended_first"] = overtaken;
+  g.m_CurrentUser = nullptr;
+  vbench::RemoveCopy(copy);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -218,6 +275,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((prefix + "summary_month").c_str(), SummaryMonth, file)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
+    for (const bool summary : {true, false})
+      benchmark::RegisterBenchmark(
+          (prefix + (summary ? "save_during_summary" : "save_during_detail")).c_str(),
+          SaveDuringReport, file, size.goods, summary)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(9);
     benchmark::RegisterBenchmark((prefix + "detail_month").c_str(), DetailMonth, file)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);

@@ -8,12 +8,12 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "BenchDocuments.h"
 #include "DBAccess.h"
 #include "DateTime.h"
 #include "JetDialect.h"
@@ -139,28 +139,6 @@ void MakeFloor(const std::string& file, const std::string& table, const std::str
   sqlite3_close(db);
 }
 
-// A new document of five lines on goods spread over the database, each on its default shelf.
-TDepotDoc NewDocument(QUOR::DBAccess& db, int goods, int serial) {
-  TDepotDoc document;
-  document.SetCode("BENCH" + std::to_string(serial));
-  document.SetIOType(serial % 2);
-  document.SetInvType(1);
-  document.SetCompanyId(1 + serial % vbench::kCompanies);
-  document.SetUserId(1);
-  document.SetCreateDate(QUOR::DateTime::EncodeDate(2022, 6, 15));
-  for (int k = 0; k < 5; ++k) {
-    _DOCUMENT_ITEM item;
-    item.idGoods = 1 + (serial * 5 + k) * 7919 % goods;
-    item.idShelf = db.ExecScalar("select DefaultShelfID from T_GoodsInfo where id = " +
-                                 std::to_string(item.idGoods))
-                       .AsInt32();
-    item.IOCount = 1 + k;
-    item.IOPrice = 2.5;
-    document.AddItem(item);
-  }
-  return document;
-}
-
 enum class Write { Save, Resave, Delete };
 
 // Each iteration writes one document: a new one, or one saved before the timing.
@@ -170,7 +148,7 @@ void RunWrite(benchmark::State& state, const std::string& file, int goods, Write
   static int serial = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    TDepotDoc document = NewDocument(db, goods, ++serial);
+    TDepotDoc document = vbench::NewDocument(db, goods, ++serial);
     if (write != Write::Save) {
       document.Save();
       document = TDepotDoc(document.GetId());
@@ -179,14 +157,6 @@ void RunWrite(benchmark::State& state, const std::string& file, int goods, Write
     const bool done = write == Write::Delete ? document.Delete() : document.Save();
     if (!done) state.SkipWithError("the document was not written");
   }
-}
-
-// A copy of the generated file beside it, made fresh for each run of this process.
-std::string WritableCopy(const std::string& file) {
-  const std::string copy = file + "." + std::to_string(getpid()) + ".writes";
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(copy + suffix);
-  std::filesystem::copy_file(file, copy);
-  return copy;
 }
 
 }  // namespace
@@ -207,7 +177,7 @@ int main(int argc, char** argv) {
       vbench::SizesFromArguments(argc, argv, {vbench::kSizeS, vbench::kSizeM, vbench::kSizeL});
   for (const auto& size : sizes) {
     const std::string file = vbench::StockDataGenerator(size).Ensure(BenchFolder());
-    const std::string copy = copies.emplace_back(WritableCopy(file));
+    const std::string copy = copies.emplace_back(vbench::WritableCopy(file));
     for (const Case& c : Cases(size)) {
       const std::string name = std::string(size.name) + "/" + c.name;
       benchmark::RegisterBenchmark(name.c_str(), RunCase, file, c)
@@ -233,7 +203,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const std::string& copy : copies)
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(copy + suffix);
+  for (const std::string& copy : copies) vbench::RemoveCopy(copy);
   return failed ? 1 : 0;
 }
