@@ -12,9 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "DBAdditions.h"
 #include "StockDataGenerator.h"
@@ -48,65 +50,90 @@ void Remove(const std::string& copy) {
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(copy + suffix);
 }
 
-// The program's own build: the script's statements, then the opening figures.
-void BM_Build(benchmark::State& state, const std::string& base) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    const std::string copy = WalCopy(base, "build");
-    int progressCalls = 0;
-    int openingsStep = -1;
-    Clock::time_point openingsStart;
-    const int statements = static_cast<int>(QUOR::DBAdditions::Statements().size());
-    state.ResumeTiming();
-    const Clock::time_point start = Clock::now();
-    std::string error;
-    const auto result = QUOR::DBAdditions::Build(
-        copy,
-        [&](int done, int) {
-          ++progressCalls;
-          if (done == statements && openingsStep < 0) {
-            openingsStep = done;
-            openingsStart = Clock::now();
-          }
-          return true;
-        },
-        error);
-    const Clock::time_point end = Clock::now();
-    state.PauseTiming();
-    if (result != QUOR::DBAdditions::BuildResult::Built) state.SkipWithError(error.c_str());
-    state.counters["script_s"] = Seconds(start, openingsStart);
-    state.counters["openings_s"] = Seconds(openingsStart, end);
-    state.counters["total_s"] = Seconds(start, end);
-    state.counters["progress_calls"] = progressCalls;
-    Remove(copy);
-    state.ResumeTiming();
-  }
+struct BuildTimes {
+  double script = 0;
+  double openings = 0;
+  double total = 0;
+  int progressCalls = 0;
+};
+
+// The program's own build on a copy: the script's statements, then the opening figures.
+BuildTimes Build(const std::string& base, std::string& error) {
+  const std::string copy = WalCopy(base, "build");
+  const int statements = static_cast<int>(QUOR::DBAdditions::Statements().size());
+  BuildTimes times;
+  Clock::time_point openingsStart;
+  const Clock::time_point start = Clock::now();
+  const auto result = QUOR::DBAdditions::Build(
+      copy,
+      [&](int done, int) {
+        ++times.progressCalls;
+        if (done == statements && openingsStart == Clock::time_point())
+          openingsStart = Clock::now();
+        return true;
+      },
+      error);
+  const Clock::time_point end = Clock::now();
+  Remove(copy);
+  if (result != QUOR::DBAdditions::BuildResult::Built) return {};
+  times.script = Seconds(start, openingsStart);
+  times.openings = Seconds(openingsStart, end);
+  times.total = Seconds(start, end);
+  return times;
 }
 
-// The same script run by the sqlite3 command line on another copy.
-void BM_Sqlite3CommandLine(benchmark::State& state, const std::string& base) {
+// The same script run by the sqlite3 command line on another copy; 0 when it failed.
+double CommandLine(const std::string& base) {
   const std::string script = std::string(VANTRY_SOURCE_DIR) + "/resources/db/additions.sql";
-  for (auto _ : state) {
-    state.PauseTiming();
-    const std::string copy = WalCopy(base, "cli");
-    state.ResumeTiming();
-    const Clock::time_point start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-      execlp("sqlite3", "sqlite3", "-bail", copy.c_str(), (".read " + script).c_str(),
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    const Clock::time_point end = Clock::now();
-    state.PauseTiming();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      state.SkipWithError("sqlite3 did not run the script");
-    state.counters["total_s"] = Seconds(start, end);
-    Remove(copy);
-    state.ResumeTiming();
+  const std::string copy = WalCopy(base, "cli");
+  const Clock::time_point start = Clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    execlp("sqlite3", "sqlite3", "-bail", copy.c_str(), (".read " + script).c_str(),
+           static_cast<char*>(nullptr));
+    _exit(127);
   }
+  int status = 0;
+  waitpid(child, &status, 0);
+  const double seconds = Seconds(start, Clock::now());
+  Remove(copy);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : 0;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Each iteration runs both, one right after the other (in turns which goes first), so both
+// meet the same load; the ratio is taken within each pair.
+void BM_FirstOpen(benchmark::State& state, const std::string& base) {
+  std::vector<double> cli, build, script, openings, ratio;
+  bool cliFirst = true;
+  for (auto _ : state) {
+    std::string error;
+    double line = 0;
+    BuildTimes times;
+    if (cliFirst) line = CommandLine(base);
+    times = Build(base, error);
+    if (!cliFirst) line = CommandLine(base);
+    cliFirst = !cliFirst;
+    if (line <= 0 || times.total <= 0) {
+      state.SkipWithError(line <= 0 ? "sqlite3 did not run the script" : error.c_str());
+      break;
+    }
+    cli.push_back(line);
+    build.push_back(times.total);
+    script.push_back(times.script);
+    openings.push_back(times.openings);
+    ratio.push_back(times.total / line);
+    state.counters["progress_calls"] = times.progressCalls;
+  }
+  state.counters["sqlite3_s"] = Median(cli);
+  state.counters["build_s"] = Median(build);
+  state.counters["build_script_s"] = Median(script);
+  state.counters["build_openings_s"] = Median(openings);
+  state.counters["ratio"] = Median(ratio);
 }
 
 }  // namespace
@@ -117,13 +144,9 @@ int main(int argc, char** argv) {
   for (const vbench::DataSize& size : sizes) {
     const std::string base = vbench::StockDataGenerator(size).EnsureBase(BenchFolder());
     const std::string prefix = std::string(size.name) + "/";
-    benchmark::RegisterBenchmark((prefix + "sqlite3_command_line").c_str(), BM_Sqlite3CommandLine,
-                                 base)
+    benchmark::RegisterBenchmark((prefix + "first_open_beside_sqlite3").c_str(), BM_FirstOpen, base)
         ->Unit(benchmark::kSecond)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark((prefix + "build_on_first_open").c_str(), BM_Build, base)
-        ->Unit(benchmark::kSecond)
-        ->Iterations(1);
+        ->Iterations(size.goods > vbench::kSizeL.goods ? 2 : 6);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

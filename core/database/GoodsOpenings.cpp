@@ -162,17 +162,36 @@ constexpr char kBuildGoods[] =
     "where X.idShelf = Z.id and X.Deleted = 0 and X.idGoods = A.id) from T_GoodsInfo A where "
     "A.Deleted = 0 and exists (select 1 from T_GoodsStorage X, T_GoodsShelf Z where X.idShelf "
     "= Z.id and X.Deleted = 0 and X.idGoods = A.id) order by A.id";
-// Their movements on shelves, in the statement's order, straight from its index; the dates
-// from the first day of the calendar on, as the statement reads them from the figures kept
-// there.
+// Their movements, in the statement's order, straight from its index; the dates from the
+// first day of the calendar on, as the statement reads them from the figures kept there. The
+// statement's test that the shelf exists is made on the rows (OnShelf): as a sub-query it was
+// a lookup per movement.
 constexpr char kBuildMoves[] =
-    "select B.idGoods, B.CreateDate, B.DepotCode, B.IOType, B.IOCount, B.IOPrice from "
-    "M_GoodsMove B INDEXED BY IX_GoodsMove_Order where B.idGoods is not null and "
-    "B.CreateDate >= '0001-01-01 00:00:00' and B.CreateDate < '9999-12-31 00:00:00' and "
-    "B.idShelf in (select Z.id from T_GoodsShelf Z) order by B.idGoods, B.CreateDate, "
-    "B.DepotCode, B.IOType, B.IOCount, B.IOPrice, B.idDepotDoc, B.idLine";
+    "select B.idGoods, B.CreateDate, B.DepotCode, B.IOType, B.IOCount, B.IOPrice, B.idShelf "
+    "from M_GoodsMove B INDEXED BY IX_GoodsMove_Order where B.idGoods is not null and "
+    "B.CreateDate >= '0001-01-01 00:00:00' and B.CreateDate < '9999-12-31 00:00:00' order by "
+    "B.idGoods, B.CreateDate, B.DepotCode, B.IOType, B.IOCount, B.IOPrice, B.idDepotDoc, "
+    "B.idLine";
 
-enum MoveColumn { mGoods, mDate, mDocument, mIOType, mCount, mPrice };
+enum MoveColumn { mGoods, mDate, mDocument, mIOType, mCount, mPrice, mShelf };
+
+// The ids of every shelf row, sorted.
+std::vector<int64_t> ShelfIds(sqlite3* db) {
+  std::vector<int64_t> ids;
+  DBBase::ReadRows(db, "select id from T_GoodsShelf order by id", [&ids](const DataRow& row) {
+    ids.push_back(Convert::ToInt64(row[0]));
+    return true;
+  });
+  return ids;
+}
+
+// Whether the movement's shelf is a shelf row, as "idShelf in (select id from T_GoodsShelf)"
+// finds it: only an integer equals a row id.
+bool OnShelf(sqlite3_stmt* statement, const std::vector<int64_t>& shelves) {
+  return sqlite3_column_type(statement, mShelf) == SQLITE_INTEGER &&
+         std::binary_search(shelves.begin(), shelves.end(),
+                            sqlite3_column_int64(statement, mShelf));
+}
 
 // The cells of the movements as a result table's row would give them to the conversions the
 // summary uses (Convert), read without making the row: there are millions of them.
@@ -216,6 +235,7 @@ void GoodsOpenings::ReadAll(sqlite3* db) {
     goods.emplace_back(Convert::ToInt32(row[0]), ListPriceFigures(row[1], row[2]));
     return true;
   });
+  const std::vector<int64_t> shelves = ShelfIds(db);
   size_t next = 0;
   // The figures are stored as they come, a few thousand at a time, into the same room: a
   // million of them held until the end cost more in fresh pages than in reading.
@@ -235,7 +255,7 @@ void GoodsOpenings::ReadAll(sqlite3* db) {
   while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
     const int goodsId = IntegerCell(prepared, mGoods);
     beginUpTo(goodsId);
-    if (goodsId == m_GoodsId && HasText(prepared, mDocument))
+    if (goodsId == m_GoodsId && HasText(prepared, mDocument) && OnShelf(prepared, shelves))
       Move(DateCell(prepared, mDate), IntegerCell(prepared, mIOType),
            nz(NumberCell(prepared, mCount)), nz(NumberCell(prepared, mPrice)));
   }

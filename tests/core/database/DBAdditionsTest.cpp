@@ -154,8 +154,25 @@ std::string Contents(const std::string& path) {
   return text;
 }
 
+// The journal mode the file records.
+std::string JournalMode(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::string mode;
+  sqlite3_exec(
+      db, "PRAGMA journal_mode",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0] != nullptr ? values[0] : "";
+        return 0;
+      },
+      &mode, nullptr);
+  sqlite3_close(db);
+  return mode;
+}
+
 // A worker's build tells its progress step by step up to the end; a cancel at any step
 // rolls the one transaction back, so the file stays as it was, and a later build completes it.
+// The file keeps its write-ahead log afterwards (the build runs under a rollback journal).
 TEST(DBAdditionsTest, AWorkerBuildCanBeCancelledAtAnyStep) {
   vtest::TestDatabase database(kDocuments);
   vtest::ErrorCapture errors;
@@ -172,6 +189,7 @@ TEST(DBAdditionsTest, AWorkerBuildCanBeCancelledAtAnyStep) {
         older, [cancelAt](int done, int) { return done < cancelAt; }, error);
     EXPECT_EQ(result, DBAdditions::BuildResult::Cancelled) << error;
     EXPECT_EQ(Contents(older), before);
+    EXPECT_EQ(JournalMode(older), "wal");
   }
   std::vector<std::pair<int, int>> told;
   std::string error;
@@ -188,6 +206,7 @@ TEST(DBAdditionsTest, AWorkerBuildCanBeCancelledAtAnyStep) {
   EXPECT_EQ(told.front(), std::make_pair(0, statements + 1));
   EXPECT_EQ(told.back(), std::make_pair(statements + 1, statements + 1));
   for (size_t k = 1; k < told.size(); ++k) EXPECT_GE(told[k].first, told[k - 1].first);
+  EXPECT_EQ(JournalMode(older), "wal");
   EXPECT_EQ(DBAdditions::Build(older, nullptr, error), DBAdditions::BuildResult::NotNeeded);
   database.UseDatabase("older.db");
   EXPECT_EQ(MaintainedRows(), kept);
