@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "FmLogin.h"
 #include "GoodsInfo.h"
 #include "GuiErrorSink.h"
+#include "MainViewRules.h"
 #include "QNutil.h"
 #include "ReportCenter.h"
 #include "TDBMainTain.h"
@@ -89,7 +91,9 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   g.m_AppTitle = g.m_Language->GetValue("App_SoftwareName") + g.m_Language->GetValue("X00006");
   // Set before the upgrade check, which reads it.
   g.m_DBType = 1;
-  QApplication::setApplicationDisplayName(ToQ(g.m_AppTitle));
+  // The title stays the program's own (message captions): as the application's display name
+  // the desktop would put it after every window title, which carries the program's name
+  // already.
   InstallExportProgress();
   // The GUI thread's connection stays open for the whole run: it closes with the thread's
   // last database object, and opening it again costs many queries' time.
@@ -114,9 +118,11 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   TMainForm main;
   TfmGoodsInfo goodsInfo;
   fmGoodsInfo = &goodsInfo;
-  QObject::connect(&goodsInfo, &TfmGoodsInfo::GoodsSaved, &main, &TMainForm::tbRefreshClick);
+  const auto goodsStored = [&main] { main.RefreshAfterStore(kStoredGoods); };
+  QObject::connect(&goodsInfo, &TfmGoodsInfo::GoodsSaved, &main, goodsStored);
   TFmDocument document;
-  document.SetRefreshHandler([&main] { main.tbRefreshClick(); });
+  document.SetRefreshHandler([&main] { main.RefreshAfterStore(kStoredDocuments); });
+  QObject::connect(&document, &TFmDocument::GoodsSaved, &main, goodsStored);
   FmDocument = &document;
   TfmAdvanceSearch search;
   search.SetMainWindow(&main);
@@ -164,6 +170,7 @@ void WatchTermination(QApplication& app) {
 }  // namespace
 
 int RunVantry() {
+  const std::unique_ptr<QTranslator> qtTexts = LoadQtTranslations();
   std::unique_ptr<QUOR::TLanguageIni> language;
   int exitCode = kExitNormal;
   try {

@@ -46,3 +46,5 @@ list(APPEND SHELL_TEST_SOURCES shell/MainShellCommandsTest.cpp)
 list(APPEND SHELL_TEST_LIBRARIES vantrytoollaunch)
 # The main window joined to the document window and the advanced search.
 list(APPEND SHELL_TEST_SOURCES shell/MainDocumentWindowTest.cpp)
+# The main window along the paths a user takes, from the program's start-up on.
+list(APPEND SHELL_TEST_SOURCES shell/MainWindowPathTest.cpp)
