@@ -74,8 +74,7 @@ void MakeSortable(QTreeView* view) {
                    [view](int column, Qt::SortOrder order) { view->model()->sort(column, order); });
 }
 
-// Reloads a tree model, keeping the expanded nodes and the current node, by their key; a
-// tree that was empty gets its first node as the current one, as its page would give it. The
+// Reloads a tree model, keeping the expanded nodes and the current node, by their key. The
 // selection's signals are blocked, so no change handler runs for the reload itself.
 // True when the current node is there again (or there was none). Only nodes with children
 // can be expanded; a large tree has few of them, so only those are asked.
@@ -90,7 +89,6 @@ bool ReloadKeepingState(QTreeView* view, Model* model, KeyOf keyOf, Rebuild rebu
   const bool hadCurrent = current > 0 && current < model->NodeCount();
   const std::pair<int, int> currentKey =
       hadCurrent ? keyOf(model->Record(current)) : std::pair{0, 0};
-  const bool wasEmpty = model->rowCount() == 0;
   rebuild();
   view->expand(model->index(0, 0));
   QModelIndex restored;
@@ -99,7 +97,6 @@ bool ReloadKeepingState(QTreeView* view, Model* model, KeyOf keyOf, Rebuild rebu
     if (model->HasChildren(node) && expanded.count(key)) view->expand(model->IndexOfNode(node));
     if (hadCurrent && !restored.isValid() && key == currentKey) restored = model->IndexOfNode(node);
   }
-  if (wasEmpty && model->rowCount() > 0) restored = model->index(0, 0);
   if (restored.isValid())
     view->selectionModel()->setCurrentIndex(restored, QItemSelectionModel::ClearAndSelect);
   return !hadCurrent || restored.isValid();
@@ -148,11 +145,14 @@ void TMainForm::CreateViews() {
   vtTimeList->setUniformRowHeights(false);
   vtTimeList->setWordWrap(true);
   m_TimeListModel->SetLineHeight(vtTimeList->fontMetrics().height() + 4);
-  SetColumnWidths(vtTimeList, {143, 90});
-  // The information column takes what the date leaves; the time list gets room for it.
+  SetColumnWidths(vtTimeList, {143, 75});
+  // The information column takes what the date leaves; the time list gets room for a
+  // document's usual lines ("数量：1200.00 金额：36000.00") beside its date, the document
+  // page the rest.
   vtTimeList->header()->setStretchLastSection(false);
   vtTimeList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  stDepotView->setSizes({300, 700});
+  vtTimeList->setIndentation(14);
+  stDepotView->setSizes({340, 430});
   // The document's labels keep their height; the page takes the rest.
   for (QLabel* l : {documentViewSNLabel, documentViewDateLabel, documentViewRemarkLabel}) {
     l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -319,6 +319,9 @@ void TMainForm::LayoutCompanyPanel() {
   grid.Place(telphoneLabel, 1, 1, 1);
   grid.Place(faxNumberLabel, 1, 2, 2);
   grid.Place(emailLabel, 1, 3, 3);
+  // An e-mail address is longer than a cell: its label goes on to the panel's right edge.
+  emailLabel->resize(std::max(emailLabel->width(), companyPanel->width() - emailLabel->x() - 8),
+                     emailLabel->height());
 }
 
 void TMainForm::EnableDelete(bool enabled) {
@@ -544,7 +547,16 @@ void TMainForm::SelectNode(QTreeView* tree, const QModelIndex& node) {
   tree->scrollTo(node);
 }
 
+// A page that had nothing to show (its tree was empty) shows its tree's first node once the
+// tree has one, as it would have when it came up.
 void TMainForm::RunChangeHandler(int tree) {
+  QTreeView* const trees[] = {vtGoodsCategory, vtDocumentList, vtCompanys};
+  if (m_View == kViewNone && tree >= kGoodsTree && tree <= kCompanyTree &&
+      !trees[tree]->currentIndex().isValid() && trees[tree]->model()->rowCount() > 0) {
+    QSignalBlocker block(trees[tree]->selectionModel());
+    trees[tree]->selectionModel()->setCurrentIndex(trees[tree]->model()->index(0, 0),
+                                                   QItemSelectionModel::ClearAndSelect);
+  }
   switch (tree) {
     case kGoodsTree:
       // Run again for the same node, the goods page keeps its time list's selection.

@@ -18,6 +18,8 @@
 #include <QWebEngineView>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "Documents.h"
 #include "EditorTestSupport.h"
@@ -123,6 +125,18 @@ class MainWindowPath : public ::testing::Test {
     }
     return texts;
   }
+  // Whether the document pane comes to show a page with the text.
+  static bool PaneShows(TMainForm& main, const QString& text) {
+    return QTest::qWaitFor(
+        [&] {
+          // The answer may come after the wait: it writes into what it keeps.
+          auto page = std::make_shared<std::optional<QString>>();
+          main.cwbDocumentDetail->page()->toPlainText([page](const QString& t) { *page = t; });
+          (void)QTest::qWaitFor([&] { return page->has_value(); }, 2000);
+          return page->has_value() && (*page)->contains(text);
+        },
+        20000);
+  }
   // Asks delete of the selected item, answers No, and gives the question asked.
   QString DeleteQuestion(TMainForm& main) {
     m_Boxes.Clear();
@@ -184,6 +198,7 @@ TEST_F(MainWindowPathTest, TheDocumentClickedOnItsGoodsPageIsWhatDeleteAsksAbout
     ClickGoods(main, 1);
     ClickTimeListDocument(main, 1);
     EXPECT_TRUE(main.plDocumentDisplay->isVisible());
+    EXPECT_TRUE(PaneShows(main, "RK0001"));
     EXPECT_EQ(main.View(), 2);
     EXPECT_EQ(main.Selected().kind, ikDocument);
     EXPECT_EQ(main.Selected().id, 1);
@@ -305,10 +320,10 @@ TEST_F(MainWindowPathTest, TheDocumentPaneShowsAPageOfItsOwnWithoutADocument) {
       QSignalSpy loaded(pane, &QWebEngineView::loadFinished);
       ASSERT_TRUE(loaded.wait(10000));
     }
-    QString text = "-";
-    pane->page()->toPlainText([&](const QString& t) { text = t; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text != "-"; }, 5000));
-    EXPECT_TRUE(text.trimmed().isEmpty()) << text.toStdString();
+    auto text = std::make_shared<std::optional<QString>>();
+    pane->page()->toPlainText([text](const QString& t) { *text = t; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text->has_value(); }, 5000));
+    EXPECT_TRUE((*text)->trimmed().isEmpty()) << (*text)->toStdString();
     EXPECT_NE(pane->url().scheme(), "file") << pane->url().toString().toStdString();
   });
 }
