@@ -56,7 +56,7 @@ QString RenderedText(TfrmPrintPreview& preview) {
         text = t;
         done = true;
       });
-  QTest::qWaitFor([&done] { return done; }, 30000);
+  EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 30000)) << "the page gives its text";
   return text;
 }
 

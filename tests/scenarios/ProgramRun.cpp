@@ -1,5 +1,6 @@
 #include "ProgramRun.h"
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <QAction>
@@ -173,7 +174,8 @@ TfmReportCenter& RunMarchSummary(TMainForm& main) {
   year->setCurrentIndex(year->findText("2024"));
   month->setCurrentIndex(month->findText("3"));
   Click(center, "tbExecReport");
-  QTest::qWaitFor([&center] { return !center.Running(); }, 120000);
+  EXPECT_TRUE(QTest::qWaitFor([&center] { return !center.Running(); }, 120000))
+      << "the report run ends";
   return center;
 }
 
@@ -186,7 +188,7 @@ QString RenderedText(QWebEngineView& view) {
     text = rendered;
     done = true;
   });
-  QTest::qWaitFor([&done] { return done; }, 30000);
+  EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 30000)) << "the page gives its text";
   return text;
 }
 
@@ -219,13 +221,13 @@ PreviewReading ReadReportPreview(TfmReportCenter& center, const std::string& pdf
 
 QString WorkbookText(const std::string& path) {
   QProcess process;
-  process.start("python3", {"-c",
-                            "import sys, openpyxl\n"
-                            "for sheet in openpyxl.load_workbook(sys.argv[1]).worksheets:\n"
-                            "    for row in sheet.iter_rows():\n"
-                            "        for cell in row:\n"
-                            "            if cell.value is not None: print(cell.value)\n",
-                            QString::fromStdString(path)});
+  process.start(VANTRY_PYTHON3, {"-c",
+                                 "import sys, openpyxl\n"
+                                 "for sheet in openpyxl.load_workbook(sys.argv[1]).worksheets:\n"
+                                 "    for row in sheet.iter_rows():\n"
+                                 "        for cell in row:\n"
+                                 "            if cell.value is not None: print(cell.value)\n",
+                                 QString::fromStdString(path)});
   process.waitForFinished(60000);
   return QString::fromUtf8(process.readAllStandardOutput());
 }

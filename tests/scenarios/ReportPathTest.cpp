@@ -114,7 +114,8 @@ TEST(ReportPath, ASecondProgramPrintsAndExportsAfterTheFirstHasEnded) {
         QTest::qWaitFor([&folder] { return fs::exists(folder.Path() + "first.ready"); }, 600000);
     if (firstShown) firstTemp = ReadFile(folder.Path() + "first.ready");
     WriteFile(folder.Path() + "first.quit", "");
-    QTest::qWaitFor([&first] { return first.state() == QProcess::NotRunning; }, 600000);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&first] { return first.state() == QProcess::NotRunning; }, 600000));
     firstExit = first.exitCode();
     TfmReportCenter& center = RunMarchSummary(main);
     reading = ReadReportPreview(center, folder.Path() + "second.pdf");

@@ -37,8 +37,12 @@ int ExportTwice(const std::string& folder) {
 // that its main window shows, "first.quit" ends it.
 int RunUntilAskedToQuit(const std::string& folder) {
   const vtest::ProgramRun run = vtest::RunProgram(folder, [&folder](TMainForm& main) {
-    vtest::WriteFile(folder + "first.ready", g.m_TempPath);
-    QTest::qWaitFor([&folder] { return std::filesystem::exists(folder + "first.quit"); }, 600000);
+    // Written whole before it shows under its name.
+    vtest::WriteFile(folder + "first.ready.part", g.m_TempPath);
+    std::filesystem::rename(folder + "first.ready.part", folder + "first.ready");
+    if (!QTest::qWaitFor([&folder] { return std::filesystem::exists(folder + "first.quit"); },
+                         600000))
+      std::cerr << "never asked to quit\n";
     main.close();
   });
   for (const QString& error : run.errors) std::cerr << "error box: " << error.toStdString() << "\n";
