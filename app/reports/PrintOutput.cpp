@@ -90,12 +90,13 @@ std::string ExportFilePath(const std::string& name) {
   for (int copy = 1;; ++copy) {
     const std::string path = stem + (copy > 1 ? "_" + std::to_string(copy) : "") + ".xlsx";
     const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int cause = errno;
     if (file >= 0) {
       close(file);
       return path;
     }
-    if (errno != EEXIST) {
-      ShowError("Export_FileFailed", path + " (" + std::strerror(errno) + ")");
+    if (cause != EEXIST) {
+      ShowError("Export_FileFailed", path + " (" + std::strerror(cause) + ")");
       return {};
     }
   }

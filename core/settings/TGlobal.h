@@ -109,8 +109,8 @@ class TGlobal {
   std::string m_AdviseMarker;
 
   // Makes this process's temporary folders when they are missing: m_TempPath (private to
-  // the user), m_TempFolder in it, and the print pages' script (CopyPageScript). Prints and
-  // exports call it before they write, so a folder that went meanwhile is made again.
+  // the user), m_TempFolder in it, and the print pages' script (CopyPageScript). Prints call
+  // it before they write their pages, so a folder that went meanwhile is made again.
   // False, after an error box that says why, when a folder cannot be made, or when no
   // private temporary folder could be made at start (m_TempPath and m_TempFolder are then
   // empty).

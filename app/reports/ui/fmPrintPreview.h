@@ -3,11 +3,11 @@
 #include <QDialog>
 #include <QPrinter>
 #include <QStyle>
-#include <QTemporaryFile>
 #include <memory>
 #include <string>
 
 class QFrame;
+class QTemporaryFile;
 class QToolBar;
 class QToolButton;
 class QWebEngineProfile;
