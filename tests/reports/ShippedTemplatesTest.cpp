@@ -1,9 +1,10 @@
 // Every template the program ships, filled by the print or export that uses it, and every
-// export kind made twice in a row. The outputs are written into the test program folder's
-// "template-check/", where check_templates.py reads every page and every cell of every sheet
-// (with openpyxl) for placeholder text left behind.
+// export kind made twice in a row. The outputs of the templates are kept where
+// check_templates.py reads every page and every cell of every sheet (with openpyxl) for
+// placeholder text left behind.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -139,7 +140,10 @@ std::set<std::string> ShippedTemplates() {
 }
 
 TEST_F(ShippedTemplatesTest, EveryShippedTemplateIsFilledWithoutPlaceholderText) {
-  const std::string folder = QUOR::ExecutableFolder() + "template-check/";
+  // The outputs go where check_templates.py reads them when ctest runs this for it, else
+  // into the test's own folder.
+  const char* checked = std::getenv("VANTRY_TEMPLATE_CHECK_DIR");
+  const std::string folder = checked ? std::string(checked) + "/" : temp.File("template-check/");
   fs::remove_all(folder);
   fs::create_directories(folder);
   std::map<std::string, std::function<std::string()>> writers = Writers();
