@@ -460,18 +460,13 @@ void TMainForm::tsFuncListSetChange(int index) {
   if (index < 0 || index > 2) return;
   pcLeftNav->setCurrentIndex(index);
   funcListLabel->setText(" " + LanguageText(titles[index]));
-  QTreeView* const trees[] = {vtGoodsCategory, vtDocumentList, vtCompanys};
-  const auto selectFirst = [](QTreeView* tree) {
-    QModelIndex node = tree->currentIndex();
-    if (!node.isValid()) node = tree->model()->index(0, 0);
-    if (!node.isValid()) return QModelIndex();
-    QSignalBlocker block(tree->selectionModel());
-    tree->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
-    tree->setFocus();
+  const auto selectFirst = [this](QTreeView* tree) {
+    const QModelIndex node = SelectCurrentOrFirst(tree);
+    if (node.isValid()) tree->setFocus();
     return node;
   };
   // The page's own selection is what the right-hand side shows and the commands act on.
-  if (!selectFirst(trees[index]).isValid()) {
+  if (!selectFirst(NavTreeView(index)).isValid()) {
     ShowNothing();
     return;
   }

@@ -294,6 +294,11 @@ class TMainForm : public QMainWindow {
   void vtCompanysChange(const QModelIndex& node);
   void DocumentListRowChange(QTreeView* list, const QModelIndex& row);
   void RunChangeHandler(int tree);
+  // Makes the tree's current node, or its first one when it has none, the selected one
+  // without running its change handler; invalid for an empty tree.
+  QModelIndex SelectCurrentOrFirst(QTreeView* tree);
+  // The goods, document or company tree (kGoodsTree, ...); none for another number.
+  QTreeView* NavTreeView(int tree) const;
   // The change handler of a tree or list of the window for one of its nodes.
   void RunViewHandler(QTreeView* view, const QModelIndex& node);
   void SelectNode(QTreeView* tree, const QModelIndex& node);

@@ -550,13 +550,7 @@ void TMainForm::SelectNode(QTreeView* tree, const QModelIndex& node) {
 // A page that had nothing to show (its tree was empty) shows its tree's first node once the
 // tree has one, as it would have when it came up.
 void TMainForm::RunChangeHandler(int tree) {
-  QTreeView* const trees[] = {vtGoodsCategory, vtDocumentList, vtCompanys};
-  if (m_View == kViewNone && tree >= kGoodsTree && tree <= kCompanyTree &&
-      !trees[tree]->currentIndex().isValid() && trees[tree]->model()->rowCount() > 0) {
-    QSignalBlocker block(trees[tree]->selectionModel());
-    trees[tree]->selectionModel()->setCurrentIndex(trees[tree]->model()->index(0, 0),
-                                                   QItemSelectionModel::ClearAndSelect);
-  }
+  if (m_View == kViewNone && NavTreeView(tree)) SelectCurrentOrFirst(NavTreeView(tree));
   switch (tree) {
     case kGoodsTree:
       // Run again for the same node, the goods page keeps its time list's selection.
@@ -571,6 +565,20 @@ void TMainForm::RunChangeHandler(int tree) {
     default:
       break;
   }
+}
+
+QModelIndex TMainForm::SelectCurrentOrFirst(QTreeView* tree) {
+  QModelIndex node = tree->currentIndex();
+  if (!node.isValid()) node = tree->model()->index(0, 0);
+  if (!node.isValid()) return {};
+  QSignalBlocker block(tree->selectionModel());
+  tree->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
+  return node;
+}
+
+QTreeView* TMainForm::NavTreeView(int tree) const {
+  QTreeView* const trees[] = {vtGoodsCategory, vtDocumentList, vtCompanys};
+  return tree >= kGoodsTree && tree <= kCompanyTree ? trees[tree] : nullptr;
 }
 
 void TMainForm::RunViewHandler(QTreeView* view, const QModelIndex& node) {
