@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
+#include "ProcessControl.h"
 #include "ZipArchive.h"
 
 namespace QUOR {
@@ -19,6 +22,9 @@ namespace QUOR {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kTemporaryPrefix = "~vantry-";
+constexpr const char* kTemporarySuffix = ".tmp";
 
 // How long the copy waits for a writer that holds the database locked.
 constexpr int kBusyTimeoutMs = 30000;
@@ -82,6 +88,57 @@ bool OpenDatabase(const std::string& path, int flags, sqlite3** db, std::string*
 }
 
 }  // namespace
+
+std::string BackupArchive::TemporaryName(const std::string& folder, const std::string& purpose) {
+  std::string name = folder;
+  if (!name.empty() && name.back() != '/') name += '/';
+  return name + kTemporaryPrefix + std::to_string(::getpid()) + "-" + purpose + kTemporarySuffix;
+}
+
+std::string BackupArchive::MakeTemporaryFile(const std::string& folder, const std::string& purpose,
+                                             std::string* error) {
+  int reason = 0;
+  for (int n = 1; n <= 100; ++n) {
+    const std::string path =
+        TemporaryName(folder, n == 1 ? purpose : purpose + "-" + std::to_string(n));
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    reason = errno;
+    if (reason != EEXIST) break;
+  }
+  SetError(error, folder + ": no temporary file can be made there (" + std::strerror(reason) + ")");
+  return {};
+}
+
+int BackupArchive::TemporaryOwner(const std::string& fileName) {
+  const std::string prefix = kTemporaryPrefix;
+  if (!fileName.starts_with(prefix)) return 0;
+  const size_t digits = prefix.size();
+  const size_t dash = fileName.find('-', digits);
+  if (dash == std::string::npos || dash == digits || dash - digits > 9) return 0;
+  if (fileName.find_first_not_of("0123456789", digits) != dash) return 0;
+  // libzip and SQLite add their own endings to a temporary file's name.
+  if (fileName.find(kTemporarySuffix, dash) == std::string::npos) return 0;
+  return std::stoi(fileName.substr(digits, dash - digits));
+}
+
+int BackupArchive::RemoveStaleTemporaries(const std::string& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const int owner = TemporaryOwner(it->path().filename().string());
+    if (owner == 0 || owner == ::getpid() || Platform::ProcessControl::IsRunning(owner)) continue;
+    std::error_code kind;
+    if (it->symlink_status(kind).type() != fs::file_type::regular) continue;
+    std::error_code gone;
+    if (fs::remove(it->path(), gone)) ++removed;
+  }
+  return removed;
+}
 
 std::string BackupArchive::FolderOf(const std::string& path) {
   const auto slash = path.rfind('/');

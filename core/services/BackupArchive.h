@@ -33,6 +33,21 @@ class BackupArchive {
   // with a unique part between them; empty on failure.
   static std::string MakeTempFile(const std::string& prefix, const std::string& suffix,
                                   std::string* error);
+  // Temporary files of the backups and the restore are named "~vantry-<pid>-<purpose>.tmp"
+  // (pid of the process that made them) and lie in the folder where they are needed, so that
+  // what an interrupted run left behind is recognised and removed by the next run.
+  static std::string TemporaryName(const std::string& folder, const std::string& purpose);
+  // Makes a new, empty temporary file (mode 0600) of that name in the folder, or of that name
+  // with a number added to the purpose when a file of the name is there already; empty, with
+  // the folder and the reason in `error`, when none can be made.
+  static std::string MakeTemporaryFile(const std::string& folder, const std::string& purpose,
+                                       std::string* error);
+  // The id of the process that made a temporary file of that name, or 0 when the name is no
+  // name of a temporary file.
+  static int TemporaryOwner(const std::string& fileName);
+  // Removes the temporary files in the folder whose process is no longer running (files of
+  // SQLite beside such a file go with it); the number removed.
+  static int RemoveStaleTemporaries(const std::string& folder);
   // The folder of a path, with a trailing "/".
   static std::string FolderOf(const std::string& path);
   // The file name of a path, without its folder.

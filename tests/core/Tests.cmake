@@ -14,6 +14,7 @@ set(CORE_TEST_SOURCES
   core/database/SQLSTest.cpp
   core/database/SchemaTest.cpp
   core/database/StatementsTest.cpp
+  core/services/BackupArchiveTest.cpp
   core/services/CacheThreadTest.cpp
   core/services/DBMainTainTest.cpp
   core/services/DictTest.cpp
