@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "TBackup.h"
+
 class QFileDialog;
 class QLabel;
 class QLineEdit;
@@ -48,6 +50,11 @@ class TfmDBRestore : public QWidget {
   void FormCreate(const QString& commandLine);
   void RunBackup(const QString& path);
   void RunRestore(const QString& path);
+  // Runs the work on a thread of its own while a progress window (window-modal, so nothing
+  // else of the tool can be touched) shows how far it is; the restore can be stopped there
+  // until the database is touched. The work's result.
+  bool RunWithProgress(TBackup& backup, const QString& title, bool stoppable,
+                       const std::function<bool()>& work);
   // The tool's folder, with a trailing "/": the main program lies beside it.
   static QString ToolFolder();
   void StartMainProgram();

@@ -44,8 +44,10 @@ TEST_F(RestoreTest, SoundArchiveReplacesTheDatabaseAndKeepsADatedCopy) {
   ASSERT_FALSE(safety.empty());
   EXPECT_EQ(std::filesystem::path(safety).parent_path().string() + "/", database.Folder());
   EXPECT_EQ(vtest::ReadFile(safety), old);
-  // Only the dated copy is new in the folder: no temporary file is left.
+  // Only the dated copy and the database's lock file are new in the folder: no temporary
+  // file is left.
   names.insert(std::filesystem::path(safety).filename().string());
+  names.insert("Vantry.db.lock");
   EXPECT_EQ(FolderNames(), names);
   EXPECT_EQ(Marker(database.DatabaseFile()), "new");
 }
@@ -112,7 +114,8 @@ TEST_F(RestoreTest, RefusedArchivesLeaveTheDatabaseAsItWas) {
       const std::string old = vtest::ReadFile(database.DatabaseFile());
       const std::string log =
           staleLog ? vtest::ReadFile(database.DatabaseFile() + "-wal") : std::string();
-      const auto names = FolderNames();
+      auto names = FolderNames();
+      names.insert("Vantry.db.lock");
 
       TBackup backup(Archive());
       EXPECT_FALSE(backup.Restore());
