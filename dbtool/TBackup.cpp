@@ -125,8 +125,9 @@ bool TBackup::RestoreDatabase() {
   const std::string folder = BackupArchive::FolderOf(database);
   BackupArchive::RemoveStaleTemporaries(folder);
   // In the database's own folder, so the final rename stays on one file system.
-  const std::string temp = BackupArchive::MakeTemporaryFile(folder, "restore", &m_Error);
-  if (temp.empty()) return false;
+  std::string reason;
+  const std::string temp = BackupArchive::MakeTemporaryFile(folder, "restore", &reason);
+  if (temp.empty()) return Fail(database + ": " + reason);
   const bool ok = Extract(temp) && Check(temp) && ReplaceDatabase(temp, database);
   if (!ok) std::remove(temp.c_str());
   return ok;

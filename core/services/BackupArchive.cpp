@@ -171,6 +171,7 @@ class DatabaseWriter {
         return false;
       }
       if (!WriteAll(m_Header.data(), m_Header.size())) return false;
+      m_Written += static_cast<long long>(m_Header.size());
       data += take;
       size -= take;
     }
@@ -240,7 +241,8 @@ std::string BackupArchive::MakeTemporaryFile(const std::string& folder, const st
     reason = errno;
     if (reason != EEXIST) break;
   }
-  SetError(error, folder + ": no temporary file can be made there (" + std::strerror(reason) + ")");
+  SetError(error, std::string("no temporary file can be made in its folder (") +
+                      std::strerror(reason) + ")");
   return {};
 }
 

@@ -46,7 +46,7 @@ class BackupArchive {
   static std::string TemporaryName(const std::string& folder, const std::string& purpose);
   // Makes a new, empty temporary file (mode 0600) of that name in the folder, or of that name
   // with a number added to the purpose when a file of the name is there already; empty, with
-  // the folder and the reason in `error`, when none can be made.
+  // the reason in `error`, when none can be made.
   static std::string MakeTemporaryFile(const std::string& folder, const std::string& purpose,
                                        std::string* error);
   // The id of the process that made a temporary file of that name, or 0 when the name is no

@@ -133,10 +133,17 @@ long long PageCount(sqlite3* db) {
 
 bool CheckPages(sqlite3* db, const DatabaseCheck::Progress& progress, std::string* error) {
   CheckProgress tell{db, PageCount(db), &progress};
+  if (progress && !tell.Tell()) {
+    *error = "stopped by the user";
+    return false;
+  }
   if (progress) sqlite3_progress_handler(db, 10000, &CheckProgress::Handler, &tell);
   const std::string result = FirstLine(db, "PRAGMA integrity_check(1)");
   sqlite3_progress_handler(db, 0, nullptr, nullptr);
-  if (result == "ok") return true;
+  if (result == "ok") {
+    if (progress) progress(100);
+    return true;
+  }
   *error = tell.stopped ? "stopped by the user" : "the database is damaged (" + result + ")";
   return false;
 }

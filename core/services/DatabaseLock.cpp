@@ -30,7 +30,7 @@ DatabaseLock::State DatabaseLock::Take(int operation) {
   if (m_Fd < 0 && (reason == EACCES || reason == EROFS))
     m_Fd = ::open(m_File.c_str(), O_RDONLY | O_CLOEXEC);
   if (m_Fd < 0) {
-    m_Error = m_File + ": " + std::strerror(reason);
+    m_Error = m_File + ": the lock file cannot be made (" + std::strerror(reason) + ")";
     return kUnavailable;
   }
   int rc = 0;

@@ -17,6 +17,8 @@ set(CORE_TEST_SOURCES
   core/services/BackupArchiveTest.cpp
   core/services/CacheThreadTest.cpp
   core/services/DBMainTainTest.cpp
+  core/services/DatabaseCheckTest.cpp
+  core/services/DatabaseLockTest.cpp
   core/services/DictTest.cpp
   core/services/IDCreatorTest.cpp
   core/services/TemplateCatalogueTest.cpp

@@ -43,7 +43,6 @@ TEST(BackupArchiveTemporaries, NamesCarryTheProcessThatMadeThem) {
 
   std::string error;
   EXPECT_EQ(BackupArchive::MakeTemporaryFile(dir.File("missing"), "work", &error), "");
-  EXPECT_NE(error.find(dir.File("missing")), std::string::npos) << error;
   EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 
   const struct {
