@@ -124,6 +124,9 @@ TEST_F(RestoreTest, RefusedArchivesLeaveTheDatabaseAsItWas) {
        },
        "records no structure version"},
       {"missing archive", [&] { std::filesystem::remove(Archive()); }, "No such file"},
+      {"archive without an entry",
+       [&] { vtest::WriteFile(Archive(), std::string("PK\5\6", 4) + std::string(18, '\0')); },
+       "holds no database"},
       // Weaker than the program's own open: each passed a quick check and a version read.
       {"only the configuration table, saying 106",
        [&] {
