@@ -50,11 +50,6 @@ constexpr TfmDBRestore::ToolMessage kMessages[] = {
      MB_ICONERROR},
 };
 
-QString StageText(TBackup::Stage stage) {
-  return stage == TBackup::kExtracting ? QStringLiteral("正在解压备份文件...")
-                                       : QStringLiteral("正在检查备份的数据库...");
-}
-
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
@@ -175,16 +170,30 @@ void TfmDBRestore::btnStartClick() {
   }
 }
 
+QString TfmDBRestore::StageText(TBackup::Stage stage) {
+  return stage == TBackup::kExtracting ? QStringLiteral("正在解压备份文件...")
+                                       : QStringLiteral("正在检查备份的数据库...");
+}
+
+std::unique_ptr<QProgressDialog> TfmDBRestore::MakeProgressWindow(QWidget* owner,
+                                                                  const QString& title,
+                                                                  bool stoppable) {
+  auto progress = std::make_unique<QProgressDialog>(
+      title, stoppable ? QStringLiteral("取消") : QString(), 0, stoppable ? 100 : 0, owner);
+  progress->setObjectName("dlgProgress");
+  progress->setWindowTitle(kCaption);
+  progress->setWindowModality(Qt::WindowModal);
+  progress->setMinimumWidth(360);
+  progress->setAutoClose(false);
+  progress->setAutoReset(false);
+  if (!stoppable) progress->setCancelButton(nullptr);
+  return progress;
+}
+
 bool TfmDBRestore::RunWithProgress(TBackup& backup, const QString& title, bool stoppable,
                                    const std::function<bool()>& work) {
-  QProgressDialog progress(title, stoppable ? QStringLiteral("取消") : QString(), 0,
-                           stoppable ? 100 : 0, this);
-  progress.setObjectName("dlgProgress");
-  progress.setWindowTitle(kCaption);
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setAutoClose(false);
-  progress.setAutoReset(false);
-  if (!stoppable) progress.setCancelButton(nullptr);
+  const std::unique_ptr<QProgressDialog> window = MakeProgressWindow(this, title, stoppable);
+  QProgressDialog& progress = *window;
   std::atomic<bool> stopped{false};
   connect(&progress, &QProgressDialog::canceled, [&stopped] { stopped = true; });
   backup.SetProgress([&progress, &stopped](TBackup::Stage stage, int percent) {

@@ -2,12 +2,14 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "TBackup.h"
 
 class QFileDialog;
 class QLabel;
 class QLineEdit;
+class QProgressDialog;
 class QPushButton;
 class QTabBar;
 
@@ -38,6 +40,12 @@ class TfmDBRestore : public QWidget {
   };
   // The text of a message, before any detail is added to it.
   static QString MessageText(Message number);
+  // The progress window of a long operation: window-modal over `owner`, with a bar that goes
+  // to 100 and a cancel button when the operation can be stopped, else a busy bar.
+  static std::unique_ptr<QProgressDialog> MakeProgressWindow(QWidget* owner, const QString& title,
+                                                             bool stoppable);
+  // What the progress window says during a stage of a restore.
+  static QString StageText(TBackup::Stage stage);
   struct ToolMessage;
 
  public slots:
