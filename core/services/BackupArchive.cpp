@@ -274,10 +274,9 @@ int BackupArchive::RemoveStaleTemporaries(const std::string& folder) {
 }
 
 void BackupArchive::RemoveLeftovers() {
-  for (const std::string& folder :
-       {FolderOf(g.m_DBFile), g.m_AppRoot + "DataBackup/", g.m_TempFolder}) {
-    if (!folder.empty()) RemoveStaleTemporaries(folder);
-  }
+  // The temporary folder is the process's own; those of ended processes go as a whole.
+  for (const std::string& folder : {FolderOf(g.m_DBFile), g.m_AppRoot + "DataBackup/"})
+    RemoveStaleTemporaries(folder);
 }
 
 std::string BackupArchive::FolderOf(const std::string& path) {

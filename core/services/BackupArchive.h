@@ -56,8 +56,8 @@ class BackupArchive {
   // SQLite beside such a file go with it); the number removed.
   static int RemoveStaleTemporaries(const std::string& folder);
   // Removes the stale temporary files of both programs (see RemoveStaleTemporaries) from
-  // the folders of g where they are made: the database's folder, DataBackup/ of the
-  // program folder and the temporary folder.
+  // the shared folders of g where they are made: the database's folder and DataBackup/ of
+  // the program folder.
   static void RemoveLeftovers();
   // The folder of a path, with a trailing "/".
   static std::string FolderOf(const std::string& path);

@@ -26,6 +26,9 @@
 
 namespace {
 
+// Only while the operation runs: at the process's end the library's own clean-up (its
+// temporary folder) removes files after this file's strings are gone.
+bool g_watching = false;
 int g_killAt = 0;
 int g_calls = 0;
 std::string g_report;
@@ -40,6 +43,7 @@ std::string LockState() {
 }
 
 void BeforeChange(const char* call, const char* path) {
+  if (!g_watching) return;
   ++g_calls;
   if (g_killAt == g_calls) ::raise(SIGKILL);
   if (!g_report.empty())
@@ -86,7 +90,9 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[4], "kill") == 0) g_killAt = std::atoi(argv[5]);
   if (std::strcmp(argv[4], "probe") == 0) g_report = argv[5];
   TBackup backup(argv[2]);
+  g_watching = true;
   const bool done = operation == "backup" ? backup.Backup() == 1 : backup.Restore();
+  g_watching = false;
   if (!done) std::fprintf(stderr, "%s\n", backup.LastError().c_str());
   return done ? 0 : 1;
 }

@@ -198,7 +198,7 @@ TEST_F(StartupTest, LeftoversOfInterruptedRunsAreRemovedAtTheStart) {
   const std::string stale = "~vantry-" + std::to_string(ended) + "-work.tmp";
   const std::string running = "~vantry-" + std::to_string(::getppid()) + "-work.tmp";
   const std::vector<std::string> folders = {QUOR::BackupArchive::FolderOf(g.m_DBFile),
-                                            g.m_AppPath + "DataBackup/", g.m_TempFolder};
+                                            g.m_AppPath + "DataBackup/"};
   for (const std::string& folder : folders) {
     fs::create_directories(folder);
     vtest::WriteFile(folder + stale, std::string(4096, 'x'));
