@@ -219,28 +219,40 @@ TEST_F(RestoreTest, ArchiveThatUnpacksBeyondTheDiskIsRefusedBeforeItFillsIt) {
   }
 }
 
-// The restore is needed most when the database is gone: a log it left is set aside, never
-// applied to the restored file.
-TEST_F(RestoreTest, MissingDatabaseWithALeftLogIsRestoredAndTheLogSetAside) {
-  const std::string restored = ArchiveNewDatabase(MarkerSql("new"), Archive());
-  LeaveStaleLog("in the log");
-  const std::string log = vtest::ReadFile(database.DatabaseFile() + "-wal");
-  std::filesystem::remove(database.DatabaseFile());
+// The restore is needed most when the database is gone or damaged: a log it left is set
+// aside with the old file's name, never applied to the restored file.
+TEST_F(RestoreTest, MissingOrDamagedDatabaseWithALeftLogIsRestoredAndTheLogSetAside) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged database" : "missing database");
+    const std::string restored = ArchiveNewDatabase(MarkerSql("new"), Archive());
+    LeaveStaleLog("in the log");
+    const std::string log = vtest::ReadFile(database.DatabaseFile() + "-wal");
+    std::filesystem::remove(database.DatabaseFile());
+    const std::string garbage(8192, 'x');
+    if (damaged) vtest::WriteFile(database.DatabaseFile(), garbage);
 
-  TBackup backup(Archive());
-  ASSERT_TRUE(backup.Restore()) << backup.LastError();
+    TBackup backup(Archive());
+    ASSERT_TRUE(backup.Restore()) << backup.LastError();
 
-  EXPECT_EQ(vtest::ReadFile(database.DatabaseFile()), restored);
-  for (const char* suffix : {"-wal", "-shm", "-journal"})
-    EXPECT_FALSE(std::filesystem::exists(database.DatabaseFile() + suffix)) << suffix;
-  EXPECT_EQ(Marker(database.DatabaseFile()), "new");
-  int setAside = 0;
-  for (const std::string& name : FolderNames()) {
-    if (!name.starts_with("Vantry.db.before-restore-") || !name.ends_with("-wal")) continue;
-    EXPECT_EQ(vtest::ReadFile(database.Folder() + name), log);
-    ++setAside;
+    EXPECT_EQ(vtest::ReadFile(database.DatabaseFile()), restored);
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+      EXPECT_FALSE(std::filesystem::exists(database.DatabaseFile() + suffix)) << suffix;
+    EXPECT_EQ(Marker(database.DatabaseFile()), "new");
+    int setAside = 0;
+    for (const std::string& name : FolderNames()) {
+      if (!name.starts_with("Vantry.db.before-restore-") || !name.ends_with("-wal")) continue;
+      EXPECT_EQ(vtest::ReadFile(database.Folder() + name), log);
+      if (damaged) {
+        EXPECT_EQ(database.Folder() + name, backup.SafetyCopy() + "-wal");
+      }
+      std::filesystem::remove(database.Folder() + name);
+      ++setAside;
+    }
+    EXPECT_EQ(setAside, 1);
+    if (damaged) {
+      EXPECT_EQ(vtest::ReadFile(backup.SafetyCopy()), garbage);
+    }
   }
-  EXPECT_EQ(setAside, 1);
 }
 
 TEST_F(RestoreTest, RestoredDatabaseHasTheModeOfTheOldOne) {
