@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "BackupArchive.h"
 #include "FmRestoreMain.h"
 #include "TGlobal.h"
 #include "ToolLaunch.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   g.m_DBType = 1;
   QApplication::setApplicationName(
       QStringLiteral("Quor免费仓库管理软件 - 数据库备份/还原工具 - Quor软件"));
+  // What interrupted runs of either program left behind.
+  QUOR::BackupArchive::RemoveLeftovers();
   try {
     TfmDBRestore window(QString::fromLocal8Bit(argv[1]));
     fmDBRestore = &window;

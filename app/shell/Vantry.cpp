@@ -12,7 +12,9 @@
 #include <stdexcept>
 
 #include "AutoAccessBackup.h"
+#include "BackupArchive.h"
 #include "DBAccess.h"
+#include "DatabaseLock.h"
 #include "Dict.h"
 #include "Documents.h"
 #include "FmLogin.h"
@@ -88,6 +90,12 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   // The title stays the program's own (message captions): as the application's display name
   // the desktop would put it after every window title, which carries the program's name
   // already.
+
+  // Held shared for the whole run: a restore takes it alone before it replaces the database.
+  QUOR::DatabaseLock databaseLock(g.m_DBFile);
+  if (databaseLock.Share() == QUOR::DatabaseLock::kTaken)
+    return StopWith("App_RestoreRunning", MB_ICONERROR, kExitRestoreRunning);
+  QUOR::BackupArchive::RemoveLeftovers();
   InstallExportProgress();
   // The GUI thread's connection stays open for the whole run: it closes with the thread's
   // last database object, and opening it again costs many queries' time.
