@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include "FmLogin.h"
 #include "GoodsInfo.h"
 #include "GuiErrorSink.h"
+#include "MainViewRules.h"
 #include "ReportCenter.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
@@ -85,7 +87,10 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   g.m_AppTitle = g.m_Language->GetValue("App_SoftwareName") + g.m_Language->GetValue("X00006");
   // Set before the upgrade check, which reads it.
   g.m_DBType = 1;
-  QApplication::setApplicationDisplayName(ToQ(g.m_AppTitle));
+  // The title stays the program's own (message captions): as the application's display name
+  // the desktop would put it after every window title, which carries the program's name
+  // already.
+
   // Held shared for the whole run: a restore takes it alone before it replaces the database.
   QUOR::DatabaseLock databaseLock(g.m_DBFile);
   if (databaseLock.Share() == QUOR::DatabaseLock::kTaken)
@@ -115,9 +120,11 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   TMainForm main;
   TfmGoodsInfo goodsInfo;
   fmGoodsInfo = &goodsInfo;
-  QObject::connect(&goodsInfo, &TfmGoodsInfo::GoodsSaved, &main, &TMainForm::tbRefreshClick);
+  const auto goodsStored = [&main] { main.RefreshAfterStore(kStoredGoods); };
+  QObject::connect(&goodsInfo, &TfmGoodsInfo::GoodsSaved, &main, goodsStored);
   TFmDocument document;
-  document.SetRefreshHandler([&main] { main.tbRefreshClick(); });
+  document.SetRefreshHandler([&main] { main.RefreshAfterStore(kStoredDocuments); });
+  QObject::connect(&document, &TFmDocument::GoodsSaved, &main, goodsStored);
   FmDocument = &document;
   TfmAdvanceSearch search;
   search.SetMainWindow(&main);
@@ -165,6 +172,7 @@ void WatchTermination(QApplication& app) {
 }  // namespace
 
 int RunVantry() {
+  const std::unique_ptr<QTranslator> qtTexts = LoadQtTranslations();
   std::unique_ptr<QUOR::TLanguageIni> language;
   int exitCode = kExitNormal;
   try {

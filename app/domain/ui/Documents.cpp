@@ -736,6 +736,7 @@ void TFmDocument::tbNewGoodsClick() {
   {
     // Owned by the application, not by this window; shown until it is saved or closed.
     TfmGoodsInfo editor;
+    connect(&editor, &TfmGoodsInfo::GoodsSaved, this, &TFmDocument::GoodsSaved);
     editor.NewGoods(-1);
     editor.exec();
   }
