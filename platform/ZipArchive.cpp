@@ -65,6 +65,10 @@ int CopyEntry(zip_t* archive, zip_uint64_t index, int fd, std::string* error) {
   return result;
 }
 
+void ReportProgress(zip_t*, double done, void* progress) {
+  (*static_cast<std::function<void(double)>*>(progress))(done);
+}
+
 }  // namespace
 
 std::string ZipArchive::ErrorText(int code) {
@@ -144,6 +148,16 @@ long long ZipArchive::EntrySize(long long index) const {
   return static_cast<long long>(stat.size);
 }
 
+long long ZipArchive::EntryCrc(long long index) const {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (!m_Archive || index < 0 ||
+      zip_stat_index(m_Archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+      !(stat.valid & ZIP_STAT_CRC))
+    return -1;
+  return static_cast<long long>(stat.crc);
+}
+
 int ZipArchive::ExtractEntry(long long index, const std::string& target, std::string* error) {
   if (!m_Archive) {
     SetError(error, "no archive is open");
@@ -175,6 +189,8 @@ bool ZipArchive::Close(std::string* error) {
   if (!m_Archive) return true;
   zip_t* archive = m_Archive;
   m_Archive = nullptr;
+  if (m_Progress)
+    zip_register_progress_callback_with_state(archive, 0.01, ReportProgress, nullptr, &m_Progress);
   if (zip_close(archive) == 0) return true;
   SetError(error, m_Path + ": " + zip_strerror(archive));
   zip_discard(archive);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct zip;
@@ -30,11 +31,16 @@ class ZipArchive {
   std::string EntryName(long long index) const;
   // Uncompressed size of an entry of the open archive; -1 when it has no such entry.
   long long EntrySize(long long index) const;
+  // CRC-32 of an entry's uncompressed bytes as the archive records it; -1 when it has no
+  // such entry or records none.
+  long long EntryCrc(long long index) const;
   // Writes the entry's content to `target` (created or truncated) and flushes it to disk.
   // 0 on success; otherwise an error code, and `target` is removed.
   int ExtractEntry(long long index, const std::string& target, std::string* error);
   // Writes a created archive (false when it cannot be written completely) or ends reading.
   bool Close(std::string* error);
+  // Called while Close writes a created archive with the part done, from 0 to 1.
+  void SetProgress(std::function<void(double)> progress) { m_Progress = std::move(progress); }
 
   // libzip's text for one of its error codes.
   static std::string ErrorText(int code);
@@ -47,6 +53,7 @@ class ZipArchive {
  private:
   zip* m_Archive = nullptr;
   std::string m_Path;
+  std::function<void(double)> m_Progress;
 };
 
 }  // namespace Platform

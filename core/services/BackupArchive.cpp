@@ -5,9 +5,12 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -34,39 +37,82 @@ bool SyncFile(const std::string& path) {
   return ::close(fd) == 0 && synced;
 }
 
-// Runs the whole copy as one step: it reads one snapshot of the source, so rows committed
-// by another connection meanwhile are either all in it or all out.
-bool RunBackup(sqlite3* source, sqlite3* target, std::string* error) {
+// Pages copied per step: small enough for a progress that moves, large enough to cost
+// nothing.
+constexpr int kPagesPerStep = 1024;
+
+// Whether a failed copy failed on writing the copy (a full or read-only disk), not on
+// reading the database.
+bool FailedOnCopy(sqlite3* target, int rc) {
+  const int extended = sqlite3_extended_errcode(target);
+  return rc == SQLITE_FULL || rc == SQLITE_READONLY || extended == SQLITE_IOERR_WRITE ||
+         extended == SQLITE_IOERR_FSYNC || extended == SQLITE_IOERR_TRUNCATE;
+}
+
+// The reason of SQLite's failure `rc`, with the system's own reason when there is one.
+std::string FailureText(sqlite3* db, int rc) {
+  std::string text = sqlite3_errstr(rc);
+  if (const int code = sqlite3_system_errno(db); code != 0)
+    text += std::string(" (") + std::strerror(code) + ")";
+  return text;
+}
+
+// Copies in steps inside one read transaction of the source: the copy is one snapshot of
+// it, so rows committed by another connection meanwhile are either all in it or all out,
+// and the steps let the progress show.
+bool RunBackup(sqlite3* source, sqlite3* target, const BackupArchive::Progress& progress,
+               int* rc) {
+  *rc = sqlite3_exec(source, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
+                     nullptr);
+  if (*rc != SQLITE_OK) return false;
   sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
   if (!backup) {
-    SetError(error, sqlite3_errmsg(target));
+    *rc = sqlite3_errcode(target);
+    sqlite3_exec(source, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
-  int rc = SQLITE_OK;
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
   do {
-    rc = sqlite3_backup_step(backup, -1);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+    *rc = sqlite3_backup_step(backup, kPagesPerStep);
+    if (*rc == SQLITE_BUSY || *rc == SQLITE_LOCKED)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  } while ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) &&
-           std::chrono::steady_clock::now() < deadline);
+    else if (progress && sqlite3_backup_pagecount(backup) > 0)
+      progress(1.0 - static_cast<double>(sqlite3_backup_remaining(backup)) /
+                         sqlite3_backup_pagecount(backup));
+  } while (*rc == SQLITE_OK || ((*rc == SQLITE_BUSY || *rc == SQLITE_LOCKED) &&
+                                std::chrono::steady_clock::now() < deadline));
   const int finished = sqlite3_backup_finish(backup);
-  if (rc != SQLITE_DONE || finished != SQLITE_OK) {
-    SetError(error, sqlite3_errstr(rc != SQLITE_DONE ? rc : finished));
+  sqlite3_exec(source, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (*rc == SQLITE_DONE && finished != SQLITE_OK) *rc = finished;
+  return *rc == SQLITE_DONE;
+}
+
+// A new empty file at `path`, made by this call alone; false when the name is taken.
+bool CreateExclusively(const std::string& path, std::string* error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    SetError(error, path + ": " + std::strerror(errno));
     return false;
   }
+  ::close(fd);
   return true;
 }
 
-// The archive just written must read back with one entry of the work copy's size.
-bool CheckArchive(const std::string& archivePath, const std::string& file, std::string* error) {
+// The archive just written must read back with one entry of the file's size, and of the
+// expected digest when there is one.
+bool CheckArchive(const std::string& archivePath, const std::string& file,
+                  const BackupArchive::FileDigest* expected, std::string* error) {
   Platform::ZipArchive archive;
   if (!archive.Open(archivePath, error)) return false;
   std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  if (ec || archive.EntryCount() != 1 || archive.EntrySize(0) != static_cast<long long>(size)) {
-    SetError(error, archivePath + ": the written archive does not hold the file");
+  const long long size =
+      expected ? expected->size : static_cast<long long>(fs::file_size(file, ec));
+  bool sound = !ec && archive.EntryCount() == 1 && archive.EntrySize(0) == size;
+  if (sound && expected) sound = archive.EntryCrc(0) == static_cast<long long>(expected->crc);
+  if (!sound) {
+    SetError(error, archivePath + ": the written archive does not hold " + file +
+                        " as it was copied (it changed meanwhile)");
     return false;
   }
   return archive.Close(error);
@@ -100,7 +146,7 @@ std::string BackupArchive::MakeTempFile(const std::string& prefix, const std::st
   buffer.push_back('\0');
   const int fd = ::mkstemps(buffer.data(), static_cast<int>(suffix.size()));
   if (fd < 0) {
-    SetError(error, pattern + ": a temporary file cannot be made there");
+    SetError(error, pattern + ": a temporary file cannot be made there: " + std::strerror(errno));
     return {};
   }
   ::close(fd);
@@ -112,18 +158,35 @@ bool BackupArchive::SyncFolder(const std::string& folder) {
 }
 
 bool BackupArchive::CopyLiveDatabase(const std::string& database, const std::string& copy,
-                                     std::string* error) {
+                                     std::string* error, const Progress& progress,
+                                     FileDigest* digest) {
   sqlite3* source = nullptr;
   sqlite3* target = nullptr;
   // The source is opened for writing as the programs open it: a database in WAL mode needs
   // its shared-memory file, which a read-only connection may not be able to make. Opening
   // never creates it.
   bool ok = OpenDatabase(database, SQLITE_OPEN_READWRITE, &source, error);
+  bool created = false;
   if (ok) {
     std::remove(copy.c_str());
-    ok = OpenDatabase(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &target, error) &&
-         RunBackup(source, target, error);
-    if (!ok && error && !error->starts_with(copy)) *error = database + ": " + *error;
+    ok = created = CreateExclusively(copy, error);
+  }
+  // The copy needs no journal of its own: it is flushed once when complete, and a copy
+  // that fails halfway is removed.
+  ok = ok && OpenDatabase(copy, SQLITE_OPEN_READWRITE, &target, error);
+  if (ok && sqlite3_exec(target, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr,
+                         nullptr, nullptr) != SQLITE_OK) {
+    SetError(error, copy + ": " + sqlite3_errmsg(target));
+    ok = false;
+  }
+  if (ok) {
+    int rc = SQLITE_OK;
+    ok = RunBackup(source, target, progress, &rc);
+    if (!ok) {
+      const bool onCopy = FailedOnCopy(target, rc);
+      SetError(error, (onCopy ? copy : database) + ": " +
+                          FailureText(onCopy ? target : source, rc));
+    }
   }
   if (sqlite3_close(target) != SQLITE_OK && ok) {
     SetError(error, copy + ": the copy cannot be closed");
@@ -131,23 +194,50 @@ bool BackupArchive::CopyLiveDatabase(const std::string& database, const std::str
   }
   sqlite3_close(source);
   if (ok && !SyncFile(copy)) {
-    SetError(error, copy + ": the copy cannot be flushed to disk");
+    SetError(error, copy + ": the copy cannot be flushed to disk: " + std::strerror(errno));
     ok = false;
   }
-  if (!ok) {
-    std::remove(copy.c_str());
-    std::remove((copy + "-journal").c_str());
-  }
+  if (ok && digest) ok = DigestFile(copy, digest, error);
+  if (!ok && created) std::remove(copy.c_str());
   return ok;
 }
 
+bool BackupArchive::DigestFile(const std::string& file, FileDigest* digest, std::string* error) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, file + ": " + std::strerror(errno));
+    return false;
+  }
+  std::vector<unsigned char> buffer(1 << 20);
+  unsigned long crc = ::crc32(0, nullptr, 0);
+  long long size = 0;
+  ssize_t read = 0;
+  while ((read = ::read(fd, buffer.data(), buffer.size())) != 0) {
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) break;
+    crc = ::crc32(crc, buffer.data(), static_cast<unsigned>(read));
+    size += read;
+  }
+  const int readError = read < 0 ? errno : 0;
+  ::close(fd);
+  if (readError != 0) {
+    SetError(error, file + ": " + std::strerror(readError));
+    return false;
+  }
+  digest->size = size;
+  digest->crc = crc;
+  return true;
+}
+
 bool BackupArchive::WriteArchive(const std::string& file, const std::string& archivePath,
-                                 std::string* error) {
+                                 std::string* error, const FileDigest* expected,
+                                 const Progress& progress) {
   const std::string partial = MakeTempFile(archivePath + ".", ".partial", error);
   if (partial.empty()) return false;
   Platform::ZipArchive archive;
+  archive.SetProgress(progress);
   bool ok = archive.Create(partial, error) && archive.AddFile(file, FileName(archivePath), error) &&
-            archive.Close(error) && CheckArchive(partial, file, error);
+            archive.Close(error) && CheckArchive(partial, file, expected, error);
   if (ok && !SyncFile(partial)) {
     SetError(error, partial + ": the archive cannot be flushed to disk");
     ok = false;

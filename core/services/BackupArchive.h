@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace QUOR {
@@ -12,16 +13,32 @@ class BackupArchive {
  public:
   BackupArchive() = delete;
 
+  // Size and CRC-32 of a file's bytes, as a ZIP entry records them.
+  struct FileDigest {
+    long long size = -1;
+    unsigned long crc = 0;
+  };
+  // Told the part of a long step that is done, from 0 to 1.
+  using Progress = std::function<void(double)>;
+
   // Copies the database into a new file at `copy` with SQLite's online backup API, so the
   // copy is one committed state of the database even while another connection or process
-  // writes to it. An existing file at `copy` is replaced.
+  // writes to it. An existing file at `copy` is replaced; the new one is created
+  // exclusively, so a file that another process puts there meanwhile is never written to.
+  // `digest`, when given, receives the digest of the finished copy.
   static bool CopyLiveDatabase(const std::string& database, const std::string& copy,
-                               std::string* error);
+                               std::string* error, const Progress& progress = {},
+                               FileDigest* digest = nullptr);
+  // The digest of the file's bytes as they are now.
+  static bool DigestFile(const std::string& file, FileDigest* digest, std::string* error);
   // Writes `file` as the one entry of a new archive at `archivePath`: the archive is made
   // under a temporary name beside it, checked, flushed to disk and only then renamed into
-  // place, so `archivePath` is either untouched or the complete new archive.
+  // place, so `archivePath` is either untouched or the complete new archive. With
+  // `expected`, the entry must have that digest, so the archive holds the file exactly as
+  // it was when the digest was taken.
   static bool WriteArchive(const std::string& file, const std::string& archivePath,
-                           std::string* error);
+                           std::string* error, const FileDigest* expected = nullptr,
+                           const Progress& progress = {});
   // The database (which may be in use) into a new archive: a work copy beside the archive,
   // kept until the archive is closed, then removed.
   static bool ArchiveDatabase(const std::string& database, const std::string& archivePath,

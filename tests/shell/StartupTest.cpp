@@ -151,6 +151,22 @@ TEST_F(StartupTest, ATemporaryFolderThatCannotBeMadeIsShownWithItsReason) {
       << m_Boxes.Errors()[0].toStdString();
 }
 
+TEST_F(StartupTest, AFailedDailyBackupIsShownOnceAndTheStartGoesOn) {
+  vtest::LimitedFolder readOnly(g.m_AppPath + "DataBackup", vtest::LimitedFolder::kReadOnly);
+  if (!readOnly.Usable()) GTEST_SKIP() << "no read-only folder can be made here";
+  bool loginShown = false;
+  WhenShown<TfrmLogin>([&loginShown](TfrmLogin* login) {
+    loginShown = true;
+    login->btnCancel->click();
+  });
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  EXPECT_TRUE(loginShown);
+  ASSERT_EQ(m_Boxes.Texts().size(), 1u);
+  EXPECT_TRUE(m_Boxes.Texts()[0].startsWith(Text("AutoBackup_Failed")));
+  EXPECT_TRUE(m_Boxes.Texts()[0].contains(ToQ(g.m_AppPath + "DataBackup/")))
+      << m_Boxes.Texts()[0].toStdString();
+}
+
 TEST_F(StartupTest, CancellingTheLoginEndsWithoutAMessage) {
   WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
   EXPECT_EQ(RunVantry(), kExitNoLogin);
@@ -207,9 +223,13 @@ TEST_F(StartupUpgradeTest, NoUpgradeWithoutItsArchive) {
   // DataBackup is a file: neither archive can be written.
   vtest::WriteFile(g.m_AppPath + "DataBackup", "in the way");
   m_Boxes.Answer(IDOK);
+  m_Boxes.Answer(IDOK);
   EXPECT_EQ(RunVantry(), kExitUpgradeFailed);
-  ASSERT_EQ(m_Boxes.Texts().size(), 2u);
-  EXPECT_EQ(m_Boxes.Texts()[1], Text("X00011"));
+  // The failed daily backup, the upgrade question, the end.
+  ASSERT_EQ(m_Boxes.Texts().size(), 3u);
+  EXPECT_TRUE(m_Boxes.Texts()[0].startsWith(Text("AutoBackup_Failed")));
+  EXPECT_EQ(m_Boxes.Texts()[1], Text("X00010"));
+  EXPECT_EQ(m_Boxes.Texts()[2], Text("X00011"));
   EXPECT_TRUE(QUOR::TDBMainTain::NeedUpdate()) << "the upgrade did not start";
 }
 
