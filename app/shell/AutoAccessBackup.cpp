@@ -51,14 +51,15 @@ std::string ArchivePath(const char* prefix, const char* pattern) {
          QUOR::DateTime::FormatDateTime(pattern, QUOR::DateTime::Now()) + kExtension;
 }
 
-// The part done of one step (0 to 1) as the percent of the whole within [from, to], told
-// only when the percent changes.
+// The percent done of one step as the percent of the whole within [from, to], told only
+// when it changes.
 QUOR::BackupArchive::Progress Scaled(const TAutoAccessBackup::Progress& progress, int from,
                                      int to) {
   if (!progress) return {};
-  return [progress, from, to, last = -1](double done) mutable {
-    const int percent = from + static_cast<int>(done * (to - from));
+  return [progress, from, to, last = -1](int done) mutable {
+    const int percent = from + done * (to - from) / 100;
     if (percent != last) progress(last = percent);
+    return true;
   };
 }
 

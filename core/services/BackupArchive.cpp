@@ -57,6 +57,11 @@ std::string FailureText(sqlite3* db, int rc) {
   return text;
 }
 
+int PercentDone(sqlite3_backup* backup) {
+  const int pages = sqlite3_backup_pagecount(backup);
+  return pages > 0 ? 100 - sqlite3_backup_remaining(backup) * 100 / pages : 0;
+}
+
 // Copies in steps inside one read transaction of the source: the copy is one snapshot of
 // it, so rows committed by another connection meanwhile are either all in it or all out,
 // and the steps let the progress show.
@@ -77,9 +82,8 @@ bool RunBackup(sqlite3* source, sqlite3* target, const BackupArchive::Progress& 
     *rc = sqlite3_backup_step(backup, kPagesPerStep);
     if (*rc == SQLITE_BUSY || *rc == SQLITE_LOCKED)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    else if (progress && sqlite3_backup_pagecount(backup) > 0)
-      progress(1.0 - static_cast<double>(sqlite3_backup_remaining(backup)) /
-                         sqlite3_backup_pagecount(backup));
+    else if (*rc == SQLITE_OK && progress && !progress(PercentDone(backup)))
+      *rc = SQLITE_ABORT;
   } while (*rc == SQLITE_OK || ((*rc == SQLITE_BUSY || *rc == SQLITE_LOCKED) &&
                                 std::chrono::steady_clock::now() < deadline));
   const int finished = sqlite3_backup_finish(backup);
@@ -235,7 +239,8 @@ bool BackupArchive::WriteArchive(const std::string& file, const std::string& arc
   const std::string partial = MakeTempFile(archivePath + ".", ".partial", error);
   if (partial.empty()) return false;
   Platform::ZipArchive archive;
-  archive.SetProgress(progress);
+  if (progress)
+    archive.SetProgress([&progress](double done) { progress(static_cast<int>(done * 100)); });
   bool ok = archive.Create(partial, error) && archive.AddFile(file, FileName(archivePath), error) &&
             archive.Close(error) && CheckArchive(partial, file, expected, error);
   if (ok && !SyncFile(partial)) {

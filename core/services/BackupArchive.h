@@ -18,8 +18,8 @@ class BackupArchive {
     long long size = -1;
     unsigned long crc = 0;
   };
-  // Told the part of a long step that is done, from 0 to 1.
-  using Progress = std::function<void(double)>;
+  // Told now and then how far a long operation is (0 to 100); returning false stops it.
+  using Progress = std::function<bool(int percent)>;
 
   // Copies the database into a new file at `copy` with SQLite's online backup API, so the
   // copy is one committed state of the database even while another connection or process

@@ -134,6 +134,40 @@ TEST_F(StartupTest, ALoginReachesTheMainWindowAfterTheDailyBackup) {
             vtest::ReadFile(vtest::SourcePath("resources/templates/PageControl.js")));
 }
 
+// Records each text that the splash's status line paints.
+class StatusPaints : public QObject {
+ public:
+  StatusPaints() { qApp->installEventFilter(this); }
+  ~StatusPaints() override { qApp->removeEventFilter(this); }
+  QStringList texts;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* label = qobject_cast<QLabel*>(object);
+    if (event->type() == QEvent::Paint && label && label->objectName() == "lblStatus" &&
+        (texts.isEmpty() || texts.back() != label->text()))
+      texts.push_back(label->text());
+    return false;
+  }
+};
+
+TEST_F(StartupTest, TheSplashShowsTheDailyBackupsProgress) {
+  StatusPaints paints;
+  WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  QStringList progress;
+  for (const QString& text : paints.texts)
+    if (text.startsWith(Text("X00004")) && text.endsWith("%")) progress.push_back(text);
+  ASSERT_GE(progress.size(), 2) << paints.texts.join(" | ").toStdString();
+  EXPECT_EQ(progress.back(), Text("X00004") + " 100%");
+  int last = -1;
+  for (const QString& text : progress) {
+    const int percent = text.section(' ', -1).chopped(1).toInt();
+    EXPECT_GT(percent, last) << text.toStdString();
+    last = percent;
+  }
+}
+
 TEST_F(StartupTest, ATemporaryFolderThatCannotBeMadeIsShownWithItsReason) {
   // A file holds the folder's name.
   fs::remove_all(g.m_TempFolder);
