@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDialog>
 #include <QTimer>
 #include <chrono>
 #include <cmath>
@@ -78,33 +77,42 @@ std::string TodaysArchive() {
          QUOR::DateTime::FormatDateTime("yyyymmdd", QUOR::DateTime::Now()) + ".VSBK";
 }
 
-// The start-up from its first step to the login dialog shown, with no daily archive due;
-// the dialog is then cancelled, which ends the run.
+// Runs the start-up from its first step until the login dialog shows and cancels the dialog
+// there, which ends the run: the seconds to the dialog shown, or -1 when it did not show.
+double StartToLogin() {
+  Clock::time_point shown{};
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* login = qobject_cast<TfrmLogin*>(widget);
+      if (!login || !login->isVisible()) continue;
+      shown = Clock::now();
+      poll.stop();
+      login->reject();
+      return;
+    }
+  });
+  poll.start(1);
+  const Clock::time_point start = Clock::now();
+  if (RunVantry() != kExitNoLogin || shown == Clock::time_point{}) return -1;
+  return std::chrono::duration<double>(shown - start).count();
+}
+
+// The start-up to the login dialog with no daily archive due.
 void BM_StartupToLogin(benchmark::State& state, const ProgramFolder* folder) {
   UseProgramFolder(*folder);
   SetLastStartup(0);
   MessageBoxRecorder boxes;
+  // One start first, so every folder is timed with the system's file cache and Qt's
+  // first-use costs behind it.
+  StartToLogin();
   for (auto _ : state) {
-    Clock::time_point shown{};
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* login = qobject_cast<TfrmLogin*>(widget);
-        if (!login || !login->isVisible()) continue;
-        shown = Clock::now();
-        poll.stop();
-        login->reject();
-        return;
-      }
-    });
-    poll.start(1);
-    const Clock::time_point start = Clock::now();
-    const int exitCode = RunVantry();
-    if (exitCode != kExitNoLogin || shown == Clock::time_point{} || !boxes.Texts().empty()) {
+    const double seconds = StartToLogin();
+    if (seconds < 0 || !boxes.Texts().empty()) {
       state.SkipWithError("the start-up did not reach the login dialog");
       break;
     }
-    state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+    state.SetIterationTime(seconds);
   }
   state.counters["database_MB"] = static_cast<double>(fs::file_size(folder->database)) / 1e6;
 }
@@ -178,7 +186,7 @@ int main(int argc, char** argv) {
                                  BM_StartupToLogin, folder)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(5);
+        ->Iterations(20);
   benchmark::RegisterBenchmark("L/daily_archive", BM_DailyArchive, &largeFolder)
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime()
