@@ -65,6 +65,14 @@ int CopyEntry(zip_t* archive, zip_uint64_t index, int fd, std::string* error) {
   return result;
 }
 
+// The entry's statistics when the archive holds the entry and knows the `wanted` ones.
+bool StatEntry(zip_t* archive, long long index, zip_uint64_t wanted, zip_stat_t* stat) {
+  zip_stat_init(stat);
+  return archive && index >= 0 &&
+         zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, stat) == 0 &&
+         (stat->valid & wanted) == wanted;
+}
+
 void ReportProgress(zip_t*, double done, void* progress) {
   (*static_cast<std::function<void(double)>*>(progress))(done);
 }
@@ -140,22 +148,12 @@ std::string ZipArchive::EntryName(long long index) const {
 
 long long ZipArchive::EntrySize(long long index) const {
   zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (!m_Archive || index < 0 ||
-      zip_stat_index(m_Archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
-      !(stat.valid & ZIP_STAT_SIZE))
-    return -1;
-  return static_cast<long long>(stat.size);
+  return StatEntry(m_Archive, index, ZIP_STAT_SIZE, &stat) ? static_cast<long long>(stat.size) : -1;
 }
 
 long long ZipArchive::EntryCrc(long long index) const {
   zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (!m_Archive || index < 0 ||
-      zip_stat_index(m_Archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
-      !(stat.valid & ZIP_STAT_CRC))
-    return -1;
-  return static_cast<long long>(stat.crc);
+  return StatEntry(m_Archive, index, ZIP_STAT_CRC, &stat) ? static_cast<long long>(stat.crc) : -1;
 }
 
 int ZipArchive::ExtractEntry(long long index, const std::string& target, std::string* error) {

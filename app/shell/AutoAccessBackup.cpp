@@ -1,14 +1,14 @@
 #include "AutoAccessBackup.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
-
-#include <unistd.h>
 
 #include "DateTime.h"
 #include "TGlobal.h"
@@ -75,8 +75,8 @@ bool RoomForCopy(const std::string& copy, std::uintmax_t size, std::string* erro
   std::error_code ec;
   const fs::space_info space = fs::space(fs::path(copy).parent_path(), ec);
   if (ec || space.available >= size) return true;
-  *error = copy + ": no room for a copy of " + g.m_DBFile + " (" + Megabytes(size) +
-           " needed, " + Megabytes(space.available) + " free)";
+  *error = copy + ": no room for a copy of " + g.m_DBFile + " (" + Megabytes(size) + " needed, " +
+           Megabytes(space.available) + " free)";
   return false;
 }
 

@@ -65,10 +65,9 @@ int PercentDone(sqlite3_backup* backup) {
 // Copies in steps inside one read transaction of the source: the copy is one snapshot of
 // it, so rows committed by another connection meanwhile are either all in it or all out,
 // and the steps let the progress show.
-bool RunBackup(sqlite3* source, sqlite3* target, const BackupArchive::Progress& progress,
-               int* rc) {
-  *rc = sqlite3_exec(source, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
-                     nullptr);
+bool RunBackup(sqlite3* source, sqlite3* target, const BackupArchive::Progress& progress, int* rc) {
+  *rc =
+      sqlite3_exec(source, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
   if (*rc != SQLITE_OK) return false;
   sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
   if (!backup) {
@@ -188,8 +187,8 @@ bool BackupArchive::CopyLiveDatabase(const std::string& database, const std::str
     ok = RunBackup(source, target, progress, &rc);
     if (!ok) {
       const bool onCopy = FailedOnCopy(target, rc);
-      SetError(error, (onCopy ? copy : database) + ": " +
-                          FailureText(onCopy ? target : source, rc));
+      SetError(error,
+               (onCopy ? copy : database) + ": " + FailureText(onCopy ? target : source, rc));
     }
   }
   if (sqlite3_close(target) != SQLITE_OK && ok) {

@@ -304,7 +304,8 @@ TEST_F(AutoBackupTest, AFailedDailyBackupIsShownWithItsReason) {
     SetSetting("LastStartup", Day(-1));
     ExecSql(g.m_DBFile, "drop table if exists Filler; vacuum; pragma wal_checkpoint(truncate)");
     ASSERT_EQ(sqlite3_exec(writer, FillerSql(1024).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    if (!c.inWal) sqlite3_exec(writer, "pragma wal_checkpoint(truncate)", nullptr, nullptr, nullptr);
+    if (!c.inWal)
+      sqlite3_exec(writer, "pragma wal_checkpoint(truncate)", nullptr, nullptr, nullptr);
     const std::string folder =
         c.where == kBackupFolder ? TAutoAccessBackup::BackupFolder() : g.m_TempFolder;
     fs::remove_all(folder);
@@ -318,7 +319,8 @@ TEST_F(AutoBackupTest, AFailedDailyBackupIsShownWithItsReason) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].contains(ToQ(folder))) << shown[0].toStdString();
     bool named = false;
-    for (const QString& reason : QString(c.reason).split('|')) named = named || shown[0].contains(reason);
+    for (const QString& reason : QString(c.reason).split('|'))
+      named = named || shown[0].contains(reason);
     EXPECT_TRUE(named) << shown[0].toStdString();
     std::error_code ec;
     EXPECT_TRUE(fs::is_empty(folder, ec)) << "nothing half-written is left";
@@ -369,8 +371,7 @@ class OtherProgram {
     environment.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     if (posix_spawn(&m_Pid, program.c_str(), &actions, nullptr, argv, environment.data()) != 0)
@@ -422,8 +423,8 @@ TEST_F(AutoBackupTest, AnotherProgramOnTheSameTemporaryFolderStaysOutOfTheArchiv
   std::thread holder([&] {
     sqlite3* lock = nullptr;
     sqlite3_open(g.m_DBFile.c_str(), &lock);
-    locked = sqlite3_exec(lock, "pragma locking_mode=exclusive; begin exclusive", nullptr,
-                          nullptr, nullptr);
+    locked = sqlite3_exec(lock, "pragma locking_mode=exclusive; begin exclusive", nullptr, nullptr,
+                          nullptr);
     held.set_value();
     other.Start();
     other.WaitForArchive(60s);
