@@ -444,3 +444,38 @@ TEST_F(AutoBackupTest, AnotherProgramOnTheSameTemporaryFolderStaysOutOfTheArchiv
   EXPECT_EQ(QueryText(Extracted(TodaysArchive()), "select name from Marker"), "this program");
   ExpectSoundArchive(TodaysArchive());
 }
+
+TEST_F(AutoBackupTest, AnArchiveHoldsTheCopyOnlyAsItWasWhenItsDigestWasTaken) {
+  const struct {
+    const char* what;
+    std::string later;  // the file's content when it is archived
+    bool archived;
+  } cases[] = {
+      {"unchanged", "the copy as it was made", true},
+      {"other bytes of the same size", "the copy as it was MADE", false},
+      {"shorter", "the copy", false},
+      {"replaced by an empty file", "", false},
+  };
+  const vtest::TempDir dir;
+  const std::string file = dir.File("copy.tmp");
+  const std::string archive = dir.File("digest.VSBK");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vtest::WriteFile(file, "the copy as it was made");
+    QUOR::BackupArchive::FileDigest digest;
+    std::string error;
+    ASSERT_TRUE(QUOR::BackupArchive::DigestFile(file, &digest, &error)) << error;
+    vtest::WriteFile(file, c.later);
+    EXPECT_EQ(QUOR::BackupArchive::WriteArchive(file, archive, &error, &digest), c.archived)
+        << error;
+    EXPECT_EQ(fs::exists(archive), c.archived);
+    if (c.archived) {
+      EXPECT_EQ(vtest::ReadFile(Extracted(archive)), "the copy as it was made");
+    } else {
+      EXPECT_TRUE(error.starts_with(archive)) << error;
+    }
+    fs::remove(archive);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1)
+        << "nothing half-written is left";
+  }
+}
