@@ -329,11 +329,11 @@ TEST_F(AutoBackupTest, AFailedDailyBackupIsShownWithItsReason) {
   sqlite3_close(writer);
 }
 
-// Another program, in a program folder of its own, that shares this one's temporary
-// folder: the program Vantry itself, started as a child, with its libraries beside it.
+// Another program in a program folder of its own: the program Vantry itself, started as a
+// child with its libraries beside it and its temporary folder in `tempBase`.
 class OtherProgram {
  public:
-  OtherProgram(const std::string& database, const std::string& tempBase) {
+  OtherProgram(const std::string& database, const std::string& tempBase) : m_TempBase(tempBase) {
     const fs::path built = fs::path(VANTRY_PROGRAM).parent_path();
     for (const auto& entry : fs::directory_iterator(built)) {
       const std::string name = entry.path().filename().string();
@@ -378,6 +378,22 @@ class OtherProgram {
       m_Pid = 0;
     posix_spawn_file_actions_destroy(&actions);
   }
+  // The private temporary path that the program made for itself as it started (a folder
+  // named after its process id in the temporary folder), with a trailing "/"; empty when
+  // none came within the time.
+  std::string TemporaryPath(std::chrono::seconds limit) const {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const std::string prefix = std::to_string(m_Pid) + "-";
+    while (m_Pid > 0 && std::chrono::steady_clock::now() < deadline) {
+      std::error_code ec;
+      for (fs::recursive_directory_iterator it(m_TempBase, ec), end; !ec && it != end;
+           it.increment(ec))
+        if (it->is_directory() && it->path().filename().string().starts_with(prefix))
+          return it->path().string() + "/";
+      std::this_thread::sleep_for(5ms);
+    }
+    return {};
+  }
   // Waits until the program made its daily archive.
   bool WaitForArchive(std::chrono::seconds limit) const {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -400,6 +416,7 @@ class OtherProgram {
 
  private:
   vtest::TempDir m_Folder;
+  std::string m_TempBase;
   std::vector<std::string> m_Environment;
   pid_t m_Pid = 0;
 };
@@ -407,17 +424,18 @@ class OtherProgram {
 TEST_F(AutoBackupTest, AnotherProgramOnTheSameTemporaryFolderStaysOutOfTheArchive) {
   ExecSql(g.m_DBFile, MarkerSql("this program"));
   SetSetting("LastStartup", Day(-1));
-  // This program's temporary folder is the one the other program makes for itself.
   vtest::TempDir tempBase;
-  g.m_TempPath = tempBase.File("vantry-" + std::to_string(::geteuid()) + "/");
-  g.m_TempFolder = g.m_TempPath + "~quorTmpFolder/";
-  fs::create_directories(g.m_TempPath);
-  fs::permissions(g.m_TempPath, fs::perms::owner_all, fs::perm_options::replace);
   OtherProgram other(m_Database.Database().CreateDatabase("other.db", MarkerSql("other program")),
                      tempBase.Path());
+  other.Start();
+  // This program shares the other one's temporary folder, made as the other one starts.
+  const std::string shared = other.TemporaryPath(10s);
+  ASSERT_FALSE(shared.empty()) << other.Log();
+  g.m_TempPath = shared;
+  g.m_TempFolder = shared + "~quorTmpFolder/";
 
   // This program's backup waits for its database, held by the test, while the other
-  // program starts and makes its daily archive; then it goes on.
+  // program makes its daily archive; then it goes on.
   std::promise<void> held;
   int locked = SQLITE_ERROR;
   std::thread holder([&] {
@@ -426,7 +444,6 @@ TEST_F(AutoBackupTest, AnotherProgramOnTheSameTemporaryFolderStaysOutOfTheArchiv
     locked = sqlite3_exec(lock, "pragma locking_mode=exclusive; begin exclusive", nullptr, nullptr,
                           nullptr);
     held.set_value();
-    other.Start();
     other.WaitForArchive(60s);
     sqlite3_close(lock);
   });
