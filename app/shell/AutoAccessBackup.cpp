@@ -113,6 +113,11 @@ bool TAutoAccessBackup::MakeStartupCopy(const QUOR::BackupArchive::Progress& pro
   return true;
 }
 
+void TAutoAccessBackup::DropStartupCopy() {
+  if (s_StartupCopy.size >= 0) RemoveQuietly(StartupCopyPath());
+  s_StartupCopy = {};
+}
+
 void TAutoAccessBackup::ShowFailure(const std::string& reason) {
   ShowMessageText(nullptr, LanguageText("AutoBackup_Failed") + ToQ(reason),
                   LanguageText("App_SoftwareName"), MB_ICONWARNING);
@@ -146,8 +151,7 @@ int TAutoAccessBackup::BackupAtStartup(const Progress& progress) {
   // The copy is only the archive's source: none is made when no archive is due, and one
   // that an earlier call of this run made goes.
   if (!due) {
-    RemoveQuietly(StartupCopyPath());
-    s_StartupCopy = {};
+    DropStartupCopy();
     return 0;
   }
   TAutoAccessBackup backup(ArchivePath("AutoBackup_", "yyyymmdd"));
@@ -155,8 +159,7 @@ int TAutoAccessBackup::BackupAtStartup(const Progress& progress) {
   std::string error;
   if (!MakeStartupCopy(Scaled(progress, 0, kCopyPercent), &error) || backup.Backup() == 0) {
     // A copy that was not archived serves nothing; the next start makes a new one.
-    if (s_StartupCopy.size >= 0) RemoveQuietly(StartupCopyPath());
-    s_StartupCopy = {};
+    DropStartupCopy();
     ShowFailure(error.empty() ? backup.LastError() : error);
     return 0;
   }

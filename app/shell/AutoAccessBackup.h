@@ -5,10 +5,10 @@
 
 #include "BackupArchive.h"
 
-// The database backups of the program: at every start a copy of the database in the
-// temporary folder, once a day an archive of it in DataBackup/ ("AutoBackup_yyyymmdd.VSBK"),
-// and an archive before a structure upgrade ("BKUpdate_yyyymmddHHMM.VSBK"). An archive is a
-// ZIP with one entry, named like the archive file, holding the database file.
+// The database backups of the program: once a day, at start, a copy of the database in the
+// temporary folder and an archive of it in DataBackup/ ("AutoBackup_yyyymmdd.VSBK"), and an
+// archive before a structure upgrade ("BKUpdate_yyyymmddHHMM.VSBK"). An archive is a ZIP
+// with one entry, named like the archive file, holding the database file.
 class TAutoAccessBackup {
  public:
   // Told how far a backup is, in percent.
@@ -45,6 +45,8 @@ class TAutoAccessBackup {
   // Copies the database file into the start-up copy with SQLite's online backup, so a
   // database that is open meanwhile still gives a sound copy, and keeps its digest.
   static bool MakeStartupCopy(const QUOR::BackupArchive::Progress& progress, std::string* error);
+  // Removes the start-up copy that this run made, if there is one.
+  static void DropStartupCopy();
   static void ShowFailure(const std::string& reason);
 
   std::string m_ArchivePath;
