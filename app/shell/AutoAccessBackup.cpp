@@ -1,7 +1,5 @@
 #include "AutoAccessBackup.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -89,7 +87,7 @@ QString LanguageText(const char* key) {
 TAutoAccessBackup::TAutoAccessBackup(const std::string& archivePath) : m_ArchivePath(archivePath) {}
 
 std::string TAutoAccessBackup::StartupCopyPath() {
-  return g.m_TempFolder + "~vantry-" + std::to_string(::getpid()) + "-startup.tmp";
+  return QUOR::BackupArchive::TemporaryName(g.m_TempFolder, "startup");
 }
 
 std::string TAutoAccessBackup::BackupFolder() { return g.m_AppPath + "DataBackup/"; }

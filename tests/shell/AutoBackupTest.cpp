@@ -292,7 +292,7 @@ TEST_F(AutoBackupTest, AFailedDailyBackupIsShownWithItsReason) {
       {"temporary folder smaller than the database", kTempFolder, vtest::LimitedFolder::kSmall,
        64 << 10, false, "no room"},
       {"temporary folder that fills during the copy", kTempFolder, vtest::LimitedFolder::kSmall,
-       512 << 10, true, "database or disk is full"},
+       512 << 10, true, "No space left on device"},
   };
   // A connection of another program that stays open and never checkpoints.
   sqlite3* writer = nullptr;
