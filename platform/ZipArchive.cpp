@@ -29,6 +29,18 @@ int WriteTo(int fd, const char* data, size_t size) {
   return 0;
 }
 
+// The entry's statistics when the archive holds the entry and knows the `wanted` ones.
+bool StatEntry(zip_t* archive, long long index, zip_uint64_t wanted, zip_stat_t* stat) {
+  zip_stat_init(stat);
+  return archive && index >= 0 &&
+         zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, stat) == 0 &&
+         (stat->valid & wanted) == wanted;
+}
+
+void ReportProgress(zip_t*, double done, void* progress) {
+  (*static_cast<std::function<void(double)>*>(progress))(done);
+}
+
 }  // namespace
 
 std::string ZipArchive::ErrorText(int code) {
@@ -98,12 +110,12 @@ std::string ZipArchive::EntryName(long long index) const {
 
 long long ZipArchive::EntrySize(long long index) const {
   zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (!m_Archive || index < 0 ||
-      zip_stat_index(m_Archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
-      !(stat.valid & ZIP_STAT_SIZE))
-    return -1;
-  return static_cast<long long>(stat.size);
+  return StatEntry(m_Archive, index, ZIP_STAT_SIZE, &stat) ? static_cast<long long>(stat.size) : -1;
+}
+
+long long ZipArchive::EntryCrc(long long index) const {
+  zip_stat_t stat;
+  return StatEntry(m_Archive, index, ZIP_STAT_CRC, &stat) ? static_cast<long long>(stat.crc) : -1;
 }
 
 int ZipArchive::ReadEntry(long long index, const Sink& sink, std::string* error) {
@@ -189,6 +201,8 @@ bool ZipArchive::Close(std::string* error) {
   if (!m_Archive) return true;
   zip_t* archive = m_Archive;
   m_Archive = nullptr;
+  if (m_Progress)
+    zip_register_progress_callback_with_state(archive, 0.01, ReportProgress, nullptr, &m_Progress);
   if (zip_close(archive) == 0) return true;
   SetError(error, zip_strerror(archive));
   zip_discard(archive);

@@ -33,6 +33,9 @@ class ZipArchive {
   std::string EntryName(long long index) const;
   // Uncompressed size of an entry of the open archive; -1 when it has no such entry.
   long long EntrySize(long long index) const;
+  // CRC-32 of an entry's uncompressed bytes as the archive records it; -1 when it has no
+  // such entry or records none.
+  long long EntryCrc(long long index) const;
   // Hands the entry's content to `sink` piece by piece, in order, never more than the size
   // the archive declares for it: an entry that unpacks to more fails with kTooLarge once
   // its declared size is passed, so a forged size cannot make it write without end. `sink`
@@ -46,6 +49,8 @@ class ZipArchive {
   int ExtractEntry(long long index, const std::string& target, std::string* error);
   // Writes a created archive (false when it cannot be written completely) or ends reading.
   bool Close(std::string* error);
+  // Called while Close writes a created archive with the part done, from 0 to 1.
+  void SetProgress(std::function<void(double)> progress) { m_Progress = std::move(progress); }
 
   // libzip's text for one of its error codes.
   static std::string ErrorText(int code);
@@ -59,6 +64,7 @@ class ZipArchive {
 
  private:
   zip* m_Archive = nullptr;
+  std::function<void(double)> m_Progress;
 };
 
 }  // namespace Platform

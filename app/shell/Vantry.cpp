@@ -105,7 +105,9 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
     splash.show();
     splash.SetStatus(LanguageText("X00004"));
     PrepareTemporaryFolders();
-    TAutoAccessBackup::BackupAtStartup();
+    TAutoAccessBackup::BackupAtStartup([&splash](int percent) {
+      splash.SetStatus(LanguageText("X00004") + QString(" %1%").arg(percent));
+    });
     const int stop = PrepareDatabase(splash);
     if (stop != kExitNormal) return stop;
   }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "ProcessControl.h"
 #include "TGlobal.h"
@@ -75,25 +77,55 @@ struct CopyTarget {
   bool durable = true;
 };
 
-// Runs the whole copy as one step: it reads one snapshot of the source, so rows committed
-// by another connection meanwhile are either all in it or all out. The SQLite code of a
-// failure, else SQLITE_OK.
-int RunBackup(sqlite3* source, sqlite3* target) {
+// Pages copied per step: small enough for a progress that moves, large enough to cost
+// nothing.
+constexpr int kPagesPerStep = 1024;
+
+int PercentDone(sqlite3_backup* backup) {
+  const int pages = sqlite3_backup_pagecount(backup);
+  return pages > 0 ? 100 - sqlite3_backup_remaining(backup) * 100 / pages : 0;
+}
+
+// Copies in steps inside one read transaction of the source: the copy is one snapshot of
+// it, so rows committed by another connection meanwhile are either all in it or all out,
+// and the steps let the progress show. The SQLite code of a failure, else SQLITE_OK.
+int RunBackup(sqlite3* source, sqlite3* target, const BackupArchive::Progress& progress) {
+  int rc =
+      sqlite3_exec(source, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return sqlite3_extended_errcode(source);
   sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
-  if (!backup) return sqlite3_extended_errcode(target);
-  int rc = SQLITE_OK;
+  if (!backup) {
+    rc = sqlite3_extended_errcode(target);
+    sqlite3_exec(source, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+  }
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
   do {
-    rc = sqlite3_backup_step(backup, -1);
+    rc = sqlite3_backup_step(backup, kPagesPerStep);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  } while ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) &&
-           std::chrono::steady_clock::now() < deadline);
+    else if (rc == SQLITE_OK && progress && !progress(PercentDone(backup)))
+      rc = SQLITE_ABORT;
+  } while (rc == SQLITE_OK || ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) &&
+                               std::chrono::steady_clock::now() < deadline));
   sqlite3_backup_finish(backup);
+  sqlite3_exec(source, "ROLLBACK", nullptr, nullptr, nullptr);
   if (rc == SQLITE_DONE) return SQLITE_OK;
   const int detail = sqlite3_extended_errcode(target);
-  return detail != SQLITE_OK ? detail : rc;
+  return rc != SQLITE_ABORT && detail != SQLITE_OK ? detail : rc;
+}
+
+// A new empty file at `path`, made by this call alone: false, with the reason, when the
+// name is taken.
+bool CreateExclusively(const std::string& path, std::string* reason) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    *reason = std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  return true;
 }
 
 int OpenDatabase(const std::string& path, int flags, sqlite3** db) {
@@ -107,24 +139,33 @@ void RemoveCopy(const std::string& file) {
   std::remove((file + "-journal").c_str());
 }
 
-bool CopyDatabase(const std::string& database, const CopyTarget& target, std::string* error) {
+// Copies the database into the target, a new file that this call creates exclusively (an
+// older file of the name goes first), so that a file another process puts there meanwhile
+// is never written to or removed; with `digest`, the digest of the finished copy.
+bool CopyDatabase(const std::string& database, const CopyTarget& target,
+                  const BackupArchive::Progress& progress, BackupArchive::FileDigest* digest,
+                  std::string* error) {
   sqlite3* source = nullptr;
   sqlite3* copy = nullptr;
   RemoveCopy(target.file);
+  bool created = false;
+  std::string reason;
   // The source is opened for writing as the programs open it: a database in WAL mode needs
   // its shared-memory file, which a read-only connection may not be able to make. Opening
   // never creates it.
   int rc = OpenDatabase(database, SQLITE_OPEN_READWRITE, &source);
   if (rc != SQLITE_OK) {
     SetError(error, database + ": " + Reason(rc));
-  } else if ((rc = OpenDatabase(target.file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &copy)) !=
-             SQLITE_OK) {
+  } else if (!(created = CreateExclusively(target.file, &reason))) {
+    SetError(error, target.name + ": " + reason);
+    rc = SQLITE_CANTOPEN;
+  } else if ((rc = OpenDatabase(target.file, SQLITE_OPEN_READWRITE, &copy)) != SQLITE_OK) {
     SetError(error, target.name + ": " + Reason(rc));
   } else {
     if (!target.durable)
       sqlite3_exec(copy, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
                    nullptr);
-    rc = RunBackup(source, copy);
+    rc = RunBackup(source, copy, progress);
     if (rc != SQLITE_OK)
       SetError(error, (WritingFailed(rc) ? target.name : database) + ": " + Reason(rc));
   }
@@ -137,18 +178,27 @@ bool CopyDatabase(const std::string& database, const CopyTarget& target, std::st
     SetError(error, target.name + ": " + std::strerror(errno));
     rc = SQLITE_IOERR;
   }
-  if (rc != SQLITE_OK) RemoveCopy(target.file);
+  if (rc == SQLITE_OK && digest && !BackupArchive::DigestFile(target.file, digest, error))
+    rc = SQLITE_IOERR;
+  if (rc != SQLITE_OK && created) RemoveCopy(target.file);
   return rc == SQLITE_OK;
 }
 
-// The archive just written must read back with one entry of the file's size.
-bool CheckArchive(const std::string& partial, const std::string& file, std::string* error) {
+// The archive just written must read back with one entry of the file's size, and of the
+// expected digest when there is one.
+bool CheckArchive(const std::string& partial, const std::string& file,
+                  const BackupArchive::FileDigest* expected, std::string* error) {
   Platform::ZipArchive archive;
   if (!archive.Open(partial, error)) return false;
   std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  if (ec || archive.EntryCount() != 1 || archive.EntrySize(0) != static_cast<long long>(size)) {
-    SetError(error, "the written archive does not hold the file");
+  const long long size =
+      expected ? expected->size : static_cast<long long>(fs::file_size(file, ec));
+  bool sound = !ec && archive.EntryCount() == 1 && archive.EntrySize(0) == size;
+  if (sound && expected) sound = archive.EntryCrc(0) == static_cast<long long>(expected->crc);
+  if (!sound) {
+    SetError(error, expected ? "the written archive does not hold " + file +
+                                   " as it was copied (it changed meanwhile)"
+                             : std::string("the written archive does not hold the file"));
     return false;
   }
   return archive.Close(error);
@@ -290,12 +340,41 @@ std::string BackupArchive::FileName(const std::string& path) {
 }
 
 bool BackupArchive::CopyLiveDatabase(const std::string& database, const std::string& copy,
-                                     std::string* error) {
-  return CopyDatabase(database, {copy, copy, true}, error);
+                                     std::string* error, const Progress& progress,
+                                     FileDigest* digest) {
+  return CopyDatabase(database, {copy, copy, false}, progress, digest, error);
+}
+
+bool BackupArchive::DigestFile(const std::string& file, FileDigest* digest, std::string* error) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, file + ": " + std::strerror(errno));
+    return false;
+  }
+  std::vector<unsigned char> buffer(1 << 20);
+  unsigned long crc = ::crc32(0, nullptr, 0);
+  long long size = 0;
+  ssize_t read = 0;
+  while ((read = ::read(fd, buffer.data(), buffer.size())) != 0) {
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) break;
+    crc = ::crc32(crc, buffer.data(), static_cast<unsigned>(read));
+    size += read;
+  }
+  const int readError = read < 0 ? errno : 0;
+  ::close(fd);
+  if (readError != 0) {
+    SetError(error, file + ": " + std::strerror(readError));
+    return false;
+  }
+  digest->size = size;
+  digest->crc = crc;
+  return true;
 }
 
 bool BackupArchive::WriteArchive(const std::string& file, const std::string& archivePath,
-                                 std::string* error) {
+                                 std::string* error, const FileDigest* expected,
+                                 const Progress& progress) {
   std::string reason;
   const std::string partial = MakeTemporaryFile(FolderOf(archivePath), "archive", &reason);
   if (partial.empty()) {
@@ -303,9 +382,11 @@ bool BackupArchive::WriteArchive(const std::string& file, const std::string& arc
     return false;
   }
   Platform::ZipArchive archive;
+  if (progress)
+    archive.SetProgress([&progress](double done) { progress(static_cast<int>(done * 100)); });
   bool ok = archive.Create(partial, &reason) &&
             archive.AddFile(file, FileName(archivePath), &reason) && archive.Close(&reason) &&
-            CheckArchive(partial, file, &reason);
+            CheckArchive(partial, file, expected, &reason);
   if (ok && !SyncFile(partial)) {
     reason = std::strerror(errno);
     ok = false;
@@ -333,7 +414,7 @@ bool BackupArchive::ArchiveDatabase(const std::string& database, const std::stri
     SetError(error, archivePath + ": " + reason);
     return false;
   }
-  const bool ok = CopyDatabase(database, {work, archivePath, false}, error) &&
+  const bool ok = CopyDatabase(database, {work, archivePath, false}, {}, nullptr, error) &&
                   WriteArchive(work, archivePath, error);
   RemoveCopy(work);
   return ok;

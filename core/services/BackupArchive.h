@@ -13,20 +13,33 @@ class BackupArchive {
  public:
   BackupArchive() = delete;
 
+  // Size and CRC-32 of a file's bytes, as a ZIP entry records them.
+  struct FileDigest {
+    long long size = -1;
+    unsigned long crc = 0;
+  };
   // Told now and then how far a long operation is (0 to 100); returning false stops it.
   using Progress = std::function<bool(int percent)>;
 
   // Copies the database into a new file at `copy` with SQLite's online backup API, so the
   // copy is one committed state of the database even while another connection or process
-  // writes to it. An existing file at `copy` is replaced; the copy is flushed to disk.
+  // writes to it. An existing file at `copy` is replaced; the new one is created
+  // exclusively, so a file that another process puts there meanwhile is never written to.
+  // The copy is a work file, read at once and removed: it has no journal and is not
+  // flushed to disk. `digest`, when given, receives the digest of the finished copy.
   static bool CopyLiveDatabase(const std::string& database, const std::string& copy,
-                               std::string* error);
+                               std::string* error, const Progress& progress = {},
+                               FileDigest* digest = nullptr);
+  // The digest of the file's bytes as they are now.
+  static bool DigestFile(const std::string& file, FileDigest* digest, std::string* error);
   // Writes `file` as the one entry of a new archive at `archivePath`: the archive is made
   // under a temporary name beside it, checked, flushed to disk and only then renamed into
-  // place, so `archivePath` is either untouched or the complete new archive. Failures name
-  // the archive.
+  // place, so `archivePath` is either untouched or the complete new archive. With
+  // `expected`, the entry must have that digest, so the archive holds the file exactly as
+  // it was when the digest was taken. Failures name the archive.
   static bool WriteArchive(const std::string& file, const std::string& archivePath,
-                           std::string* error);
+                           std::string* error, const FileDigest* expected = nullptr,
+                           const Progress& progress = {});
   // The database (which may be in use) into a new archive: a work copy beside the archive,
   // kept until the archive is closed, then removed. Failures to read the database name the
   // database; failures to write (a full disk) name the archive.

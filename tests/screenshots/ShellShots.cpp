@@ -39,6 +39,21 @@ VANTRY_SCREENSHOT(Splash) {
   return splash;
 }
 
+// The daily backup under way, and the box of one that failed.
+VANTRY_SCREENSHOT(SplashBackupProgress) {
+  auto splash = std::make_unique<TfrmSplash>();
+  splash->SetStatus(ToQ(g.m_Language->GetValue("X00004")) + " 35%");
+  return splash;
+}
+
+VANTRY_SCREENSHOT(AutoBackupFailed) {
+  return MakeMessageBox(nullptr, ToQ(g.m_Language->GetValue("App_SoftwareName")),
+                        ToQ(g.m_Language->GetValue("AutoBackup_Failed")) +
+                            "/opt/vantry/DataBackup/AutoBackup_20250102.VSBK: Write error: No "
+                            "space left on device",
+                        MB_ICONWARNING);
+}
+
 VANTRY_SCREENSHOT(Login) {
   auto login = std::make_unique<TfrmLogin>();
   login->edtUserName->setText("admin");

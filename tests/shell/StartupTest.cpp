@@ -138,6 +138,40 @@ TEST_F(StartupTest, ALoginReachesTheMainWindowAfterTheDailyBackup) {
             vtest::ReadFile(vtest::SourcePath("resources/templates/PageControl.js")));
 }
 
+// Records each text that the splash's status line paints.
+class StatusPaints : public QObject {
+ public:
+  StatusPaints() { qApp->installEventFilter(this); }
+  ~StatusPaints() override { qApp->removeEventFilter(this); }
+  QStringList texts;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* label = qobject_cast<QLabel*>(object);
+    if (event->type() == QEvent::Paint && label && label->objectName() == "lblStatus" &&
+        (texts.isEmpty() || texts.back() != label->text()))
+      texts.push_back(label->text());
+    return false;
+  }
+};
+
+TEST_F(StartupTest, TheSplashShowsTheDailyBackupsProgress) {
+  StatusPaints paints;
+  WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  QStringList progress;
+  for (const QString& text : paints.texts)
+    if (text.startsWith(Text("X00004")) && text.endsWith("%")) progress.push_back(text);
+  ASSERT_GE(progress.size(), 2) << paints.texts.join(" | ").toStdString();
+  EXPECT_EQ(progress.back(), Text("X00004") + " 100%");
+  int last = -1;
+  for (const QString& text : progress) {
+    const int percent = text.section(' ', -1).chopped(1).toInt();
+    EXPECT_GT(percent, last) << text.toStdString();
+    last = percent;
+  }
+}
+
 TEST_F(StartupTest, ATemporaryFolderThatCannotBeMadeIsShownWithItsReason) {
   // A file holds the folder's name.
   fs::remove_all(g.m_TempFolder);
@@ -153,6 +187,22 @@ TEST_F(StartupTest, ATemporaryFolderThatCannotBeMadeIsShownWithItsReason) {
   ASSERT_FALSE(m_Boxes.Errors().empty());
   EXPECT_TRUE(m_Boxes.Errors()[0].contains(ToQ(g.m_TempFolder)))
       << m_Boxes.Errors()[0].toStdString();
+}
+
+TEST_F(StartupTest, AFailedDailyBackupIsShownOnceAndTheStartGoesOn) {
+  vtest::LimitedFolder readOnly(g.m_AppPath + "DataBackup", vtest::LimitedFolder::kReadOnly);
+  if (!readOnly.Usable()) GTEST_SKIP() << "no read-only folder can be made here";
+  bool loginShown = false;
+  WhenShown<TfrmLogin>([&loginShown](TfrmLogin* login) {
+    loginShown = true;
+    login->btnCancel->click();
+  });
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  EXPECT_TRUE(loginShown);
+  ASSERT_EQ(m_Boxes.Texts().size(), 1u);
+  EXPECT_TRUE(m_Boxes.Texts()[0].startsWith(Text("AutoBackup_Failed")));
+  EXPECT_TRUE(m_Boxes.Texts()[0].contains(ToQ(g.m_AppPath + "DataBackup/")))
+      << m_Boxes.Texts()[0].toStdString();
 }
 
 TEST_F(StartupTest, CancellingTheLoginEndsWithoutAMessage) {
@@ -262,9 +312,13 @@ TEST_F(StartupUpgradeTest, NoUpgradeWithoutItsArchive) {
   // DataBackup is a file: neither archive can be written.
   vtest::WriteFile(g.m_AppPath + "DataBackup", "in the way");
   m_Boxes.Answer(IDOK);
+  m_Boxes.Answer(IDOK);
   EXPECT_EQ(RunVantry(), kExitUpgradeFailed);
-  ASSERT_EQ(m_Boxes.Texts().size(), 2u);
-  EXPECT_EQ(m_Boxes.Texts()[1], Text("X00011"));
+  // The failed daily backup, the upgrade question, the end.
+  ASSERT_EQ(m_Boxes.Texts().size(), 3u);
+  EXPECT_TRUE(m_Boxes.Texts()[0].startsWith(Text("AutoBackup_Failed")));
+  EXPECT_EQ(m_Boxes.Texts()[1], Text("X00010"));
+  EXPECT_EQ(m_Boxes.Texts()[2], Text("X00011"));
   EXPECT_TRUE(QUOR::TDBMainTain::NeedUpdate()) << "the upgrade did not start";
 }
 

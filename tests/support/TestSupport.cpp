@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,6 +23,21 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(m_Path, ec);
+}
+
+LimitedFolder::LimitedFolder(const std::string& folder, Kind kind, size_t bytes)
+    : m_Folder(folder) {
+  std::filesystem::create_directories(folder);
+  const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+  m_Mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", kind == kReadOnly ? MS_RDONLY : 0,
+                      options.c_str()) == 0;
+  if (!m_Mounted && kind == kReadOnly && ::geteuid() != 0)
+    m_Protected = ::chmod(folder.c_str(), 0500) == 0;
+}
+
+LimitedFolder::~LimitedFolder() {
+  if (m_Mounted) ::umount2(m_Folder.c_str(), MNT_DETACH);
+  if (m_Protected) ::chmod(m_Folder.c_str(), 0700);
 }
 
 std::string ReadFile(const std::string& path) {
