@@ -90,6 +90,9 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   // Set before the upgrade check, which reads it.
   g.m_DBType = 1;
   QApplication::setApplicationDisplayName(ToQ(g.m_AppTitle));
+  // A settings file that is there but not taken would otherwise go unnoticed: the program
+  // runs on without texts or without a database.
+  g.ReportUnreadableSettings();
   InstallExportProgress();
   // The GUI thread's connection stays open for the whole run: it closes with the thread's
   // last database object, and opening it again costs many queries' time.
