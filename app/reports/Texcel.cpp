@@ -9,6 +9,7 @@
 #include "DesktopOpen.h"
 #include "Exceptions.h"
 #include "RegularFile.h"
+#include "PrintOutput.h"
 #include "TGlobal.h"
 
 namespace {
@@ -19,7 +20,9 @@ const std::string kRecordMarker = "[$QUORRECORD:";
 constexpr size_t kMaxNumberDigits = 15;
 
 TExcel::TOpener& Opener() {
-  static TExcel::TOpener opener = [](const std::string& path) { Platform::OpenWithDesktop(path); };
+  static TExcel::TOpener opener = [](const std::string& path) {
+    return Platform::OpenWithDesktop(path);
+  };
   return opener;
 }
 
@@ -83,7 +86,7 @@ TExcel::TOpener TExcel::SetOpener(TOpener opener) {
 }
 
 TExcel::TExcel(const std::string& templatePath, const std::string& copyPath) {
-  if (!g.EnsureTempFolder()) return;
+  if (copyPath.empty() && !g.EnsureTempFolder()) return;
   m_FileName =
       copyPath.empty() ? g.m_TempFolder + CopyStem(templatePath) + TimeStamp() + ".xlsx" : copyPath;
   std::string error;
@@ -204,5 +207,9 @@ void TExcel::Show() {
     g.ShowException(QUOR::Exception(error));
     return;
   }
-  Opener()(m_FileName);
+  // Without a program to open it the workbook stays where it was saved: the user is told
+  // where that is.
+  if (!Opener()(m_FileName))
+    g.ShowException(
+        QUOR::Exception(g.GetMessageInfo(12) + "\r\n" + Described("Export_SavedAt", m_FileName)));
 }
