@@ -8,8 +8,8 @@
 
 #include "DesktopOpen.h"
 #include "Exceptions.h"
-#include "RegularFile.h"
 #include "PrintOutput.h"
+#include "RegularFile.h"
 #include "TGlobal.h"
 
 namespace {
