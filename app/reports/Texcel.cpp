@@ -102,8 +102,16 @@ TExcel::TExcel(const std::string& templatePath, const std::string& copyPath) {
 }
 
 // The template is read whole, as a regular file only, and written out as the copy. A copy
-// that is no workbook is removed again, so a failed export leaves nothing behind.
+// that failed or is no workbook is removed again (with the file that took its name), so a
+// failed export leaves nothing behind.
 bool TExcel::OpenCopy(const std::string& templatePath, std::string& error) {
+  if (FillCopy(templatePath, error)) return true;
+  std::error_code ignored;
+  std::filesystem::remove(m_FileName, ignored);
+  return false;
+}
+
+bool TExcel::FillCopy(const std::string& templatePath, std::string& error) {
   std::string bytes;
   switch (Platform::ReadRegularFile(templatePath, kMaxTemplateBytes, bytes, &error)) {
     case Platform::TFileRead::kMissing:
@@ -114,9 +122,7 @@ bool TExcel::OpenCopy(const std::string& templatePath, std::string& error) {
     case Platform::TFileRead::kRead:
       break;
   }
-  std::error_code ignored;
   if (!WriteFile(m_FileName, bytes)) {
-    std::filesystem::remove(m_FileName, ignored);
     error = m_FileName + ": the copy of the template cannot be written";
     return false;
   }
@@ -124,7 +130,6 @@ bool TExcel::OpenCopy(const std::string& templatePath, std::string& error) {
   if (m_Book.Open(m_FileName, &openError)) return true;
   // The copy is a file of ours; the user knows the template.
   error = templatePath + ": " + ReasonAfter(openError, m_FileName);
-  std::filesystem::remove(m_FileName, ignored);
   return false;
 }
 

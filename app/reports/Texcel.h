@@ -59,6 +59,7 @@ class TExcel {
 
  private:
   bool OpenCopy(const std::string& templatePath, std::string& error);
+  bool FillCopy(const std::string& templatePath, std::string& error);
   void Scan();
   std::vector<_EXCEL_CELL>* CellList(int selector);
   void WriteCell(int row, int column, const std::string& text);

@@ -165,11 +165,13 @@ std::string FileUri(const std::string& path) {
   return uri;
 }
 
-// Whether a write-ahead log with content lies beside the file: its transactions are part
-// of the database, and reading the file alone would miss them.
+// Whether a write-ahead log or a rollback journal with content lies beside the file: it
+// is part of the database, and reading the file alone would miss it.
 bool HasPendingLog(const std::string& path) {
   struct stat st {};
-  return ::stat((path + "-wal").c_str(), &st) == 0 && st.st_size > 0;
+  for (const char* suffix : {"-wal", "-journal"})
+    if (::stat((path + suffix).c_str(), &st) == 0 && st.st_size > 0) return true;
+  return false;
 }
 
 // A connection belongs to one thread (see t_connection), so SQLite need not lock it on
@@ -189,15 +191,12 @@ sqlite3* OpenConnection(const std::string& name, int flags, const std::string& p
   return db;
 }
 
-// A database in write-ahead-log mode is read through a shared-memory file beside it, which
-// a reader that may not write the folder cannot make. When no log is pending, the file
-// alone holds the whole database and is read as a file that nobody changes.
+// A file that we may not write is read as a file that nobody changes: that takes no lock
+// and makes no shared-memory file beside it, which a reader may not be able to make and
+// which, made by us, could keep the file's owner from writing. Only a log or journal left
+// beside the file needs the ordinary way, which reads it with the file.
 sqlite3* OpenForReading(const std::string& path) {
-  try {
-    return OpenConnection(path, SQLITE_OPEN_READONLY, path, true);
-  } catch (const EDatabaseError&) {
-    if (HasPendingLog(path)) throw;
-  }
+  if (HasPendingLog(path)) return OpenConnection(path, SQLITE_OPEN_READONLY, path, true);
   return OpenConnection(FileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                         path, true);
 }
