@@ -96,6 +96,9 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   if (databaseLock.Share() == QUOR::DatabaseLock::kTaken)
     return StopWith("App_RestoreRunning", MB_ICONERROR, kExitRestoreRunning);
   QUOR::BackupArchive::RemoveLeftovers();
+  // A settings file that is there but not taken would otherwise go unnoticed: the program
+  // runs on without texts or without a database.
+  g.ReportUnreadableSettings();
   InstallExportProgress();
   // The GUI thread's connection stays open for the whole run: it closes with the thread's
   // last database object, and opening it again costs many queries' time.

@@ -205,6 +205,17 @@ TEST_F(StartupTest, AFailedDailyBackupIsShownOnceAndTheStartGoesOn) {
       << m_Boxes.Texts()[0].toStdString();
 }
 
+TEST_F(StartupTest, ALanguageFileThatIsNoFileIsShownByName) {
+  const std::string language = g.m_AppPath + g.m_LanguageFile;
+  vtest::MakeNotAFile(language, vtest::NotAFile::kFolder);
+  WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
+  InstallGuiErrorSink();
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  g.SetErrorSink(nullptr);
+  ASSERT_EQ(m_Boxes.Errors().size(), 1u);
+  EXPECT_TRUE(m_Boxes.Errors()[0].contains(ToQ(language))) << m_Boxes.Errors()[0].toStdString();
+}
+
 TEST_F(StartupTest, CancellingTheLoginEndsWithoutAMessage) {
   WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
   EXPECT_EQ(RunVantry(), kExitNoLogin);
