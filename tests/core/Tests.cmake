@@ -15,6 +15,7 @@ set(CORE_TEST_SOURCES
   core/database/SchemaTest.cpp
   core/database/StatementsTest.cpp
   core/services/CacheThreadTest.cpp
+  core/services/DBAdditionsWorkerTest.cpp
   core/services/DBMainTainTest.cpp
   core/services/DictTest.cpp
   core/services/IDCreatorTest.cpp
@@ -31,4 +32,4 @@ set(CORE_TEST_SOURCES
 )
 # The tests that start threads, run again in the ThreadSanitizer build.
 set(CORE_THREAD_TESTS
-  "DBThreadTest.*:CacheThreadTest.*:ScopedErrorFilterTest.*:TGlobalErrors.ThreadFilter*:*DBMainTain*")
+  "DBThreadTest.*:CacheThreadTest.*:ScopedErrorFilterTest.*:TGlobalErrors.ThreadFilter*:*DBMainTain*:DBAdditionsWorkerTest.*")
