@@ -118,6 +118,17 @@ void CopyDatabase(const fs::path& from, const fs::path& to) {
   fs::copy_file(from, to);
 }
 
+// The day's backup archive counts as made: the start goes straight on to the database.
+void MarkBackedUpToday(const fs::path& database) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  Exec(db,
+       "DELETE FROM T_SysConfig WHERE T_KeyName = 'LastStartup';"
+       "INSERT INTO T_SysConfig (T_KeyName, T_KeyValue) "
+       "VALUES ('LastStartup', date('now', 'localtime'))");
+  sqlite3_close(db);
+}
+
 // A copy of the release program folder whose configuration names the database file in its
 // Data/ folder; removed with everything in it.
 class ProgramFolder {
@@ -190,8 +201,8 @@ double RunProcess(const std::vector<std::string>& argv, const std::vector<std::s
   return WIFEXITED(status) && WEXITSTATUS(status) == expected ? took : -1;
 }
 
-// The notes of the probe, each as ms after the program was started (values that are no
-// time stay as they are).
+// The notes of the probe: the moments as ms after the program was started, the amounts
+// (durations in ms, sizes in KiB) as they are.
 std::map<std::string, double> RunProgram(const ProgramFolder& folder, bool stopAtLogin) {
   const fs::path notes = folder.Folder() / "probe.txt";
   fs::remove(notes);
@@ -209,10 +220,10 @@ std::map<std::string, double> RunProgram(const ProgramFolder& folder, bool stopA
   std::ifstream in(notes);
   std::string name;
   double value = 0;
-  while (in >> name >> value)
-    values[name] = name.find("_KiB") != std::string::npos || name.find("gap") != std::string::npos
-                       ? value
-                       : value - started;
+  const auto isAmount = [](const std::string& note) {
+    return note.ends_with("_ms") || note.ends_with("_KiB");
+  };
+  while (in >> name >> value) values[name] = isAmount(name) ? value : value - started;
   return values;
 }
 
@@ -268,13 +279,15 @@ std::string BareFileOf(const vbench::DataSize* size) {
   return BareFile(full);
 }
 
-// The program from its start to the login dialog, on a file without the additions.
+// The program from its start to the login dialog, on a file without the additions (the
+// day's archive made by an earlier start).
 void BM_FirstOpen(benchmark::State& state, const vbench::DataSize* size) {
   const std::string bare = BareFileOf(size);
   const ProgramFolder folder(std::string("first-") + size->name);
   for (auto _ : state) {
     state.PauseTiming();
     folder.UseDatabase(bare);
+    MarkBackedUpToday(folder.Database());
     state.ResumeTiming();
     const std::map<std::string, double> notes = RunProgram(folder, true);
     const double build = notes.at("build_window_hidden") - notes.at("fmDBProgressDialog_shown");
@@ -282,7 +295,8 @@ void BM_FirstOpen(benchmark::State& state, const vbench::DataSize* size) {
     Report(state, notes,
            {{"window_shown_ms", "fmDBProgressDialog_shown"},
             {"login_shown_ms", "frmLogin_shown"},
-            {"longest_gui_gap_ms", "build_longest_gui_gap_ms"}});
+            {"longest_gui_gap_ms", "build_longest_gui_gap_ms"},
+            {"longest_gui_cpu_ms", "build_longest_gui_cpu_ms"}});
     state.counters["build_ms"] = build;
   }
 }

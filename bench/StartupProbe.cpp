@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,11 +24,13 @@
 
 namespace {
 
-double NowMs() {
+double ClockMs(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  clock_gettime(clock, &now);
   return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
+
+double NowMs() { return ClockMs(CLOCK_MONOTONIC); }
 
 // KiB of the process's resident memory of the kind given (VmRSS, RssAnon).
 long ResidentKiB(const std::string& field) {
@@ -62,6 +65,7 @@ class Probe : public QObject {
     if (event->type() == QEvent::Hide && name == "fmDBProgressDialog") {
       Note("build_window_hidden", NowMs());
       Note("build_longest_gui_gap_ms", m_LongestGap);
+      Note("build_longest_gui_cpu_ms", m_LongestCpu);
       m_WatchGaps = false;
     }
     if (event->type() == QEvent::Paint && !m_Painted.contains(name)) {
@@ -84,8 +88,9 @@ class Probe : public QObject {
     Note((name + "_shown").toStdString(), NowMs());
     if (name == "fmDBProgressDialog") {
       m_WatchGaps = true;
-      m_LongestGap = 0;
+      m_LongestGap = m_LongestCpu = 0;
       m_LastTurn = NowMs();
+      m_LastCpu = ClockMs(CLOCK_THREAD_CPUTIME_ID);
     }
     if (name == "frmLogin") QTimer::singleShot(0, window, [this, window] { LogIn(window); });
     if (name == "MainForm") {
@@ -104,10 +109,17 @@ class Probe : public QObject {
     QMetaObject::invokeMethod(login->findChild<QPushButton*>("btnOK"), "click");
   }
 
+  // On a loaded machine a gap also holds time the thread waited for a processor: its own
+  // processor time in the gap is the time it worked.
   void Turned() {
     const double now = NowMs();
-    if (m_WatchGaps && now - m_LastTurn > m_LongestGap) m_LongestGap = now - m_LastTurn;
+    const double cpu = ClockMs(CLOCK_THREAD_CPUTIME_ID);
+    if (m_WatchGaps) {
+      m_LongestGap = std::max(m_LongestGap, now - m_LastTurn);
+      m_LongestCpu = std::max(m_LongestCpu, cpu - m_LastCpu);
+    }
     m_LastTurn = now;
+    m_LastCpu = cpu;
   }
 
   // Loaded: no view of the main window waits for its rows (the window marks those that do
@@ -143,6 +155,8 @@ class Probe : public QObject {
   bool m_WatchGaps = false;
   double m_LastTurn = 0;
   double m_LongestGap = 0;
+  double m_LastCpu = 0;
+  double m_LongestCpu = 0;
 };
 
 // Only the program itself is probed: the browser engine's helper processes that it starts
