@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path work = std::filesystem::temp_directory_path() / "vantry-print-bench";
   std::filesystem::create_directories(work);
   g.m_TempFolder = work.string() + "/";
-  TExcel::SetOpener([](const std::string& path) { std::filesystem::remove(path); });
+  TExcel::SetOpener([](const std::string& path) { return std::filesystem::remove(path); });
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

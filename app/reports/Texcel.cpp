@@ -7,6 +7,7 @@
 
 #include "DesktopOpen.h"
 #include "Exceptions.h"
+#include "PrintOutput.h"
 #include "TGlobal.h"
 #include "TextUtil.h"
 
@@ -18,7 +19,9 @@ const std::string kRecordMarker = "[$QUORRECORD:";
 constexpr size_t kMaxNumberDigits = 15;
 
 TExcel::TOpener& Opener() {
-  static TExcel::TOpener opener = [](const std::string& path) { Platform::OpenWithDesktop(path); };
+  static TExcel::TOpener opener = [](const std::string& path) {
+    return Platform::OpenWithDesktop(path);
+  };
   return opener;
 }
 
@@ -69,11 +72,11 @@ TExcel::TOpener TExcel::SetOpener(TOpener opener) {
 }
 
 TExcel::TExcel(const std::string& templatePath, const std::string& copyPath) {
-  if (!g.EnsureTempFolder()) return;
+  if (copyPath.empty() && !g.EnsureTempFolder()) return;
   m_FileName =
       copyPath.empty() ? g.m_TempFolder + CopyStem(templatePath) + TimeStamp() + ".xlsx" : copyPath;
   if (!OpenCopy(templatePath)) {
-    g.ShowException(QUOR::Exception(g.GetMessageInfo(12)));
+    g.ShowException(QUOR::Exception(g.GetMessageInfo(12) + "\r\n" + templatePath));
     return;
   }
   const Platform::XlsxWorkbook::Range used = m_Book.UsedRange();
@@ -83,13 +86,14 @@ TExcel::TExcel(const std::string& templatePath, const std::string& copyPath) {
   m_Ready = true;
 }
 
-// A copy that is no workbook is removed again, so a failed export leaves nothing behind.
+// A copy that failed or is no workbook is removed again (with the file that took its name),
+// so a failed export leaves nothing behind.
 bool TExcel::OpenCopy(const std::string& templatePath) {
   std::error_code error;
   const bool copied = std::filesystem::copy_file(
       templatePath, m_FileName, std::filesystem::copy_options::overwrite_existing, error);
   if (copied && m_Book.Open(m_FileName)) return true;
-  if (copied) std::filesystem::remove(m_FileName, error);
+  std::filesystem::remove(m_FileName, error);
   return false;
 }
 
@@ -175,5 +179,9 @@ void TExcel::Show() {
     g.ShowException(QUOR::Exception(error));
     return;
   }
-  Opener()(m_FileName);
+  // Without a program to open it the workbook stays where it was saved: the user is told
+  // where that is.
+  if (!Opener()(m_FileName))
+    g.ShowException(
+        QUOR::Exception(g.GetMessageInfo(12) + "\r\n" + Described("Export_SavedAt", m_FileName)));
 }

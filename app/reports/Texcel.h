@@ -23,8 +23,9 @@ struct _EXCEL_CELL {
 // the desktop's spreadsheet program by Show.
 class TExcel {
  public:
-  // Opens a saved workbook for the user; replaceable so tests launch nothing.
-  using TOpener = std::function<void(const std::string& path)>;
+  // Opens a saved workbook for the user, false when no program could be started for it;
+  // replaceable so tests launch nothing.
+  using TOpener = std::function<bool(const std::string& path)>;
 
   // The copy is filled at copyPath; without one, in the temporary folder under the
   // template's stem and the current time.
@@ -34,6 +35,8 @@ class TExcel {
   // for another row.
   bool AddRecord(const std::string names[], const std::string values[], int count);
   bool SetValues(const std::string names[], const std::string values[], int count);
+  // Saves the workbook and opens it; an error box says where it was saved when no program
+  // opens it.
   void Show();
   // Selector 1: the single cells; 2: the cells of the record being added.
   bool ReplaceCellText(const std::string& name, const std::string& value, int selector);

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -20,7 +19,6 @@
 #include "FmLogin.h"
 #include "GoodsInfo.h"
 #include "GuiErrorSink.h"
-#include "QNutil.h"
 #include "ReportCenter.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
@@ -46,18 +44,14 @@ int StopWith(const char* key, unsigned flags, int exitCode) {
   return exitCode;
 }
 
-// The folders of this run in the private temporary path, and the script of the print pages
-// (the pages written into m_TempFolder load it from "../Templates/"). A folder that cannot be
-// made is shown with its reason; the start-up goes on without it.
+// The folders of this run in its private temporary path, and the script of the print pages
+// (the pages written into m_TempFolder load it from "../Templates/"), after the folders that
+// runs which have ended left behind are gone. A folder that cannot be made is shown with
+// its reason; the start-up goes on without it.
 void PrepareTemporaryFolders() {
-  namespace fs = std::filesystem;
+  QUOR::RemoveStaleTempFolders();
   g.EnsureTempFolder();
-  // Without a private temporary path there is no place for the script.
-  if (g.m_TempPath.empty()) return;
-  QUOR::TUtil::CreateFolder(g.m_TempPath + "Templates/");
-  std::error_code ignored;
-  fs::copy_file(g.m_AppPath + "Templates/PageControl.js", g.m_TempPath + "Templates/PageControl.js",
-                fs::copy_options::overwrite_existing, ignored);
+  g.CopyPageScript(true);
 }
 
 // The additions of a file of the current version that lacks them, built on a worker behind

@@ -33,3 +33,5 @@ set(CORE_TEST_SOURCES
 # The tests that start threads, run again in the ThreadSanitizer build.
 set(CORE_THREAD_TESTS
   "DBThreadTest.*:CacheThreadTest.*:ScopedErrorFilterTest.*:TGlobalErrors.ThreadFilter*:*DBMainTain*:DBAdditionsWorkerTest.*")
+# Shards of this program that ctest runs in parallel (window tests start the browser engine once per shard).
+set(CORE_TEST_SHARDS 3)

@@ -18,3 +18,5 @@ set(DOMAIN_TEST_SOURCES
   domain/StatementEquivalenceTest.cpp
 )
 set(DOMAIN_TEST_LIBRARIES vantrydomain)
+# Shards of this program that ctest runs in parallel (window tests start the browser engine once per shard).
+set(DOMAIN_TEST_SHARDS 3)

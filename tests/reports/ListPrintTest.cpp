@@ -122,10 +122,12 @@ TEST_F(ListPrintTest, DetailListEmbedsEachDocumentTable) {
 }
 
 TEST_F(ListPrintTest, FailedWriteGivesNoPath) {
-  g.m_TempFolder = temp.File("missing/");
+  // A file holds the temporary folder's name, so the folder cannot be made again.
+  WriteFile(temp.File("blocked"), "");
+  g.m_TempFolder = temp.File("blocked/");
   EXPECT_EQ(PrintDocumentList(FixtureDocuments()), "");
   ASSERT_EQ(errors.Count(), 1);
-  EXPECT_NE(errors.Texts()[0].find(temp.File("missing/~$Print_")), std::string::npos);
+  EXPECT_NE(errors.Texts()[0].find(temp.File("blocked/")), std::string::npos);
 }
 
 TEST_F(ListPrintTest, GoodsExportKeepsCodesAsTextAndSumsTheLines) {

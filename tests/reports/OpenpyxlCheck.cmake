@@ -46,3 +46,17 @@ add_test(NAME reports_openpyxl_reads_report_workbooks
           ${VANTRY_TEST_DIR}/report-summary.xlsx ${VANTRY_TEST_DIR}/report-detail.xlsx)
 set_tests_properties(reports_openpyxl_reads_report_workbooks PROPERTIES
   FIXTURES_REQUIRED openpyxl_report_workbooks)
+
+# Every shipped template filled by its print or export: no placeholder text in any page or in
+# any cell of any sheet.
+add_test(NAME reports_fill_every_shipped_template
+  COMMAND reports_tests --gtest_filter=ShippedTemplatesTest.EveryShippedTemplateIsFilledWithoutPlaceholderText
+  WORKING_DIRECTORY ${VANTRY_TEST_DIR})
+set_tests_properties(reports_fill_every_shipped_template PROPERTIES
+  FIXTURES_SETUP shipped_template_outputs
+  ENVIRONMENT "VANTRY_TEMPLATE_CHECK_DIR=${VANTRY_TEST_DIR}/template-check")
+add_test(NAME reports_openpyxl_reads_every_shipped_template
+  COMMAND ${VANTRY_SYSTEM_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/check_templates.py
+          ${VANTRY_TEST_DIR}/template-check)
+set_tests_properties(reports_openpyxl_reads_every_shipped_template PROPERTIES
+  FIXTURES_REQUIRED shipped_template_outputs)

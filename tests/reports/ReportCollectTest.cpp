@@ -264,7 +264,7 @@ TEST_F(ReportCollectTest, PrintCarriesEscapedRowsAndTotals) {
   vtest::ReportDatabase::Run(m_Report);
   const std::string path = m_Report.Print();
   ASSERT_TRUE(path.starts_with(m_Db.TempFolder() + "~$Print_")) << path;
-  EXPECT_TRUE(path.ends_with(".~htm"));
+  EXPECT_TRUE(path.ends_with(".htm")) << "the browser engine shows the page as HTML";
   const std::string page = vtest::ReadFile(path);
   const std::string expected[] = {
       "库存汇总报表", "从 2024-03-01 到 2024-03-31", "&lt;all&gt;", "系统管理员",

@@ -49,8 +49,10 @@ class TExcelTest : public ::testing::Test {
     g.m_TempFolder = m_Dir.Path();
     g.SetErrorSink(
         [this](const std::string&, const std::string& text) { m_Messages.push_back(text); });
-    m_SavedOpener =
-        TExcel::SetOpener([this](const std::string& path) { m_Opened.push_back(path); });
+    m_SavedOpener = TExcel::SetOpener([this](const std::string& path) {
+      m_Opened.push_back(path);
+      return true;
+    });
   }
   void TearDown() override {
     TExcel::SetOpener(m_SavedOpener);
@@ -114,6 +116,17 @@ TEST_F(TExcelTest, MissingTemporaryFolderIsMade) {
   EXPECT_TRUE(excel.IsReady());
   EXPECT_TRUE(std::filesystem::is_directory(m_Dir.File("made")));
   EXPECT_TRUE(m_Messages.empty());
+}
+
+// No program opens the saved workbook (none is installed for it): the message says so, with
+// the place where the workbook was saved, so that the user can find it.
+TEST_F(TExcelTest, AWorkbookNoProgramOpensIsNamedInTheMessage) {
+  TExcel::SetOpener([](const std::string&) { return false; });
+  const std::string file = Export(1);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  ASSERT_EQ(m_Messages.size(), 1u);
+  EXPECT_NE(m_Messages[0].find(g.GetMessageInfo(12)), std::string::npos) << m_Messages[0];
+  EXPECT_NE(m_Messages[0].find(file), std::string::npos) << m_Messages[0];
 }
 
 TEST_F(TExcelTest, CopyIsNamedAfterTheTemplateStemAndOpenedOnShow) {

@@ -37,8 +37,10 @@ class ReportCenterTest : public ::testing::Test {
   void SetUp() override {
     m_SavedPreview = TfmReportCenter::SetPreviewOpener(
         [this](QWidget*, const std::string& path) { m_Previews.push_back(path); });
-    m_SavedOpener =
-        TExcel::SetOpener([this](const std::string& path) { m_Opened.push_back(path); });
+    m_SavedOpener = TExcel::SetOpener([this](const std::string& path) {
+      m_Opened.push_back(path);
+      return true;
+    });
     m_Window.SelectReportType(1);
     m_Window.InitFilters();
     m_Window.show();

@@ -37,3 +37,5 @@ list(APPEND SCREENSHOTS_TEST_LIBRARIES vantrydocumentui)
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/MainCommandShots.cpp)
 # The main window with each of its menus open.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/MainMenuShots.cpp)
+# Shards of this program that ctest runs in parallel (window tests start the browser engine once per shard).
+set(SCREENSHOTS_TEST_SHARDS 3)

@@ -85,7 +85,11 @@ TEST_F(AdvisePanelTest, AcceptedAnswerSetsTheHeightAndNavigates) {
   EXPECT_TRUE(server.m_Request.contains("tokenkey=0123456789ABCDEF0123456789ABC"));
   EXPECT_TRUE(server.m_Request.contains("User-Agent: QuorDepotAgent"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return m_Main->palAdvise->height() == 42; }, 2000));
-  EXPECT_EQ(m_Main->cwbAdvise->url(), QUrl("http://127.0.0.1:1/ad.htm"));
+  // The browser takes the new address once its own first page has loaded, which under load
+  // can be after the height changed.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return m_Main->cwbAdvise->url() == QUrl("http://127.0.0.1:1/ad.htm"); }, 5000))
+      << m_Main->cwbAdvise->url().toString().toStdString();
 }
 
 TEST_F(AdvisePanelTest, RejectedAnswersChangeNothing) {

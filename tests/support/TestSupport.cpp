@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -38,5 +39,24 @@ void WriteFile(const std::string& path, const std::string& content) {
 std::string SourcePath(const std::string& relative) {
   return std::string(VANTRY_SOURCE_DIR) + "/" + relative;
 }
+
+namespace {
+
+// ctest runs each test program as shards through GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX.
+// GoogleTest has read them once the environments set up, so they are taken out of the
+// process environment then: a program or test program that a test starts as a child must
+// run whole, not the shard's share of its own tests.
+class ShardVariablesForChildren : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    unsetenv("GTEST_TOTAL_SHARDS");
+    unsetenv("GTEST_SHARD_INDEX");
+  }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_ShardVariables =
+    ::testing::AddGlobalTestEnvironment(new ShardVariablesForChildren);
+
+}  // namespace
 
 }  // namespace vtest
