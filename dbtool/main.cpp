@@ -2,6 +2,7 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "BackupArchive.h"
 #include "FmRestoreMain.h"
 #include "TGlobal.h"
 #include "ToolLaunch.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   g.m_DBType = 1;
   QApplication::setApplicationName(
       QStringLiteral("Quor免费仓库管理软件 - 数据库备份/还原工具 - Quor软件"));
+  // What interrupted runs of either program left behind.
+  QUOR::BackupArchive::RemoveLeftovers();
   try {
     TfmDBRestore window(QString::fromLocal8Bit(argv[1]));
     fmDBRestore = &window;

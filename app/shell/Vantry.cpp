@@ -11,9 +11,11 @@
 #include <stdexcept>
 
 #include "AutoAccessBackup.h"
+#include "BackupArchive.h"
 #include "DBAccess.h"
 #include "DBAdditions.h"
 #include "DBAdditionsWorker.h"
+#include "DatabaseLock.h"
 #include "Dict.h"
 #include "Documents.h"
 #include "FmLogin.h"
@@ -105,6 +107,11 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   // Set before the upgrade check, which reads it.
   g.m_DBType = 1;
   QApplication::setApplicationDisplayName(ToQ(g.m_AppTitle));
+  // Held shared for the whole run: a restore takes it alone before it replaces the database.
+  QUOR::DatabaseLock databaseLock(g.m_DBFile);
+  if (databaseLock.Share() == QUOR::DatabaseLock::kTaken)
+    return StopWith("App_RestoreRunning", MB_ICONERROR, kExitRestoreRunning);
+  QUOR::BackupArchive::RemoveLeftovers();
   InstallExportProgress();
   const AdditionsBehindWindow additions;
   // The GUI thread's connection stays open for the whole run: it closes with the thread's

@@ -14,9 +14,12 @@ set(CORE_TEST_SOURCES
   core/database/SQLSTest.cpp
   core/database/SchemaTest.cpp
   core/database/StatementsTest.cpp
+  core/services/BackupArchiveTest.cpp
   core/services/CacheThreadTest.cpp
   core/services/DBAdditionsWorkerTest.cpp
   core/services/DBMainTainTest.cpp
+  core/services/DatabaseCheckTest.cpp
+  core/services/DatabaseLockTest.cpp
   core/services/DictTest.cpp
   core/services/IDCreatorTest.cpp
   core/services/TemplateCatalogueTest.cpp

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -12,8 +14,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "BackupArchive.h"
 #include "DBAccess.h"
 #include "DBAdditions.h"
+#include "DatabaseLock.h"
 #include "DateTime.h"
 #include "ExportProgress.h"
 #include "FmLogin.h"
@@ -158,6 +162,57 @@ TEST_F(StartupTest, CancellingTheLoginEndsWithoutAMessage) {
   WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
   EXPECT_EQ(RunVantry(), kExitNoLogin);
   EXPECT_TRUE(m_Boxes.Shown().empty());
+}
+
+// A restore holds the database's lock alone from before it extracts until the new file is in
+// place; a program started meanwhile must neither read nor write the file being replaced.
+TEST_F(StartupTest, AProgramStartedDuringARestoreSaysSoAndEnds) {
+  QUOR::DatabaseLock restore(g.m_DBFile);
+  ASSERT_EQ(restore.TakeAlone(), QUOR::DatabaseLock::kHeld);
+  const std::string before = vtest::ReadFile(g.m_DBFile);
+  WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
+
+  EXPECT_EQ(RunVantry(), kExitRestoreRunning);
+  ASSERT_EQ(m_Boxes.Texts().size(), 1u);
+  EXPECT_EQ(m_Boxes.Texts()[0], Text("App_RestoreRunning"));
+  EXPECT_FALSE(Text("App_RestoreRunning").isEmpty());
+  // No daily backup, no upgrade, nothing read into the caches.
+  EXPECT_FALSE(fs::exists(g.m_AppPath + "DataBackup"));
+  EXPECT_EQ(vtest::ReadFile(g.m_DBFile), before);
+}
+
+TEST_F(StartupTest, TheRunningProgramKeepsARestoreOutUntilItEnds) {
+  QUOR::DatabaseLock::State whileRunning = QUOR::DatabaseLock::kHeld;
+  WhenShown<TfrmLogin>([&whileRunning](TfrmLogin* login) {
+    whileRunning = QUOR::DatabaseLock(g.m_DBFile).TakeAlone();
+    login->btnCancel->click();
+  });
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  EXPECT_EQ(whileRunning, QUOR::DatabaseLock::kTaken);
+  EXPECT_EQ(QUOR::DatabaseLock(g.m_DBFile).TakeAlone(), QUOR::DatabaseLock::kHeld);
+}
+
+// Temporary files of backups and restores whose process has ended are removed at the start;
+// those of a running process stay.
+TEST_F(StartupTest, LeftoversOfInterruptedRunsAreRemovedAtTheStart) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string stale = "~vantry-" + std::to_string(ended) + "-work.tmp";
+  const std::string running = "~vantry-" + std::to_string(::getppid()) + "-work.tmp";
+  const std::vector<std::string> folders = {QUOR::BackupArchive::FolderOf(g.m_DBFile),
+                                            g.m_AppPath + "DataBackup/"};
+  for (const std::string& folder : folders) {
+    fs::create_directories(folder);
+    vtest::WriteFile(folder + stale, std::string(4096, 'x'));
+    vtest::WriteFile(folder + running, "in use");
+  }
+  WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  for (const std::string& folder : folders) {
+    EXPECT_FALSE(fs::exists(folder + stale)) << folder;
+    EXPECT_TRUE(fs::exists(folder + running)) << folder;
+  }
 }
 
 TEST_F(StartupTest, AnEmptyDictionaryEndsWithItsMessage) {
