@@ -14,6 +14,8 @@
 #include "AutoAccessBackup.h"
 #include "BackupArchive.h"
 #include "DBAccess.h"
+#include "DBAdditions.h"
+#include "DBAdditionsWorker.h"
 #include "DatabaseLock.h"
 #include "Dict.h"
 #include "Documents.h"
@@ -56,6 +58,24 @@ void PrepareTemporaryFolders() {
   g.CopyPageScript(true);
 }
 
+// The additions of a file of the current version that lacks them, built on a worker behind
+// the progress window; cancelling it leaves the file as it was and ends the program.
+int BuildAdditions() {
+  if (!QUOR::DBAdditionsWorker::Due()) return kExitNormal;
+  TfmDBProgressDialog build;
+  build.BuildAdditions();
+  if (build.exec() == QDialog::Accepted) return kExitNormal;
+  if (build.Cancelled()) return kExitUpgradeRefused;
+  return StopWith("DBBuild_Failed", MB_ICONERROR, kExitUpgradeFailed);
+}
+
+// No connection of the run builds the additions as it opens: BuildAdditions does, where
+// the GUI stays live.
+struct AdditionsBehindWindow {
+  AdditionsBehindWindow() { QUOR::DBAdditions::SetCompleteOnOpen(false); }
+  ~AdditionsBehindWindow() { QUOR::DBAdditions::SetCompleteOnOpen(true); }
+};
+
 // The upgrade when one is due, the dictionary and user caches and the configuration; an
 // exit code when one of them fails.
 int PrepareDatabase(TfrmSplash& splash) {
@@ -71,6 +91,7 @@ int PrepareDatabase(TfrmSplash& splash) {
     if (upgrade.exec() != QDialog::Accepted)
       return StopWith("X00011", MB_ICONERROR, kExitUpgradeFailed);
   }
+  if (const int stop = BuildAdditions(); stop != kExitNormal) return stop;
   splash.SetStatus(LanguageText("X00007"));
   if (!QUOR::Dict::LoadDictToMemory())
     return StopWith("X00012", MB_ICONERROR, kExitDictionaryFailed);
@@ -100,6 +121,7 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   // runs on without texts or without a database.
   g.ReportUnreadableSettings();
   InstallExportProgress();
+  const AdditionsBehindWindow additions;
   // The GUI thread's connection stays open for the whole run: it closes with the thread's
   // last database object, and opening it again costs many queries' time.
   const QUOR::DBAccess keepOpen;

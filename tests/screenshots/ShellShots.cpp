@@ -78,6 +78,15 @@ VANTRY_SCREENSHOT(UpgradeWindow) {
   return upgrade;
 }
 
+// The first open of a file without the structure's additions: the build with its busy bar
+// and cancel button; no build runs for the picture.
+VANTRY_SCREENSHOT(AdditionsBuildWindow) {
+  auto build = std::make_unique<TfmDBProgressDialog>();
+  build->BuildAdditions();
+  build->SetUpdateStarter([](const QUOR::TDBMainTain::Receiver&) { return true; });
+  return build;
+}
+
 VANTRY_SCREENSHOT(ProgressDialog) {
   auto progress = std::make_unique<TfmProgressDialog>();
   progress->SetStatus(QString::fromUtf8("正在导出第 12 行，共 40 行..."));
