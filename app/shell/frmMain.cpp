@@ -436,13 +436,8 @@ void TMainForm::InitMainForm() {
   sbDatabasePanel->setText(ToQ(g.m_DBFile));
   ShowCurrentUser();
   m_ByDay = 0;
-  ReloadGoodsTree();
-  ReloadDocumentTree();
-  ReloadCompanyTree();
-  // The reads of the three trees leave their room free; it goes back to the system at once.
-  TListLoader::ReturnFreedMemory();
+  LoadAtStart();
   ShowStockValue();
-  tsFuncListSetChange(0);
   SetView(1);
   m_Selected = _DELETE_ITEM();
 }
@@ -455,14 +450,22 @@ void TMainForm::ShowCurrentUser() {
   sbUserPanel->setText(text);
 }
 
-void TMainForm::tsFuncListSetChange(int index) {
+void TMainForm::ShowNavPage(int index) {
   static const char* const titles[] = {"GoodsString", "DocumentString", "CompanyString"};
-  if (index < 0 || index > 2) return;
   pcLeftNav->setCurrentIndex(index);
   funcListLabel->setText(" " + LanguageText(titles[index]));
-  const auto selectFirst = [this](QTreeView* tree) {
+}
+
+void TMainForm::tsFuncListSetChange(int index) {
+  if (index < 0 || index > 2) return;
+  ShowNavPage(index);
+  ShowPageSelection(index, true);
+}
+
+void TMainForm::ShowPageSelection(int index, bool focus) {
+  const auto selectFirst = [this, focus](QTreeView* tree) {
     const QModelIndex node = SelectCurrentOrFirst(tree);
-    if (node.isValid()) tree->setFocus();
+    if (node.isValid() && focus) tree->setFocus();
     return node;
   };
   // The page's own selection is what the right-hand side shows and the commands act on.

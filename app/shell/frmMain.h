@@ -247,7 +247,12 @@ class TMainForm : public QMainWindow {
   void FormCreate();
   void InitMainForm();
   void ShowStockValue();
+  // The left side's page of the index (0 goods, 1 documents, 2 companies) and its title.
+  void ShowNavPage(int index);
   void tsFuncListSetChange(int index);
+  // The page's tree shows its current node, or its first, on the right; focus: the tree
+  // takes the keyboard focus.
+  void ShowPageSelection(int index, bool focus);
   void SetView(int view);
   void OnRefreshViews(long long mask);
   void OnLocateItem(long long id, long long kind);
@@ -268,6 +273,11 @@ class TMainForm : public QMainWindow {
   void ReloadDocumentTree();
   void ReloadCompanyTree();
   // The same reloads read on the loader's thread; then runs once the tree is in.
+  // The window's first reads: the goods page at once, its trees and the goods list from
+  // the loader, each pane marked as loading until its rows are in.
+  void LoadAtStart();
+  // A tree read since the window came up is in (or could not be read).
+  void TreeArrived(int tree);
   void RequestGoodsTree(const std::function<void()>& then);
   void RequestDocumentTree(const std::function<void()>& then);
   void RequestCompanyTree(const std::function<void()>& then);

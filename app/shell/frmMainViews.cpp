@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -58,6 +59,28 @@ enum LoadKind {
 
 std::string Text(const char* key) { return g.m_Language ? g.m_Language->GetValue(key) : ""; }
 QString QText(const char* key) { return ToQ(Text(key)); }
+
+// The category of the goods tree's root, whose list holds every goods.
+constexpr int kAllGoods = -1;
+
+// Marks a view whose rows are on their way from the loader: a line over its empty rows and
+// the busy cursor; its property "loading" says so to whoever asks.
+void MarkLoading(QTreeView* view, bool loading) {
+  view->setProperty("loading", loading);
+  auto* label = view->viewport()->findChild<QLabel*>("loadingLabel");
+  if (loading && !label) {
+    label = new QLabel(QText("Main_Loading"), view->viewport());
+    label->setObjectName("loadingLabel");
+    label->setStyleSheet("color: gray;");
+    label->move(8, 6);
+    label->adjustSize();
+  }
+  if (label) label->setVisible(loading);
+  if (loading)
+    view->viewport()->setCursor(Qt::BusyCursor);
+  else
+    view->viewport()->unsetCursor();
+}
 
 void SetColumnWidths(QTreeView* view, std::initializer_list<int> widths) {
   int column = 0;
@@ -397,8 +420,33 @@ void TMainForm::RequestGoodsTree(const std::function<void()>& then) {
       });
 }
 
+void TMainForm::LoadAtStart() {
+  ShowNavPage(kGoodsTree);
+  vtGoodsCategory->setFocus();
+  for (QTreeView* view : {vtGoodsCategory, vtDocumentList, vtCompanys, vtGoodsList})
+    MarkLoading(view, true);
+  // The goods page's list first, so that it waits for no tree.
+  LoadGoodsList(kAllGoods, {}, false);
+  m_GoodsListAhead = kAllGoods;
+  RequestGoodsTree([] {});
+  RequestDocumentTree([] {});
+  RequestCompanyTree([] {});
+}
+
+// When the tree's page is up without a node of its own (it came up, or was chosen, before
+// its tree was in), the page shows the tree's first node, as it does when it comes up; the
+// keyboard focus stays where the user has put it meanwhile.
+void TMainForm::TreeArrived(int tree) {
+  QTreeView* view = NavTreeView(tree);
+  if (!view->property("loading").toBool()) return;
+  MarkLoading(view, false);
+  if (pcLeftNav->currentIndex() == tree && !view->currentIndex().isValid())
+    ShowPageSelection(tree, false);
+}
+
 void TMainForm::SwapGoodsTree(std::unique_ptr<TCategory>& category,
                               TCategoryTreeModel::Prepared* nodes) {
+  const auto arrived = qScopeGuard([this] { TreeArrived(kGoodsTree); });
   if (!nodes) return;
   m_CategoryTree = std::move(category);
   const auto key = [](const __viGoodsCategory& r) { return std::pair<int, int>(r.id, r.kind); };
@@ -424,6 +472,7 @@ void TMainForm::RequestDocumentTree(const std::function<void()>& then) {
 }
 
 void TMainForm::SwapDocumentTree(TTimeListModel::Prepared* nodes) {
+  const auto arrived = qScopeGuard([this] { TreeArrived(kDocumentTree); });
   if (!nodes) return;
   const auto key = [](const __viDepotTimeList& r) {
     return std::pair<int, int>(r.id, r.GroupNode);
@@ -472,6 +521,7 @@ void TMainForm::RequestCompanyTree(const std::function<void()>& then) {
 }
 
 void TMainForm::SwapCompanyTree(TCompanyTreeModel::Prepared* nodes) {
+  const auto arrived = qScopeGuard([this] { TreeArrived(kCompanyTree); });
   if (!nodes) return;
   const auto key = [](const _ViCompanyTree& r) {
     return std::pair<int, int>(r.CompanyNode ? r.CompanyID : r.DocumentID, r.CompanyNode);
@@ -497,6 +547,7 @@ void TMainForm::LoadGoodsList(int categoryId, const std::string& keyword, bool s
         return list;
       },
       [this](const std::shared_ptr<void>& result) {
+        MarkLoading(vtGoodsList, false);
         // Nothing found shows an empty list, never the one before.
         if (result)
           m_GoodsListModel->SwapRecords(*ResultAs<List>(result));

@@ -11,6 +11,7 @@
 #include "Screenshots.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
+#include "TListLoader.h"
 #include "WindowServices.h"
 #include "dlgDBProgressBar.h"
 #include "dlgProgressBar.h"
@@ -97,4 +98,16 @@ VANTRY_SCREENSHOT(ProgressDialog) {
 
 VANTRY_SCREENSHOT(AboutBox) { return std::make_unique<TfrmAbout>(); }
 
-VANTRY_SCREENSHOT(MainFrame) { return std::make_unique<TMainForm>(); }
+VANTRY_SCREENSHOT(MainFrame) {
+  auto main = std::make_unique<TMainForm>();
+  main->WaitForLists();
+  return main;
+}
+
+// The main window as it comes up, before its trees and the goods list are in: the loaders
+// are stopped before they hand anything over.
+VANTRY_SCREENSHOT(MainFrameLoading) {
+  auto main = std::make_unique<TMainForm>();
+  for (TListLoader* loader : main->findChildren<TListLoader*>()) loader->Stop();
+  return main;
+}
