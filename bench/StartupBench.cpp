@@ -298,6 +298,9 @@ void BM_FirstOpen(benchmark::State& state, const vbench::DataSize* size) {
             {"longest_gui_gap_ms", "build_longest_gui_gap_ms"},
             {"longest_gui_cpu_ms", "build_longest_gui_cpu_ms"}});
     state.counters["build_ms"] = build;
+    // From the program's first window, past the process's and the libraries' start.
+    state.counters["window_after_splash_ms"] =
+        notes.at("fmDBProgressDialog_shown") - notes.at("frmSplash_shown");
   }
 }
 
