@@ -1,203 +1,348 @@
-// The program's start-up on the large generated stock database (20,000 goods, 2,000,000
-// lines) beside the shipped database: the time to the login dialog when no daily archive is
-// due, and the daily archive when one is, beside the plain tools on the same file (sqlite3
-// ".backup" followed by "zip -1").
+// Times the start of the release program Vantry as a user meets it: the program is started
+// from a copy of its program folder (its configuration naming the database) with the
+// start-up probe loaded into it, which logs in and notes when the login dialog and the main
+// window show and when every tree and list of the main window is loaded, with the resident
+// memory then. At the shipped (empty) database and at generated stock databases of the
+// statement benchmark's sizes (S, M, L; XL too with VANTRY_BENCH_XL=1). Each size has a run
+// first that is not timed: it makes the day's backup archive and the opening figures.
+// Then the first open of a file of each size made before the structure's additions: the
+// program until its login dialog (the build behind the database progress window, with the
+// longest time the GUI thread went without turning its event loop), beside the `sqlite3`
+// command line running the additions' script on a copy of the same file in one
+// transaction. The generated files are shared under the temporary folder (vantry-bench/);
+// generating one takes the lock /tmp/bench-shared.lock, which other benchmarks take too.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QTimer>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "AutoAccessBackup.h"
-#include "DateTime.h"
-#include "FmLogin.h"
-#include "MessageBoxRecorder.h"
+#include "DBAdditions.h"
 #include "StockDataGenerator.h"
-#include "TGlobal.h"
-#include "TableSysConfig.h"
-#include "Vantry.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-const vbench::DataSize kLarge = {"L", 20000, 400000, 2000000};
-
-// A program folder of this process with its own copy of a database: the start-up writes
-// "LastStartup" into it, and runs side by side must not share it.
-struct ProgramFolder {
-  fs::path path;
-  std::string database;
+const vbench::DataSize kSizes[] = {
+    {"S", 1000, 20000, 100000},
+    {"M", 10000, 100000, 500000},
+    {"L", 20000, 400000, 2000000},
 };
 
-ProgramFolder MakeProgramFolder(const std::string& name, const std::string& database) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("vantry-startup-bench-" + std::to_string(getpid())) / name;
-  fs::create_directories(folder / "Data");
-  fs::copy_file(database, folder / "Data/Vantry.db", fs::copy_options::overwrite_existing);
-  fs::copy_file(std::string(VANTRY_SOURCE_DIR) + "/resources/QNLanguage_zhCN.ini",
-                folder / "QNLanguage_zhCN.ini", fs::copy_options::overwrite_existing);
-  std::ofstream(folder / "GlobalConfig.ini")
-      << "[DataBase]\nDataPath={QuorV3App}Data/\nDBName=Vantry.db\n\n[Language]\n"
-         "File=QNLanguage_zhCN.ini\n";
-  return {folder, (folder / "Data/Vantry.db").string()};
+double NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// Points g at the program folder, as loading the core in a program there does.
-void UseProgramFolder(const ProgramFolder& folder) {
-  g.m_AppPath = folder.path.string() + "/";
-  g.m_AppRoot = g.m_AppPath;
-  g.m_ConfigFile = g.m_AppPath + "GlobalConfig.ini";
-  g.m_LanguageFile = "QNLanguage_zhCN.ini";
-  g.m_TempPath = g.m_AppPath + "temp/";
-  g.m_TempFolder = g.m_TempPath + "~quorTmpFolder/";
-  fs::create_directories(g.m_TempFolder);
-  g.GetDBConnString();
-}
+fs::path BenchFolder() { return fs::temp_directory_path() / "vantry-bench"; }
 
-void SetLastStartup(int daysFromToday) {
-  QUOR::TableSysConfig config;
-  config.SetValue("LastStartup",
-                  QUOR::DateTime::FormatDateTime(
-                      "yyyy-mm-dd", std::floor(QUOR::DateTime::Now()) + daysFromToday));
-}
-
-std::string TodaysArchive() {
-  return TAutoAccessBackup::BackupFolder() + "AutoBackup_" +
-         QUOR::DateTime::FormatDateTime("yyyymmdd", QUOR::DateTime::Now()) + ".VSBK";
-}
-
-// Runs the start-up from its first step until the login dialog shows and cancels the dialog
-// there, which ends the run: the seconds to the dialog shown, or -1 when it did not show.
-double StartToLogin() {
-  Clock::time_point shown{};
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* login = qobject_cast<TfrmLogin*>(widget);
-      if (!login || !login->isVisible()) continue;
-      shown = Clock::now();
-      poll.stop();
-      login->reject();
-      return;
-    }
-  });
-  poll.start(1);
-  const Clock::time_point start = Clock::now();
-  if (RunVantry() != kExitNoLogin || shown == Clock::time_point{}) return -1;
-  return std::chrono::duration<double>(shown - start).count();
-}
-
-// The start-up to the login dialog with no daily archive due.
-void BM_StartupToLogin(benchmark::State& state, const ProgramFolder* folder) {
-  UseProgramFolder(*folder);
-  SetLastStartup(0);
-  MessageBoxRecorder boxes;
-  // One start first, so every folder is timed with the system's file cache and Qt's
-  // first-use costs behind it.
-  StartToLogin();
-  for (auto _ : state) {
-    const double seconds = StartToLogin();
-    if (seconds < 0 || !boxes.Texts().empty()) {
-      state.SkipWithError("the start-up did not reach the login dialog");
-      break;
-    }
-    state.SetIterationTime(seconds);
+// The lock that every benchmark generating a shared file takes.
+class GeneratorLock {
+ public:
+  GeneratorLock() : m_Fd(::open("/tmp/bench-shared.lock", O_RDWR | O_CREAT, 0666)) {
+    if (m_Fd >= 0) ::flock(m_Fd, LOCK_EX);
   }
-  state.counters["database_MB"] = static_cast<double>(fs::file_size(folder->database)) / 1e6;
-}
-
-// The daily archive of the start-up: the copy of the database and its archive.
-void BM_DailyArchive(benchmark::State& state, const ProgramFolder* folder) {
-  UseProgramFolder(*folder);
-  MessageBoxRecorder boxes;
-  for (auto _ : state) {
-    SetLastStartup(-1);
-    fs::remove(TodaysArchive());
-    const Clock::time_point start = Clock::now();
-    const int made = TAutoAccessBackup::BackupAtStartup();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    if (made != 1) {
-      state.SkipWithError(boxes.Texts().empty() ? "no archive"
-                                                : boxes.Texts().back().toStdString().c_str());
-      break;
-    }
+  ~GeneratorLock() {
+    if (m_Fd >= 0) ::close(m_Fd);
   }
-  state.counters["archive_MB"] = static_cast<double>(fs::file_size(TodaysArchive())) / 1e6;
-  fs::remove(TodaysArchive());
-  fs::remove(TAutoAccessBackup::StartupCopyPath());
+
+ private:
+  int m_Fd;
+};
+
+void Exec(sqlite3* db, const std::string& sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return;
+  const std::string text = message ? message : sqlite3_errmsg(db);
+  sqlite3_free(message);
+  throw std::runtime_error(text);
 }
 
-// Runs a program found on the path and waits for it; true when it ended with 0.
-bool RunTool(std::vector<std::string> arguments) {
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
+// A compact copy of the generated file without the structure's additions, as a file of the
+// current version made before them.
+std::string BareFile(const std::string& full) {
+  const fs::path bare = fs::path(full).replace_extension("").string() + "-bare.db";
+  if (fs::exists(bare)) return bare.string();
+  const fs::path partial = bare.string() + ".partial";
+  fs::remove(partial);
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(full.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  Exec(db, "VACUUM INTO '" + partial.string() + "'");
+  sqlite3_close(db);
+  sqlite3_open_v2(partial.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  std::string names;
+  for (const std::string& name : QUOR::DBAdditions::ObjectNames())
+    names += (names.empty() ? "'" : ", '") + name + "'";
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db,
+                     ("select type, name from sqlite_master where name in (" + names + ")").c_str(),
+                     -1, &statement, nullptr);
+  std::string drops;
+  while (sqlite3_step(statement) == SQLITE_ROW)
+    drops += std::string("DROP ") +
+             reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)) + " IF EXISTS " +
+             reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)) + ";";
+  sqlite3_finalize(statement);
+  Exec(db, drops);
+  Exec(db, "VACUUM");
+  // The program's files are in WAL mode; the command line then runs in it too.
+  Exec(db, "PRAGMA journal_mode=WAL");
+  sqlite3_close(db);
+  fs::rename(partial, bare);
+  return bare.string();
+}
+
+// Copies a database file without its -wal and -shm, which belong to the original.
+void CopyDatabase(const fs::path& from, const fs::path& to) {
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(to.string() + suffix);
+  fs::copy_file(from, to);
+}
+
+// The day's backup archive counts as made: the start goes straight on to the database.
+void MarkBackedUpToday(const fs::path& database) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  Exec(db,
+       "DELETE FROM T_SysConfig WHERE T_KeyName = 'LastStartup';"
+       "INSERT INTO T_SysConfig (T_KeyName, T_KeyValue) "
+       "VALUES ('LastStartup', date('now', 'localtime'))");
+  sqlite3_close(db);
+}
+
+// A copy of the release program folder whose configuration names the database file in its
+// Data/ folder; removed with everything in it.
+class ProgramFolder {
+ public:
+  explicit ProgramFolder(const std::string& name)
+      : m_Folder(fs::temp_directory_path() /
+                 ("vantry-startup-bench-" + std::to_string(getpid()) + "-" + name)) {
+    fs::remove_all(m_Folder);
+    fs::create_directories(m_Folder);
+    const fs::path program(VANTRY_PROGRAM_DIR);
+    for (const auto& entry : fs::directory_iterator(program)) {
+      const std::string file = entry.path().filename().string();
+      if (file == "Data" || file == "DataBackup" || file == "USERINFO.ELIF") continue;
+      fs::copy(entry.path(), m_Folder / file, fs::copy_options::recursive);
+    }
+    fs::create_directories(m_Folder / "Data");
+    std::ifstream in(program / "GlobalConfig.ini");
+    std::ostringstream config;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("DataPath=", 0) == 0) line = "DataPath={QuorV3App}Data/";
+      if (line.rfind("DBName=", 0) == 0) line = "DBName=" + kDatabaseName;
+      config << line << "\n";
+    }
+    std::ofstream(m_Folder / "GlobalConfig.ini") << config.str();
+  }
+  ~ProgramFolder() { fs::remove_all(m_Folder); }
+
+  const fs::path& Folder() const { return m_Folder; }
+  fs::path Database() const { return m_Folder / "Data" / kDatabaseName; }
+  void UseDatabase(const fs::path& file) const { CopyDatabase(file, Database()); }
+
+ private:
+  inline static const std::string kDatabaseName = "Vantry.db";
+  fs::path m_Folder;
+};
+
+// Starts a program with the environment given on top of this one's, and waits for it.
+// Returns the time it took in ms; -1 when it did not end with exit code `expected`.
+double RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                  const std::string& input, int expected, double* started = nullptr) {
+  std::vector<std::string> env = extraEnv;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  std::vector<char*> envp, args;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argCopy = argv;
+  for (std::string& a : argCopy) args.push_back(a.data());
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!input.empty()) posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  const double start = NowMs();
+  if (started) *started = start;
+  const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
   int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  // Nothing of the start-ups takes half an hour.
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (NowMs() - start > 30 * 60 * 1000.0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const double took = NowMs() - start;
+  return WIFEXITED(status) && WEXITSTATUS(status) == expected ? took : -1;
 }
 
-// The same file with the plain tools: an online backup copy, then the fastest zip of it.
-void BM_PlainTools(benchmark::State& state, const ProgramFolder* folder) {
-  const std::string copy = (folder->path / "plain-copy.db").string();
-  const std::string archive = (folder->path / "plain.zip").string();
-  for (auto _ : state) {
-    fs::remove(copy);
-    fs::remove(archive);
-    const Clock::time_point start = Clock::now();
-    const bool ok = RunTool({"sqlite3", folder->database, ".backup " + copy}) &&
-                    RunTool({"zip", "-1", "-q", "-j", archive, copy});
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    if (!ok) {
-      state.SkipWithError("sqlite3 or zip failed");
-      break;
-    }
+// The notes of the probe: the moments as ms after the program was started, the amounts
+// (durations in ms, sizes in KiB) as they are.
+std::map<std::string, double> RunProgram(const ProgramFolder& folder, bool stopAtLogin) {
+  const fs::path notes = folder.Folder() / "probe.txt";
+  fs::remove(notes);
+  std::vector<std::string> env = {"LD_PRELOAD=" + std::string(VANTRY_STARTUP_PROBE),
+                                  "VANTRY_PROBE_OUT=" + notes.string(),
+                                  std::string("VANTRY_PROBE_STOP=") + (stopAtLogin ? "login" : "")};
+  if (!std::getenv("QT_QPA_PLATFORM")) env.push_back("QT_QPA_PLATFORM=offscreen");
+  if (geteuid() == 0) env.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
+  double started = 0;
+  // Without a login the program ends with 5; after the main window closed, with 0.
+  const int expected = stopAtLogin ? 5 : 0;
+  if (RunProcess({(folder.Folder() / "Vantry").string()}, env, {}, expected, &started) < 0)
+    throw std::runtime_error("the program did not end as expected");
+  std::map<std::string, double> values;
+  std::ifstream in(notes);
+  std::string name;
+  double value = 0;
+  const auto isAmount = [](const std::string& note) {
+    return note.ends_with("_ms") || note.ends_with("_KiB");
+  };
+  while (in >> name >> value) values[name] = isAmount(name) ? value : value - started;
+  return values;
+}
+
+// The generated file of a size; the shipped database for none.
+std::string DatabaseOf(const vbench::DataSize* size) {
+  if (!size) return (fs::path(VANTRY_PROGRAM_DIR) / "Data" / "Vantry.db").string();
+  GeneratorLock lock;
+  return vbench::StockDataGenerator(*size).Ensure(BenchFolder());
+}
+
+void Report(benchmark::State& state, const std::map<std::string, double>& notes,
+            const std::map<std::string, std::string>& shown) {
+  for (const auto& [counter, note] : shown) {
+    const auto it = notes.find(note);
+    if (it != notes.end()) state.counters[counter] = it->second;
   }
-  state.counters["archive_MB"] = static_cast<double>(fs::file_size(archive)) / 1e6;
-  fs::remove(copy);
-  fs::remove(archive);
+}
+
+// The program folder of a size with its own copy of the database, kept for the
+// repetitions: made on first use, after a run that is not timed (the day's archive and a
+// first open's build are not what a start meets every day).
+const ProgramFolder& StartupFolder(const vbench::DataSize* size) {
+  static std::map<const vbench::DataSize*, std::unique_ptr<ProgramFolder>> folders;
+  std::unique_ptr<ProgramFolder>& folder = folders[size];
+  if (!folder) {
+    folder = std::make_unique<ProgramFolder>(std::string("start-") + (size ? size->name : "empty"));
+    folder->UseDatabase(DatabaseOf(size));
+    RunProgram(*folder, false);
+  }
+  return *folder;
+}
+
+void BM_Startup(benchmark::State& state, const vbench::DataSize* size) {
+  const ProgramFolder& folder = StartupFolder(size);
+  for (auto _ : state) {
+    const std::map<std::string, double> notes = RunProgram(folder, false);
+    state.SetIterationTime(notes.at("MainForm_shown") / 1e3);
+    Report(state, notes,
+           {{"login_shown_ms", "frmLogin_shown"},
+            {"main_shown_ms", "MainForm_shown"},
+            {"main_painted_ms", "MainForm_painted"},
+            {"trees_loaded_ms", "trees_loaded"},
+            {"lists_loaded_ms", "lists_loaded"}});
+    state.counters["resident_MiB"] = notes.at("resident_KiB") / 1024;
+    state.counters["anonymous_MiB"] = notes.at("anonymous_KiB") / 1024;
+  }
+}
+
+// A compact file of the size without the additions (made once, shared).
+std::string BareFileOf(const vbench::DataSize* size) {
+  const std::string full = DatabaseOf(size);
+  GeneratorLock lock;
+  return BareFile(full);
+}
+
+// The program from its start to the login dialog, on a file without the additions (the
+// day's archive made by an earlier start).
+void BM_FirstOpen(benchmark::State& state, const vbench::DataSize* size) {
+  const std::string bare = BareFileOf(size);
+  const ProgramFolder folder(std::string("first-") + size->name);
+  for (auto _ : state) {
+    state.PauseTiming();
+    folder.UseDatabase(bare);
+    MarkBackedUpToday(folder.Database());
+    state.ResumeTiming();
+    const std::map<std::string, double> notes = RunProgram(folder, true);
+    const double build = notes.at("build_window_hidden") - notes.at("fmDBProgressDialog_shown");
+    state.SetIterationTime(build / 1e3);
+    Report(state, notes,
+           {{"window_shown_ms", "fmDBProgressDialog_shown"},
+            {"login_shown_ms", "frmLogin_shown"},
+            {"longest_gui_gap_ms", "build_longest_gui_gap_ms"},
+            {"longest_gui_cpu_ms", "build_longest_gui_cpu_ms"}});
+    state.counters["build_ms"] = build;
+  }
+}
+
+// The additions' script by the sqlite3 command line on a copy of the same file, in one
+// transaction as the program runs it.
+void BM_FirstOpenSqlite3(benchmark::State& state, const vbench::DataSize* size) {
+  const std::string bare = BareFileOf(size);
+  const ProgramFolder folder(std::string("sqlite3-") + size->name);
+  const fs::path script = folder.Folder() / "additions-in-one-transaction.sql";
+  {
+    std::ifstream in(std::string(VANTRY_SOURCE_DIR) + "/resources/db/additions.sql");
+    std::ofstream out(script);
+    out << "BEGIN IMMEDIATE;\n" << in.rdbuf() << "\nCOMMIT;\n";
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    folder.UseDatabase(bare);
+    state.ResumeTiming();
+    const double took =
+        RunProcess({"/usr/bin/sqlite3", "-bail", folder.Database().string()}, {}, script, 0);
+    if (took < 0) state.SkipWithError("sqlite3 failed");
+    state.SetIterationTime(took / 1e3);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  const fs::path data = fs::temp_directory_path() / "vantry-bench";
-  const std::string large = vbench::StockDataGenerator(kLarge).Ensure(data);
-  const ProgramFolder shipped =
-      MakeProgramFolder("shipped", std::string(VANTRY_PROGRAM_DIR) + "/Data/Vantry.db");
-  const ProgramFolder largeFolder = MakeProgramFolder("L", large);
-  benchmark::AddCustomContext("database", large);
-  for (const auto& [name, folder] : {std::pair{"shipped", &shipped}, {"L", &largeFolder}})
-    benchmark::RegisterBenchmark((std::string(name) + "/startup_to_login").c_str(),
-                                 BM_StartupToLogin, folder)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(20);
-  benchmark::RegisterBenchmark("L/daily_archive", BM_DailyArchive, &largeFolder)
-      ->Unit(benchmark::kMillisecond)
-      ->UseManualTime()
-      ->Iterations(1);
-  benchmark::RegisterBenchmark("L/sqlite3_backup_then_zip_1", BM_PlainTools, &largeFolder)
-      ->Unit(benchmark::kMillisecond)
-      ->UseManualTime()
-      ->Iterations(1);
+  std::vector<const vbench::DataSize*> sizes;
+  for (const vbench::DataSize& size : kSizes) sizes.push_back(&size);
+  const auto timed = [](benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+  };
+  timed(benchmark::RegisterBenchmark("empty/startup", BM_Startup, nullptr));
+  for (const vbench::DataSize* size : sizes)
+    timed(benchmark::RegisterBenchmark((std::string(size->name) + "/startup").c_str(), BM_Startup,
+                                       size));
+  for (const vbench::DataSize* size : sizes) {
+    timed(benchmark::RegisterBenchmark((std::string(size->name) + "/first_open").c_str(),
+                                       BM_FirstOpen, size));
+    timed(benchmark::RegisterBenchmark((std::string(size->name) + "/first_open_sqlite3").c_str(),
+                                       BM_FirstOpenSqlite3, size));
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  fs::remove_all(shipped.path.parent_path());
   return 0;
 }

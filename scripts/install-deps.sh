@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-openpyxl zip unzip locales
   qt6-webengine-dev fonts-noto-cjk poppler-utils sqlite3
+  qt6-translations-l10n
 )
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

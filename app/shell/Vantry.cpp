@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -13,12 +14,15 @@
 #include "AutoAccessBackup.h"
 #include "BackupArchive.h"
 #include "DBAccess.h"
+#include "DBAdditions.h"
+#include "DBAdditionsWorker.h"
 #include "DatabaseLock.h"
 #include "Dict.h"
 #include "Documents.h"
 #include "FmLogin.h"
 #include "GoodsInfo.h"
 #include "GuiErrorSink.h"
+#include "MainViewRules.h"
 #include "ReportCenter.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
@@ -54,6 +58,24 @@ void PrepareTemporaryFolders() {
   g.CopyPageScript(true);
 }
 
+// The additions of a file of the current version that lacks them, built on a worker behind
+// the progress window; cancelling it leaves the file as it was and ends the program.
+int BuildAdditions() {
+  if (!QUOR::DBAdditionsWorker::Due()) return kExitNormal;
+  TfmDBProgressDialog build;
+  build.BuildAdditions();
+  if (build.exec() == QDialog::Accepted) return kExitNormal;
+  if (build.Cancelled()) return kExitUpgradeRefused;
+  return StopWith("DBBuild_Failed", MB_ICONERROR, kExitUpgradeFailed);
+}
+
+// No connection of the run builds the additions as it opens: BuildAdditions does, where
+// the GUI stays live.
+struct AdditionsBehindWindow {
+  AdditionsBehindWindow() { QUOR::DBAdditions::SetCompleteOnOpen(false); }
+  ~AdditionsBehindWindow() { QUOR::DBAdditions::SetCompleteOnOpen(true); }
+};
+
 // The upgrade when one is due, the dictionary and user caches and the configuration; an
 // exit code when one of them fails.
 int PrepareDatabase(TfrmSplash& splash) {
@@ -69,6 +91,7 @@ int PrepareDatabase(TfrmSplash& splash) {
     if (upgrade.exec() != QDialog::Accepted)
       return StopWith("X00011", MB_ICONERROR, kExitUpgradeFailed);
   }
+  if (const int stop = BuildAdditions(); stop != kExitNormal) return stop;
   splash.SetStatus(LanguageText("X00007"));
   if (!QUOR::Dict::LoadDictToMemory())
     return StopWith("X00012", MB_ICONERROR, kExitDictionaryFailed);
@@ -85,13 +108,20 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   g.m_AppTitle = g.m_Language->GetValue("App_SoftwareName") + g.m_Language->GetValue("X00006");
   // Set before the upgrade check, which reads it.
   g.m_DBType = 1;
-  QApplication::setApplicationDisplayName(ToQ(g.m_AppTitle));
+  // The title stays the program's own (message captions): as the application's display name
+  // the desktop would put it after every window title, which carries the program's name
+  // already.
+
   // Held shared for the whole run: a restore takes it alone before it replaces the database.
   QUOR::DatabaseLock databaseLock(g.m_DBFile);
   if (databaseLock.Share() == QUOR::DatabaseLock::kTaken)
     return StopWith("App_RestoreRunning", MB_ICONERROR, kExitRestoreRunning);
   QUOR::BackupArchive::RemoveLeftovers();
+  // A settings file that is there but not taken would otherwise go unnoticed: the program
+  // runs on without texts or without a database.
+  g.ReportUnreadableSettings();
   InstallExportProgress();
+  const AdditionsBehindWindow additions;
   // The GUI thread's connection stays open for the whole run: it closes with the thread's
   // last database object, and opening it again costs many queries' time.
   const QUOR::DBAccess keepOpen;
@@ -117,9 +147,11 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   TMainForm main;
   TfmGoodsInfo goodsInfo;
   fmGoodsInfo = &goodsInfo;
-  QObject::connect(&goodsInfo, &TfmGoodsInfo::GoodsSaved, &main, &TMainForm::tbRefreshClick);
+  const auto goodsStored = [&main] { main.RefreshAfterStore(kStoredGoods); };
+  QObject::connect(&goodsInfo, &TfmGoodsInfo::GoodsSaved, &main, goodsStored);
   TFmDocument document;
-  document.SetRefreshHandler([&main] { main.tbRefreshClick(); });
+  document.SetRefreshHandler([&main] { main.RefreshAfterStore(kStoredDocuments); });
+  QObject::connect(&document, &TFmDocument::GoodsSaved, &main, goodsStored);
   FmDocument = &document;
   TfmAdvanceSearch search;
   search.SetMainWindow(&main);
@@ -167,6 +199,7 @@ void WatchTermination(QApplication& app) {
 }  // namespace
 
 int RunVantry() {
+  const std::unique_ptr<QTranslator> qtTexts = LoadQtTranslations();
   std::unique_ptr<QUOR::TLanguageIni> language;
   int exitCode = kExitNormal;
   try {

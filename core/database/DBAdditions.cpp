@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 #include "DBAdditionsScript.h"
 #include "Exceptions.h"
 #include "GoodsOpenings.h"
@@ -28,6 +30,8 @@ std::string FirstCell(sqlite3* db, const std::string& sql) {
   sqlite3_finalize(statement);
   return cell;
 }
+
+std::atomic<bool> completeOnOpen = true;
 
 bool IsNameChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
@@ -77,21 +81,36 @@ void DBAdditions::BuildOpenings(sqlite3* db) {
   Exec(db, "insert into M_GoodsOpeningBuilt (Built) values (1)");
 }
 
-void DBAdditions::CompleteOnOpen(sqlite3* db) {
-  if (Present(db) && OpeningsBuilt(db)) return;
+bool DBAdditions::Due(sqlite3* db) {
+  if (Present(db) && OpeningsBuilt(db)) return false;
   const std::string version =
       FirstCell(db, "select T_KeyValue from T_SysConfig where T_KeyName = 'DBVersion'");
-  if (version != std::to_string(TDBMainTain::kTargetVersion)) return;
+  return version == std::to_string(TDBMainTain::kTargetVersion);
+}
+
+void DBAdditions::Complete(sqlite3* db) {
   // An immediate transaction, so a second process opening the same file at the same time
   // waits and then finds the objects there.
-  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  Exec(db, "BEGIN IMMEDIATE");
   try {
     if (!Present(db)) Exec(db, Script());
     BuildOpenings(db);
     Exec(db, "COMMIT");
   } catch (const EDatabaseError&) {
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // An interrupted statement may have rolled the transaction back already.
+    if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
   }
 }
+
+void DBAdditions::CompleteOnOpen(sqlite3* db) {
+  if (!completeOnOpen || !Due(db)) return;
+  try {
+    Complete(db);
+  } catch (const EDatabaseError&) {
+  }
+}
+
+void DBAdditions::SetCompleteOnOpen(bool on) { completeOnOpen = on; }
 
 }  // namespace QUOR

@@ -29,12 +29,22 @@ class DBAdditions {
   static bool OpeningsBuilt(sqlite3* db);
   // Builds them, inside the caller's transaction, unless they were built.
   static void BuildOpenings(sqlite3* db);
-  // Called when a connection opens: a file of the current version that lacks an object
-  // gets the script run, and one whose opening figures were not built gets them built, in
-  // one transaction of its own. A file that cannot take it (read only, locked, not of that
-  // structure) is left as it was: the statements that need an object then report what is
-  // missing.
+  // True when the file is of the current version and lacks an object of the script or its
+  // opening figures.
+  static bool Due(sqlite3* db);
+  // Runs the script where an object is missing and builds the opening figures where they
+  // were not built, in one immediate transaction of its own. Throws EDatabaseError when
+  // that fails (an interrupt among the reasons); the transaction is rolled back then, so
+  // the file stays as it was.
+  static void Complete(sqlite3* db);
+  // Called when a connection opens: a file that is due is completed. A file that cannot
+  // take it (read only, locked, not of that structure) is left as it was: the statements
+  // that need an object then report what is missing.
   static void CompleteOnOpen(sqlite3* db);
+  // Whether connections complete a file when they open it (so by default). A program that
+  // completes the file on a worker behind a window of its own turns it off, so that no
+  // connection of another thread builds it meanwhile.
+  static void SetCompleteOnOpen(bool on);
 };
 
 }  // namespace QUOR

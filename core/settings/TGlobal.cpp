@@ -204,6 +204,13 @@ void TGlobal::ConstractMsgs() {
     m_MessageCaptions[static_cast<size_t>(i)] = language.GetValue("MSGCAP" + std::to_string(i));
 }
 
+void TGlobal::ReportUnreadableSettings() {
+  for (const std::string& path : {m_ConfigFile, m_AppPath + m_LanguageFile}) {
+    const std::string error = TIniConfiguration(path).ReadError();
+    if (!error.empty()) ShowException(Exception("The settings file cannot be read: " + error));
+  }
+}
+
 std::string TGlobal::GetMessageInfo(int i) const {
   if (i < 0 || i >= kMessageCount) return {};
   return m_Messages[static_cast<size_t>(i)];

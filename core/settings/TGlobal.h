@@ -75,6 +75,10 @@ class TGlobal {
   std::string GetMessageInfo(int i) const;
   std::string GetMessageCaption(int i) const;
   void ConstractMsgs();
+  // An error box for each of GlobalConfig.ini and the language file that is there but was
+  // not read (a folder, a pipe, a device, too large); both then read as empty. The
+  // programs call it once their error box is in place.
+  void ReportUnreadableSettings();
 
   std::string m_AppTitle;
   std::string m_AppPath;

@@ -240,6 +240,31 @@ TEST_F(TExcelTest, OnlyTheFirstCellOfADuplicatedPlaceholderGetsTheValue) {
   EXPECT_EQ(book.CellText(3, 2), "again [$QUOREXCEL:Dup]");
 }
 
+// A value is put into its cell once: a placeholder text inside it stays as typed, and the
+// cell that holds that placeholder in the template still gets its own value.
+TEST_F(TExcelTest, PlaceholderTextsInsideValuesAreWrittenAsTheyAre) {
+  const std::vector<std::string> record = {"N [$QUORRECORD:Price] [$QUOREXCEL:Operator]",
+                                           "3 [$QUORRECORD:Quantity]", "12.5",
+                                           "[$QUORRECORD:Remark]"};
+  const std::string singles[] = {"[$QUOREXCEL:Title] [$QUOREXCEL:Footer]", "T1",
+                                 "[$QUOREXCEL:CompanyName]", "Total"};
+  TExcel excel(TestTemplate());
+  ASSERT_TRUE(excel.AddRecord(kRecordNames, record.data(), 4));
+  ASSERT_TRUE(excel.SetValues(kSingleNames, singles, 4));
+  excel.Show();
+  Platform::XlsxWorkbook book;
+  ASSERT_TRUE(book.Open(excel.FileName()));
+  EXPECT_EQ(book.CellText(5, 1), record[0]);
+  EXPECT_EQ(book.CellText(5, 2), record[1]);
+  EXPECT_EQ(book.CellText(5, 3), "12.5");
+  EXPECT_TRUE(book.IsNumber(5, 3));
+  EXPECT_EQ(book.CellText(5, 4), record[3]);
+  EXPECT_EQ(book.CellText(1, 1), singles[0]);
+  EXPECT_EQ(book.CellText(2, 1), "Title: T1");
+  EXPECT_EQ(book.CellText(5, 6), singles[2]);
+  EXPECT_EQ(book.CellText(8, 1), "Total");
+}
+
 TEST_F(TExcelTest, TemplateThatIsNoWorkbookGivesMessage12OnceAndNoFile) {
   Platform::XlsxPackage notAWorkbook;
   notAWorkbook.Set("readme.txt", "hello");
@@ -258,7 +283,9 @@ TEST_F(TExcelTest, TemplateThatIsNoWorkbookGivesMessage12OnceAndNoFile) {
     EXPECT_FALSE(excel.SetValues(kSingleNames, kSingleValues, 4));
     excel.Show();
     ASSERT_EQ(m_Messages.size(), 1u);
-    EXPECT_NE(m_Messages[0].find(g.GetMessageInfo(12)), std::string::npos);
+    EXPECT_NE(m_Messages[0].find(g.GetMessageInfo(12) + "\r\n" + m_Dir.File(name)),
+              std::string::npos)
+        << m_Messages[0];
     EXPECT_FALSE(g.GetMessageInfo(12).empty());
     EXPECT_EQ(FilesInTempFolder(), filesBefore) << "no copy is left behind";
     EXPECT_TRUE(m_Opened.empty());

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "FmAbout.h"
 #include "FmLogin.h"
@@ -19,6 +20,17 @@
 VANTRY_SCREENSHOT(MessageBox) {
   return MakeMessageBox(nullptr, ToQ(g.GetMessageCaption(1)), ToQ(g.GetMessageInfo(42)),
                         MB_ICONERROR);
+}
+
+// A question with Qt's own buttons, in Chinese as both programs load them.
+VANTRY_SCREENSHOT(MessageBoxQuestion) {
+  std::unique_ptr<QTranslator> qtTexts = LoadQtTranslations();
+  auto box = MakeMessageBox(nullptr, ToQ(g.GetMessageCaption(1)),
+                            ToQ(QUOR::Format(g.GetMessageInfo(13), {"单据", "RK0001"})),
+                            MB_YESNOCANCEL | MB_ICONWARNING);
+  // The buttons take their texts again when the translations go: they live with the box.
+  if (qtTexts) qtTexts.release()->setParent(box.get());
+  return box;
 }
 
 VANTRY_SCREENSHOT(Splash) {
@@ -64,6 +76,15 @@ VANTRY_SCREENSHOT(UpgradeWindow) {
     return true;
   });
   return upgrade;
+}
+
+// The first open of a file without the structure's additions: the build with its busy bar
+// and cancel button; no build runs for the picture.
+VANTRY_SCREENSHOT(AdditionsBuildWindow) {
+  auto build = std::make_unique<TfmDBProgressDialog>();
+  build->BuildAdditions();
+  build->SetUpdateStarter([](const QUOR::TDBMainTain::Receiver&) { return true; });
+  return build;
 }
 
 VANTRY_SCREENSHOT(ProgressDialog) {

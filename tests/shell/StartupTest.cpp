@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 
 #include "BackupArchive.h"
 #include "DBAccess.h"
+#include "DBAdditions.h"
 #include "DatabaseLock.h"
 #include "DateTime.h"
 #include "ExportProgress.h"
@@ -29,6 +31,7 @@
 #include "Vantry.h"
 #include "WindowServices.h"
 #include "WindowTestSupport.h"
+#include "dlgDBProgressBar.h"
 #include "dlgProgressBar.h"
 #include "frmMain.h"
 
@@ -205,6 +208,17 @@ TEST_F(StartupTest, AFailedDailyBackupIsShownOnceAndTheStartGoesOn) {
       << m_Boxes.Texts()[0].toStdString();
 }
 
+TEST_F(StartupTest, ALanguageFileThatIsNoFileIsShownByName) {
+  const std::string language = g.m_AppPath + g.m_LanguageFile;
+  vtest::MakeNotAFile(language, vtest::NotAFile::kFolder);
+  WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
+  InstallGuiErrorSink();
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  g.SetErrorSink(nullptr);
+  ASSERT_EQ(m_Boxes.Errors().size(), 1u);
+  EXPECT_TRUE(m_Boxes.Errors()[0].contains(ToQ(language))) << m_Boxes.Errors()[0].toStdString();
+}
+
 TEST_F(StartupTest, CancellingTheLoginEndsWithoutAMessage) {
   WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
   EXPECT_EQ(RunVantry(), kExitNoLogin);
@@ -329,4 +343,77 @@ TEST_F(StartupUpgradeTest, AnAgreedUpgradeGoesOnToTheLogin) {
   EXPECT_EQ(RunVantry(), kExitNoLogin);
   EXPECT_FALSE(QUOR::TDBMainTain::NeedUpdate());
   EXPECT_TRUE(m_Boxes.Errors().empty());
+}
+
+// A file of the current version made before the structure's additions.
+class StartupAdditionsTest : public StartupTest {
+ protected:
+  StartupAdditionsTest() {
+    m_Path = m_Database.Database().CreateDatabaseWithoutAdditions("bare.db", 20000);
+    m_Database.Database().UseDatabase("bare.db");
+  }
+
+  // Read on a connection of its own, which builds nothing as it opens.
+  bool AdditionsDue() const {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(m_Path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const bool due = QUOR::DBAdditions::Due(db);
+    sqlite3_close(db);
+    return due;
+  }
+
+  std::string m_Path;
+};
+
+TEST_F(StartupAdditionsTest, AFirstOpenBuildsThemBehindTheProgressWindowBeforeTheLogin) {
+  bool buildShown = false;
+  WhenShown<TfmDBProgressDialog>([&](TfmDBProgressDialog* build) {
+    buildShown = true;
+    EXPECT_TRUE(build->btnCancel->isVisible());
+  });
+  WhenShown<TfrmLogin>([this](TfrmLogin* login) {
+    EXPECT_FALSE(AdditionsDue());
+    login->btnCancel->click();
+  });
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  EXPECT_TRUE(buildShown);
+  EXPECT_FALSE(AdditionsDue());
+  EXPECT_TRUE(m_Boxes.Shown().empty());
+  EXPECT_TRUE(m_Boxes.Errors().empty());
+}
+
+// The user cancels the build; another program that takes the file's write lock meanwhile
+// (unless the build holds it already) keeps the build from ending before the cancel.
+TEST_F(StartupAdditionsTest, ACancelledBuildEndsTheProgramWithTheFileAsItWas) {
+  sqlite3* other = nullptr;
+  sqlite3_open_v2(m_Path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
+  WhenShown<TfmDBProgressDialog>([other](TfmDBProgressDialog* build) {
+    sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    build->btnCancel->click();
+  });
+  bool loginShown = false;
+  WhenShown<TfrmLogin>([&loginShown](TfrmLogin* login) {
+    loginShown = true;
+    login->btnCancel->click();
+  });
+  EXPECT_EQ(RunVantry(), kExitUpgradeRefused);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_FALSE(loginShown);
+  EXPECT_TRUE(AdditionsDue());
+  EXPECT_TRUE(m_Boxes.Shown().empty());
+  EXPECT_TRUE(m_Boxes.Errors().empty());
+}
+
+TEST_F(StartupAdditionsTest, AFailedBuildEndsTheProgramWithItsReason) {
+  vtest::RunOnFile(m_Path, "DROP TABLE T_DepotDoc");
+  // The program's error box, as the program installs it: the worker's error reaches it.
+  InstallGuiErrorSink();
+  EXPECT_EQ(RunVantry(), kExitUpgradeFailed);
+  g.SetErrorSink(nullptr);
+  ASSERT_EQ(m_Boxes.Errors().size(), 1u);
+  EXPECT_TRUE(m_Boxes.Errors()[0].contains("T_DepotDoc")) << m_Boxes.Errors()[0].toStdString();
+  ASSERT_EQ(m_Boxes.Texts().size(), 1u);
+  EXPECT_EQ(m_Boxes.Texts()[0], Text("DBBuild_Failed"));
+  EXPECT_TRUE(AdditionsDue());
 }

@@ -39,6 +39,15 @@ class LimitedFolder {
   bool m_Mounted = false;
   bool m_Protected = false;
 };
+// Things that may stand where a program reads a file whole.
+enum class NotAFile { kFolder, kPipe, kLinkToDevZero };
+inline constexpr NotAFile kNotAFileKinds[] = {NotAFile::kFolder, NotAFile::kPipe,
+                                              NotAFile::kLinkToDevZero};
+const char* NotAFileName(NotAFile kind);
+// Puts a folder, a named pipe with no writer, or a link to /dev/zero at `path`.
+void MakeNotAFile(const std::string& path, NotAFile kind);
+// Whether `path` is still that kind of thing: nothing was written over it.
+bool IsStillNotAFile(const std::string& path, NotAFile kind);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,30 +28,6 @@ const char kDocuments[] =
     "(3, 2, 1, 9, 1, 1);\n"
     "INSERT INTO T_GoodsStorage (idGoods, idShelf, StartCount, Deleted) VALUES (1, 1, 0.1, 0), "
     "(1, 2, 0.2, 0), (1, 3, 0.3, 0), (2, 1, 4, 1);\n";
-
-void RunOnFile(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  char* message = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-  const std::string text = message != nullptr ? message : "";
-  sqlite3_free(message);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error(text);
-}
-
-// Takes every object of the additions out of the file, as in a file made before them.
-void RemoveAdditions(const std::string& path) {
-  std::string sql;
-  std::vector<std::string> names = DBAdditions::ObjectNames();
-  for (auto name = names.rbegin(); name != names.rend(); ++name) {
-    const std::string kind = name->rfind("TR_", 0) == 0   ? "TRIGGER"
-                             : name->rfind("IX_", 0) == 0 ? "INDEX"
-                                                          : "TABLE";
-    sql += "DROP " + kind + " IF EXISTS " + *name + ";";
-  }
-  RunOnFile(path, sql);
-}
 
 // Every row of the maintained tables.
 std::string MaintainedRows() {
@@ -103,7 +77,7 @@ TEST(DBAdditionsTest, OpeningAnOlderFileOfTheCurrentVersionBuildsThem) {
   // no summary lists it).
   ASSERT_EQ(QUOR::DBAccess().ExecScalar("select count(*) from M_GoodsOpening").AsInt32(), 2);
   database.CreateDatabase("older.db", kDocuments);
-  RemoveAdditions(database.Folder() + "older.db");
+  vtest::RemoveAdditions(database.Folder() + "older.db");
   database.UseDatabase("older.db");
   EXPECT_TRUE(Present());
   EXPECT_EQ(MaintainedRows(), kept);
@@ -116,11 +90,12 @@ TEST(DBAdditionsTest, OtherFilesAreLeftAsTheyAre) {
   vtest::TestDatabase database;
   vtest::ErrorCapture errors;
   const std::string older = database.CreateDatabase("older.db");
-  RemoveAdditions(older);
-  RunOnFile(older, "update T_SysConfig set T_KeyValue = '105' where T_KeyName = 'DBVersion'");
+  vtest::RemoveAdditions(older);
+  vtest::RunOnFile(older,
+                   "update T_SysConfig set T_KeyValue = '105' where T_KeyName = 'DBVersion'");
   const std::string broken = database.CreateDatabase("broken.db");
-  RemoveAdditions(broken);
-  RunOnFile(broken, "DROP TABLE T_DocumentList");
+  vtest::RemoveAdditions(broken);
+  vtest::RunOnFile(broken, "DROP TABLE T_DocumentList");
   for (const char* name : {"older.db", "broken.db"}) {
     database.UseDatabase(name);
     EXPECT_FALSE(Present()) << name;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Exceptions.h"
 #include "TGlobal.h"
 #include "TestSupport.h"
@@ -254,6 +255,41 @@ TEST(TGlobalLanguage, MissingLanguageFileNameIsWrittenBack) {
   EXPECT_NE(written.find("File=QNLanguage_zhCN.ini"), std::string::npos);
   EXPECT_NE(written.find("; keep me"), std::string::npos);
   EXPECT_NE(written.find("DBName=a.db"), std::string::npos);
+}
+
+// A configuration or language file that is a folder, a pipe or a link to /dev/zero: the
+// settings object is made without waiting or running out of memory, the file reads as
+// empty and is left as it is, and the box names it. Each case runs in a child, so that a
+// hang or an abort ends only the child.
+TEST(TGlobalLanguage, SettingsFilesThatAreNotFilesAreReportedByName) {
+  for (const bool configuration : {true, false}) {
+    for (const vtest::NotAFile kind : vtest::kNotAFileKinds) {
+      SCOPED_TRACE(std::string(configuration ? "configuration " : "language file ") +
+                   vtest::NotAFileName(kind));
+      TempDir dir;
+      const std::string language = dir.File("QNLanguage_zhCN.ini");
+      vtest::WriteFile(language, "[Resource]\nMSG1=text\n");
+      WriteConfig(dir, "[Language]\nFile=QNLanguage_zhCN.ini\n");
+      const std::string special = configuration ? dir.File("GlobalConfig.ini") : language;
+      vtest::MakeNotAFile(special, kind);
+      const vtest::ChildResult child = vtest::RunInChild(
+          [&] {
+            QUOR::TGlobal global(dir.Path());
+            std::printf("message 1: %s\n", global.GetMessageInfo(1).c_str());
+            global.ReportUnreadableSettings();
+          },
+          std::chrono::seconds(10));
+      ASSERT_TRUE(child.finished) << "the child hung";
+      EXPECT_EQ(child.exitCode, 0) << child.output;
+      EXPECT_NE(child.output.find("原因：The settings file cannot be read: " + special),
+                std::string::npos)
+          << child.output;
+      EXPECT_NE(child.output.find(configuration ? "message 1: text" : "message 1: \n"),
+                std::string::npos)
+          << child.output;
+      EXPECT_TRUE(vtest::IsStillNotAFile(special, kind)) << "nothing was written over it";
+    }
+  }
 }
 
 TEST(TGlobalLanguage, MessageTableFromLanguageFile) {
