@@ -1,6 +1,6 @@
 // Fuzz target: the formatter of message texts, which come from exchanged language files. The
 // bytes are the message text; the arguments are a fixed mix of texts and numbers, as the
-// windows pass them. A text can never ask for more than the width limit per specifier.
+// windows pass them. A text can never ask for more than the width limit in each specifier.
 #include <cstdint>
 #include <string>
 

@@ -207,6 +207,9 @@ void TExcel::WriteCell(int row, int column, const std::string& text) {
 
 void TExcel::Show() {
   if (!m_Ready) return;
+  // The record row is the template's own: once records were added it is blank already, and
+  // without any it would show its placeholders to the user.
+  for (const _EXCEL_CELL& cell : m_RecordCells) WriteCell(cell.row, cell.column, "");
   std::string error;
   if (!m_Book.Save(&error)) {
     g.ShowException(QUOR::Exception(error));

@@ -7,7 +7,7 @@
 #include "Convert.h"
 #include "DBAccess.h"
 #include "DBConnection.h"
-#include "DBTransaction.h"
+#include "DBReadTransaction.h"
 #include "DateTime.h"
 #include "LanguageText.h"
 #include "PrintOutput.h"
@@ -60,14 +60,15 @@ void TReportBase::ThreadProc() {
     QUOR::DBAccess db;
     if (db.ConnectDB()) {
       m_Thread.AttachConnection(QUOR::DBConnection::Current());
-      // One read snapshot for the query and the figures stored from it: a document saved
-      // meanwhile makes the store fail instead of keeping figures that miss it.
-      QUOR::DBTransaction transaction;
+      // The run reads one snapshot and never holds the write lock, so saves go on meanwhile;
+      // figures worked out from it are stored afterwards only while no save came between.
+      QUOR::DBReadTransaction snapshot;
       bool found = false;
-      complete = !StopRequested() && ReadItems(found) && !StopRequested();
+      complete = snapshot.IsActive() && !StopRequested() && ReadItems(found) && !StopRequested();
+      snapshot.End();
       if (complete && found) {
         m_Storing = true;
-        if (StoreFigures()) transaction.Commit();
+        StoreFigures(snapshot);
         m_Storing = false;
       }
       m_Thread.DetachConnection();

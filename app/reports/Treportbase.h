@@ -10,8 +10,9 @@
 #include "ReportThread.h"
 
 namespace QUOR {
+class DBReadTransaction;
 class Entity;
-}
+}  // namespace QUOR
 
 // The report run's messages, numbered as the window events that carry them.
 constexpr int WM_REPORT_FINISHED = 0x8000 + 401;
@@ -110,9 +111,9 @@ class TReportBase {
   // Builds the result from the query's rows; false when the run was stopped between rows.
   virtual bool BuildItems(const QUOR::DataTable& table) = 0;
   virtual void FreeItems() = 0;
-  // Stores what a complete run found for later runs, inside the run's read transaction;
-  // false when it could not, and nothing is kept then.
-  virtual bool StoreFigures() { return true; }
+  // Stores what a complete run found for later runs, after the run's read, in writes that
+  // skip once a save came after the snapshot (QUOR::DBReadTransaction::WriteIfUnchanged).
+  virtual void StoreFigures(QUOR::DBReadTransaction& /*snapshot*/) {}
 
   // The derived builders report each processed row; throttled, see TReportThread.
   void ReportProgress(int index, int count);

@@ -6,7 +6,7 @@
 
 #include "Convert.h"
 #include "DBAccess.h"
-#include "DBConnection.h"
+#include "DBReadTransaction.h"
 #include "Dict.h"
 #include "LanguageText.h"
 #include "TGlobal.h"
@@ -244,10 +244,13 @@ bool TReportCollect::BuildFromRows() {
   return true;
 }
 
-bool TReportCollect::StoreFigures() {
-  const bool stored = !m_Openings || m_Openings->Store(QUOR::DBConnection::Current());
+void TReportCollect::StoreFigures(QUOR::DBReadTransaction& snapshot) {
+  // In parts of their own, so a save that comes meanwhile waits for one part at most.
+  constexpr size_t kPart = 4096;
+  while (m_Openings && m_Openings->Count() > 0 && !StopRequested())
+    if (!snapshot.WriteIfUnchanged([this](sqlite3* db) { return m_Openings->Store(db, kPart); }))
+      break;
   m_Openings.reset();
-  return stored;
 }
 
 int TReportCollect::ColumnCount() const { return 16; }

@@ -67,7 +67,7 @@ class TReportCollect : public TReportBase {
   bool ReadItems(bool& found) override;
   bool BuildItems(const QUOR::DataTable& table) override;
   void FreeItems() override { m_Items.clear(); }
-  bool StoreFigures() override;
+  void StoreFigures(QUOR::DBReadTransaction& snapshot) override;
   // The sixteen values of a printed or exported row.
   std::vector<std::string> RowValues(int row) const override;
 

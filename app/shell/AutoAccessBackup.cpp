@@ -23,7 +23,7 @@ constexpr const char* kDailyPrefix = "AutoBackup";
 constexpr const char* kExtension = ".VSBK";
 // The part of a daily backup's time that the copy takes, in percent; the archive takes the
 // rest.
-constexpr int kCopyPercent = 30;
+constexpr int kCopyPercent = 25;
 
 void RemoveQuietly(const std::string& path) {
   std::error_code ignored;

@@ -105,11 +105,13 @@ void GoodsOpenings::Keep(double date) {
   m_Moved = false;
 }
 
-bool GoodsOpenings::Store(sqlite3* db) {
+bool GoodsOpenings::Store(sqlite3* db, size_t limit) {
   PreparedStatement insert(PrepareInsert(db));
   sqlite3_stmt* statement = insert.get();
   if (statement == nullptr) return false;
-  for (const Row& row : m_Rows) {
+  const size_t end = m_Stored + std::min(limit, Count());
+  for (size_t k = m_Stored; k < end; ++k) {
+    const Row& row = m_Rows[k];
     const std::string day = DayText(row.date);
     sqlite3_bind_int(statement, 1, row.goodsId);
     sqlite3_bind_int(statement, 2, m_StorageId);
@@ -120,7 +122,11 @@ bool GoodsOpenings::Store(sqlite3* db) {
     if (sqlite3_step(statement) != SQLITE_DONE) return false;
     sqlite3_reset(statement);
   }
-  m_Rows.clear();
+  m_Stored = end;
+  if (m_Stored == m_Rows.size()) {
+    m_Rows.clear();
+    m_Stored = 0;
+  }
   return true;
 }
 

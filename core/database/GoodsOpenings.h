@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -69,10 +70,11 @@ class GoodsOpenings {
   const OpeningFigures& Figures() const { return m_Figures; }
 
   // Figures collected and not yet stored.
-  size_t Count() const { return m_Rows.size(); }
-  // Stores the collected figures on the connection (inside the caller's transaction);
-  // false when a statement failed, with sqlite3_errmsg telling why.
-  bool Store(sqlite3* db);
+  size_t Count() const { return m_Rows.size() - m_Stored; }
+  // Stores the next `limit` of the figures not yet stored (all by default) on the connection,
+  // inside the caller's transaction; false when a statement failed, with sqlite3_errmsg
+  // telling why, and those figures count as not stored.
+  bool Store(sqlite3* db, size_t limit = SIZE_MAX);
 
   // Builds the figures of all warehouses (0) for every goods from all its movements, on
   // the connection inside the caller's transaction. Throws EDatabaseError when a statement
@@ -99,6 +101,8 @@ class GoodsOpenings {
   int m_StorageId;
   std::vector<double> m_Points;
   std::vector<Row> m_Rows;
+  // How many of m_Rows, from the first, are stored.
+  size_t m_Stored = 0;
   int m_GoodsId = -1;
   OpeningFigures m_Figures;
   // The latest date whose figures are kept for the current goods (or were stored before),

@@ -150,13 +150,13 @@ TEST_F(ListPrintTest, GoodsExportKeepsCodesAsTextAndSumsTheLines) {
   EXPECT_EQ(book.CellFormula(9, 7), "SUM(G4:G8)");
 }
 
-TEST_F(ListPrintTest, EmptyGoodsExportFillsTheHeaderAndKeepsTheTemplateRow) {
+TEST_F(ListPrintTest, EmptyGoodsExportFillsTheHeaderAndShowsNoPlaceholder) {
   ExportListToExcel(std::vector<__viGoodsInfo>{}, {1, "", "", ikGoods});
   ASSERT_EQ(opened.size(), 1u);
   Platform::XlsxWorkbook book;
   ASSERT_TRUE(book.Open(opened[0]));
   EXPECT_EQ(book.CellText(3, 8), "0");
-  EXPECT_EQ(book.CellText(5, 2), "[$QUORRECORD:Name]");
+  EXPECT_EQ(book.CellText(5, 2), "");
 }
 
 TEST_F(ListPrintTest, DocumentExportsByKind) {

@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "DBAccess.h"
 #include "DBConnection.h"
+#include "DateTime.h"
+#include "ErrorCapture.h"
 #include "ReportDatabase.h"
 #include "ReportThread.h"
+#include "TDepotDoc.h"
 #include "TGlobal.h"
 #include "Treportcollect.h"
+#include "Treportdetaillist.h"
 
 namespace {
 
@@ -100,6 +107,113 @@ TEST(ReportThreadTest, DestroyingTheReportStopsItsRun) {
   run.started.get_future().wait();
   report.reset();
   EXPECT_EQ(run.finished, 0);
+}
+
+// A run held in its first progress report until the holder lets it go; the holder lets it go
+// at the latest when it goes, so a failed check never leaves the worker waiting.
+class HeldRun {
+ public:
+  HeldRun() : m_Released(m_Release.get_future().share()) {}
+  ~HeldRun() { Release(); }
+
+  TReportNotify Notify() {
+    TReportNotify notify;
+    notify.progress = [this](int, int) {
+      if (m_First.exchange(false)) {
+        m_Held.set_value();
+        m_Released.wait();
+      }
+    };
+    notify.finished = [this](unsigned char) { m_Finished.set_value(); };
+    return notify;
+  }
+  bool WaitHeld() { return m_Held.get_future().wait_for(30s) == std::future_status::ready; }
+  void Release() {
+    if (!m_ReleaseSent.exchange(true)) m_Release.set_value();
+  }
+  bool WaitFinished() { return m_Finished.get_future().wait_for(30s) == std::future_status::ready; }
+
+ private:
+  std::atomic<bool> m_First{true};
+  std::atomic<bool> m_ReleaseSent{false};
+  std::promise<void> m_Held;
+  std::promise<void> m_Release;
+  std::shared_future<void> m_Released;
+  std::promise<void> m_Finished;
+};
+
+// An inbound of 10 螺丝 at 3 on March 20, 2024, saved through the document model.
+bool SaveBackDatedInbound() {
+  TDepotDoc document;
+  document.SetCode("D-DURING-RUN");
+  document.SetIOType(0);
+  document.SetInvType(11);
+  document.SetCompanyId(1);
+  document.SetUserId(1);
+  document.SetCreateDate(QUOR::DateTime::EncodeDate(2024, 3, 20) + 0.375);
+  _DOCUMENT_ITEM item;
+  item.idGoods = 1;
+  item.idShelf = 1;
+  item.IOCount = 10;
+  item.IOPrice = 3;
+  document.AddItem(item);
+  return document.Save();
+}
+
+// Every figure of the summary's rows.
+std::vector<std::vector<double>> Figures(const TReportCollect& report) {
+  std::vector<std::vector<double>> figures;
+  for (const _TRT_COLLECT_ITEM& a : report.Items())
+    figures.push_back({static_cast<double>(a.goodsId), a.lastCount, a.lastMoney, a.lastPrice,
+                       a.inCount, a.inMoney, a.outCount, a.outMoney, a.curCount, a.curMoney});
+  return figures;
+}
+
+// A report reads without the write lock: a document saved while either report is held in its
+// progress report is stored at once (a lock would make it wait out the busy timeout and fail).
+// The summary then keeps none of the opening figures it read before the save, so the next
+// run from stored figures still gives the figures of a full read.
+TEST(ReportThreadTest, ASaveDuringARunIsStoredAtOnce) {
+  for (const int kind : {1, 2}) {
+    SCOPED_TRACE(kind == 1 ? "summary" : "detail");
+    vtest::ReportDatabase db;
+    vtest::ErrorCapture errors;
+    const int savedType = g.m_DBType;
+    g.m_DBType = 1;
+    std::unique_ptr<TReportBase> report;
+    if (kind == 1)
+      report = std::make_unique<TReportCollect>();
+    else
+      report = std::make_unique<TReportDetailList>();
+    // May 2024: the summary passes the month starts after the save's date.
+    report->m_DateFrom = QUOR::DateTime::EncodeDate(2024, 5, 1);
+    report->m_DateTo = QUOR::DateTime::EncodeDate(2024, 5, 31);
+    report->m_CategoryIds = "-1";
+    report->m_AllTime = true;
+    HeldRun run;
+    ASSERT_TRUE(report->Start(run.Notify()));
+    ASSERT_TRUE(run.WaitHeld());
+    QUOR::DBAccess door;
+    ASSERT_TRUE(door.ConnectDB());
+    sqlite3_busy_timeout(QUOR::DBConnection::Current(), 2000);
+    const bool saved = SaveBackDatedInbound();
+    sqlite3_busy_timeout(QUOR::DBConnection::Current(), 30000);
+    run.Release();
+    EXPECT_TRUE(saved);
+    ASSERT_TRUE(run.WaitFinished());
+    report->Wait();
+    if (kind == 1) {
+      auto& summary = static_cast<TReportCollect&>(*report);
+      vtest::ReportDatabase::Run(summary);
+      const std::vector<std::vector<double>> fromStored = Figures(summary);
+      door.Exec("delete from M_GoodsOpening");
+      vtest::ReportDatabase::Run(summary);
+      EXPECT_EQ(fromStored, Figures(summary));
+    }
+    g.m_DBType = savedType;
+    EXPECT_EQ(errors.Count(), 0);
+    for (const std::string& text : errors.Texts()) ADD_FAILURE() << text;
+  }
 }
 
 }  // namespace

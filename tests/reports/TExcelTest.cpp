@@ -155,7 +155,7 @@ TEST_F(TExcelTest, CellsStandWhereTheRecordCountPutsThem) {
     EXPECT_EQ(book.DefinedName("_xlnm.Print_Area"), "Sheet1!$A$1:$F$" + std::to_string(8 + n));
     EXPECT_EQ(book.CellText(templateRow, 7), "fixed") << "template row keeps plain content";
     EXPECT_EQ(book.CellText(templateRow, 6), n == 0 ? "Ann" : "[$QUOREXCEL:Operator]");
-    EXPECT_EQ(book.CellText(templateRow, 1), n == 0 ? "[$QUORRECORD:Name]" : "");
+    EXPECT_EQ(book.CellText(templateRow, 1), "") << "no placeholder is left to the user";
     EXPECT_EQ(book.CellStyle(templateRow, 3), 3) << "template row keeps its formats";
     EXPECT_EQ(book.RowHeight(templateRow), "24");
     EXPECT_EQ(book.HasPart("xl/calcChain.xml"), n == 0);
@@ -227,7 +227,7 @@ TEST_F(TExcelTest, TemplateUsingTheLastCellIsScannedByItsCells) {
   Platform::XlsxWorkbook book;
   ASSERT_TRUE(book.Open(SetOneValueAndShow(excel, "[$QUOREXCEL:Far]", "far")));
   EXPECT_EQ(book.CellText(1048576, 16384), "far");
-  EXPECT_EQ(book.CellText(5, 1), "[$QUORRECORD:Name]") << "no record was added";
+  EXPECT_EQ(book.CellText(5, 1), "") << "no record was added, and no placeholder is shown";
 }
 
 TEST_F(TExcelTest, OnlyTheFirstCellOfADuplicatedPlaceholderGetsTheValue) {
