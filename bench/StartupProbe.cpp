@@ -19,8 +19,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
+
+#include "ResidentMemory.h"
 
 namespace {
 
@@ -31,21 +32,6 @@ double ClockMs(clockid_t clock) {
 }
 
 double NowMs() { return ClockMs(CLOCK_MONOTONIC); }
-
-// KiB of the process's resident memory of the kind given (VmRSS, RssAnon).
-long ResidentKiB(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long value = 0;
-  while (status >> key) {
-    if (key == field) {
-      status >> value;
-      return value;
-    }
-    status.ignore(1 << 20, '\n');
-  }
-  return 0;
-}
 
 class Probe : public QObject {
  public:
@@ -138,8 +124,8 @@ class Probe : public QObject {
     if (!listsLoaded) return;
     m_Loaded.stop();
     Note("lists_loaded", NowMs());
-    Note("resident_KiB", ResidentKiB("VmRSS:"));
-    Note("anonymous_KiB", ResidentKiB("RssAnon:"));
+    Note("resident_KiB", vbench::ResidentKiB("VmRSS:"));
+    Note("anonymous_KiB", vbench::ResidentKiB("RssAnon:"));
     QTimer::singleShot(0, m_Main, [this] { m_Main->close(); });
   }
 
