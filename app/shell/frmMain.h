@@ -272,12 +272,12 @@ class TMainForm : public QMainWindow {
   void ReloadGoodsTree();
   void ReloadDocumentTree();
   void ReloadCompanyTree();
-  // The same reloads read on the loader's thread; then runs once the tree is in.
   // The window's first reads: the goods page at once, its trees and the goods list from
   // the loader, each pane marked as loading until its rows are in.
   void LoadAtStart();
   // A tree read since the window came up is in (or could not be read).
   void TreeArrived(int tree);
+  // The same reloads read on the loader's thread; then runs once the tree is in.
   void RequestGoodsTree(const std::function<void()>& then);
   void RequestDocumentTree(const std::function<void()>& then);
   void RequestCompanyTree(const std::function<void()>& then);
