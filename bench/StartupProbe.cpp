@@ -113,7 +113,14 @@ class Probe : public QObject {
   void CheckLoaded() {
     bool treesLoaded = true, listsLoaded = true;
     for (QTreeView* view : m_Main->findChildren<QTreeView*>()) {
-      if (!view->property("loading").toBool()) continue;
+      if (!view->property("loading").toBool()) {
+        // Each view that was marked, when it is in.
+        if (view->property("loading").isValid() && !m_ViewsIn.contains(view->objectName())) {
+          m_ViewsIn.insert(view->objectName());
+          Note((view->objectName() + "_loaded").toStdString(), NowMs());
+        }
+        continue;
+      }
       listsLoaded = false;
       if (kTrees.contains(view->objectName())) treesLoaded = false;
     }
@@ -135,6 +142,7 @@ class Probe : public QObject {
   bool m_StopAtLogin = false;
   QSet<QString> m_Shown;
   QSet<QString> m_Painted;
+  QSet<QString> m_ViewsIn;
   QTimer m_Turn;
   QTimer m_Loaded;
   QWidget* m_Main = nullptr;
