@@ -3,7 +3,7 @@
 // start-up probe loaded into it, which logs in and notes when the login dialog and the main
 // window show and when every tree and list of the main window is loaded, with the resident
 // memory then. At the shipped (empty) database and at generated stock databases of the
-// statement benchmark's sizes (S, M, L; XL too with VANTRY_BENCH_XL=1). Each size has a run
+// statement benchmark's sizes (S, M, L; XL too with --xl). Each size has a run
 // first that is not timed: it makes the day's backup archive and the opening figures.
 // Then the first open of a file of each size made before the structure's additions: the
 // program until its login dialog (the build behind the database progress window, with the
@@ -21,6 +21,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -42,10 +43,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// XL (about 11 minutes to generate and 3.8 GB) only with the argument --xl.
 const vbench::DataSize kSizes[] = {
     {"S", 1000, 20000, 100000},
     {"M", 10000, 100000, 500000},
     {"L", 20000, 400000, 2000000},
+    {"XL", 100000, 2000000, 10000000},
 };
 
 double NowMs() {
@@ -329,8 +332,15 @@ void BM_FirstOpenSqlite3(benchmark::State& state, const vbench::DataSize* size) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto xl = std::find(argv + 1, argv + argc, std::string("--xl"));
+  const bool withXL = xl != argv + argc;
+  if (withXL) {
+    std::copy(xl + 1, argv + argc, xl);
+    --argc;
+  }
   std::vector<const vbench::DataSize*> sizes;
-  for (const vbench::DataSize& size : kSizes) sizes.push_back(&size);
+  for (const vbench::DataSize& size : kSizes)
+    if (withXL || std::string(size.name) != "XL") sizes.push_back(&size);
   const auto timed = [](benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
   };
