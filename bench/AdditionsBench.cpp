@@ -1,6 +1,6 @@
 // Times the first open of a file of structure version 106 made before the structure's
 // additions: the build of the additions and the stock summary's opening figures
-// (QUOR::DBAdditions::Build, as a worker runs it behind the progress window), beside the
+// (QUOR::DBAdditions::Complete, as the worker runs it behind the progress window), beside the
 // sqlite3 command line running the additions script on another copy of the same file. Both
 // copies are in write-ahead-log mode, as every file the programs have opened is. The
 // generated base files are the statement benchmark's, made once under the temporary folder.
@@ -16,9 +16,12 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DBAdditions.h"
+#include "DBConnection.h"
+#include "Exceptions.h"
 #include "StockDataGenerator.h"
 
 namespace {
@@ -54,28 +57,42 @@ struct BuildTimes {
   double script = 0;
   double openings = 0;
   double total = 0;
-  int progressCalls = 0;
 };
 
-// The program's own build on a copy: the script's statements, then the opening figures.
+// The moment the opening figures' step begins: its first statement asks whether they were
+// built, after the script's last statement.
+int NoteOpeningsStart(unsigned int, void* start, void* statement, void*) {
+  const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+  auto* at = static_cast<Clock::time_point*>(start);
+  if (*at == Clock::time_point() && sql != nullptr &&
+      std::string_view(sql) == "select 1 from M_GoodsOpeningBuilt limit 1")
+    *at = Clock::now();
+  return 0;
+}
+
+// The program's own build on a copy, on a connection opened as a worker's is (the
+// completion on open turned off): the script's statements, then the opening figures.
 BuildTimes Build(const std::string& base, std::string& error) {
   const std::string copy = WalCopy(base, "build");
-  const int statements = static_cast<int>(QUOR::DBAdditions::Statements().size());
   BuildTimes times;
   Clock::time_point openingsStart;
-  const Clock::time_point start = Clock::now();
-  const auto result = QUOR::DBAdditions::Build(
-      copy,
-      [&](int done, int) {
-        ++times.progressCalls;
-        if (done == statements && openingsStart == Clock::time_point())
-          openingsStart = Clock::now();
-        return true;
-      },
-      error);
-  const Clock::time_point end = Clock::now();
+  Clock::time_point start;
+  Clock::time_point end;
+  QUOR::DBAdditions::SetCompleteOnOpen(false);
+  QUOR::DBConnection::AddUser();
+  try {
+    sqlite3* db = QUOR::DBConnection::Open(copy);
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, NoteOpeningsStart, &openingsStart);
+    start = Clock::now();
+    QUOR::DBAdditions::Complete(db);
+    end = Clock::now();
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+  } catch (const QUOR::Exception& e) {
+    error = e.what();
+  }
+  QUOR::DBConnection::RemoveUser();
   Remove(copy);
-  if (result != QUOR::DBAdditions::BuildResult::Built) return {};
+  if (!error.empty()) return {};
   times.script = Seconds(start, openingsStart);
   times.openings = Seconds(openingsStart, end);
   times.total = Seconds(start, end);
@@ -127,7 +144,6 @@ void BM_FirstOpen(benchmark::State& state, const std::string& base) {
     script.push_back(times.script);
     openings.push_back(times.openings);
     ratio.push_back(times.total / line);
-    state.counters["progress_calls"] = times.progressCalls;
   }
   state.counters["sqlite3_s"] = Median(cli);
   state.counters["build_s"] = Median(build);

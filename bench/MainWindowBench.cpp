@@ -25,6 +25,7 @@
 #include "DBAccess.h"
 #include "DesignedStatements.h"
 #include "ListFillers.h"
+#include "ResidentMemory.h"
 #include "StockDataGenerator.h"
 #include "TCompany.h"
 #include "TCompanyTreeModel.h"
@@ -43,22 +44,6 @@
 namespace {
 
 const vbench::DataSize kLarge = {"L", 20000, 400000, 2000000};
-
-// The process's resident memory in KiB: all of it (VmRSS, which counts the pages of the
-// memory-mapped database file too) or only the anonymous part (RssAnon: heap and caches).
-long ResidentKiB(const char* field = "VmRSS:") {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long value = 0;
-  while (status >> key) {
-    if (key == field) {
-      status >> value;
-      return value;
-    }
-    status.ignore(1 << 20, '\n');
-  }
-  return 0;
-}
 
 // g reads the generated file through a configuration of its own folder.
 // The folder is the process's own: runs of the benchmark side by side must not point each
@@ -309,16 +294,16 @@ void BM_MemoryAboveEmptyWindow(benchmark::State& state) {
     window.resize(1024, 700);
     window.show();
     QCoreApplication::processEvents();
-    empty = ResidentKiB();
-    emptyAnon = ResidentKiB("RssAnon:");
+    empty = vbench::ResidentKiB();
+    emptyAnon = vbench::ResidentKiB("RssAnon:");
     emptyHeap = HeapInUseMiB();
   }
   const double emptySqlite = sqlite3_memory_used() / 1048576.0;
   TMainForm* window = MainWindow();
   for (auto _ : state) benchmark::DoNotOptimize(window->m_GoodsListModel->rowCount());
   state.counters["empty_window_MiB"] = empty / 1024.0;
-  state.counters["above_empty_MiB"] = (ResidentKiB() - empty) / 1024.0;
-  state.counters["anon_above_empty_MiB"] = (ResidentKiB("RssAnon:") - emptyAnon) / 1024.0;
+  state.counters["above_empty_MiB"] = (vbench::ResidentKiB() - empty) / 1024.0;
+  state.counters["anon_above_empty_MiB"] = (vbench::ResidentKiB("RssAnon:") - emptyAnon) / 1024.0;
   // Of the heap: the database connections' share (page caches and statements).
   state.counters["heap_above_empty_MiB"] = HeapInUseMiB() - emptyHeap;
   state.counters["sqlite_above_empty_MiB"] = sqlite3_memory_used() / 1048576.0 - emptySqlite;
@@ -327,7 +312,8 @@ void BM_MemoryAboveEmptyWindow(benchmark::State& state) {
     window->tbRefreshClick();
     window->WaitForLists(600000);
   }
-  state.counters["refreshed_anon_above_empty_MiB"] = (ResidentKiB("RssAnon:") - emptyAnon) / 1024.0;
+  state.counters["refreshed_anon_above_empty_MiB"] =
+      (vbench::ResidentKiB("RssAnon:") - emptyAnon) / 1024.0;
 }
 
 }  // namespace

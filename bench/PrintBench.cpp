@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
   g.GetDBConnString();
   std::filesystem::create_directories(work / "tmp");
   g.m_TempFolder = (work / "tmp").string() + "/";
-  TExcel::SetOpener([](const std::string& path) { std::filesystem::remove(path); });
+  TExcel::SetOpener([](const std::string& path) { return std::filesystem::remove(path); });
   int errors = 0;
   g.SetErrorSink([&errors](const std::string&, const std::string& text) {
     if (errors++ == 0) std::fprintf(stderr, "database error: %s\n", text.c_str());

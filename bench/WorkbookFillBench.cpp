@@ -99,7 +99,7 @@ void FillTemplate(benchmark::State& state, bool mergedRecordRow) {
   const std::string templatePath = WriteTemplate(mergedRecordRow);
   const std::vector<std::vector<std::string>> records = Records();
   g.m_TempFolder = BenchFolder().string() + "/";
-  const TExcel::TOpener previous = TExcel::SetOpener([](const std::string&) {});
+  const TExcel::TOpener previous = TExcel::SetOpener([](const std::string&) { return true; });
   const std::string singleNames[] = {"[$QUOREXCEL:Title]", "[$QUOREXCEL:Total]"};
   const std::string singleValues[] = {"Stock list", "Total"};
   for (auto _ : state) {

@@ -2,17 +2,20 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
+#include <atomic>
 #include <chrono>
+#include <thread>
 
-#include "TBackup.h"
 #include "TGlobal.h"
 #include "WindowServices.h"
 
@@ -167,9 +170,61 @@ void TfmDBRestore::btnStartClick() {
   }
 }
 
+QString TfmDBRestore::StageText(TBackup::Stage stage) {
+  return stage == TBackup::kExtracting ? QStringLiteral("正在解压备份文件...")
+                                       : QStringLiteral("正在检查备份的数据库...");
+}
+
+std::unique_ptr<QProgressDialog> TfmDBRestore::MakeProgressWindow(QWidget* owner,
+                                                                  const QString& title,
+                                                                  bool stoppable) {
+  auto progress = std::make_unique<QProgressDialog>(
+      title, stoppable ? QStringLiteral("取消") : QString(), 0, stoppable ? 100 : 0, owner);
+  progress->setObjectName("dlgProgress");
+  progress->setWindowTitle(kCaption);
+  progress->setWindowModality(Qt::WindowModal);
+  progress->setMinimumWidth(360);
+  progress->setAutoClose(false);
+  progress->setAutoReset(false);
+  if (!stoppable) progress->setCancelButton(nullptr);
+  return progress;
+}
+
+bool TfmDBRestore::RunWithProgress(TBackup& backup, const QString& title, bool stoppable,
+                                   const std::function<bool()>& work) {
+  const std::unique_ptr<QProgressDialog> window = MakeProgressWindow(this, title, stoppable);
+  QProgressDialog& progress = *window;
+  std::atomic<bool> stopped{false};
+  connect(&progress, &QProgressDialog::canceled, [&stopped] { stopped = true; });
+  backup.SetProgress([&progress, &stopped](TBackup::Stage stage, int percent) {
+    QMetaObject::invokeMethod(
+        &progress,
+        [&progress, stage, percent] {
+          progress.setLabelText(StageText(stage));
+          progress.setValue(percent);
+        },
+        Qt::QueuedConnection);
+    return !stopped;
+  });
+  progress.show();
+  // Closing or cancelling the window does not end the wait: only the work's end does.
+  QEventLoop wait;
+  bool result = false;
+  std::thread worker([&] {
+    result = work();
+    QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  wait.exec();
+  worker.join();
+  backup.SetProgress(nullptr);
+  return result;
+}
+
 void TfmDBRestore::RunBackup(const QString& path) {
   TBackup backup(FromQ(path));
-  if (backup.Backup() != 1) {
+  const bool done = RunWithProgress(backup, QStringLiteral("正在备份数据库..."), false,
+                                    [&backup] { return backup.Backup() == 1; });
+  if (!done) {
     ShowMessage(kBackupFailed, ToQ(backup.LastError()));
     return;
   }
@@ -185,7 +240,8 @@ void TfmDBRestore::RunRestore(const QString& path) {
     return;
   }
   TBackup backup(FromQ(path));
-  if (backup.Restore()) {
+  if (RunWithProgress(backup, StageText(TBackup::kExtracting), true,
+                      [&backup] { return backup.Restore(); })) {
     ShowMessage(kRestoreDone);
   } else {
     ShowMessage(kRestoreFailed, ToQ(backup.LastError()));

@@ -2,10 +2,14 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
+
+#include "TBackup.h"
 
 class QFileDialog;
 class QLabel;
 class QLineEdit;
+class QProgressDialog;
 class QPushButton;
 class QTabBar;
 
@@ -36,6 +40,12 @@ class TfmDBRestore : public QWidget {
   };
   // The text of a message, before any detail is added to it.
   static QString MessageText(Message number);
+  // The progress window of a long operation: window-modal over `owner`, with a bar that goes
+  // to 100 and a cancel button when the operation can be stopped, else a busy bar.
+  static std::unique_ptr<QProgressDialog> MakeProgressWindow(QWidget* owner, const QString& title,
+                                                             bool stoppable);
+  // What the progress window says during a stage of a restore.
+  static QString StageText(TBackup::Stage stage);
   struct ToolMessage;
 
  public slots:
@@ -48,6 +58,11 @@ class TfmDBRestore : public QWidget {
   void FormCreate(const QString& commandLine);
   void RunBackup(const QString& path);
   void RunRestore(const QString& path);
+  // Runs the work on a thread of its own while a progress window (window-modal, so nothing
+  // else of the tool can be touched) shows how far it is; the restore can be stopped there
+  // until the database is touched. The work's result.
+  bool RunWithProgress(TBackup& backup, const QString& title, bool stoppable,
+                       const std::function<bool()>& work);
   // The tool's folder, with a trailing "/": the main program lies beside it.
   static QString ToolFolder();
   void StartMainProgram();

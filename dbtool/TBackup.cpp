@@ -1,24 +1,27 @@
 #include "TBackup.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <vector>
+#include <fstream>
 
 #include "BackupArchive.h"
-#include "TDBMainTain.h"
+#include "DatabaseCheck.h"
+#include "DatabaseLock.h"
 #include "TGlobal.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using QUOR::BackupArchive;
 
 // Journal files of SQLite beside a database. A write-ahead log or a rollback journal left
 // by a program that was ended belongs to the old database: beside the restored file SQLite
@@ -26,56 +29,18 @@ namespace fs = std::filesystem;
 constexpr const char* kLogSuffixes[] = {"-wal", "-journal"};
 constexpr const char* kIndexSuffix = "-shm";
 
+// How long the old database may be busy with a last writer before the restore gives up.
+constexpr int kBusyTimeoutMs = 5000;
+
 bool Exists(const std::string& path) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-void RemoveWithCompanions(const std::string& file) {
-  std::remove(file.c_str());
-  for (const char* suffix : kLogSuffixes) std::remove((file + suffix).c_str());
-  std::remove((file + kIndexSuffix).c_str());
-}
-
-// A "file:" address that opens the file read-only and without any locking or journal: the
-// checked file is private to this process, and looking at it must not change it.
-std::string ImmutableUri(const std::string& path) {
-  std::string uri = "file:";
-  constexpr const char* hex = "0123456789ABCDEF";
-  for (const unsigned char c : path) {
-    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
-      uri += static_cast<char>(c);
-    } else {
-      uri += '%';
-      uri += hex[c >> 4];
-      uri += hex[c & 15];
-    }
-  }
-  return uri + "?immutable=1";
-}
-
-// The single text value of a query, or false with SQLite's message.
-bool QueryText(sqlite3* db, const char* sql, std::string& value, std::string* error) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-    if (error) *error = sqlite3_errmsg(db);
-    return false;
-  }
-  const int rc = sqlite3_step(statement);
-  if (rc == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(statement, 0);
-    value = text ? reinterpret_cast<const char*>(text) : "";
-  } else if (error) {
-    *error = rc == SQLITE_DONE ? "no value" : sqlite3_errmsg(db);
-  }
-  sqlite3_finalize(statement);
-  return rc == SQLITE_ROW;
-}
-
-int ParseVersion(const std::string& text) {
-  int version = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), version);
-  return ec == std::errc() && end == text.data() + text.size() ? version : 0;
+// True for a file that holds something: an empty log is no log.
+bool HoldsData(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 && info.st_size > 0;
 }
 
 std::string Timestamp() {
@@ -87,21 +52,27 @@ std::string Timestamp() {
   return text;
 }
 
-// A second name for the database's current file: a hard link costs nothing and holds the
-// file exactly as it is; where links are not supported the bytes are copied.
-std::string MakeSafetyCopy(const std::string& database, std::string* error) {
+// A name beside the database that neither a file nor its logs use yet.
+std::string SafetyName(const std::string& database) {
   const std::string stem = database + ".before-restore-" + Timestamp();
-  for (int n = 0; n < 100; ++n) {
+  for (int n = 0;; ++n) {
     const std::string name = stem + (n == 0 ? "" : "-" + std::to_string(n)) + ".bak";
-    if (Exists(name)) continue;
-    if (::link(database.c_str(), name.c_str()) == 0) return name;
-    std::error_code ec;
-    if (errno != EEXIST && fs::copy_file(database, name, ec)) return name;
-    if (ec) std::remove(name.c_str());
+    if (!Exists(name) && !Exists(name + "-wal") && !Exists(name + "-journal")) return name;
   }
-  if (error) *error = database + ": no safety copy of the database can be made";
-  return {};
 }
+
+// The mode a new file of this process gets. The mask is read, not set and set back, as
+// that would change it for the other threads for a moment.
+mode_t NewFileMode() {
+  std::ifstream status("/proc/self/status");
+  mode_t mask = 022;
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("Umask:"))
+      mask = static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  return 0666 & ~mask;
+}
+
+std::string Reason() { return std::strerror(errno); }
 
 }  // namespace
 
@@ -130,7 +101,7 @@ int TBackup::ArchiveDatabase() {
   if (m_Path.empty()) return Fail("No archive file is given"), 0;
   if (IsDatabaseFile(database))
     return Fail(m_Path + ": the archive cannot be written over the database itself"), 0;
-  return QUOR::BackupArchive::ArchiveDatabase(database, m_Path, &m_Error) ? 1 : 0;
+  return BackupArchive::ArchiveDatabase(database, m_Path, &m_Error) ? 1 : 0;
 }
 
 bool TBackup::Restore() { return RestoreDatabase(); }
@@ -140,79 +111,125 @@ bool TBackup::RestoreDatabase() {
   m_SafetyCopy.clear();
   const std::string database = g.m_DBFile;
   if (database.empty()) return Fail("No database file is configured");
+  // Held until the new file is in place: a main program started meanwhile finds it taken
+  // and ends instead of opening the file that is being replaced.
+  QUOR::DatabaseLock lock(database);
+  switch (lock.TakeAlone()) {
+    case QUOR::DatabaseLock::kHeld:
+      break;
+    case QUOR::DatabaseLock::kTaken:
+      return Fail(database + ": the database is in use by a running program or another restore");
+    case QUOR::DatabaseLock::kUnavailable:
+      return Fail(lock.Error());
+  }
+  const std::string folder = BackupArchive::FolderOf(database);
+  BackupArchive::RemoveStaleTemporaries(folder);
   // In the database's own folder, so the final rename stays on one file system.
-  const std::string temp = QUOR::BackupArchive::MakeTempFile(
-      QUOR::BackupArchive::FolderOf(database) + "DB_Res_Temp_", ".tmp", &m_Error);
-  if (temp.empty()) return false;
-  const bool ok = QUOR::BackupArchive::ExtractDatabase(m_Path, temp, &m_Error) &&
-                  CheckDatabase(temp, &m_Error) && ReplaceDatabase(temp, database);
-  if (!ok) RemoveWithCompanions(temp);
+  std::string reason;
+  const std::string temp = BackupArchive::MakeTemporaryFile(folder, "restore", &reason);
+  if (temp.empty()) return Fail(database + ": " + reason);
+  const bool ok = Extract(temp) && Check(temp) && ReplaceDatabase(temp, database);
+  if (!ok) std::remove(temp.c_str());
   return ok;
 }
 
-bool TBackup::CheckDatabase(const std::string& file, std::string* error) {
+bool TBackup::Extract(const std::string& temp) {
+  const BackupArchive::Progress progress = [this](int percent) {
+    return !m_Progress || m_Progress(kExtracting, percent);
+  };
+  return BackupArchive::ExtractDatabase(m_Path, temp, progress, &m_Error);
+}
+
+bool TBackup::Check(const std::string& temp) {
+  const QUOR::DatabaseCheck::Progress progress = [this](int percent) {
+    return !m_Progress || m_Progress(kChecking, percent);
+  };
+  std::string reason;
+  if (QUOR::DatabaseCheck::Check(temp, progress, &reason)) return true;
+  return Fail(m_Path + ": " + reason);
+}
+
+bool TBackup::MergeLog(const std::string& database, bool& readable) {
+  readable = true;
+  // Without a log the main file is the whole database already.
+  if (!HoldsData(database + kLogSuffixes[0]) && !HoldsData(database + kLogSuffixes[1])) return true;
   sqlite3* db = nullptr;
-  const std::string uri = ImmutableUri(file);
-  std::string detail;
-  std::string value;
-  bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-            SQLITE_OK;
-  if (!ok) detail = sqlite3_errmsg(db);
-  if (ok && (!QueryText(db, "PRAGMA quick_check", value, &detail) || value != "ok")) {
-    if (detail.empty()) detail = value;
-    ok = false;
+  int rc = sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Reading rolls back a transaction that a killed writer left in a rollback journal.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   }
-  if (!ok) {
-    if (error) *error = "The archive holds no sound database (" + detail + ")";
-    sqlite3_close(db);
-    return false;
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
   }
-  const char* sql = "SELECT T_KeyValue FROM T_SysConfig WHERE T_KeyName = 'DBVersion'";
-  const int version = QueryText(db, sql, value, &detail) ? ParseVersion(value) : 0;
-  sqlite3_close(db);
-  if (version >= kOldestVersion && version <= QUOR::TDBMainTain::kTargetVersion) return true;
-  if (error) {
-    *error = version > QUOR::TDBMainTain::kTargetVersion
-                 ? "The archive's database is of a newer structure version (" + value +
-                       ") than this program can open"
-                 : "The archive's database is no database of this program";
+  const int detail = rc == SQLITE_OK ? SQLITE_OK : sqlite3_errcode(db);
+  const std::string reason = rc == SQLITE_OK ? "" : sqlite3_errmsg(db);
+  // The last connection to close deletes an empty log.
+  if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_BUSY;
+  if (detail == SQLITE_NOTADB || detail == SQLITE_CORRUPT) {
+    readable = false;
+    return true;
   }
-  return false;
+  if (rc != SQLITE_OK) return Fail(database + ": " + reason);
+  for (const char* suffix : kLogSuffixes) {
+    if (HoldsData(database + suffix))
+      return Fail(database + ": the database is in use by another program (its log " + database +
+                  suffix + " cannot be merged)");
+  }
+  return true;
+}
+
+bool TBackup::SetLogsAside(const std::string& database, const std::string& safety) {
+  for (const char* suffix : kLogSuffixes) {
+    const std::string log = database + suffix;
+    if (Exists(log) && std::rename(log.c_str(), (safety + suffix).c_str()) != 0)
+      return Fail(log + ": the old database's log cannot be set aside (" + Reason() + ")");
+  }
+  return true;
+}
+
+bool TBackup::Swap(const std::string& file, const std::string& safety,
+                   const std::string& database) {
+  if (std::rename(file.c_str(), safety.c_str()) != 0)
+    return Fail(database + ": the restored file cannot be put beside the database (" + Reason() +
+                ")");
+  if (::renameat2(AT_FDCWD, safety.c_str(), AT_FDCWD, database.c_str(), RENAME_EXCHANGE) == 0)
+    return true;
+  const int reason = errno;
+  // A file system that cannot exchange two names: the old file goes aside first, so the
+  // database is missing for the moment between the two renames.
+  const bool exchangeMissing = reason == EINVAL || reason == ENOSYS || reason == ENOTSUP;
+  // Back to where it was, so a failure leaves the old file in place and the new one to go.
+  std::rename(safety.c_str(), file.c_str());
+  if (exchangeMissing && std::rename(database.c_str(), safety.c_str()) == 0) {
+    if (std::rename(file.c_str(), database.c_str()) == 0) return true;
+    std::rename(safety.c_str(), database.c_str());
+  }
+  return Fail(database + ": the database file cannot be replaced (" + std::strerror(reason) + ")");
 }
 
 bool TBackup::ReplaceDatabase(const std::string& file, const std::string& database) {
-  struct stat old;
+  struct stat old {};
   const bool exists = ::stat(database.c_str(), &old) == 0;
-  std::string safety;
+  // The restored file keeps the access rights of the file it replaces.
+  ::chmod(file.c_str(), exists ? old.st_mode & 07777 : NewFileMode());
+  const std::string safety = SafetyName(database);
+  bool readable = false;
+  if (exists && !MergeLog(database, readable)) return false;
+  // A log that could not be merged (the database is gone or unreadable) goes with the old
+  // file's name, never beside the restored one.
+  if (!(exists && readable) && !SetLogsAside(database, safety)) return false;
   if (exists) {
-    // The restored file keeps the access rights of the file it replaces.
-    ::chmod(file.c_str(), old.st_mode & 07777);
-    safety = MakeSafetyCopy(database, &m_Error);
-    if (safety.empty()) return false;
+    if (!Swap(file, safety, database)) return false;
+    m_SafetyCopy = safety;
+  } else if (std::rename(file.c_str(), database.c_str()) != 0) {
+    return Fail(database + ": the restored file cannot take the database's name (" + Reason() +
+                ")");
   }
-  // The old database's journals go with its safety copy, so that copy stays complete.
-  std::vector<std::string> moved;
-  bool ok = true;
-  for (const char* suffix : kLogSuffixes) {
-    const std::string log = database + suffix;
-    if (!Exists(log)) continue;
-    if (!exists || std::rename(log.c_str(), (safety + suffix).c_str()) != 0) {
-      ok = Fail(log + ": the old database's journal cannot be moved aside");
-      break;
-    }
-    moved.push_back(suffix);
-  }
-  if (ok && std::rename(file.c_str(), database.c_str()) != 0)
-    ok = Fail(database + ": the database file cannot be replaced");
-  if (!ok) {
-    for (const std::string& suffix : moved)
-      std::rename((safety + suffix).c_str(), (database + suffix).c_str());
-    if (!safety.empty()) std::remove(safety.c_str());
-    return false;
-  }
+  // The old database's shared-memory index would describe a log that is not there.
   std::remove((database + kIndexSuffix).c_str());
-  QUOR::BackupArchive::SyncFolder(QUOR::BackupArchive::FolderOf(database));
-  m_SafetyCopy = safety;
+  BackupArchive::SyncFolder(BackupArchive::FolderOf(database));
   return true;
 }
 

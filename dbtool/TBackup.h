@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "ProcessControl.h"
@@ -11,8 +12,12 @@ class TBackup {
  public:
   // The main program's executable name, in the tool's own folder.
   static constexpr const char* kMainProgram = "Vantry";
-  // The oldest structure version the main program can still upgrade.
-  static constexpr int kOldestVersion = 100;
+
+  // What a long operation is doing while it reports how far it is.
+  enum Stage { kExtracting, kChecking };
+  // Told now and then how far the stage is (0 to 100); returning false stops the restore
+  // before the database is touched.
+  using Progress = std::function<bool(Stage stage, int percent)>;
 
   explicit TBackup(const std::string& path);
 
@@ -25,14 +30,13 @@ class TBackup {
   int ArchiveDatabase();
   bool RestoreDatabase();
 
+  void SetProgress(Progress progress) { m_Progress = std::move(progress); }
+
   const std::string& LastError() const { return m_Error; }
   // The dated copy of the database that the last successful restore replaced (empty when
   // there was no database file).
   const std::string& SafetyCopy() const { return m_SafetyCopy; }
 
-  // A file the main program can use: a SQLite database that passes its quick check and
-  // whose structure version the main program can open or upgrade.
-  static bool CheckDatabase(const std::string& file, std::string* error);
   // The first running main program of the program folder (with a trailing "/").
   static bool FindMainProgram(const std::string& programFolder, Platform::ProcessEntry& entry);
   // Asks every running main program of the folder to quit, waits up to `grace` for each,
@@ -41,12 +45,21 @@ class TBackup {
 
  private:
   bool Fail(const std::string& error);
-  // Replaces the database with the checked file in one rename; the old database stays as a
-  // dated copy beside it, together with its journal files.
+  bool Extract(const std::string& temp);
+  bool Check(const std::string& temp);
+  // Puts the checked file in the database's place. The path names the whole old database or
+  // the whole new one at every moment; the old one stays as a dated copy beside it.
   bool ReplaceDatabase(const std::string& file, const std::string& database);
+  // Brings the old database's last commits from its write-ahead log into its main file;
+  // `readable` is false for a file that is no sound database any more.
+  bool MergeLog(const std::string& database, bool& readable);
+  // Moves the old database's logs to the safety copy's name.
+  bool SetLogsAside(const std::string& database, const std::string& safety);
+  bool Swap(const std::string& file, const std::string& safety, const std::string& database);
   bool IsDatabaseFile(const std::string& database) const;
 
   std::string m_Path;
   std::string m_Error;
   std::string m_SafetyCopy;
+  Progress m_Progress;
 };

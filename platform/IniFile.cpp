@@ -7,10 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
+#include "RegularFile.h"
 #include "TextEncoding.h"
 
 namespace Platform {
@@ -90,7 +89,7 @@ std::shared_ptr<const TIniFile::Parsed> TIniFile::Load() const {
   std::lock_guard<std::mutex> lock(m_CacheMutex);
   if (m_Cache && stamp == m_CacheStamp) return m_Cache;
   auto parsed = std::make_shared<Parsed>();
-  parsed->lines = LoadLines(&parsed->eol);
+  LoadLines(parsed->lines, &parsed->eol, &parsed->error);
   std::string section;
   for (const auto& line : parsed->lines) {
     if (auto name = SectionName(line)) {
@@ -113,13 +112,12 @@ std::shared_ptr<const TIniFile::Parsed> TIniFile::Load() const {
   return parsed;
 }
 
-std::vector<std::string> TIniFile::LoadLines(std::string* eol) const {
-  std::vector<std::string> lines;
-  std::ifstream in(m_Path, std::ios::binary);
-  if (!in) return lines;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string content = buffer.str();
+bool TIniFile::LoadLines(std::vector<std::string>& lines, std::string* eol,
+                         std::string* error) const {
+  lines.clear();
+  std::string content;
+  const TFileRead read = ReadRegularFile(m_Path, kMaxFileBytes, content, error);
+  if (read == TFileRead::kRefused) return false;
   if (content.compare(0, 3, kBom) == 0) content.erase(0, 3);
   content = DecodeUtf8OrGbk(content);
   if (eol) *eol = content.find("\r\n") != std::string::npos ? "\r\n" : "\n";
@@ -132,7 +130,7 @@ std::vector<std::string> TIniFile::LoadLines(std::string* eol) const {
     lines.push_back(std::move(line));
     start = end + 1;
   }
-  return lines;
+  return true;
 }
 
 bool TIniFile::StoreLines(const std::vector<std::string>& lines, const std::string& eol) const {
@@ -200,6 +198,8 @@ bool TIniFile::ValueExists(const std::string& section, const std::string& key) c
   return ReadString(section, key, marker) != marker;
 }
 
+std::string TIniFile::ReadError() const { return Load()->error; }
+
 std::vector<std::string> TIniFile::ReadSection(const std::string& section) const {
   const auto parsed = Load();
   const auto keys = parsed->keys.find(Lower(section));
@@ -210,7 +210,9 @@ bool TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
   if (HoldsLineBreak(section) || HoldsLineBreak(key) || HoldsLineBreak(value)) return false;
   std::string eol = "\n";
-  std::vector<std::string> lines = LoadLines(&eol);
+  std::vector<std::string> lines;
+  // What was not read cannot be kept: writing would replace it with this one line.
+  if (!LoadLines(lines, &eol, nullptr)) return false;
   const std::string entry = key + "=" + value;
   bool inSection = false;
   std::optional<size_t> sectionEnd;  // index after the last entry of the section

@@ -85,6 +85,11 @@ bool ProcessControl::IsRunning(const ProcessEntry& process) {
   return state.state != 'Z' && state.state != 'X';
 }
 
+bool ProcessControl::IsRunning(int pid) {
+  ProcessState state;
+  return pid > 0 && ReadState(pid, state) && state.state != 'Z' && state.state != 'X';
+}
+
 bool ProcessControl::WaitGone(const ProcessEntry& process, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (IsRunning(process)) {

@@ -24,6 +24,8 @@ class ProcessControl {
   // True while the process is there and has not ended (an ended process that its parent has
   // not collected yet counts as gone).
   static bool IsRunning(const ProcessEntry& process);
+  // True while a process of that id is there and has not ended, whoever owns it.
+  static bool IsRunning(int pid);
   // Asks the process to quit (SIGTERM) and waits up to `grace` for it to be gone; when it
   // is still there, ends it (SIGKILL) and waits up to `grace` again. True when it is gone.
   static bool End(const ProcessEntry& process, std::chrono::milliseconds grace);

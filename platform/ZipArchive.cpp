@@ -4,8 +4,11 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace Platform {
 
@@ -15,54 +18,27 @@ void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
+int WriteTo(int fd, const char* data, size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, size);
-    if (written < 0) return false;
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
     data += written;
     size -= static_cast<size_t>(written);
   }
-  return true;
+  return 0;
 }
 
-// Streams the entry into the open file; libzip checks the entry's CRC when the last byte
-// has been read, so a damaged entry fails here.
-int CopyEntry(zip_t* archive, zip_uint64_t index, int fd, std::string* error) {
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
-    SetError(error, zip_strerror(archive));
-    return ZipArchive::kReadFailed;
-  }
-  zip_file_t* file = zip_fopen_index(archive, index, 0);
-  if (!file) {
-    SetError(error, zip_strerror(archive));
-    return ZipArchive::kReadFailed;
-  }
-  std::array<char, 64 * 1024> buffer;
-  zip_uint64_t total = 0;
-  int result = 0;
-  for (;;) {
-    const zip_int64_t read = zip_fread(file, buffer.data(), buffer.size());
-    if (read < 0) {
-      SetError(error, zip_file_strerror(file));
-      result = ZipArchive::kReadFailed;
-      break;
-    }
-    if (read == 0) break;
-    if (!WriteAll(fd, buffer.data(), static_cast<size_t>(read))) {
-      SetError(error, "the extracted file cannot be written");
-      result = ZipArchive::kWriteFailed;
-      break;
-    }
-    total += static_cast<zip_uint64_t>(read);
-  }
-  zip_fclose(file);
-  if (result == 0 && total != stat.size) {
-    SetError(error, "the entry ends early");
-    result = ZipArchive::kReadFailed;
-  }
-  return result;
+// The entry's statistics when the archive holds the entry and knows the `wanted` ones.
+bool StatEntry(zip_t* archive, long long index, zip_uint64_t wanted, zip_stat_t* stat) {
+  zip_stat_init(stat);
+  return archive && index >= 0 &&
+         zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, stat) == 0 &&
+         (stat->valid & wanted) == wanted;
+}
+
+void ReportProgress(zip_t*, double done, void* progress) {
+  (*static_cast<std::function<void(double)>*>(progress))(done);
 }
 
 }  // namespace
@@ -81,10 +57,9 @@ ZipArchive::~ZipArchive() {
 
 bool ZipArchive::Create(const std::string& path, std::string* error) {
   if (m_Archive) zip_discard(m_Archive);
-  m_Path = path;
   int code = 0;
   m_Archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  if (!m_Archive) SetError(error, path + ": " + ErrorText(code));
+  if (!m_Archive) SetError(error, ErrorText(code));
   return m_Archive != nullptr;
 }
 
@@ -96,19 +71,19 @@ bool ZipArchive::AddFile(const std::string& file, const std::string& entryName,
   }
   zip_source_t* source = zip_source_file(m_Archive, file.c_str(), 0, -1);
   if (!source) {
-    SetError(error, file + ": " + zip_strerror(m_Archive));
+    SetError(error, zip_strerror(m_Archive));
     return false;
   }
   const zip_int64_t index =
       zip_file_add(m_Archive, entryName.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
   if (index < 0) {
-    SetError(error, m_Path + ": " + zip_strerror(m_Archive));
+    SetError(error, zip_strerror(m_Archive));
     zip_source_free(source);
     return false;
   }
-  if (zip_set_file_compression(m_Archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) !=
+  if (zip_set_file_compression(m_Archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) !=
       0) {
-    SetError(error, m_Path + ": " + zip_strerror(m_Archive));
+    SetError(error, zip_strerror(m_Archive));
     return false;
   }
   return true;
@@ -116,10 +91,9 @@ bool ZipArchive::AddFile(const std::string& file, const std::string& entryName,
 
 bool ZipArchive::Open(const std::string& path, std::string* error) {
   if (m_Archive) zip_discard(m_Archive);
-  m_Path = path;
   int code = 0;
   m_Archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (!m_Archive) SetError(error, path + ": " + ErrorText(code));
+  if (!m_Archive) SetError(error, ErrorText(code));
   return m_Archive != nullptr;
 }
 
@@ -136,35 +110,87 @@ std::string ZipArchive::EntryName(long long index) const {
 
 long long ZipArchive::EntrySize(long long index) const {
   zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (!m_Archive || index < 0 ||
-      zip_stat_index(m_Archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
-      !(stat.valid & ZIP_STAT_SIZE))
-    return -1;
-  return static_cast<long long>(stat.size);
+  return StatEntry(m_Archive, index, ZIP_STAT_SIZE, &stat) ? static_cast<long long>(stat.size) : -1;
+}
+
+long long ZipArchive::EntryCrc(long long index) const {
+  zip_stat_t stat;
+  return StatEntry(m_Archive, index, ZIP_STAT_CRC, &stat) ? static_cast<long long>(stat.crc) : -1;
+}
+
+int ZipArchive::ReadEntry(long long index, const Sink& sink, std::string* error) {
+  const long long declared = EntrySize(index);
+  if (!m_Archive || declared < 0) {
+    SetError(error, m_Archive ? "the archive has no entry " + std::to_string(index)
+                              : "no archive is open");
+    return m_Archive ? kNoEntry : kNoArchive;
+  }
+  zip_file_t* file = zip_fopen_index(m_Archive, static_cast<zip_uint64_t>(index), 0);
+  if (!file) {
+    SetError(error, zip_strerror(m_Archive));
+    return kReadFailed;
+  }
+  std::array<char, 256 * 1024> buffer;
+  const auto size = static_cast<zip_uint64_t>(declared);
+  zip_uint64_t total = 0;
+  int result = 0;
+  for (;;) {
+    // One byte more than is left to be read shows an entry that is longer than declared;
+    // at its end libzip checks the entry's checksum.
+    const zip_uint64_t wanted = std::min<zip_uint64_t>(buffer.size(), size - total + 1);
+    const zip_int64_t read = zip_fread(file, buffer.data(), wanted);
+    if (read < 0) {
+      SetError(error, zip_file_strerror(file));
+      result = kReadFailed;
+      break;
+    }
+    if (read == 0) break;
+    total += static_cast<zip_uint64_t>(read);
+    if (total > size) {
+      SetError(error, "the entry unpacks to more than the " + std::to_string(size) +
+                          " bytes the archive declares for it");
+      result = kTooLarge;
+      break;
+    }
+    if (!sink(buffer.data(), static_cast<size_t>(read))) {
+      result = kStopped;
+      break;
+    }
+  }
+  zip_fclose(file);
+  if (result == 0 && total != size) {
+    SetError(error, "the entry ends early");
+    result = kReadFailed;
+  }
+  return result;
 }
 
 int ZipArchive::ExtractEntry(long long index, const std::string& target, std::string* error) {
-  if (!m_Archive) {
-    SetError(error, "no archive is open");
-    return kNoArchive;
-  }
-  if (index < 0 || index >= EntryCount()) {
-    SetError(error, m_Path + ": the archive has no entry " + std::to_string(index));
-    return kNoEntry;
-  }
+  // No archive or no such entry: reported without making the target.
+  if (EntrySize(index) < 0) return ReadEntry(index, nullptr, error);
   const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
-    SetError(error, target + ": the file cannot be created");
+    SetError(error, std::strerror(errno));
     return kWriteFailed;
   }
-  int result = CopyEntry(m_Archive, static_cast<zip_uint64_t>(index), fd, error);
+  int written = 0;
+  int result = ReadEntry(
+      index,
+      [fd, &written](const char* data, size_t size) {
+        written = WriteTo(fd, data, size);
+        return written == 0;
+      },
+      error);
+  if (written != 0) {
+    SetError(error, std::strerror(written));
+    result = kWriteFailed;
+  }
   if (result == 0 && ::fsync(fd) != 0) {
-    SetError(error, target + ": the file cannot be flushed to disk");
+    SetError(error, std::strerror(errno));
     result = kWriteFailed;
   }
   if (::close(fd) != 0 && result == 0) {
-    SetError(error, target + ": the file cannot be closed");
+    SetError(error, std::strerror(errno));
     result = kWriteFailed;
   }
   if (result != 0) std::remove(target.c_str());
@@ -175,8 +201,10 @@ bool ZipArchive::Close(std::string* error) {
   if (!m_Archive) return true;
   zip_t* archive = m_Archive;
   m_Archive = nullptr;
+  if (m_Progress)
+    zip_register_progress_callback_with_state(archive, 0.01, ReportProgress, nullptr, &m_Progress);
   if (zip_close(archive) == 0) return true;
-  SetError(error, m_Path + ": " + zip_strerror(archive));
+  SetError(error, zip_strerror(archive));
   zip_discard(archive);
   return false;
 }

@@ -3,10 +3,11 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
-  qt6-base-dev libsqlite3-dev libzip-dev libpugixml-dev
+  qt6-base-dev libsqlite3-dev libzip-dev zlib1g-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-openpyxl zip unzip locales
   qt6-webengine-dev fonts-noto-cjk poppler-utils sqlite3
+  qt6-translations-l10n
 )
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

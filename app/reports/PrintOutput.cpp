@@ -1,5 +1,8 @@
 #include "PrintOutput.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -21,19 +24,17 @@ namespace {
 // 2^63 fen: the first amount that no longer fits.
 constexpr double kFenLimit = 9223372036854775808.0;
 
-// The language text of the key with "%s" replaced by the detail; the detail alone when
-// no language file is loaded.
-std::string Described(const std::string& key, const std::string& detail) {
-  const std::string text = g.m_Language ? g.m_Language->GetValue(key) : std::string();
-  if (text.find("%s") == std::string::npos) return text.empty() ? detail : text + detail;
-  return QUOR::TextUtil::ReplaceAll(text, "%s", detail);
-}
-
 void ShowError(const std::string& key, const std::string& detail) {
   g.ShowException(QUOR::Exception(Described(key, detail)));
 }
 
 }  // namespace
+
+std::string Described(const std::string& key, const std::string& detail) {
+  const std::string text = g.m_Language ? g.m_Language->GetValue(key) : std::string();
+  if (text.find("%s") == std::string::npos) return text.empty() ? detail : text + detail;
+  return QUOR::TextUtil::ReplaceAll(text, "%s", detail);
+}
 
 std::string PrintNumber(double value) { return QUOR::TUtil::FormatDouble(value, -1); }
 
@@ -83,7 +84,22 @@ std::string ExportFilePath(const std::string& name) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "_%04d%02d%02d%02d%02d%02d", p.year, p.month, p.day, p.hour,
                 p.minute, p.second);
-  return folder + SafeFileName(name) + stamp + ".xlsx";
+  const std::string stem = folder + SafeFileName(name) + stamp;
+  // The name is taken by making the file, so no two exports (of this program or another
+  // on the same folder) ever share it; a later one in the same second gets a counter.
+  for (int copy = 1;; ++copy) {
+    const std::string path = stem + (copy > 1 ? "_" + std::to_string(copy) : "") + ".xlsx";
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int cause = errno;
+    if (file >= 0) {
+      close(file);
+      return path;
+    }
+    if (cause != EEXIST) {
+      ShowError("Export_FileFailed", path + " (" + std::strerror(cause) + ")");
+      return {};
+    }
+  }
 }
 
 bool SavePrintPage(THtml& html, const std::string& templatePath, const std::string& path) {
@@ -91,6 +107,8 @@ bool SavePrintPage(THtml& html, const std::string& templatePath, const std::stri
     ShowError("Print_TemplateFailed", templatePath);
     return false;
   }
+  // Pages go into the temporary folder, made again when it went since the start.
+  if (!g.EnsureTempFolder()) return false;
   errno = 0;
   if (html.SaveToFile(path)) return true;
   const int cause = errno;

@@ -18,6 +18,10 @@ struct TValuePairs {
 
 // Values and files shared by the prints and exports of documents and lists.
 
+// The language text of the key with "%s" replaced by the detail; the detail alone when
+// no language file is loaded.
+std::string Described(const std::string& key, const std::string& detail);
+
 // A count, price or money with the configured number of decimals.
 std::string PrintNumber(double value);
 // A date value as "yyyy-mm-dd", without its time.
@@ -37,12 +41,13 @@ std::string SafeFileName(const std::string& name);
 // The page of a print in the temporary folder: prefix + the safe name + ".htm" (the
 // browser engine takes the extension for HTML).
 std::string PrintFilePath(const std::string& prefix, const std::string& name);
-// A workbook of the program folder's "Exports/" (made when missing): the safe name, the
-// current local time as "_yyyymmddHHMMss" and ".xlsx". Exports stay there after the
-// program ends, unlike the temporary folder. Empty, with an error box, when the folder
-// cannot be made.
+// A new workbook of the program folder's "Exports/" (made when missing): the safe name,
+// the current local time as "_yyyymmddHHMMss", a counter ("_2", "_3", ...) when that name
+// is taken, and ".xlsx". The file is made empty to take its name, so no export replaces
+// another. Exports stay there after the program ends, unlike the temporary folder. Empty,
+// with an error box, when the folder or the file cannot be made.
 std::string ExportFilePath(const std::string& name);
-// Completes the page and writes it to the path. On failure an error box says what failed
-// (the template that could not be read, or the file that could not be written) and the
-// result is false.
+// Completes the page and writes it to the path in the temporary folder (made again when
+// missing). On failure an error box says what failed (the template that could not be read,
+// the folder, or the file that could not be written) and the result is false.
 bool SavePrintPage(THtml& html, const std::string& templatePath, const std::string& path);

@@ -3,12 +3,14 @@
 #include <charconv>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "DesktopOpen.h"
 #include "Exceptions.h"
+#include "PrintOutput.h"
+#include "RegularFile.h"
 #include "TGlobal.h"
-#include "TextUtil.h"
 
 namespace {
 
@@ -18,7 +20,9 @@ const std::string kRecordMarker = "[$QUORRECORD:";
 constexpr size_t kMaxNumberDigits = 15;
 
 TExcel::TOpener& Opener() {
-  static TExcel::TOpener opener = [](const std::string& path) { Platform::OpenWithDesktop(path); };
+  static TExcel::TOpener opener = [](const std::string& path) {
+    return Platform::OpenWithDesktop(path);
+  };
   return opener;
 }
 
@@ -60,6 +64,19 @@ std::optional<double> AsNumber(const std::string& text) {
   return value;
 }
 
+// The reason of an error text that begins with the name of a file.
+std::string ReasonAfter(const std::string& error, const std::string& file) {
+  const std::string prefix = file + ": ";
+  return error.starts_with(prefix) ? error.substr(prefix.size()) : error;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 TExcel::TOpener TExcel::SetOpener(TOpener opener) {
@@ -69,11 +86,12 @@ TExcel::TOpener TExcel::SetOpener(TOpener opener) {
 }
 
 TExcel::TExcel(const std::string& templatePath, const std::string& copyPath) {
-  if (!g.EnsureTempFolder()) return;
+  if (copyPath.empty() && !g.EnsureTempFolder()) return;
   m_FileName =
       copyPath.empty() ? g.m_TempFolder + CopyStem(templatePath) + TimeStamp() + ".xlsx" : copyPath;
-  if (!OpenCopy(templatePath)) {
-    g.ShowException(QUOR::Exception(g.GetMessageInfo(12)));
+  std::string error;
+  if (!OpenCopy(templatePath, error)) {
+    g.ShowException(QUOR::Exception(g.GetMessageInfo(12) + "\r\n" + error));
     return;
   }
   const Platform::XlsxWorkbook::Range used = m_Book.UsedRange();
@@ -83,13 +101,35 @@ TExcel::TExcel(const std::string& templatePath, const std::string& copyPath) {
   m_Ready = true;
 }
 
-// A copy that is no workbook is removed again, so a failed export leaves nothing behind.
-bool TExcel::OpenCopy(const std::string& templatePath) {
-  std::error_code error;
-  const bool copied = std::filesystem::copy_file(
-      templatePath, m_FileName, std::filesystem::copy_options::overwrite_existing, error);
-  if (copied && m_Book.Open(m_FileName)) return true;
-  if (copied) std::filesystem::remove(m_FileName, error);
+// The template is read whole, as a regular file only, and written out as the copy. A copy
+// that failed or is no workbook is removed again (with the file that took its name), so a
+// failed export leaves nothing behind.
+bool TExcel::OpenCopy(const std::string& templatePath, std::string& error) {
+  if (FillCopy(templatePath, error)) return true;
+  std::error_code ignored;
+  std::filesystem::remove(m_FileName, ignored);
+  return false;
+}
+
+bool TExcel::FillCopy(const std::string& templatePath, std::string& error) {
+  std::string bytes;
+  switch (Platform::ReadRegularFile(templatePath, kMaxTemplateBytes, bytes, &error)) {
+    case Platform::TFileRead::kMissing:
+      error = templatePath + ": no such file";
+      return false;
+    case Platform::TFileRead::kRefused:
+      return false;
+    case Platform::TFileRead::kRead:
+      break;
+  }
+  if (!WriteFile(m_FileName, bytes)) {
+    error = m_FileName + ": the copy of the template cannot be written";
+    return false;
+  }
+  std::string openError;
+  if (m_Book.Open(m_FileName, &openError)) return true;
+  // The copy is a file of ours; the user knows the template.
+  error = templatePath + ": " + ReasonAfter(openError, m_FileName);
   return false;
 }
 
@@ -99,9 +139,9 @@ void TExcel::Scan() {
   m_Book.VisitCells([this](int r, int c, const std::string& content) {
     if (r > m_RowCount || c > m_ColumnCount) return;
     if (content.find(kSingleMarker) != std::string::npos) {
-      m_SingleCells.push_back({c, r, content, content});
+      m_SingleCells.push_back({c, r, content, TTemplateText(content)});
     } else if (content.find(kRecordMarker) != std::string::npos) {
-      m_RecordCells.push_back({c, r, content, content});
+      m_RecordCells.push_back({c, r, content, TTemplateText(content)});
       m_RecordRow = r;
     }
   });
@@ -139,10 +179,7 @@ bool TExcel::ReplaceCellText(const std::string& name, const std::string& value, 
   std::vector<_EXCEL_CELL>* cells = CellList(selector);
   if (!cells) return false;
   for (_EXCEL_CELL& cell : *cells) {
-    if (cell.text.find(name) != std::string::npos) {
-      cell.text = QUOR::TextUtil::ReplaceAll(cell.text, name, value);
-      break;
-    }
+    if (cell.text.Replace(name, value) > 0) break;
   }
   return true;
 }
@@ -153,7 +190,7 @@ bool TExcel::WriteCells(int selector) {
   if (selector == 2)
     for (_EXCEL_CELL& cell : m_RecordCells) ++cell.row;
   for (_EXCEL_CELL& cell : *cells) {
-    WriteCell(cell.row, cell.column, cell.text);
+    WriteCell(cell.row, cell.column, cell.text.Text());
     if (selector != 2) continue;
     ++cell.row;
     WriteCell(cell.row, cell.column, "");
@@ -170,10 +207,17 @@ void TExcel::WriteCell(int row, int column, const std::string& text) {
 
 void TExcel::Show() {
   if (!m_Ready) return;
+  // The record row is the template's own: once records were added it is blank already, and
+  // without any it would show its placeholders to the user.
+  for (const _EXCEL_CELL& cell : m_RecordCells) WriteCell(cell.row, cell.column, "");
   std::string error;
   if (!m_Book.Save(&error)) {
     g.ShowException(QUOR::Exception(error));
     return;
   }
-  Opener()(m_FileName);
+  // Without a program to open it the workbook stays where it was saved: the user is told
+  // where that is.
+  if (!Opener()(m_FileName))
+    g.ShowException(
+        QUOR::Exception(g.GetMessageInfo(12) + "\r\n" + Described("Export_SavedAt", m_FileName)));
 }

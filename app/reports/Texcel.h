@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "TTemplateText.h"
 #include "XlsxWorkbook.h"
 
 // One placeholder cell of the sheet.
@@ -13,8 +15,9 @@ struct _EXCEL_CELL {
   int row = 0;
   // The cell's content as found in the template.
   std::string name;
-  // The content to be written, placeholders replaced.
-  std::string text;
+  // The content to be written, placeholders replaced; values put in are not searched for
+  // placeholders again.
+  TTemplateText text;
 };
 
 // Fills a copy of an .xlsx template: single-value cells ("[$QUOREXCEL:" + name + "]") get one
@@ -23,17 +26,25 @@ struct _EXCEL_CELL {
 // the desktop's spreadsheet program by Show.
 class TExcel {
  public:
-  // Opens a saved workbook for the user; replaceable so tests launch nothing.
-  using TOpener = std::function<void(const std::string& path)>;
+  // A workbook template is a few hundred kilobytes; a larger file is not taken as one.
+  static constexpr std::uint64_t kMaxTemplateBytes = 64u << 20;
+
+  // Opens a saved workbook for the user, false when no program could be started for it;
+  // replaceable so tests launch nothing.
+  using TOpener = std::function<bool(const std::string& path)>;
 
   // The copy is filled at copyPath; without one, in the temporary folder under the
-  // template's stem and the current time.
+  // template's stem and the current time. Only a regular file of at most kMaxTemplateBytes
+  // is taken as the template; the error box of any template that cannot be opened names
+  // the file and the reason.
   explicit TExcel(const std::string& templatePath, const std::string& copyPath = {});
 
   // False, adding nothing, when the template has no record cells or the sheet has no room
   // for another row.
   bool AddRecord(const std::string names[], const std::string values[], int count);
   bool SetValues(const std::string names[], const std::string values[], int count);
+  // Saves the workbook and opens it; an error box says where it was saved when no program
+  // opens it.
   void Show();
   // Selector 1: the single cells; 2: the cells of the record being added.
   bool ReplaceCellText(const std::string& name, const std::string& value, int selector);
@@ -47,7 +58,8 @@ class TExcel {
   static TOpener SetOpener(TOpener opener);
 
  private:
-  bool OpenCopy(const std::string& templatePath);
+  bool OpenCopy(const std::string& templatePath, std::string& error);
+  bool FillCopy(const std::string& templatePath, std::string& error);
   void Scan();
   std::vector<_EXCEL_CELL>* CellList(int selector);
   void WriteCell(int row, int column, const std::string& text);

@@ -57,7 +57,7 @@ class TReportBase {
   // Columns of figures, which the tree aligns to the right.
   virtual bool NumberColumn(int /*column*/) const { return false; }
 
-  // The written HTML page; empty when there is no result.
+  // The written HTML page; empty when there is no result or the page could not be written.
   virtual std::string Print() { return {}; }
   // Fills the workbook and opens it, its progress in the program's export progress window;
   // true also when there is nothing to export.
@@ -73,7 +73,7 @@ class TReportBase {
   std::string PeriodEndText() const;
   // The name of the company that uses the program: GlobalConfig.ini, [Other] CompanyName.
   static std::string UserCompanyName();
-  // "~$Print_yyyy_mm_dd_HH_MM_SS.~htm" in the temporary folder.
+  // "~$Print_yyyy_mm_dd_HH_MM_SS.htm" in the temporary folder.
   static std::string PrintFileName();
   // The local time now as "yyyy-mm-dd hh:nn:ss".
   static std::string NowText();
@@ -127,12 +127,13 @@ class TReportBase {
   // The values of record `row` for the print's and the workbook's row placeholders.
   virtual std::vector<std::string> RowValues(int row) const = 0;
   // The print frame: one row per record in order (style 1), then the header values; the
-  // page's path, also when it could not be written.
+  // page's path, or empty (after an error box) when it could not be written.
   std::string PrintPage(const std::string& templateName, const char* const rowNames[], int count,
                         const std::vector<std::string>& headerNames,
                         const std::vector<std::string>& headerValues) const;
   // The export frame: the same rows into the workbook's record row, the header values,
-  // then the workbook is opened; the export progress window follows the rows.
+  // then the workbook is saved in the program folder's Exports/ and opened; the export
+  // progress window follows the rows.
   void ExportWorkbook(const std::string& templateName, const char* const rowNames[], int count,
                       const std::vector<std::string>& headerNames,
                       const std::vector<std::string>& headerValues) const;

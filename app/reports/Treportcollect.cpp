@@ -17,7 +17,7 @@ using QUOR::Convert;
 
 namespace {
 
-constexpr int kColumnWidths[] = {30, 90, 70, 40, 90, 75, 75, 90, 75, 75, 90, 75, 75, 90, 75, 75};
+constexpr int kColumnWidths[] = {30, 160, 70, 40, 90, 75, 75, 90, 75, 75, 90, 75, 75, 90, 75, 75};
 const char* const kRowNames[] = {"SN",     "GName", "GSpecial", "GUnits", "LNum", "LPrice",
                                  "LMoney", "INum",  "IPrice",   "IMoney", "ONum", "OPrice",
                                  "OMoney", "TNum",  "TPrice",   "TMoney"};

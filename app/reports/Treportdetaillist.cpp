@@ -15,7 +15,7 @@ using QUOR::Convert;
 
 namespace {
 
-constexpr int kColumnWidths[] = {80, 70, 80, 120, 75, 40, 65, 65, 85, 90, 90, 70, 150};
+constexpr int kColumnWidths[] = {80, 70, 90, 160, 75, 40, 65, 65, 85, 90, 90, 70, 150};
 const char* const kRowNames[] = {"Date",
                                  "SubType",
                                  "GoodsSN",

@@ -241,8 +241,11 @@ void TfmGoodsInfo::tbSaveAndExitClick() {
   accept();
 }
 
+// The next goods is typed from its name on.
 void TfmGoodsInfo::tbSaveAndNewClick() {
-  if (SaveGoods()) NewGoods(-1);
+  if (!SaveGoods()) return;
+  NewGoods(-1);
+  edtName->setFocus();
 }
 
 void TfmGoodsInfo::tbCloseClick() { reject(); }

@@ -181,7 +181,25 @@ bool TFmSupply::SaveCompany() {
   }
   m_Modified = 0;
   m_SavedOnce = 1;
+  CompaniesChanged();
   return true;
+}
+
+namespace {
+
+std::function<void()>& ChangeHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+
+}  // namespace
+
+void TFmSupply::SetChangeHandler(std::function<void()> handler) {
+  ChangeHandler() = std::move(handler);
+}
+
+void TFmSupply::CompaniesChanged() {
+  if (ChangeHandler()) ChangeHandler()();
 }
 
 void TFmSupply::btnSaveClick() { SaveAndContinue(cbxStillAdd->isChecked(), edtName); }

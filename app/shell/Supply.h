@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "FmBase.h"
@@ -26,6 +27,11 @@ class TFmSupply : public TFormBase {
   void SetCompanyType(int type);
   _TCOMPANY_ITEM GetCompanyItem();
   bool SaveCompany();
+
+  // Whoever shows companies (the main window's company tree) hears of every company stored
+  // by an editor, or removed, from whichever window; an empty handler hears nothing.
+  static void SetChangeHandler(std::function<void()> handler);
+  static void CompaniesChanged();
 
   QGroupBox* gbBasic;
   QLabel* lblName;

@@ -1,6 +1,5 @@
 #include "TListLoader.h"
 
-#include <malloc.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -10,15 +9,6 @@
 
 #include "DBAccess.h"
 #include "DBConnection.h"
-
-// Large lists freed leave holes in the heap that malloc keeps for later; they go back to
-// the system, so that the trees read at start-up do not keep their room.
-// (The sanitizers bring an allocator of their own, whose heap malloc_trim does not know.)
-void TListLoader::ReturnFreedMemory() {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-  malloc_trim(0);
-#endif
-}
 
 TListLoader::TListLoader(QObject* parent) : QObject(parent) {}
 

@@ -44,8 +44,6 @@ class TListLoader : public QObject {
   bool IsIdle() const { return m_Outstanding == 0 && m_SpentCount == 0; }
   // Runs the GUI thread's events until the loader is idle or the time is up.
   bool WaitIdle(int milliseconds = 30000);
-  // Gives the room of freed memory back to the system.
-  static void ReturnFreedMemory();
 
  private:
   struct Job {

@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "Des.h"
+#include "RegularFile.h"
 #include "TGlobal.h"
 
 namespace {
@@ -21,7 +21,7 @@ constexpr size_t kSignatureLength = 20;
 constexpr size_t kVersionAt = 128;
 constexpr size_t kDataOffsetAt = 132;
 // A sound file is exactly this long; anything much longer is not read at all.
-constexpr std::streamoff kLongestRead = 64 * 1024;
+constexpr std::uint64_t kLongestRead = 64 * 1024;
 
 uint32_t ReadUInt32(const uint8_t* at) {
   return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
@@ -47,14 +47,13 @@ bool Terminated(const uint8_t* field) {
   return std::memchr(field, 0, TLoginInfoFile::kFieldSize) != nullptr;
 }
 
+// A pipe or a device in the file's place is not read: it could block or never end.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kLongestRead) return false;
-  bytes.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+  std::string read;
+  if (Platform::ReadRegularFile(path, kLongestRead, read) != Platform::TFileRead::kRead)
+    return false;
+  bytes.assign(read.begin(), read.end());
+  return true;
 }
 
 bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {

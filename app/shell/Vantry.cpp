@@ -6,19 +6,23 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
 #include "AutoAccessBackup.h"
+#include "BackupArchive.h"
 #include "DBAccess.h"
+#include "DBAdditions.h"
+#include "DBAdditionsWorker.h"
+#include "DatabaseLock.h"
 #include "Dict.h"
 #include "Documents.h"
 #include "FmLogin.h"
 #include "GoodsInfo.h"
 #include "GuiErrorSink.h"
-#include "QNutil.h"
+#include "MainViewRules.h"
 #include "ReportCenter.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
@@ -44,19 +48,33 @@ int StopWith(const char* key, unsigned flags, int exitCode) {
   return exitCode;
 }
 
-// The folders of this run in the private temporary path, and the script of the print pages
-// (the pages written into m_TempFolder load it from "../Templates/"). A folder that cannot be
-// made is shown with its reason; the start-up goes on without it.
+// The folders of this run in its private temporary path, and the script of the print pages
+// (the pages written into m_TempFolder load it from "../Templates/"), after the folders that
+// runs which have ended left behind are gone. A folder that cannot be made is shown with
+// its reason; the start-up goes on without it.
 void PrepareTemporaryFolders() {
-  namespace fs = std::filesystem;
+  QUOR::RemoveStaleTempFolders();
   g.EnsureTempFolder();
-  // Without a private temporary path there is no place for the script.
-  if (g.m_TempPath.empty()) return;
-  QUOR::TUtil::CreateFolder(g.m_TempPath + "Templates/");
-  std::error_code ignored;
-  fs::copy_file(g.m_AppPath + "Templates/PageControl.js", g.m_TempPath + "Templates/PageControl.js",
-                fs::copy_options::overwrite_existing, ignored);
+  g.CopyPageScript(true);
 }
+
+// The additions of a file of the current version that lacks them, built on a worker behind
+// the progress window; cancelling it leaves the file as it was and ends the program.
+int BuildAdditions() {
+  if (!QUOR::DBAdditionsWorker::Due()) return kExitNormal;
+  TfmDBProgressDialog build;
+  build.BuildAdditions();
+  if (build.exec() == QDialog::Accepted) return kExitNormal;
+  if (build.Cancelled()) return kExitUpgradeRefused;
+  return StopWith("DBBuild_Failed", MB_ICONERROR, kExitUpgradeFailed);
+}
+
+// No connection of the run builds the additions as it opens: BuildAdditions does, where
+// the GUI stays live.
+struct AdditionsBehindWindow {
+  AdditionsBehindWindow() { QUOR::DBAdditions::SetCompleteOnOpen(false); }
+  ~AdditionsBehindWindow() { QUOR::DBAdditions::SetCompleteOnOpen(true); }
+};
 
 // The upgrade when one is due, the dictionary and user caches and the configuration; an
 // exit code when one of them fails.
@@ -73,6 +91,7 @@ int PrepareDatabase(TfrmSplash& splash) {
     if (upgrade.exec() != QDialog::Accepted)
       return StopWith("X00011", MB_ICONERROR, kExitUpgradeFailed);
   }
+  if (const int stop = BuildAdditions(); stop != kExitNormal) return stop;
   splash.SetStatus(LanguageText("X00007"));
   if (!QUOR::Dict::LoadDictToMemory())
     return StopWith("X00012", MB_ICONERROR, kExitDictionaryFailed);
@@ -89,8 +108,20 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   g.m_AppTitle = g.m_Language->GetValue("App_SoftwareName") + g.m_Language->GetValue("X00006");
   // Set before the upgrade check, which reads it.
   g.m_DBType = 1;
-  QApplication::setApplicationDisplayName(ToQ(g.m_AppTitle));
+  // The title stays the program's own (message captions): as the application's display name
+  // the desktop would put it after every window title, which carries the program's name
+  // already.
+
+  // Held shared for the whole run: a restore takes it alone before it replaces the database.
+  QUOR::DatabaseLock databaseLock(g.m_DBFile);
+  if (databaseLock.Share() == QUOR::DatabaseLock::kTaken)
+    return StopWith("App_RestoreRunning", MB_ICONERROR, kExitRestoreRunning);
+  QUOR::BackupArchive::RemoveLeftovers();
+  // A settings file that is there but not taken would otherwise go unnoticed: the program
+  // runs on without texts or without a database.
+  g.ReportUnreadableSettings();
   InstallExportProgress();
+  const AdditionsBehindWindow additions;
   // The GUI thread's connection stays open for the whole run: it closes with the thread's
   // last database object, and opening it again costs many queries' time.
   const QUOR::DBAccess keepOpen;
@@ -99,7 +130,9 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
     splash.show();
     splash.SetStatus(LanguageText("X00004"));
     PrepareTemporaryFolders();
-    TAutoAccessBackup::BackupAtStartup();
+    TAutoAccessBackup::BackupAtStartup([&splash](int percent) {
+      splash.SetStatus(LanguageText("X00004") + QString(" %1%").arg(percent));
+    });
     const int stop = PrepareDatabase(splash);
     if (stop != kExitNormal) return stop;
   }
@@ -114,9 +147,11 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   TMainForm main;
   TfmGoodsInfo goodsInfo;
   fmGoodsInfo = &goodsInfo;
-  QObject::connect(&goodsInfo, &TfmGoodsInfo::GoodsSaved, &main, &TMainForm::tbRefreshClick);
+  const auto goodsStored = [&main] { main.RefreshAfterStore(kStoredGoods); };
+  QObject::connect(&goodsInfo, &TfmGoodsInfo::GoodsSaved, &main, goodsStored);
   TFmDocument document;
-  document.SetRefreshHandler([&main] { main.tbRefreshClick(); });
+  document.SetRefreshHandler([&main] { main.RefreshAfterStore(kStoredDocuments); });
+  QObject::connect(&document, &TFmDocument::GoodsSaved, &main, goodsStored);
   FmDocument = &document;
   TfmAdvanceSearch search;
   search.SetMainWindow(&main);
@@ -164,6 +199,7 @@ void WatchTermination(QApplication& app) {
 }  // namespace
 
 int RunVantry() {
+  const std::unique_ptr<QTranslator> qtTexts = LoadQtTranslations();
   std::unique_ptr<QUOR::TLanguageIni> language;
   int exitCode = kExitNormal;
   try {

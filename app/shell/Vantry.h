@@ -10,6 +10,8 @@ enum VantryExit {
   kExitNoLogin = 5,
   // An error that reached the start-up itself (shown in the error box).
   kExitFailed = 6,
+  // A restore of the database was running.
+  kExitRestoreRunning = 7,
 };
 
 // The program's entry: makes the application object and runs the program.

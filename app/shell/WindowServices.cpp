@@ -2,15 +2,19 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QTreeView>
 #include <QUrl>
 #include <exception>
@@ -106,6 +110,15 @@ void SetHint(QObject* object, const QString& text) {
 }
 
 }  // namespace
+
+std::unique_ptr<QTranslator> LoadQtTranslations() {
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), "qt", "_",
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+      !QCoreApplication::installTranslator(translator.get()))
+    return nullptr;
+  return translator;
+}
 
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const QString& caption,
                                             const QString& text, unsigned flags) {

@@ -11,6 +11,7 @@
 
 class QMessageBox;
 class QObject;
+class QTranslator;
 class QTreeView;
 class QUrl;
 class QWidget;
@@ -67,6 +68,11 @@ void SetTreeColumns(QTreeView* tree, const QStringList& captions, const std::vec
 // The message box of these flags, not yet shown.
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const QString& caption,
                                             const QString& text, unsigned flags);
+
+// Gives Qt's own texts (message box buttons, the print, page-setup and file dialogs) in
+// Chinese, as every text of the programs is, from the system's Qt translations; installed in
+// the application until the translator goes. Null when the translations are not installed.
+std::unique_ptr<QTranslator> LoadQtTranslations();
 
 // Opens an address (a web page, "mailto:") with the desktop's program; tests put their own
 // opener in its place. True unless the desktop reports that it could not open it (a

@@ -94,6 +94,9 @@ void TfmCompanySelectPanel::FillCompanyList() {
     item->setData(0, kIdRole, company.id);
     vtCompanyList->addTopLevelItem(item);
   }
+  // The first company listed is highlighted, so that Enter in the owner's box takes it.
+  if (vtCompanyList->topLevelItemCount() > 0)
+    vtCompanyList->setCurrentItem(vtCompanyList->topLevelItem(0));
 }
 
 _TCOMPANY_ITEM TfmCompanySelectPanel::GetSelectedCompany() const {

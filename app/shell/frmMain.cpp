@@ -30,9 +30,11 @@
 
 #include "FmAbout.h"
 #include "FmLogin.h"
+#include "MainViewRules.h"
 #include "PasswordChange.h"
 #include "QNutil.h"
 #include "ReportCenter.h"
+#include "Supply.h"
 #include "TAdvisePage.h"
 #include "TCategory.h"
 #include "TCategoryTreeModel.h"
@@ -125,12 +127,15 @@ TMainForm::TMainForm(QWidget* owner)
   connect(refreshControlTimer, &QTimer::timeout, this, &TMainForm::refreshControlTimerTimer);
   connect(tmrADTicker, &QTimer::timeout, this, &TMainForm::tmrADTickerTimer);
   ConnectDataCommands();
+  // A company stored or removed in any window reloads the company tree.
+  TFmSupply::SetChangeHandler([this] { RefreshAfterStore(kStoredCompanies); });
   resize(1024, 700);
   ApplyLanguage(this);
   FormCreate();
 }
 
 TMainForm::~TMainForm() {
+  TFmSupply::SetChangeHandler(nullptr);
   // The list loaders' workers go before the database and the windows they report to.
   m_Loader->Stop();
   m_StockLoader->Stop();
@@ -431,13 +436,8 @@ void TMainForm::InitMainForm() {
   sbDatabasePanel->setText(ToQ(g.m_DBFile));
   ShowCurrentUser();
   m_ByDay = 0;
-  ReloadGoodsTree();
-  ReloadDocumentTree();
-  ReloadCompanyTree();
-  // The reads of the three trees leave their room free; it goes back to the system at once.
-  TListLoader::ReturnFreedMemory();
+  LoadAtStart();
   ShowStockValue();
-  tsFuncListSetChange(0);
   SetView(1);
   m_Selected = _DELETE_ITEM();
 }
@@ -450,34 +450,39 @@ void TMainForm::ShowCurrentUser() {
   sbUserPanel->setText(text);
 }
 
-void TMainForm::tsFuncListSetChange(int index) {
+void TMainForm::ShowNavPage(int index) {
   static const char* const titles[] = {"GoodsString", "DocumentString", "CompanyString"};
-  if (index < 0 || index > 2) return;
   pcLeftNav->setCurrentIndex(index);
   funcListLabel->setText(" " + LanguageText(titles[index]));
-  QTreeView* const trees[] = {vtGoodsCategory, vtDocumentList, vtCompanys};
-  const auto selectFirst = [](QTreeView* tree) {
-    QModelIndex node = tree->currentIndex();
-    if (!node.isValid()) node = tree->model()->index(0, 0);
-    if (!node.isValid()) return QModelIndex();
-    QSignalBlocker block(tree->selectionModel());
-    tree->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
-    tree->setFocus();
+}
+
+void TMainForm::tsFuncListSetChange(int index) {
+  if (index < 0 || index > 2) return;
+  ShowNavPage(index);
+  ShowPageSelection(index, true);
+}
+
+void TMainForm::ShowPageSelection(int index, bool focus) {
+  const auto selectFirst = [this, focus](QTreeView* tree) {
+    const QModelIndex node = SelectCurrentOrFirst(tree);
+    if (node.isValid() && focus) tree->setFocus();
     return node;
   };
-  if (!selectFirst(trees[index]).isValid()) return;
+  // The page's own selection is what the right-hand side shows and the commands act on.
+  if (!selectFirst(NavTreeView(index)).isValid()) {
+    ShowNothing();
+    return;
+  }
   RunChangeHandler(index);
-  if (index == 0 && selectFirst(vtTimeList).isValid()) vtTimeListChange(vtTimeList->currentIndex());
+  // The time list belongs to the goods page: only a goods shows it.
+  const bool goodsPage = m_View == kViewGoodsDocument || m_View == kViewGoodsPeriod;
+  if (index == 0 && goodsPage && selectFirst(vtTimeList).isValid())
+    vtTimeListChange(vtTimeList->currentIndex());
 }
 
 void TMainForm::SetView(int view) {
   m_View = static_cast<short>(view);
-  int page = -1;
-  if (view == 1) page = 0;
-  if (view == 2 || view == 16 || view == 64) page = 1;
-  if (view == 8) page = 2;
-  if (view == 32) page = 3;
-  ShowOnePanel(page, {plGoodsList, plDepotList, plDocumentList, plCompanyView});
+  ShowOnePanel(PageOfView(view), {plGoodsList, plDepotList, plDocumentList, plCompanyView});
 }
 
 // The promotion strip asks for its page only when a host is configured.
@@ -487,7 +492,8 @@ void TMainForm::tmrADTickerTimer() {
 }
 
 void TMainForm::StartAdvise() {
-  cwbDocumentDetail->setUrl(QUrl::fromLocalFile(ToQ(g.m_TempFolder + "DocumentTemplate.htm")));
+  // The document pane shows a page of its own until a document is chosen.
+  cwbDocumentDetail->setUrl(QUrl(kEmptyDocumentPage));
   cwbAdvise->setUrl(QUrl("qrc:/HTML/MAINBAR"));
   if (!m_AdvisePost) {
     m_AdvisePost = new THttpPost(this);

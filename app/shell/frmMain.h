@@ -58,6 +58,8 @@ class TMainForm : public QMainWindow {
   static constexpr int kAdviseInterval = 600000;
   // The promotion strip's height before an answer sets it.
   static constexpr int kAdviseHeight = 92;
+  // The page of the document pane while it shows no document.
+  static constexpr const char* kEmptyDocumentPage = "qrc:/HTML/EMPTYDOC";
 
   explicit TMainForm(QWidget* owner = nullptr);
   ~TMainForm() override;
@@ -74,8 +76,15 @@ class TMainForm : public QMainWindow {
   // Runs the GUI thread's events until the lists loaded off the GUI thread are shown.
   bool WaitForLists(int milliseconds = 30000);
 
-  // The goods panel, lists and detail pages.
-  void ShowGoodsDetails(int goodsId);
+  // After a window stored goods, documents or companies (StoredData bits): the page shown
+  // refreshes, the trees that list the stored records reload, and the stock value is read
+  // again when it changed.
+  void RefreshAfterStore(unsigned stored);
+
+  // The goods panel, lists and detail pages. The goods' time list keeps the node selected
+  // before when asked (a refresh, a return to the page), and starts from its first node
+  // otherwise.
+  void ShowGoodsDetails(int goodsId, bool keepTimeListSelection = true);
   void ShowDocumentsOfPeriod(double date);
   void ShowCompanyDetails(int companyId);
   void ShowDocumentDetail(int documentId);
@@ -238,7 +247,12 @@ class TMainForm : public QMainWindow {
   void FormCreate();
   void InitMainForm();
   void ShowStockValue();
+  // The left side's page of the index (0 goods, 1 documents, 2 companies) and its title.
+  void ShowNavPage(int index);
   void tsFuncListSetChange(int index);
+  // The page's tree shows its current node, or its first, on the right; focus: the tree
+  // takes the keyboard focus.
+  void ShowPageSelection(int index, bool focus);
   void SetView(int view);
   void OnRefreshViews(long long mask);
   void OnLocateItem(long long id, long long kind);
@@ -258,6 +272,11 @@ class TMainForm : public QMainWindow {
   void ReloadGoodsTree();
   void ReloadDocumentTree();
   void ReloadCompanyTree();
+  // The window's first reads: the goods page at once, its trees and the goods list from
+  // the loader, each pane marked as loading until its rows are in.
+  void LoadAtStart();
+  // A tree read since the window came up is in (or could not be read).
+  void TreeArrived(int tree);
   // The same reloads read on the loader's thread; then runs once the tree is in.
   void RequestGoodsTree(const std::function<void()>& then);
   void RequestDocumentTree(const std::function<void()>& then);
@@ -275,13 +294,23 @@ class TMainForm : public QMainWindow {
   void LoadDocumentList(int kind, TDocumentListModel* model, QLabel* totalLabel,
                         DocumentListRead read);
   void EnableDelete(bool enabled);
-  void vtGoodsCategoryChange(const QModelIndex& node);
+  // The page on the left has nothing selected: nothing is shown on the right, nothing is
+  // the commands' target.
+  void ShowNothing();
+  void vtGoodsCategoryChange(const QModelIndex& node, bool keepTimeListSelection = false);
   void vtGoodsListChange(const QModelIndex& row);
   void vtTimeListChange(const QModelIndex& node);
   void vtDocumentListChange(const QModelIndex& node);
   void vtCompanysChange(const QModelIndex& node);
-  void DocumentListRowChange(TDocumentListModel* model, const QModelIndex& row);
+  void DocumentListRowChange(QTreeView* list, const QModelIndex& row);
   void RunChangeHandler(int tree);
+  // Makes the tree's current node, or its first one when it has none, the selected one
+  // without running its change handler; invalid for an empty tree.
+  QModelIndex SelectCurrentOrFirst(QTreeView* tree);
+  // The goods, document or company tree (kGoodsTree, ...); none for another number.
+  QTreeView* NavTreeView(int tree) const;
+  // The change handler of a tree or list of the window for one of its nodes.
+  void RunViewHandler(QTreeView* view, const QModelIndex& node);
   void SelectNode(QTreeView* tree, const QModelIndex& node);
   void CopyGoods();
   void PasteGoods();
@@ -299,6 +328,9 @@ class TMainForm : public QMainWindow {
   TDocHostUIHandlerImpl m_HostHandler;
   short m_View = 1;
   _DELETE_ITEM m_Selected{-1, {}, {}, ikNone};
+  // The tree or list whose selection m_Selected is: a click on a node that is already
+  // current there makes it the target again, although the selection does not change.
+  QTreeView* m_TargetView = nullptr;
   int m_GoodsShown = -1;
   unsigned char m_ByDay = 0;
   TListLoader* m_Loader;

@@ -290,6 +290,7 @@ void TMainForm::acExportExcelExecute() {
       ExportListToExcel(m_CompanyListModel->Records(), m_Selected);
       break;
     case kExportDocument: {
+      if (m_Selected.kind != ikDocument) break;
       TDepotDoc document(m_Selected.id);
       document.ExportToExcel();
       break;
@@ -339,7 +340,7 @@ bool TMainForm::DeleteSelected() {
     case ikDocument: {
       TDepotDoc document(m_Selected.id);
       if (!document.Delete()) return false;
-      tbRefreshClick();
+      RefreshAfterStore(kStoredDocuments);
       return true;
     }
     case ikPeriod: {
@@ -349,6 +350,9 @@ bool TMainForm::DeleteSelected() {
           m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(focused));
       if (!TDepotDoc::DeletePeriod(period.CreateDate, m_ByDay == 1)) return false;
       ReloadDocumentTree();
+      // The period's documents leave the company tree, and the stock value changes.
+      ReloadCompanyTree();
+      ShowStockValue();
       return true;
     }
     case ikCompany: {
@@ -518,7 +522,9 @@ void TMainForm::RunCompanyEditor(int companyId) {
     editor.NewRecord();
   else
     editor.OpenRecord(companyId);
-  if (editor.exec() == QDialog::Accepted) tbRefreshClick();
+  // Each company the editor stores refreshes the views as it is stored (TFmSupply's change
+  // handler), also when the editor stays open for the next one.
+  editor.exec();
 }
 
 void TMainForm::acNewCompanyExecute() {

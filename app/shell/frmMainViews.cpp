@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -58,6 +59,28 @@ enum LoadKind {
 
 std::string Text(const char* key) { return g.m_Language ? g.m_Language->GetValue(key) : ""; }
 QString QText(const char* key) { return ToQ(Text(key)); }
+
+// The category of the goods tree's root, whose list holds every goods.
+constexpr int kAllGoods = -1;
+
+// Marks a view whose rows are on their way from the loader: a line over its empty rows and
+// the busy cursor; its property "loading" says so to whoever asks.
+void MarkLoading(QTreeView* view, bool loading) {
+  view->setProperty("loading", loading);
+  auto* label = view->viewport()->findChild<QLabel*>("loadingLabel");
+  if (loading && !label) {
+    label = new QLabel(QText("Main_Loading"), view->viewport());
+    label->setObjectName("loadingLabel");
+    label->setStyleSheet("color: gray;");
+    label->move(8, 6);
+    label->adjustSize();
+  }
+  if (label) label->setVisible(loading);
+  if (loading)
+    view->viewport()->setCursor(Qt::BusyCursor);
+  else
+    view->viewport()->unsetCursor();
+}
 
 void SetColumnWidths(QTreeView* view, std::initializer_list<int> widths) {
   int column = 0;
@@ -115,27 +138,27 @@ void TMainForm::CreateViews() {
   m_GoodsListModel = new TGoodsListModel(this);
   m_PeriodListModel = new TDocumentListModel(this);
   m_CompanyListModel = new TDocumentListModel(this);
-  const auto bind = [this](QTreeView* view, QAbstractItemModel* model, auto handler) {
+  // A change of the current node runs the view's change handler; so does a click on the
+  // current node when the commands' target came from elsewhere since.
+  const auto bind = [this](QTreeView* view, QAbstractItemModel* model) {
     view->setModel(model);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, handler](const QModelIndex& current) { (this->*handler)(current); });
+            [this, view](const QModelIndex& current) { RunViewHandler(view, current); });
+    connect(view, &QAbstractItemView::pressed, this, [this, view](const QModelIndex& node) {
+      if (m_TargetView != view) RunViewHandler(view, node);
+    });
   };
-  bind(vtGoodsCategory, m_GoodsTreeModel, &TMainForm::vtGoodsCategoryChange);
-  bind(vtDocumentList, m_DocumentTreeModel, &TMainForm::vtDocumentListChange);
-  bind(vtCompanys, m_CompanyTreeModel, &TMainForm::vtCompanysChange);
-  bind(vtTimeList, m_TimeListModel, &TMainForm::vtTimeListChange);
-  bind(vtGoodsList, m_GoodsListModel, &TMainForm::vtGoodsListChange);
-  vtDetailDocumentList->setModel(m_PeriodListModel);
-  vtCompanyDocumentList->setModel(m_CompanyListModel);
+  bind(vtGoodsCategory, m_GoodsTreeModel);
+  bind(vtDocumentList, m_DocumentTreeModel);
+  bind(vtCompanys, m_CompanyTreeModel);
+  bind(vtTimeList, m_TimeListModel);
+  bind(vtGoodsList, m_GoodsListModel);
+  bind(vtDetailDocumentList, m_PeriodListModel);
+  bind(vtCompanyDocumentList, m_CompanyListModel);
   for (QTreeView* view : {vtGoodsCategory, vtDocumentList, vtCompanys}) view->setHeaderHidden(true);
-  for (auto [view, model] : {std::pair{vtDetailDocumentList, m_PeriodListModel},
-                             std::pair{vtCompanyDocumentList, m_CompanyListModel}}) {
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, model](const QModelIndex& row) { DocumentListRowChange(model, row); });
+  for (QTreeView* view : {vtDetailDocumentList, vtCompanyDocumentList}) {
     MakeSortable(view);
     SetColumnWidths(view, {120, 90, 70, 90, 80, 80, 150, 90});
   }
@@ -145,11 +168,14 @@ void TMainForm::CreateViews() {
   vtTimeList->setUniformRowHeights(false);
   vtTimeList->setWordWrap(true);
   m_TimeListModel->SetLineHeight(vtTimeList->fontMetrics().height() + 4);
-  SetColumnWidths(vtTimeList, {143, 90});
-  // The information column takes what the date leaves; the time list gets room for it.
+  SetColumnWidths(vtTimeList, {143, 75});
+  // The information column takes what the date leaves; the time list gets room for a
+  // document's usual lines ("数量：1200.00 金额：36000.00") beside its date, the document
+  // page the rest.
   vtTimeList->header()->setStretchLastSection(false);
   vtTimeList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  stDepotView->setSizes({300, 700});
+  vtTimeList->setIndentation(14);
+  stDepotView->setSizes({340, 430});
   // The document's labels keep their height; the page takes the rest.
   for (QLabel* l : {documentViewSNLabel, documentViewDateLabel, documentViewRemarkLabel}) {
     l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -316,6 +342,9 @@ void TMainForm::LayoutCompanyPanel() {
   grid.Place(telphoneLabel, 1, 1, 1);
   grid.Place(faxNumberLabel, 1, 2, 2);
   grid.Place(emailLabel, 1, 3, 3);
+  // An e-mail address is longer than a cell: its label goes on to the panel's right edge.
+  emailLabel->resize(std::max(emailLabel->width(), companyPanel->width() - emailLabel->x() - 8),
+                     emailLabel->height());
 }
 
 void TMainForm::EnableDelete(bool enabled) {
@@ -391,8 +420,33 @@ void TMainForm::RequestGoodsTree(const std::function<void()>& then) {
       });
 }
 
+void TMainForm::LoadAtStart() {
+  ShowNavPage(kGoodsTree);
+  vtGoodsCategory->setFocus();
+  for (QTreeView* view : {vtGoodsCategory, vtDocumentList, vtCompanys, vtGoodsList})
+    MarkLoading(view, true);
+  // The goods page's list first, so that it waits for no tree.
+  LoadGoodsList(kAllGoods, {}, false);
+  m_GoodsListAhead = kAllGoods;
+  RequestGoodsTree([] {});
+  RequestDocumentTree([] {});
+  RequestCompanyTree([] {});
+}
+
+// When the tree's page is up without a node of its own (it came up, or was chosen, before
+// its tree was in), the page shows the tree's first node, as it does when it comes up; the
+// keyboard focus stays where the user has put it meanwhile.
+void TMainForm::TreeArrived(int tree) {
+  QTreeView* view = NavTreeView(tree);
+  if (!view->property("loading").toBool()) return;
+  MarkLoading(view, false);
+  if (pcLeftNav->currentIndex() == tree && !view->currentIndex().isValid())
+    ShowPageSelection(tree, false);
+}
+
 void TMainForm::SwapGoodsTree(std::unique_ptr<TCategory>& category,
                               TCategoryTreeModel::Prepared* nodes) {
+  const auto arrived = qScopeGuard([this] { TreeArrived(kGoodsTree); });
   if (!nodes) return;
   m_CategoryTree = std::move(category);
   const auto key = [](const __viGoodsCategory& r) { return std::pair<int, int>(r.id, r.kind); };
@@ -418,12 +472,28 @@ void TMainForm::RequestDocumentTree(const std::function<void()>& then) {
 }
 
 void TMainForm::SwapDocumentTree(TTimeListModel::Prepared* nodes) {
+  const auto arrived = qScopeGuard([this] { TreeArrived(kDocumentTree); });
   if (!nodes) return;
   const auto key = [](const __viDepotTimeList& r) {
     return std::pair<int, int>(r.id, r.GroupNode);
   };
-  const bool kept = ReloadKeepingState(vtDocumentList, m_DocumentTreeModel, key,
-                                       [this, nodes] { m_DocumentTreeModel->Swap(*nodes); });
+  // A period's node carries the id of its newest document, which a new document of the
+  // period replaces: the period shown is found again by its date then.
+  const int before = TTreeNodeModel::NodeOf(vtDocumentList->currentIndex());
+  const bool periodShown = before > 0 && before < m_DocumentTreeModel->NodeCount() &&
+                           m_DocumentTreeModel->Record(before).GroupNode;
+  const double periodDate = periodShown ? m_DocumentTreeModel->Record(before).CreateDate : 0;
+  bool kept = ReloadKeepingState(vtDocumentList, m_DocumentTreeModel, key,
+                                 [this, nodes] { m_DocumentTreeModel->Swap(*nodes); });
+  for (int row = 0; !kept && periodShown && row < m_DocumentTreeModel->rowCount(); ++row) {
+    const QModelIndex period = m_DocumentTreeModel->index(row, 0);
+    if (!SamePeriod(m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(period)).CreateDate,
+                    periodDate, m_ByDay == 1))
+      continue;
+    QSignalBlocker block(vtDocumentList->selectionModel());
+    vtDocumentList->selectionModel()->setCurrentIndex(period, QItemSelectionModel::ClearAndSelect);
+    kept = true;
+  }
   // A period whose last document went is gone from the tree: its list must not stay.
   if (!kept) {
     m_Loader->Outdate(kLoadPeriodList);
@@ -451,6 +521,7 @@ void TMainForm::RequestCompanyTree(const std::function<void()>& then) {
 }
 
 void TMainForm::SwapCompanyTree(TCompanyTreeModel::Prepared* nodes) {
+  const auto arrived = qScopeGuard([this] { TreeArrived(kCompanyTree); });
   if (!nodes) return;
   const auto key = [](const _ViCompanyTree& r) {
     return std::pair<int, int>(r.CompanyNode ? r.CompanyID : r.DocumentID, r.CompanyNode);
@@ -476,6 +547,7 @@ void TMainForm::LoadGoodsList(int categoryId, const std::string& keyword, bool s
         return list;
       },
       [this](const std::shared_ptr<void>& result) {
+        MarkLoading(vtGoodsList, false);
         // Nothing found shows an empty list, never the one before.
         if (result)
           m_GoodsListModel->SwapRecords(*ResultAs<List>(result));
@@ -526,10 +598,14 @@ void TMainForm::SelectNode(QTreeView* tree, const QModelIndex& node) {
   tree->scrollTo(node);
 }
 
+// A page that had nothing to show (its tree was empty) shows its tree's first node once the
+// tree has one, as it would have when it came up.
 void TMainForm::RunChangeHandler(int tree) {
+  if (m_View == kViewNone && NavTreeView(tree)) SelectCurrentOrFirst(NavTreeView(tree));
   switch (tree) {
     case kGoodsTree:
-      vtGoodsCategoryChange(vtGoodsCategory->currentIndex());
+      // Run again for the same node, the goods page keeps its time list's selection.
+      vtGoodsCategoryChange(vtGoodsCategory->currentIndex(), true);
       break;
     case kDocumentTree:
       vtDocumentListChange(vtDocumentList->currentIndex());
@@ -542,10 +618,49 @@ void TMainForm::RunChangeHandler(int tree) {
   }
 }
 
-void TMainForm::vtGoodsCategoryChange(const QModelIndex& index) {
+QModelIndex TMainForm::SelectCurrentOrFirst(QTreeView* tree) {
+  QModelIndex node = tree->currentIndex();
+  if (!node.isValid()) node = tree->model()->index(0, 0);
+  if (!node.isValid()) return {};
+  QSignalBlocker block(tree->selectionModel());
+  tree->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
+  return node;
+}
+
+QTreeView* TMainForm::NavTreeView(int tree) const {
+  QTreeView* const trees[] = {vtGoodsCategory, vtDocumentList, vtCompanys};
+  return tree >= kGoodsTree && tree <= kCompanyTree ? trees[tree] : nullptr;
+}
+
+void TMainForm::RunViewHandler(QTreeView* view, const QModelIndex& node) {
+  if (view == vtGoodsCategory) vtGoodsCategoryChange(node);
+  if (view == vtDocumentList) vtDocumentListChange(node);
+  if (view == vtCompanys) vtCompanysChange(node);
+  if (view == vtTimeList) vtTimeListChange(node);
+  if (view == vtGoodsList) vtGoodsListChange(node);
+  if (view == vtDetailDocumentList || view == vtCompanyDocumentList)
+    DocumentListRowChange(view, node);
+}
+
+void TMainForm::ShowNothing() {
+  SetView(kViewNone);
+  m_Selected = _DELETE_ITEM();
+  EnableDelete(false);
+}
+
+// The goods or category becomes the target first: a document that the goods' time list
+// selects again (see ShowGoodsDetails) is then the target, as it is the page shown.
+void TMainForm::vtGoodsCategoryChange(const QModelIndex& index, bool keepTimeListSelection) {
   if (!index.isValid()) return;
-  const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(index));
-  if (node.kind == __viGoodsCategory::kindCategory) {
+  const __viGoodsCategory node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(index));
+  const bool goods = node.kind == __viGoodsCategory::kindGoods;
+  m_TargetView = vtGoodsCategory;
+  if (node.rootFlag)
+    m_Selected = _DELETE_ITEM();
+  else
+    m_Selected = {node.id, node.name, Text(goods ? "GoodsString" : "CategoryString"),
+                  goods ? ikGoods : ikCategory};
+  if (!goods) {
     SetView(kViewGoodsList);
     LoadGoodsList(node.id, {}, false);
     categoryNameLabel->setText(" " + ToQ(node.name));
@@ -553,23 +668,16 @@ void TMainForm::vtGoodsCategoryChange(const QModelIndex& index) {
     SetView(kViewGoodsDocument);
     plGoodsDepot->show();
     goodsThumailPanel->show();
-    ShowGoodsDetails(node.id);
+    ShowGoodsDetails(node.id, keepTimeListSelection);
   }
-  if (node.rootFlag) {
-    EnableDelete(false);
-    m_Selected = _DELETE_ITEM();
-    return;
-  }
-  EnableDelete(true);
-  const bool goods = node.kind == __viGoodsCategory::kindGoods;
-  m_Selected = {node.id, node.name, Text(goods ? "GoodsString" : "CategoryString"),
-                goods ? ikGoods : ikCategory};
+  if (m_TargetView == vtGoodsCategory) EnableDelete(!node.rootFlag);
 }
 
 void TMainForm::vtGoodsListChange(const QModelIndex& row) {
   if (!row.isValid()) return;
   const __viGoodsInfo& goods = m_GoodsListModel->RecordAt(row.row());
   EnableDelete(true);
+  m_TargetView = vtGoodsList;
   m_Selected = {goods.id, goods.GoodsName, Text("GoodsString"), ikGoods};
 }
 
@@ -583,6 +691,7 @@ void TMainForm::vtTimeListChange(const QModelIndex& index) {
     return;
   }
   EnableDelete(true);
+  m_TargetView = vtTimeList;
   m_Selected = {node.id, node.text, Text("DocumentString"), ikDocument};
   plDocumentDisplay->show();
   ShowDocumentDetail(node.id);
@@ -592,6 +701,7 @@ void TMainForm::vtTimeListChange(const QModelIndex& index) {
 void TMainForm::vtDocumentListChange(const QModelIndex& index) {
   if (!index.isValid()) return;
   const __viDepotTimeList node = m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(index));
+  m_TargetView = vtDocumentList;
   plGoodsDepot->hide();
   goodsThumailPanel->hide();
   if (node.GroupNode) {
@@ -613,9 +723,10 @@ void TMainForm::vtDocumentListChange(const QModelIndex& index) {
 void TMainForm::vtCompanysChange(const QModelIndex& index) {
   if (!index.isValid()) return;
   const _ViCompanyTree node = m_CompanyTreeModel->Record(TTreeNodeModel::NodeOf(index));
+  m_TargetView = vtCompanys;
+  // A group names nothing to show or act on.
   if (TCompanyTreeModel::IsGroup(node)) {
-    m_Selected = _DELETE_ITEM();
-    EnableDelete(false);
+    ShowNothing();
     return;
   }
   EnableDelete(true);
@@ -634,17 +745,20 @@ void TMainForm::vtCompanysChange(const QModelIndex& index) {
   }
 }
 
-void TMainForm::DocumentListRowChange(TDocumentListModel* model, const QModelIndex& row) {
+void TMainForm::DocumentListRowChange(QTreeView* list, const QModelIndex& row) {
   if (!row.isValid()) return;
+  const auto* model = static_cast<const TDocumentListModel*>(list->model());
   const _DOCUMENT_LIST_ITEM& document = model->RecordAt(row.row());
   EnableDelete(true);
+  m_TargetView = list;
   m_Selected = {document.id, document.T_Code, Text("DocumentString"), ikDocument};
 }
 
 // --- Detail pages
 
-void TMainForm::ShowGoodsDetails(int goodsId) {
+void TMainForm::ShowGoodsDetails(int goodsId, bool keepTimeListSelection) {
   TGoods goods(goodsId);
+  const int shownBefore = m_GoodsShown;
   m_GoodsShown = goodsId;
   const double stock = goods.GetCurrentStock();
   UpdateStockChart(goods.GetWarnCount(), stock);
@@ -655,10 +769,12 @@ void TMainForm::ShowGoodsDetails(int goodsId) {
   goodsPriceLabel->setText(QText("G_Price") + NumberText(goods.GetGoodsPrice()));
   goodsUnitLabel->setText(QText("G_Unit") + ToQ(QUOR::Dict::GetWord(goods.GetGoodsUnit())));
 
+  // The node selected before is found again only for the goods it belonged to: a document
+  // holding other goods too would otherwise come back selected under another goods.
   const QModelIndex before = vtTimeList->currentIndex();
-  const bool hadSelection = before.isValid();
+  const bool keep = keepTimeListSelection && before.isValid() && goodsId == shownBefore;
   const __viDepotTimeList selected =
-      hadSelection ? m_TimeListModel->Record(TTreeNodeModel::NodeOf(before)) : __viDepotTimeList();
+      keep ? m_TimeListModel->Record(TTreeNodeModel::NodeOf(before)) : __viDepotTimeList();
   std::vector<__viDepotTimeList> rows;
   int count = 0;
   goods.GetDocumentHistory(rows, count);
@@ -667,12 +783,12 @@ void TMainForm::ShowGoodsDetails(int goodsId) {
     m_TimeListModel->Rebuild(FillTimeList(rows, false, Text("X_00002")));
   }
   vtTimeList->expandAll();
-  if (hadSelection) {
+  if (keep) {
     const int node = m_TimeListModel->FindNode(selected.id, selected.GroupNode != 0);
     if (node) SelectNode(vtTimeList, m_TimeListModel->IndexOfNode(node));
-    if (!vtTimeList->currentIndex().isValid()) plDocumentDisplay->hide();
-    return;
+    if (vtTimeList->currentIndex().isValid()) return;
   }
+  // Nothing kept: the first node, and no document shown.
   if (m_TimeListModel->rowCount() > 0) SelectNode(vtTimeList, m_TimeListModel->index(0, 0));
   plDocumentDisplay->hide();
   m_View = kViewGoodsPeriod;
@@ -751,16 +867,26 @@ void TMainForm::ShowDocumentDetail(int documentId) {
   documentViewDateLabel->setText(QText("Doc_Date") + ToQ(QUOR::DateTime::FormatDateTime(
                                                          "yyyy-mm-dd", document.GetCreateDate())));
   documentViewRemarkLabel->setText(QText("Doc_Remark") + ToQ(document.GetRemark()));
-  if (printed) cwbDocumentDetail->load(QUrl::fromLocalFile(ToQ(path)));
+  // A document that could not be written shows the empty page, never the one before.
+  cwbDocumentDetail->load(printed ? QUrl::fromLocalFile(ToQ(path)) : QUrl(kEmptyDocumentPage));
 }
 
 // --- Refresh and locate
 
+// The page shown on the left decides with the view: a tree that was empty when its page came
+// up is read again too (see RefreshMaskOfPage).
 void TMainForm::tbRefreshClick() {
-  const int mask = RefreshMaskOfView(m_View);
+  const int mask = RefreshMaskOfPage(m_View, static_cast<NavTree>(pcLeftNav->currentIndex()));
   if (mask < 0) return;
   TWindowMessage message(WM_REFRESH_VIEWS, mask, 0);
   QCoreApplication::sendEvent(this, &message);
+}
+
+void TMainForm::RefreshAfterStore(unsigned stored) {
+  const NavTree page = static_cast<NavTree>(pcLeftNav->currentIndex());
+  TWindowMessage message(WM_REFRESH_VIEWS, RefreshMaskAfterStore(m_View, page, stored), 0);
+  QCoreApplication::sendEvent(this, &message);
+  if (StoreChangesStockValue(stored)) ShowStockValue();
 }
 
 void TMainForm::OnRefreshViews(long long mask) {
@@ -834,7 +960,9 @@ void TMainForm::OnLocateItem(long long id, long long kind) {
   }
   SetView(target.view);
   if (!node) {
-    // Nothing to show: the tab changes without running a change handler.
+    // Nothing to show or act on: the tab changes without running a change handler.
+    m_Selected = _DELETE_ITEM();
+    EnableDelete(false);
     QSignalBlocker block(tsFuncListSet);
     tsFuncListSet->setCurrentIndex(target.tree);
     pcLeftNav->setCurrentIndex(target.tree);

@@ -424,6 +424,7 @@ void TfmResources::RemoveCompany(const CompanyPage& page) {
                          {company.T_Name}) != IDYES)
     return;
   if (!TCompany(company.id).Delete()) return;
+  TFmSupply::CompaniesChanged();
   TCompany::RemoveItem(*page.items, static_cast<int>(page.items->size()), row);
   delete page.list->takeTopLevelItem(row);
   // The rows after the removed one move up: their record index with them.

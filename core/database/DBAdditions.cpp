@@ -2,11 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
-#include <chrono>
+#include <atomic>
+#include <vector>
 
 #include "DBAdditionsScript.h"
-#include "DBConnection.h"
 #include "Exceptions.h"
 #include "GoodsOpenings.h"
 #include "TDBMainTain.h"
@@ -33,24 +32,10 @@ std::string FirstCell(sqlite3* db, const std::string& sql) {
   return cell;
 }
 
+std::atomic<bool> completeOnOpen = true;
+
 bool IsNameChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// Whether the text holds anything but blanks and comments.
-bool HasStatement(const std::string& text) {
-  size_t at = 0;
-  while (at < text.size()) {
-    if (std::isspace(static_cast<unsigned char>(text[at]))) {
-      ++at;
-    } else if (text.compare(at, 2, "--") == 0) {
-      at = text.find('\n', at);
-      if (at == std::string::npos) return false;
-    } else {
-      return true;
-    }
-  }
-  return false;
 }
 
 // The connection's settings for a build, put back when it is done: SQLite's own small page
@@ -80,107 +65,11 @@ class BuildSettings {
   std::vector<std::string> m_Values;
 };
 
-// Tells the caller how far the build is: at each step, and from SQLite's progress handler
-// about every 100 ms within a step. A false answer interrupts the statement that runs.
-class BuildSteps {
- public:
-  BuildSteps(sqlite3* db, const DBAdditions::BuildProgress& progress, int total)
-      : m_Db(db), m_Progress(progress), m_Total(total) {
-    if (m_Progress) sqlite3_progress_handler(db, 1000, Handler, this);
-  }
-  ~BuildSteps() {
-    if (m_Progress) sqlite3_progress_handler(m_Db, 0, nullptr, nullptr);
-  }
-  BuildSteps(const BuildSteps&) = delete;
-  BuildSteps& operator=(const BuildSteps&) = delete;
-
-  // The next step begins (the first one is step 0); false when the caller cancels.
-  bool Next() {
-    if (m_Started) ++m_Done;
-    m_Started = true;
-    return Tell();
-  }
-  bool Finish() {
-    m_Done = m_Total;
-    return Tell();
-  }
-  bool Cancelled() const { return m_Cancelled; }
-
- private:
-  using Clock = std::chrono::steady_clock;
-
-  bool Tell() {
-    m_Told = Clock::now();
-    if (m_Progress && !m_Cancelled && !m_Progress(m_Done, m_Total)) m_Cancelled = true;
-    return !m_Cancelled;
-  }
-
-  static int Handler(void* self) {
-    auto* steps = static_cast<BuildSteps*>(self);
-    if (Clock::now() - steps->m_Told >= std::chrono::milliseconds(100)) steps->Tell();
-    return steps->m_Cancelled ? 1 : 0;
-  }
-
-  sqlite3* m_Db;
-  const DBAdditions::BuildProgress& m_Progress;
-  int m_Total;
-  int m_Done = 0;
-  bool m_Started = false;
-  bool m_Cancelled = false;
-  Clock::time_point m_Told = Clock::now();
-};
-
-// The whole build inside one immediate transaction, so a second process opening the same
-// file at the same time waits and then finds it done; rolled back on failure or cancel.
-DBAdditions::BuildResult BuildOn(sqlite3* db, const DBAdditions::BuildProgress& progress,
-                                 std::string& error) {
-  if (!DBAdditions::Needed(db)) return DBAdditions::BuildResult::NotNeeded;
-  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db);
-    return DBAdditions::BuildResult::Failed;
-  }
-  const std::vector<std::string> statements =
-      DBAdditions::Present(db) ? std::vector<std::string>() : DBAdditions::Statements();
-  const bool openings = !DBAdditions::OpeningsBuilt(db);
-  BuildSettings settings(db);
-  BuildSteps steps(db, progress, static_cast<int>(statements.size()) + (openings ? 1 : 0));
-  try {
-    for (const std::string& statement : statements) {
-      if (!steps.Next()) break;
-      Exec(db, statement);
-    }
-    if (openings && steps.Next()) DBAdditions::BuildOpenings(db);
-    if (!steps.Cancelled() && steps.Finish()) {
-      Exec(db, "COMMIT");
-      return DBAdditions::BuildResult::Built;
-    }
-  } catch (const Exception& e) {
-    // A database error, or a cell that cannot be read as the figures need it.
-    error = e.what();
-  }
-  if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return steps.Cancelled() ? DBAdditions::BuildResult::Cancelled : DBAdditions::BuildResult::Failed;
-}
-
 }  // namespace
 
 const std::string& DBAdditions::Script() {
   static const std::string script = kDBAdditionsScript;
   return script;
-}
-
-std::vector<std::string> DBAdditions::Statements() {
-  const std::string& script = Script();
-  std::vector<std::string> statements;
-  size_t start = 0;
-  for (size_t at = script.find(';'); at != std::string::npos; at = script.find(';', at + 1)) {
-    const std::string text = script.substr(start, at + 1 - start);
-    // A semicolon inside a trigger's body or a comment does not end the statement.
-    if (!sqlite3_complete(text.c_str())) continue;
-    if (HasStatement(text)) statements.push_back(text);
-    start = at + 1;
-  }
-  return statements;
 }
 
 std::vector<std::string> DBAdditions::ObjectNames() {
@@ -205,13 +94,6 @@ bool DBAdditions::Present(sqlite3* db) {
   return count == std::to_string(names.size());
 }
 
-bool DBAdditions::Needed(sqlite3* db) {
-  const std::string version =
-      FirstCell(db, "select T_KeyValue from T_SysConfig where T_KeyName = 'DBVersion'");
-  if (version != std::to_string(TDBMainTain::kTargetVersion)) return false;
-  return !Present(db) || !OpeningsBuilt(db);
-}
-
 void DBAdditions::Run(sqlite3* db) {
   Exec(db, Script());
   BuildOpenings(db);
@@ -227,23 +109,37 @@ void DBAdditions::BuildOpenings(sqlite3* db) {
   Exec(db, "insert into M_GoodsOpeningBuilt (Built) values (1)");
 }
 
-DBAdditions::BuildResult DBAdditions::Build(const std::string& path, const BuildProgress& progress,
-                                            std::string& error) {
-  sqlite3* db = nullptr;
+bool DBAdditions::Due(sqlite3* db) {
+  if (Present(db) && OpeningsBuilt(db)) return false;
+  const std::string version =
+      FirstCell(db, "select T_KeyValue from T_SysConfig where T_KeyName = 'DBVersion'");
+  return version == std::to_string(TDBMainTain::kTargetVersion);
+}
+
+void DBAdditions::Complete(sqlite3* db) {
+  const BuildSettings settings(db);
+  // An immediate transaction, so a second process opening the same file at the same time
+  // waits and then finds the objects there.
+  Exec(db, "BEGIN IMMEDIATE");
   try {
-    db = DBConnection::OpenOwn(path);
-  } catch (const EDatabaseError& e) {
-    error = e.what();
-    return BuildResult::Failed;
+    if (!Present(db)) Exec(db, Script());
+    BuildOpenings(db);
+    Exec(db, "COMMIT");
+  } catch (const EDatabaseError&) {
+    // An interrupted statement may have rolled the transaction back already.
+    if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
   }
-  const BuildResult result = BuildOn(db, progress, error);
-  sqlite3_close_v2(db);
-  return result;
 }
 
 void DBAdditions::CompleteOnOpen(sqlite3* db) {
-  std::string error;
-  BuildOn(db, nullptr, error);
+  if (!completeOnOpen || !Due(db)) return;
+  try {
+    Complete(db);
+  } catch (const EDatabaseError&) {
+  }
 }
+
+void DBAdditions::SetCompleteOnOpen(bool on) { completeOnOpen = on; }
 
 }  // namespace QUOR

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,23 +15,12 @@ class DBAdditions {
  public:
   DBAdditions() = delete;
 
-  // What a build came to.
-  enum class BuildResult { NotNeeded, Built, Cancelled, Failed };
-  // Told how far a build is, in steps (`done` of `total`), at each step and about every
-  // 100 ms within one; returns false to cancel the build.
-  using BuildProgress = std::function<bool(int done, int total)>;
-
   // The script's text.
   static const std::string& Script();
-  // The script's statements, in order.
-  static std::vector<std::string> Statements();
   // The objects the script makes, in its order: each name that follows IF NOT EXISTS.
   static std::vector<std::string> ObjectNames();
   // True when the file holds every object of the script.
   static bool Present(sqlite3* db);
-  // Whether a file of the current version lacks an object of the script or the opening
-  // figures; false for files of other versions, which are the upgrade's business.
-  static bool Needed(sqlite3* db);
   // Runs the script on the connection, inside the caller's transaction, then builds the
   // stock summary's opening figures when the file has not had them built. Throws
   // EDatabaseError when a statement fails.
@@ -41,18 +29,22 @@ class DBAdditions {
   static bool OpeningsBuilt(sqlite3* db);
   // Builds them, inside the caller's transaction, unless they were built.
   static void BuildOpenings(sqlite3* db);
-
-  // Builds what the file at `path` lacks (Needed) on a connection of its own, opened on the
-  // calling thread (a worker's), in one transaction: the file gets all of it or, when the
-  // build is cancelled through `progress` or fails, stays as it was. `progress` may be
-  // empty. Failed gives the reason in `error`; a file that another connection keeps
-  // locked for longer than the busy timeout fails too.
-  static BuildResult Build(const std::string& path, const BuildProgress& progress,
-                           std::string& error);
-  // Called when a connection opens: the same build on that connection, without progress.
-  // A file that cannot take it (read only, locked, not of that structure) is left as it
-  // was: the statements that need an object then report what is missing.
+  // True when the file is of the current version and lacks an object of the script or its
+  // opening figures.
+  static bool Due(sqlite3* db);
+  // Runs the script where an object is missing and builds the opening figures where they
+  // were not built, in one immediate transaction of its own. Throws EDatabaseError when
+  // that fails (an interrupt among the reasons); the transaction is rolled back then, so
+  // the file stays as it was.
+  static void Complete(sqlite3* db);
+  // Called when a connection opens: a file that is due is completed. A file that cannot
+  // take it (read only, locked, not of that structure) is left as it was: the statements
+  // that need an object then report what is missing.
   static void CompleteOnOpen(sqlite3* db);
+  // Whether connections complete a file when they open it (so by default). A program that
+  // completes the file on a worker behind a window of its own turns it off, so that no
+  // connection of another thread builds it meanwhile.
+  static void SetCompleteOnOpen(bool on);
 };
 
 }  // namespace QUOR

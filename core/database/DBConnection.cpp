@@ -2,12 +2,19 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <mutex>
+#include <set>
 
 #include "Convert.h"
 #include "DBAdditions.h"
 #include "DateTime.h"
 #include "Exceptions.h"
 #include "TDBMainTain.h"
+#include "TGlobal.h"
 
 namespace QUOR {
 namespace {
@@ -116,11 +123,13 @@ void RefuseNewerStructure(sqlite3* db, const std::string& path) {
                          " this program knows; it is not opened: " + path);
 }
 
-// Nothing is written before the file has passed its checks.
-void Configure(sqlite3* db, const std::string& path) {
+// Nothing is written before the file has passed its checks, and nothing at all to a file
+// opened for reading only.
+void Configure(sqlite3* db, const std::string& path, bool readOnly) {
   Check(db, sqlite3_busy_timeout(db, kBusyTimeoutMs), path);
   RefuseNewerStructure(db, path);
-  Check(db, sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), path);
+  if (!readOnly)
+    Check(db, sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), path);
   Check(db, sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr), path);
   // The stock lists read every line of the database; a page cache of 64 MiB and reads
   // through a memory map keep them from spending their time copying pages.
@@ -133,19 +142,48 @@ void Configure(sqlite3* db, const std::string& path) {
         path);
 }
 
-}  // namespace
+// A file that exists and that we may not write (its mode, its owner, a read-only disk).
+bool ReadOnlyFile(const std::string& path) {
+  if (::access(path.c_str(), W_OK) == 0) return false;
+  return errno == EACCES || errno == EROFS || errno == EPERM;
+}
 
-sqlite3* DBConnection::OpenOwn(const std::string& path) {
-  if (path.empty()) throw EDatabaseError("No database file is configured");
-  RefuseEmptyFile(path);
+// "file:" + the path with every byte that a URI gives a meaning to percent-encoded.
+std::string FileUri(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 15];
+    }
+  }
+  return uri;
+}
+
+// Whether a write-ahead log or a rollback journal with content lies beside the file: it
+// is part of the database, and reading the file alone would miss it.
+bool HasPendingLog(const std::string& path) {
+  struct stat st {};
+  for (const char* suffix : {"-wal", "-journal"})
+    if (::stat((path + suffix).c_str(), &st) == 0 && st.st_size > 0) return true;
+  return false;
+}
+
+// A connection belongs to one thread (see t_connection), so SQLite need not lock it on
+// every call; sqlite3_interrupt from another thread takes no lock in either mode.
+sqlite3* OpenConnection(const std::string& name, int flags, const std::string& path,
+                        bool readOnly) {
   sqlite3* db = nullptr;
-  // A connection belongs to one thread (see t_connection), so SQLite need not lock it on
-  // every call; sqlite3_interrupt from another thread takes no lock in either mode.
-  const int rc =
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   try {
     Check(db, rc, path);
-    Configure(db, path);
+    Configure(db, path, readOnly);
+    if (!readOnly) DBAdditions::CompleteOnOpen(db);
   } catch (...) {
     sqlite3_close_v2(db);
     throw;
@@ -153,16 +191,35 @@ sqlite3* DBConnection::OpenOwn(const std::string& path) {
   return db;
 }
 
-namespace {
+// A file that we may not write is read as a file that nobody changes: that takes no lock
+// and makes no shared-memory file beside it, which a reader may not be able to make and
+// which, made by us, could keep the file's owner from writing. Only a log or journal left
+// beside the file needs the ordinary way, which reads it with the file.
+sqlite3* OpenForReading(const std::string& path) {
+  if (HasPendingLog(path)) return OpenConnection(path, SQLITE_OPEN_READONLY, path, true);
+  return OpenConnection(FileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        path, true);
+}
+
+// Said once per file and process: every thread opens a connection of its own.
+void AnnounceReadOnly(const std::string& path) {
+  static std::mutex mutex;
+  static std::set<std::string> announced;
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!announced.insert(path).second) return;
+  }
+  g.ShowException(Exception("The database file " + path +
+                            " is read-only: it is opened for reading, and nothing can be "
+                            "saved to it."));
+}
 
 sqlite3* OpenFile(const std::string& path) {
-  sqlite3* db = DBConnection::OpenOwn(path);
-  try {
-    DBAdditions::CompleteOnOpen(db);
-  } catch (...) {
-    sqlite3_close_v2(db);
-    throw;
-  }
+  if (path.empty()) throw EDatabaseError("No database file is configured");
+  RefuseEmptyFile(path);
+  if (!ReadOnlyFile(path)) return OpenConnection(path, SQLITE_OPEN_READWRITE, path, false);
+  sqlite3* db = OpenForReading(path);
+  AnnounceReadOnly(path);
   return db;
 }
 

@@ -24,10 +24,6 @@ class DBConnection {
   static sqlite3* Open(const std::string& path);
   // The open connection of the thread, or null.
   static sqlite3* Current();
-  // A connection of the caller's own on the file, configured as the threads' connections
-  // are but without building the structure's additions; the caller closes it
-  // (sqlite3_close_v2). Throws EDatabaseError when the file cannot be opened as a database.
-  static sqlite3* OpenOwn(const std::string& path);
 };
 
 }  // namespace QUOR

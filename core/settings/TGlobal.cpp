@@ -1,14 +1,17 @@
 #include "TGlobal.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 #include "Convert.h"
@@ -48,6 +51,68 @@ std::string PromotionPage(const std::string& host, const std::string& page) {
   return host.empty() ? std::string() : "http://" + host + "/free/" + page;
 }
 
+// The system temporary folder, without a trailing "/".
+std::string TempBase() {
+  const char* env = std::getenv("TMPDIR");
+  std::string base = env && *env ? env : "/tmp";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return base;
+}
+
+// The user's root of private temporary folders in the system temporary folder.
+std::string UserRootName() { return "vantry-" + std::to_string(geteuid()); }
+
+// The process id in the name of a process's own folder: `prefix` + "<pid>-" + six letters
+// or digits; none when the name is not such a folder's.
+std::optional<pid_t> FolderProcess(const std::string& name, const std::string& prefix) {
+  if (name.rfind(prefix, 0) != 0) return std::nullopt;
+  const std::string rest = name.substr(prefix.size());
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string::npos || dash > 9 || rest.size() != dash + 7)
+    return std::nullopt;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(rest[i]);
+    if (i < dash ? !std::isdigit(c) : i > dash && !std::isalnum(c)) return std::nullopt;
+  }
+  const long pid = std::stol(rest.substr(0, dash));
+  return pid > 0 ? std::optional<pid_t>(static_cast<pid_t>(pid)) : std::nullopt;
+}
+
+// A process of ours still runs under that id (a process of another user there means ours
+// has gone).
+bool ProcessRuns(pid_t pid) { return kill(pid, 0) == 0; }
+
+// Removes the process folders in `folder` whose names begin with `prefix` and whose
+// process no longer runs.
+void RemoveStaleFoldersIn(const std::string& folder, const std::string& prefix) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string path = it->path().string();
+    const std::optional<pid_t> pid = FolderProcess(it->path().filename().string(), prefix);
+    struct stat st {};
+    if (!pid || lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+      continue;
+    std::error_code ignored;
+    if (!ProcessRuns(*pid)) fs::remove_all(path, ignored);
+  }
+}
+
+// Makes the folder when it is missing, with the user's root of temporary folders above it
+// when that went too, and keeps it private; throws when it is not a real folder of our own.
+void MakePrivateFolder(const std::string& path) {
+  const std::string folder = path.substr(0, path.find_last_not_of('/') + 1);
+  const std::filesystem::path parent = std::filesystem::path(folder).parent_path();
+  if (mkdir(folder.c_str(), 0700) != 0 && errno == ENOENT && parent.filename() == UserRootName()) {
+    if (mkdir(parent.c_str(), 0700) == 0 || IsPrivateFolder(parent.string()))
+      mkdir(folder.c_str(), 0700);
+  }
+  const int error = errno;
+  if (!IsPrivateFolder(folder))
+    throw Exception("The temporary folder " + path +
+                    " cannot be made as a private folder: " + std::strerror(error));
+}
+
 }  // namespace
 
 std::string ExecutableFolder() {
@@ -58,13 +123,12 @@ std::string ExecutableFolder() {
 }
 
 std::string PrivateTempPath() {
-  const char* env = std::getenv("TMPDIR");
-  std::string base = env && *env ? env : "/tmp";
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  const std::string folder = base + "/vantry-" + std::to_string(geteuid());
-  if (mkdir(folder.c_str(), 0700) == 0 || IsPrivateFolder(folder)) return folder + "/";
-  // Someone else holds that name: take a fresh private folder instead of sharing it.
-  std::string pattern = folder + "-XXXXXX";
+  const std::string base = TempBase();
+  const std::string root = base + "/" + UserRootName();
+  const std::string own = std::to_string(getpid()) + "-XXXXXX";
+  // Someone else holds the root's name: the folder goes beside it instead of into it.
+  std::string pattern =
+      mkdir(root.c_str(), 0700) == 0 || IsPrivateFolder(root) ? root + "/" + own : root + "-" + own;
   if (mkdtemp(pattern.data()) != nullptr) return pattern + "/";
   const int error = errno;
   // The shared base folder itself is no place for our files: anyone could read or replace
@@ -73,11 +137,22 @@ std::string PrivateTempPath() {
                   std::strerror(error));
 }
 
+void RemoveStaleTempFolders() {
+  const std::string base = TempBase();
+  const std::string root = base + "/" + UserRootName();
+  if (IsPrivateFolder(root)) RemoveStaleFoldersIn(root, "");
+  RemoveStaleFoldersIn(base, UserRootName() + "-");
+}
+
 TGlobal::TGlobal() { Construct(ExecutableFolder()); }
 
 TGlobal::TGlobal(const std::string& appPath) { Construct(WithTrailingSlash(appPath)); }
 
-TGlobal::~TGlobal() = default;
+TGlobal::~TGlobal() {
+  if (m_OwnTempPath.empty() || getpid() != m_OwnerPid) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(m_OwnTempPath, ignored);
+}
 
 void TGlobal::Construct(const std::string& appPath) {
   m_AppPath = appPath;
@@ -87,6 +162,8 @@ void TGlobal::Construct(const std::string& appPath) {
   try {
     m_TempPath = PrivateTempPath();
     m_TempFolder = m_TempPath + "~quorTmpFolder/";
+    m_OwnTempPath = m_TempPath;
+    m_OwnerPid = getpid();
   } catch (const Exception& e) {
     // Both stay empty; EnsureTempFolder reports the reason when a folder is needed.
     m_TempPathError = e.what();
@@ -127,6 +204,13 @@ void TGlobal::ConstractMsgs() {
     m_MessageCaptions[static_cast<size_t>(i)] = language.GetValue("MSGCAP" + std::to_string(i));
 }
 
+void TGlobal::ReportUnreadableSettings() {
+  for (const std::string& path : {m_ConfigFile, m_AppPath + m_LanguageFile}) {
+    const std::string error = TIniConfiguration(path).ReadError();
+    if (!error.empty()) ShowException(Exception("The settings file cannot be read: " + error));
+  }
+}
+
 std::string TGlobal::GetMessageInfo(int i) const {
   if (i < 0 || i >= kMessageCount) return {};
   return m_Messages[static_cast<size_t>(i)];
@@ -149,6 +233,7 @@ std::string TGlobal::GetDBConnString() {
 bool TGlobal::EnsureTempFolder() {
   try {
     if (m_TempPath.empty() || m_TempFolder.empty()) throw Exception(m_TempPathError);
+    MakePrivateFolder(m_TempPath);
     const int error = mkdir(m_TempFolder.c_str(), 0700) == 0 ? 0 : errno;
     if (error != 0 && error != EEXIST)
       throw Exception("The temporary folder " + m_TempFolder +
@@ -156,11 +241,22 @@ bool TGlobal::EnsureTempFolder() {
     struct stat st {};
     if (stat(m_TempFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
       throw Exception("The temporary folder " + m_TempFolder + " is no folder");
+    CopyPageScript(false);
     return true;
   } catch (const Exception& e) {
     ShowException(e);
     return false;
   }
+}
+
+void TGlobal::CopyPageScript(bool replace) const {
+  if (m_TempPath.empty()) return;
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  fs::create_directory(m_TempPath + "Templates", ignored);
+  fs::copy_file(m_AppPath + "Templates/PageControl.js", m_TempPath + "Templates/PageControl.js",
+                replace ? fs::copy_options::overwrite_existing : fs::copy_options::skip_existing,
+                ignored);
 }
 
 void TGlobal::SetErrorSink(ErrorSink sink) {

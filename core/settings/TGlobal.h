@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <exception>
 #include <functional>
@@ -73,6 +75,10 @@ class TGlobal {
   std::string GetMessageInfo(int i) const;
   std::string GetMessageCaption(int i) const;
   void ConstractMsgs();
+  // An error box for each of GlobalConfig.ini and the language file that is there but was
+  // not read (a folder, a pipe, a device, too large); both then read as empty. The
+  // programs call it once their error box is in place.
+  void ReportUnreadableSettings();
 
   std::string m_AppTitle;
   std::string m_AppPath;
@@ -106,10 +112,17 @@ class TGlobal {
   std::string m_AdviseToken;
   std::string m_AdviseMarker;
 
-  // Makes the temporary folder m_TempFolder when it is missing. False, after an error box
-  // that says why, when it cannot be made, or when no private temporary folder could be
-  // made at start (m_TempPath and m_TempFolder are then empty).
+  // Makes this process's temporary folders when they are missing: m_TempPath (private to
+  // the user), m_TempFolder in it, and the print pages' script (CopyPageScript). Prints call
+  // it before they write their pages, so a folder that went meanwhile is made again.
+  // False, after an error box that says why, when a folder cannot be made, or when no
+  // private temporary folder could be made at start (m_TempPath and m_TempFolder are then
+  // empty).
   bool EnsureTempFolder();
+  // The script that the print pages load from "../Templates/PageControl.js": the program
+  // folder's copy goes to m_TempPath + "Templates/", replacing an older copy only when
+  // `replace`. A missing script is no error: the pages show without it.
+  void CopyPageScript(bool replace) const;
 
   // Builds the absolute path of a file beside the programs.
   std::string AppFile(const std::string& name) const { return m_AppPath + name; }
@@ -119,6 +132,10 @@ class TGlobal {
   std::string DatabaseFileFromConfig(const std::string& root) const;
 
   std::string m_TempPathError;
+  // The temporary folder this object made for its process, which goes when the object
+  // goes, and that process: a child made by fork leaves the folder to its parent.
+  std::string m_OwnTempPath;
+  pid_t m_OwnerPid = 0;
   std::mutex m_SinkMutex;
   std::mutex m_DBFileMutex;
   ErrorSink m_ErrorSink;
@@ -126,9 +143,15 @@ class TGlobal {
 
 // The folder of the running executable, with a trailing "/".
 std::string ExecutableFolder();
-// A private folder of the current user under the system temporary folder (mode 0700),
-// with a trailing "/". Throws Exception when none can be made there.
+// A new private folder of the calling process, with a trailing "/": "<pid>-XXXXXX" (its
+// process id and a random part) in the user's root "vantry-<uid>" of the system temporary
+// folder, both mode 0700. When someone else holds the root's name, the folder is made
+// beside it as "vantry-<uid>-<pid>-XXXXXX". The caller owns the folder. Throws Exception
+// when none can be made.
 std::string PrivateTempPath();
+// Removes the private folders (PrivateTempPath) of processes that no longer run. Only real
+// folders of the user's own are touched; folders of running processes stay.
+void RemoveStaleTempFolders();
 
 }  // namespace QUOR
 

@@ -18,6 +18,8 @@ std::string TIniConfiguration::GetStringValue(const std::string& section,
   return m_IniFile->ReadString(section, key, "");
 }
 
+std::string TIniConfiguration::ReadError() const { return m_IniFile->ReadError(); }
+
 void TIniConfiguration::SetIntValue(const std::string& section, const std::string& key, int value) {
   // A write that fails (read-only file) is silent; callers go on with the value they hold.
   m_IniFile->WriteInteger(section, key, value);

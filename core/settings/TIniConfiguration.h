@@ -23,6 +23,9 @@ class TIniConfiguration {
   void SetStringValue(const std::string& section, const std::string& key, const std::string& value);
 
   const std::string& Path() const { return m_Path; }
+  // Why the file, which is there, could not be read (a folder, a pipe, a device, too
+  // large), naming it; empty when it was read or is missing. Such a file reads as empty.
+  std::string ReadError() const;
 
  protected:
   std::unique_ptr<Platform::TIniFile> m_IniFile;

@@ -1,5 +1,6 @@
 #include "Format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -12,10 +13,13 @@ namespace {
   throw EConvertError("Format '" + format + "' invalid or incompatible with argument");
 }
 
+// Reads a run of digits; a number beyond kFormatNumberLimit reads as kFormatNumberLimit + 1,
+// however many digits follow.
 bool ReadDigits(const std::string& f, size_t& pos, int& value) {
   const size_t start = pos;
   value = 0;
-  while (pos < f.size() && f[pos] >= '0' && f[pos] <= '9') value = value * 10 + (f[pos++] - '0');
+  for (; pos < f.size() && f[pos] >= '0' && f[pos] <= '9'; ++pos)
+    value = std::min(value * 10 + (f[pos] - '0'), kFormatNumberLimit + 1);
   return pos > start;
 }
 
@@ -32,7 +36,8 @@ std::string FormatFloatArg(double value, char conv, int precision) {
   const std::chars_format format = conv == 'e'   ? std::chars_format::scientific
                                    : conv == 'g' ? std::chars_format::general
                                                  : std::chars_format::fixed;
-  std::string out(400, '\0');
+  // The widest fixed text: 309 integer digits, the point and the precision.
+  std::string out(400 + static_cast<size_t>(precision), '\0');
   const auto result = std::to_chars(out.data(), out.data() + out.size(), value, format, precision);
   if (result.ec != std::errc()) throw EConvertError("number out of range for Format");
   out.resize(static_cast<size_t>(result.ptr - out.data()));
@@ -93,12 +98,13 @@ std::string Format(const std::string& format, const TVarRecs& args) {
       continue;
     }
     // %[index:][-][width][.precision]type
+    const size_t specStart = pos - 1;
     size_t save = pos;
-    int number = 0;
-    if (ReadDigits(format, pos, number) && pos < format.size() && format[pos] == ':') {
-      next = static_cast<size_t>(number);
+    int index = -1;
+    if (ReadDigits(format, pos, index) && pos < format.size() && format[pos] == ':') {
       ++pos;
     } else {
+      index = -1;
       pos = save;
     }
     bool leftAlign = false;
@@ -116,6 +122,13 @@ std::string Format(const std::string& format, const TVarRecs& args) {
     if (pos >= format.size()) FormatError(format);
     const char conv = static_cast<char>(format[pos] | 0x20);
     ++pos;
+    // A width or precision beyond the limit is no specifier: it stands as text and takes
+    // no argument, so a message text cannot ask for a text of any size.
+    if (width > kFormatNumberLimit || precision > kFormatNumberLimit) {
+      out.append(format, specStart, pos - specStart);
+      continue;
+    }
+    if (index >= 0) next = static_cast<size_t>(index);
     if (next >= args.size()) FormatError(format);
     out += Pad(FormatOne(format, args[next], conv, precision), width, leftAlign);
     ++next;

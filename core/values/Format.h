@@ -32,8 +32,15 @@ using TVarRecs = std::vector<TVarRec>;
 // Formats a text from a pattern: "%d" an integer, "%s" a text, "%.Nf" / "%f" a floating point
 // number, "%g" / "%e" floating point, "%x" an integer in hexadecimal, an index before a
 // colon ("%1:s") takes the argument with that index and the next plain specifier the
-// argument after it, "%%" a literal "%". Width and "-" are honoured. Surplus arguments
-// are ignored; too few arguments or a wrong argument type raise EConvertError.
+// argument after it, "%%" a literal "%". Width and "-" are honoured. A specifier whose width
+// or precision is above kFormatNumberLimit is copied as text and takes no argument.
+// Surplus arguments are ignored; too few arguments or a wrong argument type raise
+// EConvertError.
 std::string Format(const std::string& format, const TVarRecs& args);
+
+// The largest width or precision a specifier may ask for. Message texts come from language
+// files that are exchanged between users, so a specifier must not be able to ask for a
+// text of any size.
+constexpr int kFormatNumberLimit = 1000;
 
 }  // namespace QUOR

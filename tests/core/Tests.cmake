@@ -14,8 +14,12 @@ set(CORE_TEST_SOURCES
   core/database/SQLSTest.cpp
   core/database/SchemaTest.cpp
   core/database/StatementsTest.cpp
+  core/services/BackupArchiveTest.cpp
   core/services/CacheThreadTest.cpp
+  core/services/DBAdditionsWorkerTest.cpp
   core/services/DBMainTainTest.cpp
+  core/services/DatabaseCheckTest.cpp
+  core/services/DatabaseLockTest.cpp
   core/services/DictTest.cpp
   core/services/IDCreatorTest.cpp
   core/services/TemplateCatalogueTest.cpp
@@ -31,6 +35,6 @@ set(CORE_TEST_SOURCES
 )
 # The tests that start threads, run again in the ThreadSanitizer build.
 set(CORE_THREAD_TESTS
-  "DBThreadTest.*:CacheThreadTest.*:ScopedErrorFilterTest.*:TGlobalErrors.ThreadFilter*:*DBMainTain*")
+  "DBThreadTest.*:CacheThreadTest.*:ScopedErrorFilterTest.*:TGlobalErrors.ThreadFilter*:*DBMainTain*:DBAdditionsWorkerTest.*")
 # Shards of this program that ctest runs in parallel (window tests start the browser engine once per shard).
 set(CORE_TEST_SHARDS 3)

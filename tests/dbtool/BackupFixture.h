@@ -2,16 +2,52 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "BackupArchive.h"
+#include "DatabaseLock.h"
 #include "TGlobal.h"
 #include "TestDatabase.h"
+#include "ZipArchive.h"
 
 namespace vtest {
+
+// A small file system of its own (tmpfs) on a fresh folder, for a full or read-only disk.
+// Mounting needs the right to mount; tests skip what needs it when it is missing.
+class SmallFilesystem {
+ public:
+  explicit SmallFilesystem(const std::string& size) {
+    const std::string options = "size=" + size + ",mode=0755";
+    m_Mounted = ::mount("tmpfs", m_Dir.Path().c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallFilesystem() {
+    if (m_Mounted) ::umount2(m_Dir.Path().c_str(), MNT_DETACH);
+  }
+  bool Mounted() const { return m_Mounted; }
+  const std::string& Path() const { return m_Dir.Path(); }
+  bool MakeReadOnly() {
+    return ::mount(nullptr, m_Dir.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
+  bool MakeWritable() {
+    return ::mount(nullptr, m_Dir.Path().c_str(), nullptr, MS_REMOUNT, nullptr) == 0;
+  }
+
+ private:
+  TempDir m_Dir;
+  bool m_Mounted = false;
+};
+
+// How many times `part` occurs in `text`.
+inline int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
 
 // A fresh database that g uses, and helpers to make archives and look at databases.
 class BackupFixture : public testing::Test {
@@ -30,6 +66,35 @@ class BackupFixture : public testing::Test {
     std::filesystem::remove(file);
     std::filesystem::remove(file + ".extra.sql");
     return bytes;
+  }
+
+  // An archive whose entry begins as a database does and unpacks to `size` bytes (zeros
+  // after the header), at a few kilobytes on disk; `declared` is the size its headers give
+  // (the true size when 0).
+  std::string ArchiveBomb(const std::string& archive, uint32_t size, uint32_t declared = 0) {
+    const std::string file = database.Folder() + "bomb.db";
+    {
+      std::string header(100, '\0');
+      header.replace(0, 16, std::string("SQLite format 3\0", 16));
+      WriteFile(file, header);
+      std::filesystem::resize_file(file, size);
+    }
+    Platform::ZipArchive zip;
+    EXPECT_TRUE(zip.Create(archive, nullptr) && zip.AddFile(file, "bomb.VSBK", nullptr) &&
+                zip.Close(nullptr));
+    std::filesystem::remove(file);
+    std::string bytes = ReadFile(archive);
+    if (declared != 0) {
+      // The unpacked size in the local header (at 22) and in the central directory's entry
+      // (at 24 from its signature), which must agree.
+      const auto put = [&bytes, declared](size_t at) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((declared >> (8 * i)) & 0xFF);
+      };
+      put(22);
+      put(bytes.rfind(std::string("PK\1\2", 4)) + 24);
+      WriteFile(archive, bytes);
+    }
+    return archive;
   }
 
   // The names of the files in the database's folder.

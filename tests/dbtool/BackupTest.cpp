@@ -120,3 +120,88 @@ TEST_F(BackupTest, MissingDatabaseFailsWithoutAnArchive) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each failure names the file it concerns and the reason, once: a full or read-only target
+// names the target, not the database.
+TEST_F(BackupTest, MessagesNameTheFileAndTheReasonOnce) {
+  vtest::SmallFilesystem disk("64k");
+  if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small file system";
+  // Larger than the small disk.
+  {
+    const std::string goods =
+        "WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM n WHERE v < 2000) "
+        "INSERT INTO T_GoodsInfo (T_Name, T_Code, Deleted) SELECT hex(randomblob(40)), v, 0 "
+        "FROM n;";
+    sqlite3* db = nullptr;
+    sqlite3_open(database.DatabaseFile().c_str(), &db);
+    sqlite3_exec(db, goods.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  const std::string onFullDisk = disk.Path() + "full.VSBK";
+  const std::string archive = database.Folder() + "sound.VSBK";
+  ArchiveFile(database.DatabaseFile(), archive);
+
+  const struct {
+    const char* label;
+    bool restore;
+    std::string path;   // the archive
+    std::string named;  // the file the message must name once
+    const char* reason;
+  } cases[] = {
+      {"full target disk", false, onFullDisk, onFullDisk, "No space left on device"},
+      {"missing archive", true, database.Folder() + "missing.VSBK",
+       database.Folder() + "missing.VSBK", "No such file"},
+      {"missing database", false, archive + "2", database.Folder() + "gone.db", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string saved = g.m_DBFile;
+    if (c.named.ends_with("gone.db")) g.m_DBFile = c.named;
+    TBackup backup(c.path);
+    EXPECT_FALSE(c.restore ? backup.Restore() : backup.Backup() == 1);
+    g.m_DBFile = saved;
+    const std::string& error = backup.LastError();
+    EXPECT_EQ(vtest::Occurrences(error, c.named), 1) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    if (c.named != saved) {
+      EXPECT_EQ(error.find(saved), std::string::npos) << error;
+    }
+  }
+
+  // A read-only disk: as the target of a backup, and as the database's folder of a restore.
+  ASSERT_TRUE(disk.MakeReadOnly());
+  TBackup readOnlyTarget(onFullDisk);
+  EXPECT_EQ(readOnlyTarget.Backup(), 0);
+  EXPECT_EQ(vtest::Occurrences(readOnlyTarget.LastError(), onFullDisk), 1)
+      << readOnlyTarget.LastError();
+  EXPECT_NE(readOnlyTarget.LastError().find("Read-only file system"), std::string::npos)
+      << readOnlyTarget.LastError();
+}
+
+TEST_F(BackupTest, RestoreIntoAReadOnlyFolderSaysWhy) {
+  vtest::SmallFilesystem disk("8m");
+  if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small file system";
+  const std::string archive = database.Folder() + "sound.VSBK";
+  ArchiveFile(database.DatabaseFile(), archive);
+  g.m_DBFile = disk.Path() + "Vantry.db";
+  std::filesystem::copy_file(database.DatabaseFile(), g.m_DBFile);
+  // Once with a lock file that a main program made while the folder could be written, once
+  // without one.
+  for (const bool lockFile : {false, true}) {
+    SCOPED_TRACE(lockFile ? "with a lock file" : "without a lock file");
+    if (lockFile) {
+      ASSERT_TRUE(disk.MakeWritable());
+      vtest::WriteFile(QUOR::DatabaseLock::LockFile(g.m_DBFile), "");
+    }
+    ASSERT_TRUE(disk.MakeReadOnly());
+    TBackup backup(archive);
+    EXPECT_FALSE(backup.Restore());
+    EXPECT_NE(backup.LastError().find("Read-only file system"), std::string::npos)
+        << backup.LastError();
+    EXPECT_NE(backup.LastError().find(disk.Path()), std::string::npos) << backup.LastError();
+  }
+}
+
+}  // namespace

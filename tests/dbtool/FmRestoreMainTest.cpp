@@ -4,10 +4,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <filesystem>
+#include <map>
 
 #include "BackupFixture.h"
 #include "FmRestoreMain.h"
@@ -135,6 +138,54 @@ TEST_F(FmRestoreMainTest, RestoreAsksFirstAndStartsTheMainProgramEitherWay) {
                         TfmDBRestore::kRestoreDone}));
   ASSERT_EQ(started.size(), 2u);
   EXPECT_TRUE(started[0].endsWith("/Vantry"));
+}
+
+// Records what the progress window of the tool shows while an operation runs.
+class ProgressWatch : public QObject {
+ public:
+  ProgressWatch() { qApp->installEventFilter(this); }
+  ~ProgressWatch() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* dialog = qobject_cast<QProgressDialog*>(object);
+    if (event->type() == QEvent::Show && dialog && dialog->objectName() == "dlgProgress") {
+      ++shown;
+      modal = dialog->windowModality() == Qt::WindowModal;
+      auto* bar = dialog->findChild<QProgressBar*>();
+      auto* label = dialog->findChild<QLabel*>();
+      connect(bar, &QProgressBar::valueChanged, this,
+              [this, label](int value) { stages[label->text()] = value; });
+    }
+    return false;
+  }
+
+  int shown = 0;
+  bool modal = false;
+  std::map<QString, int> stages;
+};
+
+TEST_F(FmRestoreMainTest, LongOperationsShowTheirProgress) {
+  const std::string archive = database.Folder() + "r.VSBK";
+  ArchiveNewDatabase(MarkerSql("new"), archive);
+  Open(ToolLaunch::kRestore);
+  {
+    ProgressWatch watch;
+    boxes.Answer(IDYES);
+    Run(archive);
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_TRUE(watch.modal);
+    // Extraction, then the check of the whole database, each to its end.
+    EXPECT_EQ(watch.stages[QStringLiteral("正在解压备份文件...")], 100);
+    EXPECT_EQ(watch.stages[QStringLiteral("正在检查备份的数据库...")], 100);
+  }
+  EXPECT_EQ(Marker(database.DatabaseFile()), "new");
+
+  QTest::mouseClick(Find<QTabBar>("tsActionSelect"), Qt::LeftButton, {},
+                    Find<QTabBar>("tsActionSelect")->tabRect(0).center());
+  ProgressWatch watch;
+  Run(database.Folder() + "b.VSBK");
+  EXPECT_EQ(watch.shown, 1);
+  EXPECT_EQ(Said().back(), TfmDBRestore::kBackupDone);
 }
 
 // Without a display the program could not make a window at all: it must end before trying.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "BackupFixture.h"
@@ -29,6 +31,16 @@ class RestoreTest : public BackupFixture {
   }
 
   std::string Archive() const { return database.Folder() + "restore.VSBK"; }
+
+  // Goods whose name index is declared over their codes: the index no longer matches the
+  // rows, which only a full integrity check finds.
+  static std::string DamagedIndexSql() {
+    return "INSERT INTO T_GoodsInfo (T_Name, T_Code, Deleted) VALUES ('b', 'z', 0), ('c', 'y', 0);"
+           "PRAGMA writable_schema = ON;"
+           "UPDATE sqlite_master SET sql = 'CREATE INDEX IX_GoodsInfo_Name ON T_GoodsInfo "
+           "(T_Code)' WHERE name = 'IX_GoodsInfo_Name';"
+           "PRAGMA writable_schema = OFF;";
+  }
 };
 
 TEST_F(RestoreTest, SoundArchiveReplacesTheDatabaseAndKeepsADatedCopy) {
@@ -44,8 +56,10 @@ TEST_F(RestoreTest, SoundArchiveReplacesTheDatabaseAndKeepsADatedCopy) {
   ASSERT_FALSE(safety.empty());
   EXPECT_EQ(std::filesystem::path(safety).parent_path().string() + "/", database.Folder());
   EXPECT_EQ(vtest::ReadFile(safety), old);
-  // Only the dated copy is new in the folder: no temporary file is left.
+  // Only the dated copy and the database's lock file are new in the folder: no temporary
+  // file is left.
   names.insert(std::filesystem::path(safety).filename().string());
+  names.insert("Vantry.db.lock");
   EXPECT_EQ(FolderNames(), names);
   EXPECT_EQ(Marker(database.DatabaseFile()), "new");
 }
@@ -66,32 +80,38 @@ TEST_F(RestoreTest, StaleLogOfTheOldDatabaseGoesWithItsCopy) {
 }
 
 TEST_F(RestoreTest, RefusedArchivesLeaveTheDatabaseAsItWas) {
-  // Each case writes its archive; the database and the folder must not change.
+  // Each case writes its archive; the database and the folder must not change, and the
+  // reason names the archive once.
   const std::string textFile = database.Folder() + "notes.txt";
   const struct {
     const char* label;
     std::function<void()> make;
+    const char* reason;
   } cases[] = {
-      {"not a ZIP archive", [&] { vtest::WriteFile(Archive(), "plain text, no archive"); }},
+      {"not a ZIP archive", [&] { vtest::WriteFile(Archive(), "plain text, no archive"); },
+       "Not a zip archive"},
       {"entry is no database",
        [&] {
          vtest::WriteFile(textFile, std::string(5000, 'z'));
          ArchiveFile(textFile, Archive());
          std::filesystem::remove(textFile);
-       }},
+       },
+       "holds no SQLite database"},
       {"truncated archive",
        [&] {
          ArchiveNewDatabase(MarkerSql("new"), Archive());
          const std::string bytes = vtest::ReadFile(Archive());
          vtest::WriteFile(Archive(), bytes.substr(0, bytes.size() * 2 / 3));
-       }},
+       },
+       ""},
       {"newer structure version",
        [&] {
          ArchiveNewDatabase(
              "UPDATE T_SysConfig SET T_KeyValue = '107' WHERE T_KeyName = "
              "'DBVersion';",
              Archive());
-       }},
+       },
+       "newer structure version (107)"},
       {"database of another program",
        [&] {
          const std::string other = database.Folder() + "other.db";
@@ -101,8 +121,43 @@ TEST_F(RestoreTest, RefusedArchivesLeaveTheDatabaseAsItWas) {
          sqlite3_close(db);
          ArchiveFile(other, Archive());
          std::filesystem::remove(other);
-       }},
-      {"missing archive", [&] { std::filesystem::remove(Archive()); }},
+       },
+       "records no structure version"},
+      {"missing archive", [&] { std::filesystem::remove(Archive()); }, "No such file"},
+      {"archive without an entry",
+       [&] { vtest::WriteFile(Archive(), std::string("PK\5\6", 4) + std::string(18, '\0')); },
+       "holds no database"},
+      // Weaker than the program's own open: each passed a quick check and a version read.
+      {"only the configuration table, saying 106",
+       [&] {
+         const std::string file = database.Folder() + "config-only.db";
+         sqlite3* db = nullptr;
+         sqlite3_open(file.c_str(), &db);
+         sqlite3_exec(db,
+                      "CREATE TABLE T_SysConfig (id INTEGER PRIMARY KEY, T_KeyName TEXT, "
+                      "T_KeyValue TEXT); INSERT INTO T_SysConfig (T_KeyName, T_KeyValue) "
+                      "VALUES ('DBVersion', '106');",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+         ArchiveFile(file, Archive());
+         std::filesystem::remove(file);
+       },
+       "the table T_Storage of structure version 106 is missing"},
+      {"two version rows",
+       [&] {
+         ArchiveNewDatabase(
+             "INSERT INTO T_SysConfig (T_KeyName, T_KeyValue) VALUES ('DBVersion', '105');",
+             Archive());
+       },
+       "records its structure version 2 times"},
+      {"damaged index",
+       [&] {
+         const std::string file = database.CreateDatabase("damaged.db", DamagedIndexSql());
+         ASSERT_EQ(Query(file, "PRAGMA quick_check"), "ok");
+         ArchiveFile(file, Archive());
+         std::filesystem::remove(file);
+       },
+       "the database is damaged"},
   };
   for (const bool staleLog : {false, true}) {
     if (staleLog) LeaveStaleLog("in the log");
@@ -112,17 +167,109 @@ TEST_F(RestoreTest, RefusedArchivesLeaveTheDatabaseAsItWas) {
       const std::string old = vtest::ReadFile(database.DatabaseFile());
       const std::string log =
           staleLog ? vtest::ReadFile(database.DatabaseFile() + "-wal") : std::string();
-      const auto names = FolderNames();
+      auto names = FolderNames();
+      names.insert("Vantry.db.lock");
 
       TBackup backup(Archive());
       EXPECT_FALSE(backup.Restore());
-      EXPECT_FALSE(backup.LastError().empty());
+      EXPECT_NE(backup.LastError().find(c.reason), std::string::npos) << backup.LastError();
+      EXPECT_EQ(vtest::Occurrences(backup.LastError(), Archive()), 1) << backup.LastError();
       EXPECT_EQ(vtest::ReadFile(database.DatabaseFile()), old);
       if (staleLog) {
         EXPECT_EQ(vtest::ReadFile(database.DatabaseFile() + "-wal"), log);
       }
       EXPECT_EQ(FolderNames(), names);
     }
+  }
+}
+
+// A zip bomb: nothing is written unless the declared size fits, and never more than it.
+TEST_F(RestoreTest, ArchiveThatUnpacksBeyondTheDiskIsRefusedBeforeItFillsIt) {
+  vtest::SmallFilesystem disk("8m");
+  if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small file system";
+  const std::string databaseFile = disk.Path() + "Vantry.db";
+  std::filesystem::copy_file(database.DatabaseFile(), databaseFile);
+  g.m_DBFile = databaseFile;
+  const std::string old = vtest::ReadFile(databaseFile);
+  const auto free = QUOR::BackupArchive::FreeSpace(disk.Path());
+
+  const struct {
+    const char* label;
+    uint32_t declared;
+    const char* reason;
+  } cases[] = {
+      {"declares its true size", 0, "not enough free space"},
+      {"declares less than it holds", 1 << 20, "unpacks to more than the 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ArchiveBomb(Archive(), 64 << 20, c.declared);
+    ASSERT_LT(std::filesystem::file_size(Archive()), 1u << 20);
+    int highest = 0;
+    TBackup backup(Archive());
+    backup.SetProgress([&highest](TBackup::Stage, int percent) {
+      highest = std::max(highest, percent);
+      return true;
+    });
+    EXPECT_FALSE(backup.Restore());
+    EXPECT_NE(backup.LastError().find(c.reason), std::string::npos) << backup.LastError();
+    EXPECT_LE(highest, 100);
+    EXPECT_EQ(vtest::ReadFile(databaseFile), old);
+    EXPECT_EQ(QUOR::BackupArchive::FreeSpace(disk.Path()), free);
+  }
+}
+
+// The restore is needed most when the database is gone or damaged: a log it left is set
+// aside with the old file's name, never applied to the restored file.
+TEST_F(RestoreTest, MissingOrDamagedDatabaseWithALeftLogIsRestoredAndTheLogSetAside) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged database" : "missing database");
+    const std::string restored = ArchiveNewDatabase(MarkerSql("new"), Archive());
+    LeaveStaleLog("in the log");
+    const std::string log = vtest::ReadFile(database.DatabaseFile() + "-wal");
+    std::filesystem::remove(database.DatabaseFile());
+    const std::string garbage(8192, 'x');
+    if (damaged) vtest::WriteFile(database.DatabaseFile(), garbage);
+
+    TBackup backup(Archive());
+    ASSERT_TRUE(backup.Restore()) << backup.LastError();
+
+    EXPECT_EQ(vtest::ReadFile(database.DatabaseFile()), restored);
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+      EXPECT_FALSE(std::filesystem::exists(database.DatabaseFile() + suffix)) << suffix;
+    EXPECT_EQ(Marker(database.DatabaseFile()), "new");
+    int setAside = 0;
+    for (const std::string& name : FolderNames()) {
+      if (!name.starts_with("Vantry.db.before-restore-") || !name.ends_with("-wal")) continue;
+      EXPECT_EQ(vtest::ReadFile(database.Folder() + name), log);
+      if (damaged) {
+        EXPECT_EQ(database.Folder() + name, backup.SafetyCopy() + "-wal");
+      }
+      std::filesystem::remove(database.Folder() + name);
+      ++setAside;
+    }
+    EXPECT_EQ(setAside, 1);
+    if (damaged) {
+      EXPECT_EQ(vtest::ReadFile(backup.SafetyCopy()), garbage);
+    }
+  }
+}
+
+TEST_F(RestoreTest, RestoredDatabaseHasTheModeOfTheOldOne) {
+  for (const auto mode : {0640, 0600, 0664}) {
+    SCOPED_TRACE(mode);
+    ArchiveNewDatabase(MarkerSql("new"), Archive());
+    ::chmod(database.DatabaseFile().c_str(), mode);
+    TBackup backup(Archive());
+    ASSERT_TRUE(backup.Restore()) << backup.LastError();
+    struct stat restored {};
+    ::stat(database.DatabaseFile().c_str(), &restored);
+    EXPECT_EQ(restored.st_mode & 07777, static_cast<mode_t>(mode));
+    // The copy is the old file under a new name, not a second name of it.
+    struct stat safety {};
+    ::stat(backup.SafetyCopy().c_str(), &safety);
+    EXPECT_EQ(safety.st_nlink, 1u);
+    EXPECT_EQ(restored.st_nlink, 1u);
   }
 }
 

@@ -350,6 +350,11 @@ TEST_F(DocumentWindowTest, CompanyPickerByKeyboard) {
   EXPECT_TRUE(window.plCompanySelect->isVisible());
   QTest::keyClick(window.edtcompany, Qt::Key_Escape);
   EXPECT_FALSE(window.plCompanySelect->isVisible());
+  // Enter takes the company the list highlights: the first one it lists.
+  TypeInto(window.edtcompany, QString::fromUtf8("甲"));
+  QTest::keyClick(window.edtcompany, Qt::Key_Return);
+  EXPECT_EQ(window.edtcompany->text(), QString::fromUtf8("甲公司"));
+  EXPECT_FALSE(window.plCompanySelect->isVisible());
   // Typing brings it back; Down moves in its list while the focus stays in the box.
   TypeInto(window.edtcompany, "Brien");
   ASSERT_TRUE(window.plCompanySelect->isVisible());

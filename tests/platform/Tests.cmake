@@ -3,6 +3,7 @@ set(PLATFORM_TEST_SOURCES
   platform/DesktopOpenTest.cpp
   platform/IniFileTest.cpp
   platform/ProcessControlTest.cpp
+  platform/RegularFileTest.cpp
   platform/XlsxReferenceTest.cpp
   platform/XlsxWorkbookTest.cpp
   platform/ZipArchiveTest.cpp

@@ -75,12 +75,19 @@ TEST_F(DocumentPrintTest, PathIsGivenOnlyForAWrittenPage) {
   EXPECT_NE(errors.Texts()[0].find("无法读取打印模板"), std::string::npos);
   EXPECT_NE(errors.Texts()[0].find("DocumentTemplate_None.htm"), std::string::npos);
 
+  // A temporary folder that went is made again.
   g.m_TempFolder = temp.File("missing/");
+  ASSERT_TRUE(document.PrintToHtml(path, -1));
+  EXPECT_EQ(path, temp.File("missing/~$DocumentList_RK_2024<01>.htm"));
+  // A page that cannot be written: a folder holds its name.
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  path = "before";
   EXPECT_FALSE(document.PrintToHtml(path, -1));
   EXPECT_EQ(path, "before");
   ASSERT_EQ(errors.Count(), 2);
   EXPECT_NE(errors.Texts()[1].find("无法写入打印文件"), std::string::npos);
-  EXPECT_NE(errors.Texts()[1].find(temp.File("missing/")), std::string::npos);
+  EXPECT_NE(errors.Texts()[1].find(temp.File("missing/~$DocumentList_")), std::string::npos);
 
   std::string table = "before";
   EXPECT_TRUE(document.GetHtmlTable(table, -1));

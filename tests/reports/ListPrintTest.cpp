@@ -122,10 +122,12 @@ TEST_F(ListPrintTest, DetailListEmbedsEachDocumentTable) {
 }
 
 TEST_F(ListPrintTest, FailedWriteGivesNoPath) {
-  g.m_TempFolder = temp.File("missing/");
+  // A file holds the temporary folder's name, so the folder cannot be made again.
+  WriteFile(temp.File("blocked"), "");
+  g.m_TempFolder = temp.File("blocked/");
   EXPECT_EQ(PrintDocumentList(FixtureDocuments()), "");
   ASSERT_EQ(errors.Count(), 1);
-  EXPECT_NE(errors.Texts()[0].find(temp.File("missing/~$Print_")), std::string::npos);
+  EXPECT_NE(errors.Texts()[0].find(temp.File("blocked/")), std::string::npos);
 }
 
 TEST_F(ListPrintTest, GoodsExportKeepsCodesAsTextAndSumsTheLines) {
@@ -148,13 +150,13 @@ TEST_F(ListPrintTest, GoodsExportKeepsCodesAsTextAndSumsTheLines) {
   EXPECT_EQ(book.CellFormula(9, 7), "SUM(G4:G8)");
 }
 
-TEST_F(ListPrintTest, EmptyGoodsExportFillsTheHeaderAndKeepsTheTemplateRow) {
+TEST_F(ListPrintTest, EmptyGoodsExportFillsTheHeaderAndShowsNoPlaceholder) {
   ExportListToExcel(std::vector<__viGoodsInfo>{}, {1, "", "", ikGoods});
   ASSERT_EQ(opened.size(), 1u);
   Platform::XlsxWorkbook book;
   ASSERT_TRUE(book.Open(opened[0]));
   EXPECT_EQ(book.CellText(3, 8), "0");
-  EXPECT_EQ(book.CellText(5, 2), "[$QUORRECORD:Name]");
+  EXPECT_EQ(book.CellText(5, 2), "");
 }
 
 TEST_F(ListPrintTest, DocumentExportsByKind) {

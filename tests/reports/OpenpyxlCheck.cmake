@@ -26,7 +26,7 @@ set_tests_properties(reports_openpyxl_reads_mended_texts PROPERTIES
 # Every print and export filled from the real templates and read back: the pages by
 # Python's HTML parser, the workbooks by openpyxl.
 add_test(NAME reports_write_prints_for_check
-  COMMAND reports_tests --gtest_filter=PrintCheckFiles.*
+  COMMAND reports_tests --gtest_filter=PrintCheckFiles.WriteEveryPrintAndExport
   WORKING_DIRECTORY ${VANTRY_TEST_DIR})
 set_tests_properties(reports_write_prints_for_check PROPERTIES FIXTURES_SETUP print_check_files)
 add_test(NAME reports_independent_readers_check_prints
@@ -46,3 +46,30 @@ add_test(NAME reports_openpyxl_reads_report_workbooks
           ${VANTRY_TEST_DIR}/report-summary.xlsx ${VANTRY_TEST_DIR}/report-detail.xlsx)
 set_tests_properties(reports_openpyxl_reads_report_workbooks PROPERTIES
   FIXTURES_REQUIRED openpyxl_report_workbooks)
+
+# Values that hold every placeholder and marker text of the templates, printed and exported,
+# read back the same way: each comes out whole, filled in once.
+add_test(NAME reports_write_marker_values_for_check
+  COMMAND reports_tests --gtest_filter=PrintCheckFiles.WriteValuesHoldingEveryMarker
+  WORKING_DIRECTORY ${VANTRY_TEST_DIR})
+set_tests_properties(reports_write_marker_values_for_check PROPERTIES
+  FIXTURES_SETUP marker_value_files)
+add_test(NAME reports_independent_readers_check_marker_values
+  COMMAND ${VANTRY_SYSTEM_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/check_marker_values.py
+          ${VANTRY_TEST_DIR}/print-check ${VANTRY_TEST_DIR}/Templates)
+set_tests_properties(reports_independent_readers_check_marker_values PROPERTIES
+  FIXTURES_REQUIRED marker_value_files)
+
+# Every shipped template filled by its print or export: no placeholder text in any page or in
+# any cell of any sheet.
+add_test(NAME reports_fill_every_shipped_template
+  COMMAND reports_tests --gtest_filter=ShippedTemplatesTest.EveryShippedTemplateIsFilledWithoutPlaceholderText
+  WORKING_DIRECTORY ${VANTRY_TEST_DIR})
+set_tests_properties(reports_fill_every_shipped_template PROPERTIES
+  FIXTURES_SETUP shipped_template_outputs
+  ENVIRONMENT "VANTRY_TEMPLATE_CHECK_DIR=${VANTRY_TEST_DIR}/template-check")
+add_test(NAME reports_openpyxl_reads_every_shipped_template
+  COMMAND ${VANTRY_SYSTEM_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/check_templates.py
+          ${VANTRY_TEST_DIR}/template-check)
+set_tests_properties(reports_openpyxl_reads_every_shipped_template PROPERTIES
+  FIXTURES_REQUIRED shipped_template_outputs)

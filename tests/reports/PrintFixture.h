@@ -19,12 +19,14 @@ namespace vtest {
 // as text.
 inline const std::string kUserCompany = "星光<b>&商贸";
 
-// The document fixtures (tests/fixtures/stock-documents.sql) plus what prints need: the
-// program's templates and language file, two decimals, the business name, a private
-// temporary folder, and an opener and a progress window that record instead of showing.
+// The document fixtures (tests/fixtures/stock-documents.sql, or the scripts given) plus
+// what prints need: the program's templates and language file, two decimals, the business
+// name, a private temporary folder, and an opener and a progress window that record
+// instead of showing.
 class PrintFixture : public DocumentFixture {
  protected:
-  PrintFixture() : language(SourcePath("resources/QNLanguage_zhCN.ini")) {
+  explicit PrintFixture(std::initializer_list<const char*> scripts = {"stock-documents.sql"})
+      : DocumentFixture(scripts), language(SourcePath("resources/QNLanguage_zhCN.ini")) {
     std::filesystem::create_directory_symlink(QUOR::ExecutableFolder() + "Templates",
                                               database.Folder() + "Templates");
     WriteFile(g.m_ConfigFile,
@@ -35,7 +37,10 @@ class PrintFixture : public DocumentFixture {
     g.m_DBConfig.FloatDigital = 2;
     savedTempFolder = g.m_TempFolder;
     g.m_TempFolder = temp.Path();
-    savedOpener = TExcel::SetOpener([this](const std::string& path) { opened.push_back(path); });
+    savedOpener = TExcel::SetOpener([this](const std::string& path) {
+      opened.push_back(path);
+      return true;
+    });
     savedProgress = TExportProgress::SetFactory(
         [this](const std::string& title, const std::string&, const std::string&) {
           progressTitles.push_back(title);

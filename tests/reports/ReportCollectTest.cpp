@@ -100,6 +100,29 @@ TEST_F(ReportCollectTest, ClosingStockOfAMonthIsTheOpeningStockOfTheNext) {
   EXPECT_NEAR(april[4].inCount, 100, 1e-9) << "April 1 at 00:00:00 lies in April";
 }
 
+// Names sort by their GBK bytes, which order some Chinese names unlike Unicode: 啊 (B0A1)
+// comes before 垫 (B5E6) and 螺 (C2DD), 一 (D2BB) after them, where Unicode puts 一
+// (U+4E00) first and 啊 (U+554A) second.
+TEST_F(ReportCollectTest, NamesSortByTheirGbkBytes) {
+  QUOR::DBAccess door;
+  door.Exec(
+      "INSERT INTO T_GoodsInfo (id, T_Name, T_Code, idCategory, T_AstRember, DefaultShelfID,"
+      " GoodsSpecial, GoodsPrice, GoodsUnit, WarnType, WarnCount, CommodityDescribe, Deleted,"
+      " GoodsAVGPrice) VALUES (7, '一字螺丝刀', 'G007', 1, 'YZ', 1, '', 4, 5, 0, 0, '', 0, 4),"
+      " (8, '啊', 'G008', 2, 'A', 1, '', 1, 5, 0, 0, '', 0, 1)");
+  door.Exec(
+      "INSERT INTO T_GoodsStorage (idGoods, idShelf, StartCount, CurrentCount, Deleted)"
+      " VALUES (7, 1, 1, 1, 0), (8, 1, 1, 1, 0)");
+  Month(2024, 3);
+  vtest::ReportDatabase::Run(m_Report);
+  std::vector<std::string> names;
+  for (const _TRT_COLLECT_ITEM& item : m_Report.Items()) names.push_back(item.goodsName);
+  EXPECT_EQ(names, (std::vector<std::string>{"Bolt", "Nut <M8>", "apple", "啊", "垫片", "螺丝",
+                                             "一字螺丝刀"}));
+  for (size_t k = 0; k < m_Report.Items().size(); ++k)
+    EXPECT_EQ(m_Report.Items()[k].serialNo, static_cast<int>(k) + 1);
+}
+
 // Every figure of a run, bit for bit, with the goods.
 std::vector<std::vector<double>> Figures(const std::vector<_TRT_COLLECT_ITEM>& items) {
   std::vector<std::vector<double>> figures;
@@ -243,7 +266,7 @@ TEST_F(ReportCollectTest, ColumnsAndCellTexts) {
   std::vector<int> widths;
   for (int c = 0; c < 16; ++c) widths.push_back(m_Report.ColumnWidth(c));
   EXPECT_EQ(widths,
-            (std::vector<int>{30, 90, 70, 40, 90, 75, 75, 90, 75, 75, 90, 75, 75, 90, 75, 75}));
+            (std::vector<int>{30, 160, 70, 40, 90, 75, 75, 90, 75, 75, 90, 75, 75, 90, 75, 75}));
   EXPECT_EQ(m_Report.ColumnCaption(0), "");
   EXPECT_EQ(m_Report.ColumnCaption(1), "货品名称");
   EXPECT_EQ(m_Report.ColumnCaption(15), "结存金额");
@@ -264,7 +287,7 @@ TEST_F(ReportCollectTest, PrintCarriesEscapedRowsAndTotals) {
   vtest::ReportDatabase::Run(m_Report);
   const std::string path = m_Report.Print();
   ASSERT_TRUE(path.starts_with(m_Db.TempFolder() + "~$Print_")) << path;
-  EXPECT_TRUE(path.ends_with(".~htm"));
+  EXPECT_TRUE(path.ends_with(".htm")) << "the browser engine shows the page as HTML";
   const std::string page = vtest::ReadFile(path);
   const std::string expected[] = {
       "库存汇总报表", "从 2024-03-01 到 2024-03-31", "&lt;all&gt;", "系统管理员",

@@ -168,7 +168,7 @@ TEST_F(ReportDetailListTest, ColumnsOfTheDetailTree) {
   EXPECT_EQ(m_Report.ColumnCount(), 13);
   std::vector<int> widths;
   for (int c = 0; c < 13; ++c) widths.push_back(m_Report.ColumnWidth(c));
-  EXPECT_EQ(widths, (std::vector<int>{80, 70, 80, 120, 75, 40, 65, 65, 85, 90, 90, 70, 150}));
+  EXPECT_EQ(widths, (std::vector<int>{80, 70, 90, 160, 75, 40, 65, 65, 85, 90, 90, 70, 150}));
   EXPECT_EQ(m_Report.ColumnCaption(0), "日期");
   EXPECT_EQ(m_Report.ColumnCaption(12), "往来单位");
 }

@@ -35,8 +35,10 @@ class ProgressLog : public TExportProgress {
 class ReportWorkbookTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_SavedOpener =
-        TExcel::SetOpener([this](const std::string& path) { m_Opened.push_back(path); });
+    m_SavedOpener = TExcel::SetOpener([this](const std::string& path) {
+      m_Opened.push_back(path);
+      return true;
+    });
     m_SavedProgress = TExportProgress::SetFactory(
         [this](const std::string& title, const std::string&, const std::string&) {
           m_Progress.push_back("title " + title);

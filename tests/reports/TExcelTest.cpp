@@ -49,8 +49,10 @@ class TExcelTest : public ::testing::Test {
     g.m_TempFolder = m_Dir.Path();
     g.SetErrorSink(
         [this](const std::string&, const std::string& text) { m_Messages.push_back(text); });
-    m_SavedOpener =
-        TExcel::SetOpener([this](const std::string& path) { m_Opened.push_back(path); });
+    m_SavedOpener = TExcel::SetOpener([this](const std::string& path) {
+      m_Opened.push_back(path);
+      return true;
+    });
   }
   void TearDown() override {
     TExcel::SetOpener(m_SavedOpener);
@@ -116,6 +118,17 @@ TEST_F(TExcelTest, MissingTemporaryFolderIsMade) {
   EXPECT_TRUE(m_Messages.empty());
 }
 
+// No program opens the saved workbook (none is installed for it): the message says so, with
+// the place where the workbook was saved, so that the user can find it.
+TEST_F(TExcelTest, AWorkbookNoProgramOpensIsNamedInTheMessage) {
+  TExcel::SetOpener([](const std::string&) { return false; });
+  const std::string file = Export(1);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  ASSERT_EQ(m_Messages.size(), 1u);
+  EXPECT_NE(m_Messages[0].find(g.GetMessageInfo(12)), std::string::npos) << m_Messages[0];
+  EXPECT_NE(m_Messages[0].find(file), std::string::npos) << m_Messages[0];
+}
+
 TEST_F(TExcelTest, CopyIsNamedAfterTheTemplateStemAndOpenedOnShow) {
   const std::string file = Export(0);
   const std::string name = std::filesystem::path(file).filename();
@@ -142,7 +155,7 @@ TEST_F(TExcelTest, CellsStandWhereTheRecordCountPutsThem) {
     EXPECT_EQ(book.DefinedName("_xlnm.Print_Area"), "Sheet1!$A$1:$F$" + std::to_string(8 + n));
     EXPECT_EQ(book.CellText(templateRow, 7), "fixed") << "template row keeps plain content";
     EXPECT_EQ(book.CellText(templateRow, 6), n == 0 ? "Ann" : "[$QUOREXCEL:Operator]");
-    EXPECT_EQ(book.CellText(templateRow, 1), n == 0 ? "[$QUORRECORD:Name]" : "");
+    EXPECT_EQ(book.CellText(templateRow, 1), "") << "no placeholder is left to the user";
     EXPECT_EQ(book.CellStyle(templateRow, 3), 3) << "template row keeps its formats";
     EXPECT_EQ(book.RowHeight(templateRow), "24");
     EXPECT_EQ(book.HasPart("xl/calcChain.xml"), n == 0);
@@ -214,7 +227,7 @@ TEST_F(TExcelTest, TemplateUsingTheLastCellIsScannedByItsCells) {
   Platform::XlsxWorkbook book;
   ASSERT_TRUE(book.Open(SetOneValueAndShow(excel, "[$QUOREXCEL:Far]", "far")));
   EXPECT_EQ(book.CellText(1048576, 16384), "far");
-  EXPECT_EQ(book.CellText(5, 1), "[$QUORRECORD:Name]") << "no record was added";
+  EXPECT_EQ(book.CellText(5, 1), "") << "no record was added, and no placeholder is shown";
 }
 
 TEST_F(TExcelTest, OnlyTheFirstCellOfADuplicatedPlaceholderGetsTheValue) {
@@ -225,6 +238,31 @@ TEST_F(TExcelTest, OnlyTheFirstCellOfADuplicatedPlaceholderGetsTheValue) {
   ASSERT_TRUE(book.Open(SetOneValueAndShow(excel, "[$QUOREXCEL:Dup]", "v")));
   EXPECT_EQ(book.CellText(2, 2), "v");
   EXPECT_EQ(book.CellText(3, 2), "again [$QUOREXCEL:Dup]");
+}
+
+// A value is put into its cell once: a placeholder text inside it stays as typed, and the
+// cell that holds that placeholder in the template still gets its own value.
+TEST_F(TExcelTest, PlaceholderTextsInsideValuesAreWrittenAsTheyAre) {
+  const std::vector<std::string> record = {"N [$QUORRECORD:Price] [$QUOREXCEL:Operator]",
+                                           "3 [$QUORRECORD:Quantity]", "12.5",
+                                           "[$QUORRECORD:Remark]"};
+  const std::string singles[] = {"[$QUOREXCEL:Title] [$QUOREXCEL:Footer]", "T1",
+                                 "[$QUOREXCEL:CompanyName]", "Total"};
+  TExcel excel(TestTemplate());
+  ASSERT_TRUE(excel.AddRecord(kRecordNames, record.data(), 4));
+  ASSERT_TRUE(excel.SetValues(kSingleNames, singles, 4));
+  excel.Show();
+  Platform::XlsxWorkbook book;
+  ASSERT_TRUE(book.Open(excel.FileName()));
+  EXPECT_EQ(book.CellText(5, 1), record[0]);
+  EXPECT_EQ(book.CellText(5, 2), record[1]);
+  EXPECT_EQ(book.CellText(5, 3), "12.5");
+  EXPECT_TRUE(book.IsNumber(5, 3));
+  EXPECT_EQ(book.CellText(5, 4), record[3]);
+  EXPECT_EQ(book.CellText(1, 1), singles[0]);
+  EXPECT_EQ(book.CellText(2, 1), "Title: T1");
+  EXPECT_EQ(book.CellText(5, 6), singles[2]);
+  EXPECT_EQ(book.CellText(8, 1), "Total");
 }
 
 TEST_F(TExcelTest, TemplateThatIsNoWorkbookGivesMessage12OnceAndNoFile) {
@@ -245,7 +283,9 @@ TEST_F(TExcelTest, TemplateThatIsNoWorkbookGivesMessage12OnceAndNoFile) {
     EXPECT_FALSE(excel.SetValues(kSingleNames, kSingleValues, 4));
     excel.Show();
     ASSERT_EQ(m_Messages.size(), 1u);
-    EXPECT_NE(m_Messages[0].find(g.GetMessageInfo(12)), std::string::npos);
+    EXPECT_NE(m_Messages[0].find(g.GetMessageInfo(12) + "\r\n" + m_Dir.File(name)),
+              std::string::npos)
+        << m_Messages[0];
     EXPECT_FALSE(g.GetMessageInfo(12).empty());
     EXPECT_EQ(FilesInTempFolder(), filesBefore) << "no copy is left behind";
     EXPECT_TRUE(m_Opened.empty());

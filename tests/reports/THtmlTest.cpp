@@ -3,8 +3,12 @@
 #include <filesystem>
 #include <string>
 
+#include "ChildProcess.h"
+#include "PrintOutput.h"
+#include "TGlobal.h"
 #include "THtml.h"
 #include "TestSupport.h"
+#include "Texcel.h"
 
 namespace {
 
@@ -78,6 +82,72 @@ TEST_F(THtmlTest, MarkupBuiltByTheWriterIsSubstitutedUnchanged) {
   html.SetValues(titleName, &table, 1, THtml::vkMarkup);
   EXPECT_EQ(html.GetHtml(), "<html>" + table + "<table><tr><td class=\"CellText\">" + table +
                                 "</td></tr>\r\n</table></html>");
+}
+
+// A value is put in once: placeholder and marker texts inside it are printed as they are,
+// and the placeholders of the template are still filled where the template has them.
+TEST_F(THtmlTest, MarkerTextsInsideValuesArePrintedAsTheyAre) {
+  const std::string rowNames[] = {"[$Name]", "[$Count]"};
+  const std::string pageNames[] = {"[$Title]", "[$Note]"};
+  const std::string page =
+      "<h1>[$Title]</h1><p>[$Note]</p><table>[$Records]</table>"
+      "[$DataTemplate]<tr><td class=\"[$TDCellClass]\">[$Name]</td><td>[$Count]</td></tr>"
+      "[/$DataTemplate]";
+  struct Case {
+    const char* label;
+    std::string name, count, title, note;
+  };
+  const Case cases[] = {
+      {"records marker in a page value", "a", "1", "[$Records]", "n"},
+      {"row placeholder in a row value", "N [$Count]", "1", "t", "n"},
+      {"class marker in a row value", "[$TDCellClass]", "1", "t", "n"},
+      {"row tags in a row value", "[$DataTemplate]x[/$DataTemplate]", "1", "t", "n"},
+      {"later page placeholder in a page value", "a", "1", "[$Note]", "n"},
+      {"page placeholder in a row value", "[$Title]", "1", "t", "n"},
+  };
+  for (const Case& c : cases) {
+    THtml html(Template(page));
+    std::string row[] = {c.name, c.count};
+    const std::string values[] = {c.title, c.note};
+    ASSERT_TRUE(html.AddRecord(rowNames, row, 2, 1)) << c.label;
+    ASSERT_TRUE(html.SetValues(pageNames, values, 2)) << c.label;
+    EXPECT_EQ(html.GetHtml(), "<h1>" + c.title + "</h1><p>" + c.note + "</p><table>" +
+                                  "<tr><td class=\"CellText\">" + c.name + "</td><td>" + c.count +
+                                  "</td></tr>\r\n</table>")
+        << c.label;
+  }
+}
+
+// A template that is a folder, a pipe or a link to /dev/zero is not read: the print and
+// the export each show their box naming the file, without waiting or running out of
+// memory. Each case runs in a child, so that a hang or an abort ends only the child.
+TEST_F(THtmlTest, TemplatesThatAreNotFilesAreReportedByName) {
+  for (const vtest::NotAFile kind : vtest::kNotAFileKinds) {
+    SCOPED_TRACE(vtest::NotAFileName(kind));
+    const std::string page = m_Dir.File("Bad.htm");
+    const std::string book = m_Dir.File("Bad.xlsx");
+    vtest::MakeNotAFile(page, kind);
+    vtest::MakeNotAFile(book, kind);
+    const vtest::ChildResult child = vtest::RunInChild(
+        [&] {
+          g.SetErrorSink(nullptr);
+          g.m_TempFolder = m_Dir.Path();
+          THtml html(page);
+          if (SavePrintPage(html, page, m_Dir.File("out.htm"))) std::puts("printed");
+          TExcel excel(book, m_Dir.File("out.xlsx"));
+          if (excel.IsReady()) std::puts("exported");
+        },
+        std::chrono::seconds(10));
+    ASSERT_TRUE(child.finished) << "the child hung";
+    EXPECT_EQ(child.exitCode, 0) << child.output;
+    EXPECT_NE(child.output.find(page), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find(g.GetMessageInfo(12) + "\r\n" + book), std::string::npos)
+        << child.output;
+    EXPECT_EQ(child.output.find("printed"), std::string::npos);
+    EXPECT_EQ(child.output.find("exported"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(m_Dir.File("out.xlsx")));
+    EXPECT_TRUE(vtest::IsStillNotAFile(page, kind));
+  }
 }
 
 TEST_F(THtmlTest, SetValuesWithEmptyValueRemovesThePlaceholder) {

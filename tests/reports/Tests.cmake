@@ -17,6 +17,7 @@ list(APPEND REPORTS_TEST_SOURCES
   reports/ReportDetailListTest.cpp
   reports/ReportThreadTest.cpp
   reports/ReportWorkbookTest.cpp
+  reports/ShippedTemplatesTest.cpp
 )
 list(APPEND REPORTS_TEST_LIBRARIES vantryreporttestsupport)
 # The tests that start report workers, run again in the ThreadSanitizer build.

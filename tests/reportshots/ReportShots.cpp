@@ -3,7 +3,6 @@
 
 #include <QComboBox>
 #include <QEventLoop>
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QRadioButton>
@@ -23,6 +22,7 @@
 #include "Treportcollect.h"
 #include "Treportdetaillist.h"
 #include "WindowTestSupport.h"
+#include "fmPrintPreview.h"
 
 // Qt WebEngine 6.4 frees one of its own objects through a base of another size when a page
 // goes; the sanitizers of the debug build would end the program there, in the library's code.
@@ -61,12 +61,25 @@ bool PrintToPdf(const std::string& page, const std::string& pdf) {
     loop.quit();
   });
   QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-  // The page's name ends in ".~htm": it is given to the browser as HTML.
-  QFile file(QString::fromStdString(page));
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  web.setHtml(QString::fromUtf8(file.readAll()), QUrl::fromLocalFile(file.fileName()));
+  // Loaded by file, as the preview loads it.
+  web.load(QUrl::fromLocalFile(QString::fromStdString(page)));
   loop.exec();
   return printed;
+}
+
+// The report over March 2024, all warehouses and categories, run to its end.
+void RunMarch(TReportBase& report) {
+  report.m_DateFrom = 45352;  // 2024-03-01
+  report.m_DateTo = 45382;
+  report.m_CategoryIds = "-1";
+  report.m_StorageName = "所有仓库";
+  report.m_CategoryText = "所有类别";
+  std::promise<void> done;
+  TReportNotify notify;
+  notify.finished = [&done](unsigned char) { done.set_value(); };
+  ASSERT_TRUE(report.Start(notify));
+  done.get_future().wait();
+  report.Wait();
 }
 
 }  // namespace
@@ -91,6 +104,23 @@ VANTRY_SCREENSHOT_WITH_DATA(ReportCenterCompanyPicker, "tests/fixtures/reports.s
   return window;
 }
 
+// The print preview of the monthly summary, as the report centre's print preview opens it.
+VANTRY_SCREENSHOT_WITH_DATA(ReportPrintPreview, "tests/fixtures/reports.sql") {
+  QUOR::TableSysConfig::InitDbConfigValue();
+  std::filesystem::create_directory_symlink(QUOR::ExecutableFolder() + "Templates",
+                                            g.m_AppPath + "Templates");
+  TReportCollect report;
+  RunMarch(report);
+  auto preview = std::make_unique<TfrmPrintPreview>(nullptr);
+  preview->resize(1240, 760);
+  preview->ShowFile(report.Print());
+  preview->WaitForPage();
+  // The engine paints a page only while it is shown: give it time for its first frame.
+  preview->show();
+  QTest::qWait(1500);
+  return preview;
+}
+
 TEST(ReportPrints, BothReportsPrintAsPdf) {
   vtest::WindowDatabase database(vtest::ReadFile(vtest::SourcePath("tests/fixtures/reports.sql")));
   database.LogIn();
@@ -105,17 +135,7 @@ TEST(ReportPrints, BothReportsPrintAsPdf) {
   TReportDetailList detail;
   detail.m_AllTime = true;
   for (TReportBase* report : std::initializer_list<TReportBase*>{&summary, &detail}) {
-    report->m_DateFrom = 45352;  // 2024-03-01
-    report->m_DateTo = 45382;
-    report->m_CategoryIds = "-1";
-    report->m_StorageName = "所有仓库";
-    report->m_CategoryText = "所有类别";
-    std::promise<void> done;
-    TReportNotify notify;
-    notify.finished = [&done](unsigned char) { done.set_value(); };
-    ASSERT_TRUE(report->Start(notify));
-    done.get_future().wait();
-    report->Wait();
+    RunMarch(*report);
     const std::string name = report == &summary ? "MonthReport.pdf" : "DetailListReport.pdf";
     EXPECT_TRUE(PrintToPdf(report->Print(), vshot::PicturesFolder() + name)) << name;
   }

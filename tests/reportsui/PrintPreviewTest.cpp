@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <filesystem>
@@ -45,6 +46,26 @@ void WhenModalOpens(std::function<void(QWidget*)> act) {
   timer->start(50);
 }
 
+// The text the browser renders of the page shown.
+QString RenderedText(TfrmPrintPreview& preview) {
+  QString text;
+  bool done = false;
+  preview.findChild<QWebEngineView*>("cwbDocumentDetail")
+      ->page()
+      ->toPlainText([&](const QString& t) {
+        text = t;
+        done = true;
+      });
+  EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 30000)) << "the page gives its text";
+  return text;
+}
+
+int FileCount(const std::string& folder) {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+  return count;
+}
+
 class PrintPreviewTest : public PrintFixture {
  protected:
   std::string DocumentPage() {
@@ -74,6 +95,27 @@ TEST_F(PrintPreviewTest, ShowsThePageAndPrintsItToPdf) {
   EXPECT_TRUE(text.contains("RK/2024<01>")) << text.toStdString();
   EXPECT_TRUE(text.contains("螺丝"));
   EXPECT_TRUE(text.contains("负壹拾圆伍角整"));
+}
+
+// A page shows as a page whatever its name ends in (the browser engine would show a
+// ".~htm" page as text); the copy it is then shown from goes with the window.
+TEST_F(PrintPreviewTest, AnyPageShowsAsHtmlWhateverItsName) {
+  for (const char* name : {"page.~htm", "page.htm", "page", "PAGE.HTML"}) {
+    SCOPED_TRACE(name);
+    const std::string path = temp.File(name);
+    WriteFile(path, "<html><body><table><tr><td>合计 42.00</td></tr></table></body></html>");
+    const int files = FileCount(temp.Path());
+    {
+      TfrmPrintPreview preview(nullptr);
+      preview.ShowFile(path);
+      ASSERT_TRUE(preview.WaitForPage());
+      const QString text = RenderedText(preview);
+      EXPECT_TRUE(text.contains(QString::fromUtf8("合计 42.00"))) << text.toStdString();
+      EXPECT_FALSE(text.contains("<table")) << text.toStdString();
+    }
+    EXPECT_EQ(FileCount(temp.Path()), files) << "nothing is left beside the page";
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(PrintPreviewTest, PrintButtonPrintsAfterThePrintDialog) {

@@ -14,6 +14,7 @@
 
 #include "../shell/EditorTestSupport.h"
 #include "CategorySelect.h"
+#include "DBAccess.h"
 #include "ExportProgress.h"
 #include "MessageBoxRecorder.h"
 #include "ReportCenter.h"
@@ -37,8 +38,10 @@ class ReportCenterTest : public ::testing::Test {
   void SetUp() override {
     m_SavedPreview = TfmReportCenter::SetPreviewOpener(
         [this](QWidget*, const std::string& path) { m_Previews.push_back(path); });
-    m_SavedOpener =
-        TExcel::SetOpener([this](const std::string& path) { m_Opened.push_back(path); });
+    m_SavedOpener = TExcel::SetOpener([this](const std::string& path) {
+      m_Opened.push_back(path);
+      return true;
+    });
     m_Window.SelectReportType(1);
     m_Window.InitFilters();
     m_Window.show();
@@ -194,6 +197,29 @@ TEST_F(ReportCenterTest, PreviewAndExportOfEachReport) {
   EXPECT_NE(vtest::ReadFile(m_Previews[2]).find("出入库明细报表"), std::string::npos);
   Click("tbExportExcel");
   EXPECT_EQ(m_Opened.size(), 2u);
+}
+
+// A goods name and a goods code of the usual length show whole in the result of each report.
+TEST_F(ReportCenterTest, NamesAndCodesShowWhole) {
+  QUOR::DBAccess().Exec(
+      "UPDATE T_GoodsInfo SET T_Name = '不锈钢六角头螺栓M8', T_Code = 'SN00000001' WHERE id = 1");
+  auto* result = Find<QTreeView>(m_Window, "vtReportResult");
+  const auto showsWhole = [&](int column) {
+    for (int row = 0; row < Rows(); ++row) {
+      const QModelIndex cell = result->model()->index(row, column);
+      EXPECT_TRUE(vtest::ShowsWhole(*result, cell)) << cell.data().toString().toStdString();
+    }
+  };
+  March();
+  RunToEnd();
+  ASSERT_GT(Rows(), 0);
+  showsWhole(1);
+  m_Window.SelectReportType(2);
+  m_Window.InitFilters();
+  Find<QRadioButton>(m_Window, "rbAllTime")->setChecked(true);
+  RunToEnd();
+  ASSERT_GT(Rows(), 0);
+  for (int column : {2, 3}) showsWhole(column);
 }
 
 // Checks the named category in the category picker and presses OK.

@@ -5,6 +5,7 @@
 // The main window with the keyboard agent open on a typed "p".
 VANTRY_SCREENSHOT_WITH_DATA(MainFormKeyAgent, "tests/fixtures/domain-goods.sql") {
   auto main = std::make_unique<TMainForm>();
+  main->WaitForLists();
   main->keyboardAgentPanel->Open(QChar('p'));
   return main;
 }

@@ -1,4 +1,5 @@
 // Pictures of the main window in each of its views on the main window's fixture.
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "Documents.h"
+#include "MainViewRules.h"
 #include "Screenshots.h"
 #include "TCategoryTreeModel.h"
 #include "TCompanyTreeModel.h"
@@ -59,6 +62,28 @@ VANTRY_SCREENSHOT_WITH_DATA(MainGoodsDocument, kFixture) {
 VANTRY_SCREENSHOT_WITH_DATA(MainPeriodList, kFixture) {
   auto main = MainWindow();
   main->tsFuncListSet->setCurrentIndex(1);
+  main->vtDocumentList->expandAll();
+  return main;
+}
+
+// The document tree right after a document was booked from the goods view, with the
+// document window joined to the main window as the program joins it.
+VANTRY_SCREENSHOT_WITH_DATA(MainDocumentTreeAfterSave, kFixture) {
+  auto main = MainWindow();
+  SelectNode(main->vtGoodsCategory,
+             main->m_GoodsTreeModel->IndexOfNode(main->m_GoodsTreeModel->FindNode(1, 1)));
+  {
+    TFmDocument document;
+    document.SetRefreshHandler([&main] { main->RefreshAfterStore(kStoredDocuments); });
+    FmDocument = &document;
+    main->acInDepot->trigger();
+    document.edtcompany->setText(QString::fromUtf8("新华书店"));
+    document.btnSave->click();
+    FmDocument = nullptr;
+  }
+  main->WaitForLists();
+  main->tsFuncListSet->setCurrentIndex(1);
+  main->WaitForLists();
   main->vtDocumentList->expandAll();
   return main;
 }

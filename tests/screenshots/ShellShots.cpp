@@ -4,12 +4,14 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "FmAbout.h"
 #include "FmLogin.h"
 #include "Screenshots.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
+#include "TListLoader.h"
 #include "WindowServices.h"
 #include "dlgDBProgressBar.h"
 #include "dlgProgressBar.h"
@@ -21,10 +23,36 @@ VANTRY_SCREENSHOT(MessageBox) {
                         MB_ICONERROR);
 }
 
+// A question with Qt's own buttons, in Chinese as both programs load them.
+VANTRY_SCREENSHOT(MessageBoxQuestion) {
+  std::unique_ptr<QTranslator> qtTexts = LoadQtTranslations();
+  auto box = MakeMessageBox(nullptr, ToQ(g.GetMessageCaption(1)),
+                            ToQ(QUOR::Format(g.GetMessageInfo(13), {"单据", "RK0001"})),
+                            MB_YESNOCANCEL | MB_ICONWARNING);
+  // The buttons take their texts again when the translations go: they live with the box.
+  if (qtTexts) qtTexts.release()->setParent(box.get());
+  return box;
+}
+
 VANTRY_SCREENSHOT(Splash) {
   auto splash = std::make_unique<TfrmSplash>();
   splash->SetStatus(ToQ(g.m_Language->GetValue("X00004")));
   return splash;
+}
+
+// The daily backup under way, and the box of one that failed.
+VANTRY_SCREENSHOT(SplashBackupProgress) {
+  auto splash = std::make_unique<TfrmSplash>();
+  splash->SetStatus(ToQ(g.m_Language->GetValue("X00004")) + " 35%");
+  return splash;
+}
+
+VANTRY_SCREENSHOT(AutoBackupFailed) {
+  return MakeMessageBox(nullptr, ToQ(g.m_Language->GetValue("App_SoftwareName")),
+                        ToQ(g.m_Language->GetValue("AutoBackup_Failed")) +
+                            "/opt/vantry/DataBackup/AutoBackup_20250102.VSBK: Write error: No "
+                            "space left on device",
+                        MB_ICONWARNING);
 }
 
 VANTRY_SCREENSHOT(Login) {
@@ -51,6 +79,15 @@ VANTRY_SCREENSHOT(UpgradeWindow) {
   return upgrade;
 }
 
+// The first open of a file without the structure's additions: the build with its busy bar
+// and cancel button; no build runs for the picture.
+VANTRY_SCREENSHOT(AdditionsBuildWindow) {
+  auto build = std::make_unique<TfmDBProgressDialog>();
+  build->BuildAdditions();
+  build->SetUpdateStarter([](const QUOR::TDBMainTain::Receiver&) { return true; });
+  return build;
+}
+
 VANTRY_SCREENSHOT(ProgressDialog) {
   auto progress = std::make_unique<TfmProgressDialog>();
   progress->SetStatus(QString::fromUtf8("正在导出第 12 行，共 40 行..."));
@@ -61,4 +98,16 @@ VANTRY_SCREENSHOT(ProgressDialog) {
 
 VANTRY_SCREENSHOT(AboutBox) { return std::make_unique<TfrmAbout>(); }
 
-VANTRY_SCREENSHOT(MainFrame) { return std::make_unique<TMainForm>(); }
+VANTRY_SCREENSHOT(MainFrame) {
+  auto main = std::make_unique<TMainForm>();
+  main->WaitForLists();
+  return main;
+}
+
+// The main window as it comes up, before its trees and the goods list are in: the loaders
+// are stopped before they hand anything over.
+VANTRY_SCREENSHOT(MainFrameLoading) {
+  auto main = std::make_unique<TMainForm>();
+  for (TListLoader* loader : main->findChildren<TListLoader*>()) loader->Stop();
+  return main;
+}

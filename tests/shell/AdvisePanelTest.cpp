@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
+#include <fstream>
 
 #include "MessageBoxRecorder.h"
 #include "TGlobal.h"
+#include "THttpPost.h"
 #include "WindowTestSupport.h"
 #include "frmMain.h"
 
@@ -36,6 +42,51 @@ class LocalServer : public QObject {
   QTcpServer m_Server;
   QByteArray m_Answer;
 };
+
+// A web server on 127.0.0.1 whose answer never ends: after a 200 header, a body either as
+// fast as the client takes it or one byte per pause. It counts connections and their ends.
+class EndlessServer : public QObject {
+ public:
+  explicit EndlessServer(int pauseMs) : m_PauseMs(pauseMs) {
+    m_Server.listen(QHostAddress::LocalHost);
+    connect(&m_Server, &QTcpServer::newConnection, this, [this] {
+      QTcpSocket* socket = m_Server.nextPendingConnection();
+      ++m_Connections;
+      connect(socket, &QTcpSocket::disconnected, this, [this] { ++m_Closed; });
+      connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+        socket->readAll();
+        if (socket->property("answering").toBool()) return;
+        socket->setProperty("answering", true);
+        socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n");
+        auto* feed = new QTimer(socket);
+        connect(feed, &QTimer::timeout, socket, [this, socket] { Feed(socket); });
+        feed->start(m_PauseMs);
+      });
+    });
+  }
+  std::string Host() const { return "127.0.0.1:" + std::to_string(m_Server.serverPort()); }
+  int m_Connections = 0;
+  int m_Closed = 0;
+
+ private:
+  void Feed(QTcpSocket* socket) {
+    if (socket->state() != QAbstractSocket::ConnectedState) return;
+    if (m_PauseMs > 0) {
+      socket->write("a");
+    } else if (socket->bytesToWrite() < (1 << 18)) {
+      socket->write(QByteArray(1 << 16, 'a'));
+    }
+  }
+  QTcpServer m_Server;
+  int m_PauseMs;
+};
+
+// The memory the process holds, in bytes.
+long long ResidentBytes() {
+  long long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
 
 QByteArray Answer(const char* status, const QByteArray& body) {
   return QByteArray("HTTP/1.0 ") + status +
@@ -121,4 +172,44 @@ TEST_F(AdvisePanelTest, NoHostOrRefusedConnectionChangesNothing) {
   m_Main = std::make_unique<TMainForm>();
   QTest::qWait(300);
   ExpectNothingHappened();
+}
+
+// An answer that never ends: the request stops reading once the body is larger than an
+// answer may be, long before its time limit, and holds no more than that; no answer comes.
+TEST(HttpPostTest, AnEndlessBodyIsCutOffAtTheSizeLimit) {
+  EndlessServer server(0);
+  THttpPost post;
+  QSignalSpy replied(&post, &THttpPost::replied);
+  const long long before = ResidentBytes();
+  QElapsedTimer clock;
+  clock.start();
+  post.Post(server.Host(), "/free/VantryRead.php", "tokenkey=x");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return server.m_Closed == 1; }, 5000));
+  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_LT(ResidentBytes() - before, 16ll << 20) << "held beyond the size limit";
+  EXPECT_TRUE(replied.isEmpty());
+  EXPECT_FALSE(post.Busy());
+}
+
+// A server that sends one byte at a time holds the request no longer than its time limit;
+// while it is in flight, a second request is not made.
+TEST(HttpPostTest, ASlowAnswerEndsAtTheTimeLimitAndNoSecondRequestStarts) {
+  EndlessServer server(300);
+  THttpPost post(nullptr, std::chrono::milliseconds(1500));
+  QSignalSpy replied(&post, &THttpPost::replied);
+  QElapsedTimer clock;
+  clock.start();
+  post.Post(server.Host(), "/free/VantryRead.php", "tokenkey=x");
+  QTest::qWait(300);
+  post.Post(server.Host(), "/free/VantryRead.php", "tokenkey=x");
+  EXPECT_TRUE(post.Busy());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return server.m_Closed == 1; }, 6000));
+  EXPECT_GE(clock.elapsed(), 1400);
+  EXPECT_LT(clock.elapsed(), 4000);
+  EXPECT_EQ(server.m_Connections, 1) << "two requests were in flight";
+  EXPECT_TRUE(replied.isEmpty());
+  EXPECT_FALSE(post.Busy());
+  // Once it has ended, the next request goes out.
+  post.Post(server.Host(), "/free/VantryRead.php", "tokenkey=x");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return server.m_Connections == 2; }, 3000));
 }

@@ -58,7 +58,9 @@ TEST_F(CompanySelectTest, FiltersByKindAndText) {
 
 TEST_F(CompanySelectTest, NothingFocusedIsUnknown) {
   TfmCompanySelectPanel panel;
-  panel.FilterCompanies("", -1);
+  // A filter that lists nothing leaves nothing focused.
+  panel.FilterCompanies("没有这家公司", -1);
+  ASSERT_EQ(panel.vtCompanyList->topLevelItemCount(), 0);
   const _TCOMPANY_ITEM none = panel.GetSelectedCompany();
   EXPECT_EQ(none.id, -1);
   EXPECT_EQ(none.T_Name, "Unknown");
@@ -77,10 +79,12 @@ TEST_F(CompanySelectTest, UpAndDownFromTheOwnersBoxAndTypingIntoTheKeywordBox) {
   vtest::ShowActive(owner);
   companyBox->setFocus();
 
-  QTest::keyClick(companyBox, Qt::Key_Down);
+  // The first company listed is highlighted at once.
   EXPECT_EQ(panel->GetSelectedCompany().T_Name, "华东电子有限公司");
   QTest::keyClick(companyBox, Qt::Key_Down);
   EXPECT_EQ(panel->GetSelectedCompany().T_Name, "北方文具厂");
+  QTest::keyClick(companyBox, Qt::Key_Down);
+  EXPECT_EQ(panel->GetSelectedCompany().T_Name, "北方文具厂") << "the last stays";
   QTest::keyClick(companyBox, Qt::Key_Up);
   EXPECT_EQ(panel->GetSelectedCompany().id, 1);
   EXPECT_TRUE(companyBox->hasFocus()) << "the keys move the list, not the focus";

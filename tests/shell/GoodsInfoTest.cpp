@@ -171,8 +171,10 @@ TEST_F(GoodsInfoTest, EditingAStoredGoods) {
 TEST_F(GoodsInfoTest, SaveAndNewStaysOpenForTheNext) {
   TfmGoodsInfo editor;
   FillNew(editor, 4, QString::fromUtf8("铅笔"));
-  editor.tbSaveAndNew->click();
+  vtest::TypeInto(editor.edtRemark, QString::fromUtf8("备用"));
+  QTest::mouseClick(editor.tbSaveAndNew, Qt::LeftButton);
   EXPECT_TRUE(editor.isVisible());
+  EXPECT_TRUE(editor.edtName->hasFocus()) << "the next goods starts with its name";
   EXPECT_EQ(LiveGoods(), 3);
   EXPECT_EQ(editor.edtSN->text(), "SN00000002");
   EXPECT_TRUE(editor.edtName->text().isEmpty());

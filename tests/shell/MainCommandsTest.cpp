@@ -56,8 +56,10 @@ class MainCommandsTest : public ::testing::Test {
     std::filesystem::create_directories(g.m_TempFolder);
     m_SavedDigits = g.m_DBConfig.FloatDigital;
     g.m_DBConfig.FloatDigital = 2;
-    m_SavedOpener =
-        TExcel::SetOpener([this](const std::string& path) { m_Exported.push_back(path); });
+    m_SavedOpener = TExcel::SetOpener([this](const std::string& path) {
+      m_Exported.push_back(path);
+      return true;
+    });
     m_Main = std::make_unique<TMainForm>();
     m_Main->SetPreviewShower(
         [this](const std::string& path, QWidget*) { m_Previewed.push_back(path); });

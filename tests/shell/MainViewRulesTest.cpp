@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DateTime.h"
 #include "MainViewRules.h"
 
 TEST(MainViewRules, RefreshMaskOfEachView) {
@@ -82,4 +83,58 @@ TEST(MainViewRules, GoodsTreeDrops) {
   }
   base.targetId = -1;
   EXPECT_TRUE(AcceptsGoodsTreeDrop(base)) << "a category may go to the root";
+}
+
+// The refresh follows the page shown on the left: its tree is read again even when the view
+// on the right still belongs to another tree (the page's tree was empty, or a group was
+// chosen, when the page came up).
+TEST(MainViewRules, RefreshOfThePageShown) {
+  struct Case {
+    int view;
+    NavTree page;
+    int mask;
+  };
+  const Case cases[] = {
+      {1, kGoodsTree, 3},        {4, kGoodsTree, 13},     {8, kDocumentTree, 48},
+      {16, kDocumentTree, 80},   {32, kCompanyTree, 384}, {64, kCompanyTree, 640},
+      {4, kDocumentTree, 48},    {1, kCompanyTree, 384},  {8, kGoodsTree, 3},
+      {0, kDocumentTree, 48},    {0, kCompanyTree, 384},  {256, kGoodsTree, -1},
+      {2048, kDocumentTree, -1}, {1024, kGoodsTree, 0},   {4096, kGoodsTree, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RefreshMaskOfPage(c.view, c.page), c.mask) << c.view << " " << c.page;
+}
+
+TEST(MainViewRules, RefreshAfterAStore) {
+  struct Case {
+    int view;
+    NavTree page;
+    unsigned stored;
+    long long mask;
+    bool stockValue;
+  };
+  const Case cases[] = {
+      // Documents go into the document tree and under their company.
+      {4, kGoodsTree, kStoredDocuments, 13 | 16 | 128, true},
+      {8, kDocumentTree, kStoredDocuments, 48 | 128, true},
+      {2048, kDocumentTree, kStoredDocuments, 16 | 128, true},
+      {1, kGoodsTree, kStoredGoods, 3, true},
+      {8, kDocumentTree, kStoredGoods, 48 | 1, true},
+      {1, kGoodsTree, kStoredCompanies, 3 | 128, false},
+      {32, kCompanyTree, kStoredCompanies, 384, false},
+      {256, kGoodsTree, kStoredCompanies, 128, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RefreshMaskAfterStore(c.view, c.page, c.stored), c.mask) << c.view << " " << c.stored;
+    EXPECT_EQ(StoreChangesStockValue(c.stored), c.stockValue) << c.stored;
+  }
+}
+
+TEST(MainViewRules, PeriodsByMonthOrByDay) {
+  using QUOR::DateTime::EncodeDate;
+  EXPECT_TRUE(SamePeriod(EncodeDate(2026, 1, 8) + 0.5, EncodeDate(2026, 1, 15), false));
+  EXPECT_FALSE(SamePeriod(EncodeDate(2026, 1, 8), EncodeDate(2026, 1, 15), true));
+  EXPECT_TRUE(SamePeriod(EncodeDate(2026, 1, 8) + 0.1, EncodeDate(2026, 1, 8) + 0.9, true));
+  EXPECT_FALSE(SamePeriod(EncodeDate(2025, 1, 8), EncodeDate(2026, 1, 8), false));
+  EXPECT_FALSE(SamePeriod(EncodeDate(2026, 2, 8), EncodeDate(2026, 1, 8), false));
 }

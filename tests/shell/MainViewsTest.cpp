@@ -167,6 +167,27 @@ TEST_F(MainViewsTest, CompanyTreeShowsTheCompanyAndItsDocuments) {
   EXPECT_EQ(main.Selected().kind, 5);
 }
 
+// At the window's size at start the time list's documents, and a company's e-mail address of
+// the usual length, show whole.
+TEST_F(MainViewsTest, UsualTextsShowWhole) {
+  TMainForm& main = *m_Main;
+  QUOR::DBAccess().Exec("UPDATE T_Company SET Email = 'sales@chengxi-store.com.cn' WHERE id = 2");
+  SelectGoodsNode(1, __viGoodsCategory::kindGoods);
+  int documents = 0;
+  for (int period = 0; period < main.m_TimeListModel->rowCount(); ++period) {
+    const QModelIndex group = main.m_TimeListModel->index(period, 0);
+    for (int row = 0; row < main.m_TimeListModel->rowCount(group); ++row, ++documents)
+      for (int column : {0, 1}) {
+        const QModelIndex cell = main.m_TimeListModel->index(row, column, group);
+        EXPECT_TRUE(vtest::ShowsWhole(*main.vtTimeList, cell))
+            << cell.data().toString().toStdString();
+      }
+  }
+  EXPECT_EQ(documents, 3);
+  Locate(2, 5);
+  EXPECT_TRUE(vtest::ShowsWhole(*main.emailLabel)) << main.emailLabel->text().toStdString();
+}
+
 TEST_F(MainViewsTest, LocateEachKind) {
   TMainForm& main = *m_Main;
   Locate(4, 3);

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -11,7 +14,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "BackupArchive.h"
 #include "DBAccess.h"
+#include "DBAdditions.h"
+#include "DatabaseLock.h"
 #include "DateTime.h"
 #include "ExportProgress.h"
 #include "FmLogin.h"
@@ -25,6 +31,7 @@
 #include "Vantry.h"
 #include "WindowServices.h"
 #include "WindowTestSupport.h"
+#include "dlgDBProgressBar.h"
 #include "dlgProgressBar.h"
 #include "frmMain.h"
 
@@ -134,6 +141,40 @@ TEST_F(StartupTest, ALoginReachesTheMainWindowAfterTheDailyBackup) {
             vtest::ReadFile(vtest::SourcePath("resources/templates/PageControl.js")));
 }
 
+// Records each text that the splash's status line paints.
+class StatusPaints : public QObject {
+ public:
+  StatusPaints() { qApp->installEventFilter(this); }
+  ~StatusPaints() override { qApp->removeEventFilter(this); }
+  QStringList texts;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* label = qobject_cast<QLabel*>(object);
+    if (event->type() == QEvent::Paint && label && label->objectName() == "lblStatus" &&
+        (texts.isEmpty() || texts.back() != label->text()))
+      texts.push_back(label->text());
+    return false;
+  }
+};
+
+TEST_F(StartupTest, TheSplashShowsTheDailyBackupsProgress) {
+  StatusPaints paints;
+  WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  QStringList progress;
+  for (const QString& text : paints.texts)
+    if (text.startsWith(Text("X00004")) && text.endsWith("%")) progress.push_back(text);
+  ASSERT_GE(progress.size(), 2) << paints.texts.join(" | ").toStdString();
+  EXPECT_EQ(progress.back(), Text("X00004") + " 100%");
+  int last = -1;
+  for (const QString& text : progress) {
+    const int percent = text.section(' ', -1).chopped(1).toInt();
+    EXPECT_GT(percent, last) << text.toStdString();
+    last = percent;
+  }
+}
+
 TEST_F(StartupTest, ATemporaryFolderThatCannotBeMadeIsShownWithItsReason) {
   // A file holds the folder's name.
   fs::remove_all(g.m_TempFolder);
@@ -151,10 +192,88 @@ TEST_F(StartupTest, ATemporaryFolderThatCannotBeMadeIsShownWithItsReason) {
       << m_Boxes.Errors()[0].toStdString();
 }
 
+TEST_F(StartupTest, AFailedDailyBackupIsShownOnceAndTheStartGoesOn) {
+  vtest::LimitedFolder readOnly(g.m_AppPath + "DataBackup", vtest::LimitedFolder::kReadOnly);
+  if (!readOnly.Usable()) GTEST_SKIP() << "no read-only folder can be made here";
+  bool loginShown = false;
+  WhenShown<TfrmLogin>([&loginShown](TfrmLogin* login) {
+    loginShown = true;
+    login->btnCancel->click();
+  });
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  EXPECT_TRUE(loginShown);
+  ASSERT_EQ(m_Boxes.Texts().size(), 1u);
+  EXPECT_TRUE(m_Boxes.Texts()[0].startsWith(Text("AutoBackup_Failed")));
+  EXPECT_TRUE(m_Boxes.Texts()[0].contains(ToQ(g.m_AppPath + "DataBackup/")))
+      << m_Boxes.Texts()[0].toStdString();
+}
+
+TEST_F(StartupTest, ALanguageFileThatIsNoFileIsShownByName) {
+  const std::string language = g.m_AppPath + g.m_LanguageFile;
+  vtest::MakeNotAFile(language, vtest::NotAFile::kFolder);
+  WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
+  InstallGuiErrorSink();
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  g.SetErrorSink(nullptr);
+  ASSERT_EQ(m_Boxes.Errors().size(), 1u);
+  EXPECT_TRUE(m_Boxes.Errors()[0].contains(ToQ(language))) << m_Boxes.Errors()[0].toStdString();
+}
+
 TEST_F(StartupTest, CancellingTheLoginEndsWithoutAMessage) {
   WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
   EXPECT_EQ(RunVantry(), kExitNoLogin);
   EXPECT_TRUE(m_Boxes.Shown().empty());
+}
+
+// A restore holds the database's lock alone from before it extracts until the new file is in
+// place; a program started meanwhile must neither read nor write the file being replaced.
+TEST_F(StartupTest, AProgramStartedDuringARestoreSaysSoAndEnds) {
+  QUOR::DatabaseLock restore(g.m_DBFile);
+  ASSERT_EQ(restore.TakeAlone(), QUOR::DatabaseLock::kHeld);
+  const std::string before = vtest::ReadFile(g.m_DBFile);
+  WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
+
+  EXPECT_EQ(RunVantry(), kExitRestoreRunning);
+  ASSERT_EQ(m_Boxes.Texts().size(), 1u);
+  EXPECT_EQ(m_Boxes.Texts()[0], Text("App_RestoreRunning"));
+  EXPECT_FALSE(Text("App_RestoreRunning").isEmpty());
+  // No daily backup, no upgrade, nothing read into the caches.
+  EXPECT_FALSE(fs::exists(g.m_AppPath + "DataBackup"));
+  EXPECT_EQ(vtest::ReadFile(g.m_DBFile), before);
+}
+
+TEST_F(StartupTest, TheRunningProgramKeepsARestoreOutUntilItEnds) {
+  QUOR::DatabaseLock::State whileRunning = QUOR::DatabaseLock::kHeld;
+  WhenShown<TfrmLogin>([&whileRunning](TfrmLogin* login) {
+    whileRunning = QUOR::DatabaseLock(g.m_DBFile).TakeAlone();
+    login->btnCancel->click();
+  });
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  EXPECT_EQ(whileRunning, QUOR::DatabaseLock::kTaken);
+  EXPECT_EQ(QUOR::DatabaseLock(g.m_DBFile).TakeAlone(), QUOR::DatabaseLock::kHeld);
+}
+
+// Temporary files of backups and restores whose process has ended are removed at the start;
+// those of a running process stay.
+TEST_F(StartupTest, LeftoversOfInterruptedRunsAreRemovedAtTheStart) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string stale = "~vantry-" + std::to_string(ended) + "-work.tmp";
+  const std::string running = "~vantry-" + std::to_string(::getppid()) + "-work.tmp";
+  const std::vector<std::string> folders = {QUOR::BackupArchive::FolderOf(g.m_DBFile),
+                                            g.m_AppPath + "DataBackup/"};
+  for (const std::string& folder : folders) {
+    fs::create_directories(folder);
+    vtest::WriteFile(folder + stale, std::string(4096, 'x'));
+    vtest::WriteFile(folder + running, "in use");
+  }
+  WhenShown<TfrmLogin>([](TfrmLogin* login) { login->btnCancel->click(); });
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  for (const std::string& folder : folders) {
+    EXPECT_FALSE(fs::exists(folder + stale)) << folder;
+    EXPECT_TRUE(fs::exists(folder + running)) << folder;
+  }
 }
 
 TEST_F(StartupTest, AnEmptyDictionaryEndsWithItsMessage) {
@@ -207,9 +326,13 @@ TEST_F(StartupUpgradeTest, NoUpgradeWithoutItsArchive) {
   // DataBackup is a file: neither archive can be written.
   vtest::WriteFile(g.m_AppPath + "DataBackup", "in the way");
   m_Boxes.Answer(IDOK);
+  m_Boxes.Answer(IDOK);
   EXPECT_EQ(RunVantry(), kExitUpgradeFailed);
-  ASSERT_EQ(m_Boxes.Texts().size(), 2u);
-  EXPECT_EQ(m_Boxes.Texts()[1], Text("X00011"));
+  // The failed daily backup, the upgrade question, the end.
+  ASSERT_EQ(m_Boxes.Texts().size(), 3u);
+  EXPECT_TRUE(m_Boxes.Texts()[0].startsWith(Text("AutoBackup_Failed")));
+  EXPECT_EQ(m_Boxes.Texts()[1], Text("X00010"));
+  EXPECT_EQ(m_Boxes.Texts()[2], Text("X00011"));
   EXPECT_TRUE(QUOR::TDBMainTain::NeedUpdate()) << "the upgrade did not start";
 }
 
@@ -220,4 +343,77 @@ TEST_F(StartupUpgradeTest, AnAgreedUpgradeGoesOnToTheLogin) {
   EXPECT_EQ(RunVantry(), kExitNoLogin);
   EXPECT_FALSE(QUOR::TDBMainTain::NeedUpdate());
   EXPECT_TRUE(m_Boxes.Errors().empty());
+}
+
+// A file of the current version made before the structure's additions.
+class StartupAdditionsTest : public StartupTest {
+ protected:
+  StartupAdditionsTest() {
+    m_Path = m_Database.Database().CreateDatabaseWithoutAdditions("bare.db", 20000);
+    m_Database.Database().UseDatabase("bare.db");
+  }
+
+  // Read on a connection of its own, which builds nothing as it opens.
+  bool AdditionsDue() const {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(m_Path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const bool due = QUOR::DBAdditions::Due(db);
+    sqlite3_close(db);
+    return due;
+  }
+
+  std::string m_Path;
+};
+
+TEST_F(StartupAdditionsTest, AFirstOpenBuildsThemBehindTheProgressWindowBeforeTheLogin) {
+  bool buildShown = false;
+  WhenShown<TfmDBProgressDialog>([&](TfmDBProgressDialog* build) {
+    buildShown = true;
+    EXPECT_TRUE(build->btnCancel->isVisible());
+  });
+  WhenShown<TfrmLogin>([this](TfrmLogin* login) {
+    EXPECT_FALSE(AdditionsDue());
+    login->btnCancel->click();
+  });
+  EXPECT_EQ(RunVantry(), kExitNoLogin);
+  EXPECT_TRUE(buildShown);
+  EXPECT_FALSE(AdditionsDue());
+  EXPECT_TRUE(m_Boxes.Shown().empty());
+  EXPECT_TRUE(m_Boxes.Errors().empty());
+}
+
+// The user cancels the build; another program that takes the file's write lock meanwhile
+// (unless the build holds it already) keeps the build from ending before the cancel.
+TEST_F(StartupAdditionsTest, ACancelledBuildEndsTheProgramWithTheFileAsItWas) {
+  sqlite3* other = nullptr;
+  sqlite3_open_v2(m_Path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
+  WhenShown<TfmDBProgressDialog>([other](TfmDBProgressDialog* build) {
+    sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    build->btnCancel->click();
+  });
+  bool loginShown = false;
+  WhenShown<TfrmLogin>([&loginShown](TfrmLogin* login) {
+    loginShown = true;
+    login->btnCancel->click();
+  });
+  EXPECT_EQ(RunVantry(), kExitUpgradeRefused);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_FALSE(loginShown);
+  EXPECT_TRUE(AdditionsDue());
+  EXPECT_TRUE(m_Boxes.Shown().empty());
+  EXPECT_TRUE(m_Boxes.Errors().empty());
+}
+
+TEST_F(StartupAdditionsTest, AFailedBuildEndsTheProgramWithItsReason) {
+  vtest::RunOnFile(m_Path, "DROP TABLE T_DepotDoc");
+  // The program's error box, as the program installs it: the worker's error reaches it.
+  InstallGuiErrorSink();
+  EXPECT_EQ(RunVantry(), kExitUpgradeFailed);
+  g.SetErrorSink(nullptr);
+  ASSERT_EQ(m_Boxes.Errors().size(), 1u);
+  EXPECT_TRUE(m_Boxes.Errors()[0].contains("T_DepotDoc")) << m_Boxes.Errors()[0].toStdString();
+  ASSERT_EQ(m_Boxes.Texts().size(), 1u);
+  EXPECT_EQ(m_Boxes.Texts()[0], Text("DBBuild_Failed"));
+  EXPECT_TRUE(AdditionsDue());
 }

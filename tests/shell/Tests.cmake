@@ -46,5 +46,7 @@ list(APPEND SHELL_TEST_SOURCES shell/MainShellCommandsTest.cpp)
 list(APPEND SHELL_TEST_LIBRARIES vantrytoollaunch)
 # The main window joined to the document window and the advanced search.
 list(APPEND SHELL_TEST_SOURCES shell/MainDocumentWindowTest.cpp)
+# The main window along the paths a user takes, from the program's start-up on.
+list(APPEND SHELL_TEST_SOURCES shell/MainWindowPathTest.cpp)
 # Shards of this program that ctest runs in parallel (window tests start the browser engine once per shard).
 set(SHELL_TEST_SHARDS 6)

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "DBAccess.h"
+#include "DBAdditions.h"
+#include "DBAdditionsWorker.h"
 #include "MessageBoxRecorder.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
@@ -47,6 +55,7 @@ TEST_F(UpgradeWindowTest, CannotBeClosedWhileTheWorkerWrites) {
   });
   upgrade.show();
   ASSERT_TRUE(upgrade.Running());
+  EXPECT_FALSE(upgrade.btnCancel->isVisible()) << "an upgrade cannot be cancelled";
   QTest::keyClick(&upgrade, Qt::Key_Escape);
   upgrade.close();
   upgrade.reject();
@@ -70,4 +79,67 @@ TEST_F(UpgradeWindowTest, AWorkerThatCannotStartLetsTheWindowClose) {
   upgrade.close();
   EXPECT_FALSE(upgrade.isVisible());
   EXPECT_EQ(upgrade.result(), QDialog::Rejected);
+}
+
+// The build of the additions of a file made before them, as the program runs it: no
+// connection builds them as it opens.
+class AdditionsWindowTest : public ::testing::Test {
+ protected:
+  AdditionsWindowTest() {
+    QUOR::DBAdditions::SetCompleteOnOpen(false);
+    m_Path = m_Database.Database().CreateDatabaseWithoutAdditions("bare.db", 20000);
+    m_Database.Database().UseDatabase("bare.db");
+  }
+  ~AdditionsWindowTest() override { QUOR::DBAdditions::SetCompleteOnOpen(true); }
+
+  vtest::WindowDatabase m_Database;
+  MessageBoxRecorder m_Boxes;
+  std::string m_Path;
+};
+
+TEST_F(AdditionsWindowTest, BuildsTheAdditionsBehindABusyBar) {
+  ASSERT_TRUE(QUOR::DBAdditionsWorker::Due());
+  TfmDBProgressDialog build;
+  build.BuildAdditions();
+  EXPECT_EQ(build.currentStatusLabel->text(), ToQ(g.m_Language->GetValue("DBBuild_Status")));
+  EXPECT_EQ(build.ProgressBar1->maximum(), 0) << "a busy bar: the build reports no steps";
+  bool cancelOffered = false;
+  QTimer::singleShot(0, &build, [&] { cancelOffered = build.btnCancel->isVisible(); });
+  EXPECT_EQ(build.exec(), QDialog::Accepted);
+  EXPECT_TRUE(cancelOffered);
+  EXPECT_FALSE(build.Cancelled());
+  EXPECT_FALSE(QUOR::DBAdditionsWorker::Due());
+  EXPECT_TRUE(m_Boxes.Errors().empty());
+}
+
+// Another program holds the file's write lock, so the build waits while the user cancels
+// it by the button, by Escape or by closing the window: the window stays until the worker
+// has let go, then closes rejected, with the file as it was.
+TEST_F(AdditionsWindowTest, ACancelledBuildClosesTheWindowOnceTheWorkerEnded) {
+  const std::vector<std::pair<const char*, std::function<void(TfmDBProgressDialog&)>>> cancels = {
+      {"button", [](TfmDBProgressDialog& w) { QTest::mouseClick(w.btnCancel, Qt::LeftButton); }},
+      {"Escape", [](TfmDBProgressDialog& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+      {"close", [](TfmDBProgressDialog& w) { w.close(); }},
+  };
+  for (const auto& [name, cancel] : cancels) {
+    SCOPED_TRACE(name);
+    sqlite3* other = nullptr;
+    sqlite3_open_v2(m_Path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    TfmDBProgressDialog build;
+    build.BuildAdditions();
+    build.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&build));
+    ASSERT_TRUE(build.Running());
+    cancel(build);
+    EXPECT_TRUE(build.Cancelled());
+    EXPECT_FALSE(build.btnCancel->isEnabled());
+    EXPECT_EQ(build.currentStatusLabel->text(), ToQ(g.m_Language->GetValue("DBBuild_Cancelling")));
+    QTRY_VERIFY(!build.isVisible());
+    EXPECT_EQ(build.result(), QDialog::Rejected);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(QUOR::DBAdditionsWorker::Due());
+  }
+  EXPECT_TRUE(m_Boxes.Errors().empty());
 }

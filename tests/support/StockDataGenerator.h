@@ -160,19 +160,18 @@ class StockDataGenerator {
   // The additions and opening figures, built as a first open builds them, then the planner's
   // statistics.
   static void Complete(const std::string& path) {
-    std::string error;
-    if (QUOR::DBAdditions::Build(path, nullptr, error) == QUOR::DBAdditions::BuildResult::Failed)
-      throw std::runtime_error("building the additions of " + path + ": " + error);
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
       sqlite3_close(db);
       throw std::runtime_error("cannot open " + path);
     }
     try {
+      Exec(db, "PRAGMA journal_mode=WAL");
+      QUOR::DBAdditions::Complete(db);
       Exec(db, "ANALYZE; PRAGMA wal_checkpoint(TRUNCATE)");
-    } catch (...) {
+    } catch (const std::exception& e) {
       sqlite3_close(db);
-      throw;
+      throw std::runtime_error("building the additions of " + path + ": " + e.what());
     }
     sqlite3_close(db);
   }

@@ -1,8 +1,11 @@
 #include "TestDatabase.h"
 
+#include <sqlite3.h>
+
 #include <stdexcept>
 #include <vector>
 
+#include "DBAdditions.h"
 #include "DatabaseBuilder.h"
 #include "TGlobal.h"
 
@@ -59,9 +62,53 @@ std::string TestDatabase::CreateDatabase(const std::string& name,
   return m_Dir.File(name);
 }
 
+std::string TestDatabase::CreateDatabaseWithoutAdditions(const std::string& name, int lines) const {
+  const std::string path = CreateDatabase(name);
+  RemoveAdditions(path);
+  const std::string count = std::to_string(lines);
+  RunOnFile(path,
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+            "INSERT INTO T_GoodsInfo (id, T_Name, idCategory, GoodsPrice, Deleted) "
+            "SELECT 100 + i, 'goods' || i, 1, i, 0 FROM n;"
+            "INSERT INTO T_GoodsStorage (idGoods, idShelf, StartCount, Deleted) "
+            "SELECT id, 1, 10, 0 FROM T_GoodsInfo WHERE id > 100;"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO T_DepotDoc (id, T_Code, CreateDate, IOType, Deleted) "
+            "SELECT 100 + i, 'D' || i, printf('%04d-%02d-%02d 10:00:00', 2021 + i % 3, "
+            "1 + i % 12, 1 + i % 28), i % 2, 0 FROM n;"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                count +
+                ") INSERT INTO T_DocumentList (idDepotDoc, idGoods, idShelf, IOCount, IOPrice, "
+                "Deleted) SELECT 101 + i % 2000, 101 + i % 400, 1, 1 + i % 5, 2, 0 FROM n;");
+  return path;
+}
+
 void TestDatabase::UseDatabase(const std::string& name) const {
   WriteFile(m_Dir.File("GlobalConfig.ini"),
             "[DataBase]\nDataPath={QuorV3App}\nDBName=" + name + "\n\n[Language]\nFile=\n");
+}
+
+void RunOnFile(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+  const std::string text = message != nullptr ? message : sqlite3_errmsg(db);
+  sqlite3_free(message);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) throw std::runtime_error(path + ": " + text);
+}
+
+void RemoveAdditions(const std::string& path) {
+  std::string sql;
+  const std::vector<std::string> names = QUOR::DBAdditions::ObjectNames();
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    const std::string kind = name->rfind("TR_", 0) == 0   ? "TRIGGER"
+                             : name->rfind("IX_", 0) == 0 ? "INDEX"
+                                                          : "TABLE";
+    sql += "DROP " + kind + " IF EXISTS " + *name + ";";
+  }
+  RunOnFile(path, sql);
 }
 
 }  // namespace vtest

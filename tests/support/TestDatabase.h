@@ -22,6 +22,10 @@ class TestDatabase {
   std::string DatabaseFile() const { return m_Dir.File(kDatabaseName); }
   // Makes another fresh database file in the folder, under the given name.
   std::string CreateDatabase(const std::string& name, const std::string& extraSql = {}) const;
+  // Makes a file of the current version made before the structure's additions: without
+  // them, holding 400 goods with opening stock and documents of `lines` lines in all (with
+  // tens of thousands, building the additions takes a while).
+  std::string CreateDatabaseWithoutAdditions(const std::string& name, int lines) const;
   // Points GlobalConfig.ini at another file name in the folder.
   void UseDatabase(const std::string& name) const;
 
@@ -34,5 +38,12 @@ class TestDatabase {
   std::string m_SavedAppRoot;
   std::string m_SavedDBFile;
 };
+
+// Runs the script on the database file with a connection of its own; throws with SQLite's
+// message when it fails.
+void RunOnFile(const std::string& path, const std::string& sql);
+// Takes every object of the structure's additions out of the file, as in a file of the
+// current version made before them.
+void RemoveAdditions(const std::string& path);
 
 }  // namespace vtest

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,6 +23,65 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(m_Path, ec);
+}
+
+LimitedFolder::LimitedFolder(const std::string& folder, Kind kind, size_t bytes)
+    : m_Folder(folder) {
+  std::filesystem::create_directories(folder);
+  const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+  m_Mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", kind == kReadOnly ? MS_RDONLY : 0,
+                      options.c_str()) == 0;
+  if (!m_Mounted && kind == kReadOnly && ::geteuid() != 0)
+    m_Protected = ::chmod(folder.c_str(), 0500) == 0;
+}
+
+LimitedFolder::~LimitedFolder() {
+  if (m_Mounted) ::umount2(m_Folder.c_str(), MNT_DETACH);
+  if (m_Protected) ::chmod(m_Folder.c_str(), 0700);
+}
+
+const char* NotAFileName(NotAFile kind) {
+  switch (kind) {
+    case NotAFile::kFolder:
+      return "folder";
+    case NotAFile::kPipe:
+      return "pipe";
+    case NotAFile::kLinkToDevZero:
+      return "link to /dev/zero";
+  }
+  return "";
+}
+
+void MakeNotAFile(const std::string& path, NotAFile kind) {
+  std::filesystem::remove_all(path);
+  bool made = false;
+  switch (kind) {
+    case NotAFile::kFolder:
+      made = ::mkdir(path.c_str(), 0700) == 0;
+      break;
+    case NotAFile::kPipe:
+      made = ::mkfifo(path.c_str(), 0600) == 0;
+      break;
+    case NotAFile::kLinkToDevZero:
+      made = ::symlink("/dev/zero", path.c_str()) == 0;
+      break;
+  }
+  if (!made)
+    throw std::runtime_error("cannot make a " + std::string(NotAFileName(kind)) + " at " + path);
+}
+
+bool IsStillNotAFile(const std::string& path, NotAFile kind) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  switch (kind) {
+    case NotAFile::kFolder:
+      return S_ISDIR(st.st_mode);
+    case NotAFile::kPipe:
+      return S_ISFIFO(st.st_mode);
+    case NotAFile::kLinkToDevZero:
+      return S_ISLNK(st.st_mode);
+  }
+  return false;
 }
 
 std::string ReadFile(const std::string& path) {

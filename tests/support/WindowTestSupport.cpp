@@ -2,6 +2,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QStyle>
+#include <QTreeView>
 #include <stdexcept>
 
 #include "DatabaseBuilder.h"
@@ -28,6 +33,34 @@ void PrepareWindowTestEnvironment() {
 }
 
 void UseTestFont() { QApplication::setFont(QFont("Noto Sans CJK SC", 9)); }
+
+// Measured as the view's style lays the item out (icon, text, margins), without the size the
+// model may suggest for the row.
+bool ShowsWhole(const QTreeView& view, const QModelIndex& cell) {
+  QStyleOptionViewItem option;
+  option.initFrom(&view);
+  option.index = cell;
+  option.text = cell.data().toString();
+  option.features = QStyleOptionViewItem::HasDisplay;
+  option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  const QVariant decoration = cell.data(Qt::DecorationRole);
+  if (decoration.isValid()) {
+    option.features |= QStyleOptionViewItem::HasDecoration;
+    option.icon = decoration.typeId() == QMetaType::QIcon ? decoration.value<QIcon>()
+                                                          : QIcon(decoration.value<QPixmap>());
+    const int size = view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view);
+    option.decorationSize = view.iconSize().isValid() ? view.iconSize() : QSize(size, size);
+    option.decorationPosition = QStyleOptionViewItem::Left;
+  }
+  const int needed =
+      view.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &view).width();
+  // A tree's node loses its indentation: the view's rectangle of the cell leaves it out.
+  return needed <= view.visualRect(cell).width();
+}
+
+bool ShowsWhole(const QLabel& label) {
+  return label.fontMetrics().horizontalAdvance(label.text()) <= label.contentsRect().width();
+}
 
 WindowDatabase::WindowDatabase(const std::string& extraSql)
     : m_Database(extraSql),

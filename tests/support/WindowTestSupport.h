@@ -6,6 +6,10 @@
 #include "TLanguageIni.h"
 #include "TestDatabase.h"
 
+class QLabel;
+class QModelIndex;
+class QTreeView;
+
 namespace QUOR {
 class User;
 }
@@ -17,6 +21,12 @@ namespace vtest {
 void PrepareWindowTestEnvironment();
 // The CJK font for every window, so pictures and sizes do not depend on the machine.
 void UseTestFont();
+
+// Whether a cell of a list or tree has the room to show all of its text (every line of it),
+// with its icon, as the view draws it: no ellipsis, nothing cut.
+bool ShowsWhole(const QTreeView& view, const QModelIndex& cell);
+// Whether a label is wide enough for its text.
+bool ShowsWhole(const QLabel& label);
 
 // A fresh database (TestDatabase) with the language file of the source tree loaded into g
 // and, after LogIn, a current user. The current user is the program's (g.m_CurrentUser,

@@ -28,6 +28,7 @@
 #include "GoodsInfo.h"
 #include "PrintOutput.h"
 #include "QNutil.h"
+#include "RegularFile.h"
 #include "TGlobal.h"
 #include "THtml.h"
 #include "TLanguageIni.h"
@@ -43,6 +44,8 @@ namespace {
 constexpr int kMsgSaveFailed = 14;
 constexpr int kMsgPrintUnsaved = 15;
 constexpr int kMsgExportUnsaved = 44;
+// The saving picture is a few kilobytes.
+constexpr std::uint64_t kMaxPictureBytes = 16u << 20;
 
 QString Lang(const char* key) { return ToQ(g.m_Language->GetValue(key)); }
 
@@ -134,7 +137,14 @@ void TFmDocument::BuildSavingPanel() {
   layout->setSpacing(12);
   imgSaving = new QLabel(pnlSaving);
   imgSaving->setObjectName("imgSaving");
-  const QPixmap picture(ToQ(g.m_AppPath + "Templates/DocProcessing.bmp"));
+  QPixmap picture;
+  // A picture is only read from a regular file of a picture's size: anything else in its
+  // place (a pipe, a device) could block the window or never end.
+  std::string bytes;
+  if (Platform::ReadRegularFile(g.m_AppPath + "Templates/DocProcessing.bmp", kMaxPictureBytes,
+                                bytes) == Platform::TFileRead::kRead)
+    picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                         static_cast<uint>(bytes.size()));
   imgSaving->setPixmap(picture);
   imgSaving->setVisible(!picture.isNull());
   layout->addWidget(imgSaving);
@@ -736,6 +746,7 @@ void TFmDocument::tbNewGoodsClick() {
   {
     // Owned by the application, not by this window; shown until it is saved or closed.
     TfmGoodsInfo editor;
+    connect(&editor, &TfmGoodsInfo::GoodsSaved, this, &TFmDocument::GoodsSaved);
     editor.NewGoods(-1);
     editor.exec();
   }

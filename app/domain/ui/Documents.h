@@ -47,7 +47,7 @@ class TFmDocument : public QWidget {
   // Puts count units of the goods into the last row and appends the line.
   void AddGoodsItem(int goodsId, double count);
 
-  // What a save asks of the main window (its refresh of the current view).
+  // What a save asks of the main window (its refresh after stored documents).
   void SetRefreshHandler(std::function<void()> refresh) { m_Refresh = std::move(refresh); }
   // Where print pages are shown; the print preview unless replaced.
   void SetPreviewShower(PreviewShower shower) { m_ShowPreview = std::move(shower); }
@@ -117,6 +117,10 @@ class TFmDocument : public QWidget {
   TfmCompanySelectPanel* CompanyPicker() const { return m_CompanyPicker; }
   // The panel in the middle of the window while a save runs; the tool bar is off meanwhile.
   void ShowSavingPanel(bool show);
+
+ signals:
+  // A goods made with the goods picker's new-goods button was stored.
+  void GoodsSaved();
 
  protected:
   void customEvent(QEvent* event) override;

@@ -1,11 +1,14 @@
 #include "fmPrintPreview.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -128,8 +131,26 @@ QToolButton* TfrmPrintPreview::AddButton(const char* name, const QString& captio
 
 bool TfrmPrintPreview::ShowFile(const std::string& path) {
   m_Loaded = false;
-  cwbDocumentDetail->load(QUrl::fromLocalFile(QString::fromStdString(path)));
+  cwbDocumentDetail->load(QUrl::fromLocalFile(HtmlPage(QString::fromStdString(path))));
   return true;
+}
+
+// The browser engine takes a local file's kind from its name, and shows a page whose name
+// does not end in ".htm" or ".html" (such as ".~htm") as plain text, markup and all. Such a
+// page is shown from a copy named ".htm" beside it, where the addresses in the page resolve
+// as from the page itself; the copy goes with the window. A page that cannot be copied is
+// shown as it is.
+QString TfrmPrintPreview::HtmlPage(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == "htm" || suffix == "html") return path;
+  QFile page(path);
+  auto copy = std::make_unique<QTemporaryFile>(path + ".XXXXXX.htm");
+  if (!page.open(QIODevice::ReadOnly) || !copy->open()) return path;
+  const QByteArray content = page.readAll();
+  if (copy->write(content) != content.size() || !copy->flush()) return path;
+  copy->close();
+  m_HtmlCopy = std::move(copy);
+  return m_HtmlCopy->fileName();
 }
 
 bool TfrmPrintPreview::WaitForPage(int timeoutMs) {

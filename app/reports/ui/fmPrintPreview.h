@@ -3,9 +3,11 @@
 #include <QDialog>
 #include <QPrinter>
 #include <QStyle>
+#include <memory>
 #include <string>
 
 class QFrame;
+class QTemporaryFile;
 class QToolBar;
 class QToolButton;
 class QWebEngineProfile;
@@ -22,7 +24,8 @@ class TfrmPrintPreview : public QDialog {
   explicit TfrmPrintPreview(QWidget* owner);
   ~TfrmPrintPreview() override;
 
-  // Shows the local HTML file; the browser shows its own page for a missing file.
+  // Shows the local HTML file as HTML, whatever its name ends in; the browser shows its own
+  // page for a missing file.
   bool ShowFile(const std::string& path);
 
   // The printer that print, preview and page setup use.
@@ -42,6 +45,9 @@ class TfrmPrintPreview : public QDialog {
   void closeToolButtonClick();
 
  private:
+  // The file the browser is to load for the page: the page itself, or a copy of it named
+  // as HTML.
+  QString HtmlPage(const QString& path);
   bool WritePdf(QPrinter* printer);
   // Paints the page onto the printer (a real printer, or the preview's pages).
   bool RenderPage(QPrinter* printer);
@@ -60,6 +66,7 @@ class TfrmPrintPreview : public QDialog {
   QWebEngineProfile* m_Profile = nullptr;
   QPrinter m_Printer;
   bool m_Loaded = false;
+  std::unique_ptr<QTemporaryFile> m_HtmlCopy;
 };
 
 // Shows the page in a modal preview above the owner, and frees the window afterwards.

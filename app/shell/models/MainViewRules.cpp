@@ -1,5 +1,9 @@
 #include "MainViewRules.h"
 
+#include <algorithm>
+
+#include "DateTime.h"
+
 int RefreshMaskOfView(int view) {
   switch (view) {
     case kViewGoodsList:
@@ -35,6 +39,71 @@ RefreshPlan PlanRefresh(long long mask) {
   plan.documentHandlerRuns = ((mask & 32) ? 1 : 0) + ((mask & 64) ? 1 : 0);
   plan.companyHandlerRuns = ((mask & 256) ? 1 : 0) + ((mask & 512) ? 1 : 0);
   return plan;
+}
+
+NavTree TreeOfView(int view) {
+  switch (view) {
+    case kViewGoodsList:
+    case kViewGoodsDocument:
+    case kViewGoodsPeriod:
+      return kGoodsTree;
+    case kViewPeriodList:
+    case kViewPeriodDocument:
+      return kDocumentTree;
+    case kViewCompany:
+    case kViewCompanyDocument:
+      return kCompanyTree;
+    default:
+      return kNoTree;
+  }
+}
+
+namespace {
+
+bool IsSearchView(int view) {
+  return view == kViewSearchGoods || view == kViewSearchHistory ||
+         view == kViewSearchHistoryPeriod || view == kViewSearchPeriod ||
+         view == kViewSearchCompany;
+}
+
+// A tree reloaded and its change handler run.
+int TreeRefreshMask(NavTree tree) {
+  switch (tree) {
+    case kGoodsTree:
+      return 1 | 2;
+    case kDocumentTree:
+      return 16 | 32;
+    case kCompanyTree:
+      return 128 | 256;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+int RefreshMaskOfPage(int view, NavTree page) {
+  if (IsSearchView(view) || page == kNoTree || TreeOfView(view) == page)
+    return RefreshMaskOfView(view);
+  return TreeRefreshMask(page);
+}
+
+long long RefreshMaskAfterStore(int view, NavTree page, unsigned stored) {
+  long long mask = std::max(RefreshMaskOfPage(view, page), 0);
+  if (stored & kStoredGoods) mask |= 1;
+  if (stored & kStoredDocuments) mask |= 16 | 128;
+  if (stored & kStoredCompanies) mask |= 128;
+  return mask;
+}
+
+bool StoreChangesStockValue(unsigned stored) {
+  return (stored & (kStoredGoods | kStoredDocuments)) != 0;
+}
+
+bool SamePeriod(double a, double b, bool byDay) {
+  const QUOR::DateParts x = QUOR::DateTime::Decode(a);
+  const QUOR::DateParts y = QUOR::DateTime::Decode(b);
+  return x.year == y.year && x.month == y.month && (!byDay || x.day == y.day);
 }
 
 int PageOfView(int view) {

@@ -6,6 +6,9 @@
 
 // The views of the main window (m_View).
 enum MainView : int {
+  // Nothing on the right: the page on the left has nothing selected (an empty tree, or a
+  // group of the company tree).
+  kViewNone = 0,
   kViewGoodsList = 1,
   kViewGoodsDocument = 2,
   kViewGoodsPeriod = 4,
@@ -40,6 +43,31 @@ int RefreshMaskOfView(int view);
 
 // What a refresh mask reloads and runs.
 RefreshPlan PlanRefresh(long long mask);
+
+// The tree whose selection a view shows; kNoTree for the search views and kViewNone.
+NavTree TreeOfView(int view);
+
+// The mask the refresh command (tool bar, timer) sends with the view on the right and the
+// tree's page on the left: the view's own mask when the view shows that tree's selection;
+// otherwise the page's tree and its lists (its tree was empty, or a group was chosen, when
+// the page came up), so that a tree that was empty fills. The search views as
+// RefreshMaskOfView.
+int RefreshMaskOfPage(int view, NavTree page);
+
+// What a window stored, for the refresh that follows it.
+enum StoredData : unsigned { kStoredGoods = 1, kStoredDocuments = 2, kStoredCompanies = 4 };
+
+// The mask after a store: the page's refresh, and the trees that list the stored records
+// reloaded as well (goods: the goods tree; documents: the document tree and the company
+// tree, which lists each company's documents; companies: the company tree).
+long long RefreshMaskAfterStore(int view, NavTree page, unsigned stored);
+
+// Whether the stock value changes with what was stored.
+bool StoreChangesStockValue(unsigned stored);
+
+// Whether two dates lie in one period of the document tree: the same month, or the same day
+// when the tree is grouped by day.
+bool SamePeriod(double a, double b, bool byDay);
 
 // The right-hand page a view set through SetView shows (0 goods list, 1 goods panel and
 // document, 2 period list, 3 company panel); -1 for any other value.

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QStyle>
 #include <cmath>
+#include <map>
 
 #include "DateTime.h"
 #include "QNutil.h"
@@ -14,7 +15,9 @@ QString NumberText(double value) { return QString::fromUtf8(QUOR::TUtil::FormatD
 
 QString ShortDateText(double days) { return DateText(days); }
 
-QIcon ListIcon(ListImage image) {
+namespace {
+
+QIcon StandardListIcon(ListImage image) {
   QStyle* style = QApplication::style();
   switch (image) {
     case ListImage::Category:
@@ -32,4 +35,22 @@ QIcon ListIcon(ListImage image) {
       return style->standardIcon(QStyle::SP_FileDialogDetailedView);
   }
   return {};
+}
+
+std::map<ListImage, QIcon>& ListIcons() {
+  static std::map<ListImage, QIcon> icons;
+  return icons;
+}
+
+}  // namespace
+
+// Each image is made once: a style's icon made afresh loads and scales its picture files
+// again at every paint of every row that shows it. The icons go with the application
+// object, before the window system they belong to.
+QIcon ListIcon(ListImage image) {
+  std::map<ListImage, QIcon>& icons = ListIcons();
+  if (icons.empty()) qAddPostRoutine([] { ListIcons().clear(); });
+  auto it = icons.find(image);
+  if (it == icons.end()) it = icons.emplace(image, StandardListIcon(image)).first;
+  return it->second;
 }

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
+#include "ChildProcess.h"
 #include "Convert.h"
 #include "DBAccess.h"
 #include "DBTransaction.h"
 #include "DateTime.h"
+#include "Dict.h"
 #include "ErrorCapture.h"
 #include "TestDatabase.h"
+#include "User.h"
 
 namespace {
 
@@ -207,6 +213,59 @@ TEST_F(DBAccessTest, TransactionSpansObjectsOfOneThread) {
   }
   EXPECT_EQ(CountRows(reader, "1=1"), 1);
   EXPECT_EQ(errors.Count(), 1);
+}
+
+// A database file that we may only read opens for reading, whether or not we may write its
+// folder: the start-up's lists load, one box says that nothing can be saved, a save fails
+// with its own box, and nothing is left beside the file. Root may write any file, so the
+// check runs as nobody then.
+TEST_F(DBAccessTest, ReadOnlyFileOpensForReadingWithOneBoxSayingSo) {
+  {
+    // The program has opened the file before: its maintained tables are there.
+    DBAccess db;
+    ASSERT_EQ(db.Exec("update T_Dict set T_Note = 'kept' where Category = 1"), 6);
+  }
+  const std::string file = database.DatabaseFile();
+  const std::string folder = database.Folder();
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  for (const mode_t folderMode : {0555, 0777}) {
+    SCOPED_TRACE("folder mode " + std::to_string(folderMode));
+    ASSERT_EQ(chmod(folder.c_str(), folderMode), 0);
+    const vtest::ChildResult child = vtest::RunInChild(
+        [] {
+          if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return;
+          if (access(g.m_DBFile.c_str(), R_OK) != 0) return (void)std::puts("unreachable");
+          g.SetErrorSink([](const std::string&, const std::string& text) {
+            std::printf("box: %s\n", text.c_str());
+          });
+          std::printf("dict %d users %d\n", QUOR::Dict::LoadDictToMemory() ? 1 : 0,
+                      QUOR::User::LoadUserTable() ? 1 : 0);
+          DBAccess db;
+          std::printf("kept %d\n", QUOR::Convert::ToInt32(db.ExecScalar(
+                                       "select count(*) from T_Dict where T_Note = 'kept'")));
+          std::printf("save %d\n", db.Exec("update T_Dict set T_Note = 'x'"));
+        },
+        std::chrono::seconds(20));
+    chmod(folder.c_str(), 0700);
+    ASSERT_TRUE(child.finished);
+    ASSERT_EQ(child.exitCode, 0) << child.output;
+    if (child.output == "unreachable\n")
+      GTEST_SKIP() << "the test folder is out of reach of nobody";
+    const std::string& out = child.output;
+    const size_t listed = out.find("dict 1 users 1\nkept 6\n");
+    ASSERT_NE(listed, std::string::npos) << out;
+    const std::string before = out.substr(0, listed);
+    EXPECT_NE(before.find("box: "), std::string::npos) << out;
+    EXPECT_EQ(before.find("box: "), before.rfind("box: ")) << "one box: " << out;
+    EXPECT_NE(before.find(file), std::string::npos) << out;
+    EXPECT_NE(before.find("read-only"), std::string::npos) << out;
+    const std::string after = out.substr(listed);
+    EXPECT_NE(after.find("box: "), std::string::npos) << "a save that fails says so: " << out;
+    EXPECT_NE(after.find("save -1"), std::string::npos) << out;
+    for (const char* beside : {"-wal", "-shm", "-journal"})
+      EXPECT_FALSE(std::filesystem::exists(file + beside)) << beside;
+  }
+  chmod(file.c_str(), 0644);
 }
 
 }  // namespace

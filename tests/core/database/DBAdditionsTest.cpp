@@ -2,7 +2,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "DBAdditions.h"
 #include "DataTable.h"
 #include "ErrorCapture.h"
+#include "Exceptions.h"
 #include "TestDatabase.h"
 
 namespace {
@@ -30,30 +30,6 @@ const char kDocuments[] =
     "(3, 2, 1, 9, 1, 1);\n"
     "INSERT INTO T_GoodsStorage (idGoods, idShelf, StartCount, Deleted) VALUES (1, 1, 0.1, 0), "
     "(1, 2, 0.2, 0), (1, 3, 0.3, 0), (2, 1, 4, 1);\n";
-
-void RunOnFile(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  char* message = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-  const std::string text = message != nullptr ? message : "";
-  sqlite3_free(message);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error(text);
-}
-
-// Takes every object of the additions out of the file, as in a file made before them.
-void RemoveAdditions(const std::string& path) {
-  std::string sql;
-  std::vector<std::string> names = DBAdditions::ObjectNames();
-  for (auto name = names.rbegin(); name != names.rend(); ++name) {
-    const std::string kind = name->rfind("TR_", 0) == 0   ? "TRIGGER"
-                             : name->rfind("IX_", 0) == 0 ? "INDEX"
-                                                          : "TABLE";
-    sql += "DROP " + kind + " IF EXISTS " + *name + ";";
-  }
-  RunOnFile(path, sql);
-}
 
 // Every row of the maintained tables.
 std::string MaintainedRows() {
@@ -103,7 +79,7 @@ TEST(DBAdditionsTest, OpeningAnOlderFileOfTheCurrentVersionBuildsThem) {
   // no summary lists it).
   ASSERT_EQ(QUOR::DBAccess().ExecScalar("select count(*) from M_GoodsOpening").AsInt32(), 2);
   database.CreateDatabase("older.db", kDocuments);
-  RemoveAdditions(database.Folder() + "older.db");
+  vtest::RemoveAdditions(database.Folder() + "older.db");
   database.UseDatabase("older.db");
   EXPECT_TRUE(Present());
   EXPECT_EQ(MaintainedRows(), kept);
@@ -116,11 +92,12 @@ TEST(DBAdditionsTest, OtherFilesAreLeftAsTheyAre) {
   vtest::TestDatabase database;
   vtest::ErrorCapture errors;
   const std::string older = database.CreateDatabase("older.db");
-  RemoveAdditions(older);
-  RunOnFile(older, "update T_SysConfig set T_KeyValue = '105' where T_KeyName = 'DBVersion'");
+  vtest::RemoveAdditions(older);
+  vtest::RunOnFile(older,
+                   "update T_SysConfig set T_KeyValue = '105' where T_KeyName = 'DBVersion'");
   const std::string broken = database.CreateDatabase("broken.db");
-  RemoveAdditions(broken);
-  RunOnFile(broken, "DROP TABLE T_DocumentList");
+  vtest::RemoveAdditions(broken);
+  vtest::RunOnFile(broken, "DROP TABLE T_DocumentList");
   for (const char* name : {"older.db", "broken.db"}) {
     database.UseDatabase(name);
     EXPECT_FALSE(Present()) << name;
@@ -170,44 +147,74 @@ std::string JournalMode(const std::string& path) {
   return mode;
 }
 
-// A worker's build tells its progress step by step up to the end; a cancel at any step
-// rolls the one transaction back, so the file stays as it was, and a later build completes it.
-// The file keeps its write-ahead log afterwards (the build runs under a rollback journal).
-TEST(DBAdditionsTest, AWorkerBuildCanBeCancelledAtAnyStep) {
+// The build on a connection of its own, interrupted after `stopAfter` calls of the progress
+// handler (never when negative) as a worker's cancel interrupts it; the handler's calls
+// are counted into `calls`. Whether the build ended, and whether the connection's settings
+// were put back.
+struct Interrupted {
+  int stopAfter;
+  int calls = 0;
+};
+
+bool CompleteUntil(const std::string& path, Interrupted& run, bool& settingsKept) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_exec(db, "PRAGMA cache_size=-65536; PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+  sqlite3_progress_handler(
+      db, 100,
+      [](void* data) {
+        auto* interrupted = static_cast<Interrupted*>(data);
+        return ++interrupted->calls == interrupted->stopAfter ? 1 : 0;
+      },
+      &run);
+  bool built = true;
+  try {
+    DBAdditions::Complete(db);
+  } catch (const QUOR::EDatabaseError&) {
+    built = false;
+  }
+  sqlite3_progress_handler(db, 0, nullptr, nullptr);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "select * from pragma_cache_size, pragma_temp_store", -1, &statement,
+                     nullptr);
+  settingsKept = sqlite3_step(statement) == SQLITE_ROW &&
+                 sqlite3_column_int(statement, 0) == -65536 &&
+                 sqlite3_column_int(statement, 1) == 2;
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return built;
+}
+
+// A cancel at any point of the build (the script's statements, the opening figures) rolls
+// its one transaction back, so the file stays as it was, write-ahead log included, and a
+// later build completes it with the rows the triggers keep. The connection's own settings
+// are put back either way.
+TEST(DBAdditionsTest, ABuildCancelledAtAnyPointLeavesTheFileAsItWas) {
   vtest::TestDatabase database(kDocuments);
   vtest::ErrorCapture errors;
   const std::string kept = MaintainedRows();
+  const std::string counted = database.CreateDatabase("counted.db", kDocuments);
+  vtest::RemoveAdditions(counted);
+  Interrupted whole{-1};
+  bool settingsKept = false;
+  ASSERT_TRUE(CompleteUntil(counted, whole, settingsKept));
+  EXPECT_TRUE(settingsKept);
+  ASSERT_GT(whole.calls, 20);
   const std::string older = database.CreateDatabase("older.db", kDocuments);
-  RemoveAdditions(older);
+  vtest::RemoveAdditions(older);
   const std::string before = Contents(older);
-  const int statements = static_cast<int>(DBAdditions::Statements().size());
-  ASSERT_GT(statements, 12);
-  for (const int cancelAt : {0, 1, statements / 2, statements - 1, statements}) {
-    SCOPED_TRACE(cancelAt);
-    std::string error;
-    const auto result = DBAdditions::Build(
-        older, [cancelAt](int done, int) { return done < cancelAt; }, error);
-    EXPECT_EQ(result, DBAdditions::BuildResult::Cancelled) << error;
+  for (const int stopAt :
+       {1, whole.calls / 4, whole.calls / 2, whole.calls * 3 / 4, whole.calls - 1}) {
+    SCOPED_TRACE(stopAt);
+    Interrupted run{stopAt};
+    EXPECT_FALSE(CompleteUntil(older, run, settingsKept));
+    EXPECT_TRUE(settingsKept);
     EXPECT_EQ(Contents(older), before);
     EXPECT_EQ(JournalMode(older), "wal");
   }
-  std::vector<std::pair<int, int>> told;
-  std::string error;
-  EXPECT_EQ(DBAdditions::Build(
-                older,
-                [&told](int done, int total) {
-                  told.emplace_back(done, total);
-                  return true;
-                },
-                error),
-            DBAdditions::BuildResult::Built)
-      << error;
-  ASSERT_FALSE(told.empty());
-  EXPECT_EQ(told.front(), std::make_pair(0, statements + 1));
-  EXPECT_EQ(told.back(), std::make_pair(statements + 1, statements + 1));
-  for (size_t k = 1; k < told.size(); ++k) EXPECT_GE(told[k].first, told[k - 1].first);
+  Interrupted run{-1};
+  EXPECT_TRUE(CompleteUntil(older, run, settingsKept));
   EXPECT_EQ(JournalMode(older), "wal");
-  EXPECT_EQ(DBAdditions::Build(older, nullptr, error), DBAdditions::BuildResult::NotNeeded);
   database.UseDatabase("older.db");
   EXPECT_EQ(MaintainedRows(), kept);
   EXPECT_EQ(errors.Count(), 0);

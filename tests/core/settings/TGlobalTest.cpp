@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Exceptions.h"
 #include "TGlobal.h"
 #include "TestSupport.h"
@@ -45,6 +49,8 @@ TEST(TGlobalPaths, TempPathIsPrivateToTheUser) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_EQ(st.st_uid, geteuid());
   EXPECT_EQ(path.back(), '/');
+  // The caller owns the folder.
+  std::filesystem::remove(path);
 }
 
 // Sets TMPDIR while it lives.
@@ -78,6 +84,135 @@ TEST(TGlobalPaths, TempFolderIsMadeWhenNeeded) {
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_TRUE(global.EnsureTempFolder());
+}
+
+// Each process (and each settings object) has a folder of its own, named with its process
+// id, under the user's root; it goes with the object that made it, the root stays.
+TEST(TGlobalPaths, EachRunHasItsOwnPrivateFolderThatGoesWithIt) {
+  TempDir dir;
+  TempBase base(dir.Path());
+  const std::string root = dir.Path() + "vantry-" + std::to_string(geteuid()) + "/";
+  std::string first;
+  {
+    QUOR::TGlobal one(dir.Path());
+    QUOR::TGlobal two(dir.Path());
+    first = one.m_TempPath;
+    EXPECT_EQ(first.rfind(root + std::to_string(getpid()) + "-", 0), 0u) << first;
+    EXPECT_NE(one.m_TempPath, two.m_TempPath);
+    for (const std::string& path : {root, one.m_TempPath}) {
+      struct stat st {};
+      ASSERT_EQ(lstat(path.c_str(), &st), 0) << path;
+      EXPECT_TRUE(S_ISDIR(st.st_mode));
+      EXPECT_EQ(st.st_mode & 0777, 0700u) << path;
+      EXPECT_EQ(st.st_uid, geteuid());
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(first));
+  EXPECT_TRUE(std::filesystem::is_empty(root));
+}
+
+// A child made by fork that ends normally leaves its parent's folder alone.
+TEST(TGlobalPaths, AForkedChildLeavesTheFolderToItsParent) {
+  TempDir dir;
+  TempBase base(dir.Path());
+  auto global = std::make_unique<QUOR::TGlobal>(dir.Path());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    global.reset();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(std::filesystem::exists(global->m_TempPath));
+}
+
+// Prints made after the folder went (a second program that ended took it, or a cleaner of
+// the temporary folder) make it again, with the pages' script.
+TEST(TGlobalPaths, TheFoldersAndTheScriptAreMadeAgainWhenTheyWent) {
+  TempDir dir;
+  TempBase base(dir.Path());
+  std::filesystem::create_directory(dir.File("Templates"));
+  vtest::WriteFile(dir.File("Templates/PageControl.js"), "// script");
+  QUOR::TGlobal global(dir.Path());
+  const std::string root = dir.Path() + "vantry-" + std::to_string(geteuid());
+  for (const std::string& gone : {global.m_TempFolder, global.m_TempPath, root}) {
+    SCOPED_TRACE(gone);
+    std::filesystem::remove_all(gone);
+    ASSERT_TRUE(global.EnsureTempFolder());
+    struct stat st {};
+    ASSERT_EQ(lstat(global.m_TempFolder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    ASSERT_EQ(lstat(global.m_TempPath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(vtest::ReadFile(global.m_TempPath + "Templates/PageControl.js"), "// script");
+  }
+}
+
+// Start-up removes the folders of runs that ended without taking theirs along (killed,
+// crashed): folders of running processes, links, files and folders of other names stay.
+TEST(TGlobalPaths, StartUpRemovesTheFoldersOfEndedRuns) {
+  TempDir dir;
+  TempBase base(dir.Path());
+  const std::string user = "vantry-" + std::to_string(geteuid());
+  const std::string root = dir.Path() + user + "/";
+  std::filesystem::create_directory(root);
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  const std::string dead = std::to_string(ended), alive = std::to_string(getpid());
+  std::filesystem::create_directory(dir.File("elsewhere"));
+  vtest::WriteFile(dir.File("elsewhere/kept.txt"), "x");
+  const struct {
+    std::string path;
+    bool folder;
+    bool removed;
+  } cases[] = {
+      {root + dead + "-a1B2c3", true, true},
+      {dir.Path() + user + "-" + dead + "-a1B2c3", true, true},
+      {root + alive + "-a1B2c3", true, false},
+      {dir.Path() + user + "-" + alive + "-a1B2c3", true, false},
+      {root + dead + "-a1B2", true, false},
+      {root + "x" + dead + "-a1B2c3", true, false},
+      {root + "~quorTmpFolder", true, false},
+      {root + dead + "-file00", false, false},
+      {dir.Path() + "vantry-" + std::to_string(geteuid() + 1) + "-" + dead + "-a1B2c3", true,
+       false},
+  };
+  for (const auto& c : cases) {
+    if (c.folder) {
+      std::filesystem::create_directory(c.path);
+      vtest::WriteFile(c.path + "/page.htm", "x");
+    } else {
+      vtest::WriteFile(c.path, "x");
+    }
+  }
+  std::filesystem::create_directory_symlink(dir.File("elsewhere"), root + dead + "-link00");
+  QUOR::RemoveStaleTempFolders();
+  for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(c.path), !c.removed) << c.path;
+  EXPECT_TRUE(std::filesystem::exists(dir.File("elsewhere/kept.txt"))) << "a link is not followed";
+}
+
+// Someone else holds the root's name: every run makes its folder beside it, takes it along
+// when it ends, and leaves nothing behind, however often the program starts.
+TEST(TGlobalPaths, ARootTakenBySomeoneElseLeavesNoFoldersBehind) {
+  TempDir dir;
+  TempBase base(dir.Path());
+  const std::string user = "vantry-" + std::to_string(geteuid());
+  vtest::WriteFile(dir.File(user), "taken");
+  for (int run = 0; run < 3; ++run) {
+    QUOR::TGlobal global(dir.Path());
+    EXPECT_EQ(global.m_TempPath.rfind(dir.Path() + user + "-" + std::to_string(getpid()) + "-", 0),
+              0u)
+        << global.m_TempPath;
+    EXPECT_TRUE(global.EnsureTempFolder());
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    if (entry.path().filename().string().starts_with(user + "-"))
+      left.push_back(entry.path().string());
+  EXPECT_TRUE(left.empty()) << left.size() << " folders left, first " << left.front();
 }
 
 // Where no private folder can be made, the shared base folder itself is not used instead.
@@ -120,6 +255,41 @@ TEST(TGlobalLanguage, MissingLanguageFileNameIsWrittenBack) {
   EXPECT_NE(written.find("File=QNLanguage_zhCN.ini"), std::string::npos);
   EXPECT_NE(written.find("; keep me"), std::string::npos);
   EXPECT_NE(written.find("DBName=a.db"), std::string::npos);
+}
+
+// A configuration or language file that is a folder, a pipe or a link to /dev/zero: the
+// settings object is made without waiting or running out of memory, the file reads as
+// empty and is left as it is, and the box names it. Each case runs in a child, so that a
+// hang or an abort ends only the child.
+TEST(TGlobalLanguage, SettingsFilesThatAreNotFilesAreReportedByName) {
+  for (const bool configuration : {true, false}) {
+    for (const vtest::NotAFile kind : vtest::kNotAFileKinds) {
+      SCOPED_TRACE(std::string(configuration ? "configuration " : "language file ") +
+                   vtest::NotAFileName(kind));
+      TempDir dir;
+      const std::string language = dir.File("QNLanguage_zhCN.ini");
+      vtest::WriteFile(language, "[Resource]\nMSG1=text\n");
+      WriteConfig(dir, "[Language]\nFile=QNLanguage_zhCN.ini\n");
+      const std::string special = configuration ? dir.File("GlobalConfig.ini") : language;
+      vtest::MakeNotAFile(special, kind);
+      const vtest::ChildResult child = vtest::RunInChild(
+          [&] {
+            QUOR::TGlobal global(dir.Path());
+            std::printf("message 1: %s\n", global.GetMessageInfo(1).c_str());
+            global.ReportUnreadableSettings();
+          },
+          std::chrono::seconds(10));
+      ASSERT_TRUE(child.finished) << "the child hung";
+      EXPECT_EQ(child.exitCode, 0) << child.output;
+      EXPECT_NE(child.output.find("原因：The settings file cannot be read: " + special),
+                std::string::npos)
+          << child.output;
+      EXPECT_NE(child.output.find(configuration ? "message 1: text" : "message 1: \n"),
+                std::string::npos)
+          << child.output;
+      EXPECT_TRUE(vtest::IsStillNotAFile(special, kind)) << "nothing was written over it";
+    }
+  }
 }
 
 TEST(TGlobalLanguage, MessageTableFromLanguageFile) {

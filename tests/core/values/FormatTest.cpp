@@ -27,6 +27,29 @@ TEST(FormatText, TooFewOrWrongArgumentsRaise) {
   EXPECT_THROW(Format("trailing %", {}), QUOR::EConvertError);
 }
 
+// Message texts come from exchanged language files: a width or precision above the limit
+// stands as text (taking no argument), and digits beyond any integer do not overflow.
+TEST(FormatText, WidthsAndPrecisionsAboveTheLimitStandAsText) {
+  struct Case {
+    const char* format;
+    QUOR::TVarRecs args;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"[%-99999999999999999999s]", {"x"}, "[%-99999999999999999999s]"},
+      {"[%1999999999s]", {"x"}, "[%1999999999s]"},
+      {"[%.99999999999999999999f]", {0.5}, "[%.99999999999999999999f]"},
+      {"[%1001d] %d", {7}, "[%1001d] 7"},
+      {"%0:1001s%s", {"a", "b"}, "%0:1001sa"},
+      {"[%.1001s]", {"x"}, "[%.1001s]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Format(c.format, c.args), c.expected) << c.format;
+  // At the limit a specifier still works.
+  EXPECT_EQ(Format("%1000s", {"x"}), std::string(999, ' ') + "x");
+  EXPECT_EQ(Format("%.1000f", {1e308}).size(), 309u + 1 + 1000);
+  EXPECT_THROW(Format("%99999999999999999999:s", {"x"}), QUOR::EConvertError);
+}
+
 // The program's windows switch the C library to the desktop's locale; numbers written into
 // statements and read from cells must keep "." whatever it is.
 TEST(FormatText, NumbersIgnoreTheProcessLocale) {

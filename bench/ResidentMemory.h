@@ -1,0 +1,24 @@
+#pragma once
+
+#include <fstream>
+#include <string>
+
+namespace vbench {
+
+// The process's resident memory in KiB: all of it (VmRSS, which counts the pages of the
+// memory-mapped database file too) or only the anonymous part (RssAnon: heap and caches).
+inline long ResidentKiB(const char* field = "VmRSS:") {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long value = 0;
+  while (status >> key) {
+    if (key == field) {
+      status >> value;
+      return value;
+    }
+    status.ignore(1 << 20, '\n');
+  }
+  return 0;
+}
+
+}  // namespace vbench

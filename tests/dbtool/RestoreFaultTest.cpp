@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "BackupFixture.h"
+#include "TBackup.h"
+
+namespace {
+
+using vtest::BackupFixture;
+
+// Backups and restores run in a process of their own (the fault runner), which is ended just
+// before one of its renames or removals, as a power cut or a kill would end the tool.
+class RestoreFaultTest : public BackupFixture {
+ protected:
+  struct Outcome {
+    bool killed = false;
+    int exitCode = -1;
+  };
+
+  Outcome Run(const std::string& operation, const std::string& archive, const std::string& mode,
+              const std::string& argument) {
+    const std::string file = g.m_DBFile;
+    std::vector<std::string> arguments = {FAULT_RUNNER, file, archive, operation, mode, argument};
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    Outcome outcome;
+    if (posix_spawn(&pid, FAULT_RUNNER, nullptr, nullptr, argv.data(), environ) != 0)
+      return outcome;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+  }
+
+  // The database as a main program left it when it was ended: its last commit only in the
+  // write-ahead log.
+  void OldDatabaseWithItsLog(const std::string& bytes) {
+    for (const std::string& name : FolderNames())
+      if (name.starts_with("Vantry.db")) std::filesystem::remove(database.Folder() + name);
+    vtest::WriteFile(database.DatabaseFile(), bytes);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database.DatabaseFile().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_exec(db, "UPDATE T_SysConfig SET T_KeyValue = 'last' WHERE T_KeyName = 'Marker'",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_TRUE(vtest::ReadFile(database.DatabaseFile() + "-wal").size() > 0);
+  }
+
+  std::set<std::string> TemporaryNames() const {
+    std::set<std::string> names;
+    for (const std::string& name : FolderNames())
+      if (QUOR::BackupArchive::TemporaryOwner(name) != 0) names.insert(name);
+    return names;
+  }
+
+  std::string SafetyCopies() const {
+    std::string markers;
+    for (const std::string& name : FolderNames())
+      if (name.find(".before-restore-") != std::string::npos && name.ends_with(".bak"))
+        markers += Marker(database.Folder() + name) + ";";
+    return markers;
+  }
+
+  std::string Archive() const { return database.Folder() + "new.VSBK"; }
+};
+
+TEST_F(RestoreFaultTest, AKillAtEachRenameLeavesTheWholeOldOrTheWholeNewDatabase) {
+  ArchiveNewDatabase(MarkerSql("new"), Archive());
+  const std::string pristine = vtest::ReadFile(database.DatabaseFile());
+  bool sawNew = false;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("killed before change " + std::to_string(n));
+    ASSERT_LT(n, 40) << "the restore never ended";
+    OldDatabaseWithItsLog(pristine);
+    const Outcome outcome = Run("restore", Archive(), "kill", std::to_string(n));
+    ASSERT_TRUE(outcome.killed || outcome.exitCode == 0) << outcome.exitCode;
+
+    const std::string marker = Marker(database.DatabaseFile());
+    EXPECT_TRUE(marker == "last" || marker == "new") << marker;
+    EXPECT_EQ(Query(database.DatabaseFile(), "PRAGMA integrity_check"), "ok");
+    // The old database, with its last commit, stays reachable: in place or as the copy.
+    if (marker == "new") {
+      sawNew = true;
+      EXPECT_EQ(SafetyCopies(), "last;");
+    }
+    // What the killed run left is recognised and removed by the next run; nothing else is.
+    QUOR::BackupArchive::RemoveStaleTemporaries(database.Folder());
+    EXPECT_TRUE(TemporaryNames().empty());
+    if (!outcome.killed) break;
+  }
+  EXPECT_TRUE(sawNew);
+}
+
+TEST_F(RestoreFaultTest, EveryChangeOfTheRestoreIsMadeWhileNoProgramCanOpenTheDatabase) {
+  ArchiveNewDatabase(MarkerSql("new"), Archive());
+  const std::string report = database.Folder() + "report";
+  ASSERT_EQ(Run("restore", Archive(), "probe", report).exitCode, 0);
+  std::istringstream lines(vtest::ReadFile(report));
+  int changes = 0;
+  for (std::string call, path, lock; lines >> call >> path >> lock; ++changes)
+    EXPECT_EQ(lock, "taken") << call << " " << path;
+  // At least: the restored file beside the database, and the exchange of the two.
+  EXPECT_GE(changes, 2);
+  EXPECT_EQ(Marker(database.DatabaseFile()), "new");
+}
+
+TEST_F(RestoreFaultTest, RestoreWaitsForNoProgramAndLeavesARunningOneAlone) {
+  ArchiveNewDatabase(MarkerSql("new"), Archive());
+  const std::string old = vtest::ReadFile(database.DatabaseFile());
+  // A main program holds the database's lock shared while it runs.
+  QUOR::DatabaseLock running(database.DatabaseFile());
+  ASSERT_EQ(running.Share(), QUOR::DatabaseLock::kHeld);
+  TBackup backup(Archive());
+  EXPECT_FALSE(backup.Restore());
+  EXPECT_NE(backup.LastError().find("in use"), std::string::npos) << backup.LastError();
+  EXPECT_EQ(vtest::Occurrences(backup.LastError(), database.DatabaseFile()), 1);
+  EXPECT_EQ(vtest::ReadFile(database.DatabaseFile()), old);
+  running.Release();
+  EXPECT_TRUE(backup.Restore()) << backup.LastError();
+}
+
+// Interrupted backups leave their work files under names that the next run recognises.
+TEST_F(RestoreFaultTest, AKilledBackupLeavesOnlyFilesTheNextRunRemoves) {
+  const auto before = FolderNames();
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("killed before change " + std::to_string(n));
+    ASSERT_LT(n, 40) << "the backup never ended";
+    const Outcome outcome = Run("backup", Archive(), "kill", std::to_string(n));
+    ASSERT_TRUE(outcome.killed || outcome.exitCode == 0) << outcome.exitCode;
+    auto names = FolderNames();
+    for (const std::string& name : TemporaryNames()) names.erase(name);
+    // The database's own log and index stay as any ended reader leaves them.
+    for (const char* name : {"new.VSBK", "Vantry.db-wal", "Vantry.db-shm"}) names.erase(name);
+    EXPECT_EQ(names, before);
+    QUOR::BackupArchive::RemoveStaleTemporaries(database.Folder());
+    EXPECT_TRUE(TemporaryNames().empty());
+    if (!outcome.killed) break;
+  }
+  EXPECT_TRUE(std::filesystem::exists(Archive()));
+}
+
+}  // namespace
