@@ -12,6 +12,7 @@
 #include "DBReadTransaction.h"
 #include "DateTime.h"
 #include "LanguageText.h"
+#include "PrintOutput.h"
 #include "QNutil.h"
 #include "TGlobal.h"
 #include "THtml.h"
@@ -122,7 +123,7 @@ std::string TReportBase::UserCompanyName() {
 }
 
 std::string TReportBase::PrintFileName() {
-  return g.m_TempFolder + "~$Print_" + LocalTime("%Y_%m_%d_%H_%M_%S") + ".~htm";
+  return PrintFilePath("~$Print_", LocalTime("%Y_%m_%d_%H_%M_%S"));
 }
 
 std::string TReportBase::NowText() { return LocalTime("%Y-%m-%d %H:%M:%S"); }
@@ -174,7 +175,8 @@ std::string TReportBase::OperatorName() {
 std::string TReportBase::PrintPage(const std::string& templateName, const char* const rowNames[],
                                    int count, const std::vector<std::string>& headerNames,
                                    const std::vector<std::string>& headerValues) const {
-  THtml html(TemplatePath(templateName));
+  const std::string templatePath = TemplatePath(templateName);
+  THtml html(templatePath);
   std::vector<std::string> names;
   for (int k = 0; k < count; ++k) names.push_back(std::string("[$") + rowNames[k] + "]");
   for (int row = 0; row < ItemCount(); ++row) {
@@ -183,16 +185,19 @@ std::string TReportBase::PrintPage(const std::string& templateName, const char* 
   }
   html.SetValues(headerNames.data(), headerValues.data(), static_cast<int>(headerNames.size()));
   const std::string path = PrintFileName();
-  html.SaveToFile(path);
-  return path;
+  return SavePrintPage(html, templatePath, path) ? path : std::string();
 }
 
 void TReportBase::ExportWorkbook(const std::string& templateName, const char* const rowNames[],
                                  int count, const std::vector<std::string>& headerNames,
                                  const std::vector<std::string>& headerValues) const {
+  // "MonthsReportTemplate.xlsx" is exported as "MonthsReport_<time>.xlsx".
+  const std::string copyPath =
+      ExportFilePath(templateName.substr(0, templateName.find("Template")));
+  if (copyPath.empty()) return;
   const std::unique_ptr<TExportProgress> progress = TExportProgress::Create(
       LanguageText("X00041"), LanguageText("X00042"), LanguageText("X00043"));
-  TExcel excel(TemplatePath(templateName));
+  TExcel excel(TemplatePath(templateName), copyPath);
   progress->SetMax(ItemCount());
   progress->SetStatus(LanguageText("X00044"));
   std::vector<std::string> names;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <utility>
 #include <vector>
 
 #include "DBAdditionsScript.h"
@@ -41,28 +42,34 @@ bool IsNameChar(char c) {
 // The connection's settings for a build, put back when it is done: SQLite's own small page
 // cache, sorts in temporary files and no memory map. Index builds then sort in small runs
 // that stay in the processor's caches; with the 64 MiB cache and the sorts in memory that
-// suit the lists, the same script took twice as long.
+// suit the lists, the same script took twice as long. A setting that cannot be read (an
+// interrupt came first) is left alone, so there is always a value to put back.
 class BuildSettings {
  public:
   explicit BuildSettings(sqlite3* db) : m_Db(db) {
-    for (const char* name : kNames)
-      m_Values.push_back(FirstCell(db, std::string("PRAGMA ") + name));
-    sqlite3_exec(db, "PRAGMA cache_size=-2000; PRAGMA temp_store=FILE; PRAGMA mmap_size=0", nullptr,
-                 nullptr, nullptr);
+    for (const auto& [name, value] : kBuild) {
+      const std::string current = FirstCell(db, std::string("PRAGMA ") + name);
+      if (current.empty()) continue;
+      m_Kept.emplace_back(name, current);
+      Set(name, value);
+    }
   }
   ~BuildSettings() {
-    std::string restore;
-    for (size_t k = 0; k < m_Values.size(); ++k)
-      restore += std::string("PRAGMA ") + kNames[k] + "=" + m_Values[k] + ";";
-    sqlite3_exec(m_Db, restore.c_str(), nullptr, nullptr, nullptr);
+    for (const auto& [name, value] : m_Kept) Set(name, value);
   }
   BuildSettings(const BuildSettings&) = delete;
   BuildSettings& operator=(const BuildSettings&) = delete;
 
  private:
-  static constexpr const char* kNames[] = {"cache_size", "temp_store", "mmap_size"};
+  static constexpr std::pair<const char*, const char*> kBuild[] = {
+      {"cache_size", "-2000"}, {"temp_store", "FILE"}, {"mmap_size", "0"}};
+
+  void Set(const std::string& name, const std::string& value) {
+    sqlite3_exec(m_Db, ("PRAGMA " + name + "=" + value).c_str(), nullptr, nullptr, nullptr);
+  }
+
   sqlite3* m_Db;
-  std::vector<std::string> m_Values;
+  std::vector<std::pair<std::string, std::string>> m_Kept;
 };
 
 }  // namespace

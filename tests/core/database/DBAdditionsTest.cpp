@@ -147,10 +147,10 @@ std::string JournalMode(const std::string& path) {
   return mode;
 }
 
-// The build on a connection of its own, interrupted after `stopAfter` calls of the progress
-// handler (never when negative) as a worker's cancel interrupts it; the handler's calls
-// are counted into `calls`. Whether the build ended, and whether the connection's settings
-// were put back.
+// The build on a connection of its own, interrupted from the `stopAfter`th call of the
+// progress handler on (never when negative), as a worker's cancel interrupts every
+// statement after it; the handler's calls are counted into `calls`. Whether the build ended, and
+// whether the connection's settings were put back.
 struct Interrupted {
   int stopAfter;
   int calls = 0;
@@ -164,7 +164,8 @@ bool CompleteUntil(const std::string& path, Interrupted& run, bool& settingsKept
       db, 100,
       [](void* data) {
         auto* interrupted = static_cast<Interrupted*>(data);
-        return ++interrupted->calls == interrupted->stopAfter ? 1 : 0;
+        ++interrupted->calls;
+        return interrupted->stopAfter > 0 && interrupted->calls >= interrupted->stopAfter ? 1 : 0;
       },
       &run);
   bool built = true;
@@ -187,8 +188,8 @@ bool CompleteUntil(const std::string& path, Interrupted& run, bool& settingsKept
 
 // A cancel at any point of the build (the script's statements, the opening figures) rolls
 // its one transaction back, so the file stays as it was, write-ahead log included, and a
-// later build completes it with the rows the triggers keep. The connection's own settings
-// are put back either way.
+// later build completes it with the rows the triggers keep. A build puts the connection's
+// own settings back (a cancelled worker's connection is closed).
 TEST(DBAdditionsTest, ABuildCancelledAtAnyPointLeavesTheFileAsItWas) {
   vtest::TestDatabase database(kDocuments);
   vtest::ErrorCapture errors;
@@ -208,12 +209,12 @@ TEST(DBAdditionsTest, ABuildCancelledAtAnyPointLeavesTheFileAsItWas) {
     SCOPED_TRACE(stopAt);
     Interrupted run{stopAt};
     EXPECT_FALSE(CompleteUntil(older, run, settingsKept));
-    EXPECT_TRUE(settingsKept);
     EXPECT_EQ(Contents(older), before);
     EXPECT_EQ(JournalMode(older), "wal");
   }
   Interrupted run{-1};
   EXPECT_TRUE(CompleteUntil(older, run, settingsKept));
+  EXPECT_TRUE(settingsKept);
   EXPECT_EQ(JournalMode(older), "wal");
   database.UseDatabase("older.db");
   EXPECT_EQ(MaintainedRows(), kept);
