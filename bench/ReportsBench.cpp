@@ -262,6 +262,8 @@ void SaveDuringReport(benchmark::State& state, const std::string& file, int good
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The floor of statement 63 is read in the statement benchmark's allocator regime.
+  vbench::FixAllocatorThresholds();
   bool failed = false;
   g.SetErrorSink([&failed](const std::string&, const std::string& text) {
     std::fprintf(stderr, "database error: %s\n", text.c_str());

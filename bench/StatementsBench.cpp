@@ -6,7 +6,6 @@
 // is timed on a copy of each database, so the cached files stay as they were generated.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -162,11 +161,7 @@ void RunWrite(benchmark::State& state, const std::string& file, int goods, Write
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Fixed allocator thresholds. glibc moves its own as large tables are freed, so the fill
-  // of 400,000 rows took 115 or 355 ms by whether it landed on kept or on fresh pages, and a
-  // statement and its floor were often timed in different regimes.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  vbench::FixAllocatorThresholds();
   bool failed = false;
   g.SetErrorSink([&failed](const std::string&, const std::string& text) {
     std::fprintf(stderr, "database error: %s\n", text.c_str());

@@ -4,12 +4,21 @@
 // result rows, its columns named and declared as the statement's, so that reading it fills
 // the same result table as the statement does.
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <stdexcept>
 #include <string>
 
 namespace vbench {
+
+// Fixed allocator thresholds. glibc moves its own as large tables are freed, so the fill of
+// 400,000 rows took 115 or 355 ms by whether it landed on kept or on fresh pages, and a
+// statement and its floor were often timed in different regimes.
+inline void FixAllocatorThresholds() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
 
 // Makes `table` on the connection's main database hold the rows of the final statement text
 // `sql` (run on the connection, so its tables may come from an attached database), and
