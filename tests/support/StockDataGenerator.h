@@ -160,11 +160,7 @@ class StockDataGenerator {
   // The additions and opening figures, built as a first open builds them, then the planner's
   // statistics.
   static void Complete(const std::string& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
-      sqlite3_close(db);
-      throw std::runtime_error("cannot open " + path);
-    }
+    sqlite3* db = Open(path, "cannot open ");
     try {
       Exec(db, "PRAGMA journal_mode=WAL");
       QUOR::DBAdditions::Complete(db);
@@ -263,12 +259,16 @@ class StockDataGenerator {
 
   int Uniform(int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_Random); }
 
-  void Generate(const std::string& path, const std::string& scripts) {
+  // A connection on the file; throws with `failure` and the path when it cannot be opened.
+  static sqlite3* Open(const std::string& path, const char* failure) {
     sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
-      sqlite3_close(db);
-      throw std::runtime_error("cannot create " + path);
-    }
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) return db;
+    sqlite3_close(db);
+    throw std::runtime_error(failure + path);
+  }
+
+  void Generate(const std::string& path, const std::string& scripts) {
+    sqlite3* db = Open(path, "cannot create ");
     try {
       Exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
       Exec(db, scripts);
