@@ -1,4 +1,4 @@
-#include "CategorySelect.h"
+#include "editors/CategorySelect.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -6,9 +6,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include "FormTools.h"
-#include "TCategory.h"
-#include "WindowServices.h"
+#include "domain/TCategory.h"
+#include "editors/FormTools.h"
+#include "gui/WindowServices.h"
 
 namespace {
 

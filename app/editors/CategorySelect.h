@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "EditorRules.h"
+#include "editors/rules/EditorRules.h"
 
 class QLabel;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "DictEdit.h"
+#include "editors/DictEdit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "EditorRules.h"
-#include "FormTools.h"
-#include "WindowServices.h"
+#include "editors/FormTools.h"
+#include "editors/rules/EditorRules.h"
+#include "gui/WindowServices.h"
 
 TFmDict::TFmDict(QWidget* owner) : TFormBase(owner) {
   setObjectName("FmDict");

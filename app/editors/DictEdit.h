@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Dict.h"
-#include "FmBase.h"
+#include "editors/FmBase.h"
 
 class QCheckBox;
 class QGroupBox;

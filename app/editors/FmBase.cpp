@@ -1,7 +1,7 @@
-#include "FmBase.h"
+#include "editors/FmBase.h"
 
-#include "FormTools.h"
-#include "WindowServices.h"
+#include "editors/FormTools.h"
+#include "gui/WindowServices.h"
 
 TFormBase::TFormBase(QWidget* owner) : QDialog(owner, kFixedDialog) {}
 

@@ -1,11 +1,11 @@
-#include "FormTools.h"
+#include "editors/FormTools.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
 
 #include "TGlobal.h"
 #include "TLanguageIni.h"
-#include "WindowServices.h"
+#include "gui/WindowServices.h"
 
 QString ResourceText(const char* key) {
   return g.m_Language ? ToQ(g.m_Language->GetValue(key)) : QString();

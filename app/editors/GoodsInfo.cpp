@@ -1,4 +1,4 @@
-#include "GoodsInfo.h"
+#include "editors/GoodsInfo.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -7,12 +7,12 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "FormTools.h"
 #include "QNutil.h"
-#include "TCategory.h"
 #include "TGlobal.h"
-#include "TGoods.h"
-#include "WindowServices.h"
+#include "domain/TCategory.h"
+#include "domain/TGoods.h"
+#include "editors/FormTools.h"
+#include "gui/WindowServices.h"
 
 TfmGoodsInfo* fmGoodsInfo = nullptr;
 

@@ -1,14 +1,14 @@
-#include "PasswordChange.h"
+#include "editors/PasswordChange.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "EditorRules.h"
-#include "FormTools.h"
 #include "TGlobal.h"
 #include "User.h"
-#include "WindowServices.h"
+#include "editors/FormTools.h"
+#include "editors/rules/EditorRules.h"
+#include "gui/WindowServices.h"
 
 TfrmPasswordChange::TfrmPasswordChange(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

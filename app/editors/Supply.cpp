@@ -1,4 +1,4 @@
-#include "Supply.h"
+#include "editors/Supply.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "FormTools.h"
 #include "QNutil.h"
-#include "WindowServices.h"
+#include "editors/FormTools.h"
+#include "gui/WindowServices.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "FmBase.h"
-#include "TCompany.h"
+#include "domain/TCompany.h"
+#include "editors/FmBase.h"
 
 class QCheckBox;
 class QGroupBox;

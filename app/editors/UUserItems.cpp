@@ -1,4 +1,4 @@
-#include "UUserItems.h"
+#include "editors/UUserItems.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -6,9 +6,9 @@
 #include <QStyle>
 
 #include "Convert.h"
-#include "EditorRules.h"
-#include "FormTools.h"
-#include "WindowServices.h"
+#include "editors/FormTools.h"
+#include "editors/rules/EditorRules.h"
+#include "gui/WindowServices.h"
 
 namespace {
 

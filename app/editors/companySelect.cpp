@@ -1,4 +1,4 @@
-#include "companySelect.h"
+#include "editors/companySelect.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -8,10 +8,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "FormTools.h"
-#include "Supply.h"
 #include "User.h"
-#include "WindowServices.h"
+#include "editors/FormTools.h"
+#include "editors/Supply.h"
+#include "gui/WindowServices.h"
 
 namespace {
 

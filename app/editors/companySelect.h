@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TCompany.h"
+#include "domain/TCompany.h"
 
 class QLabel;
 class QLineEdit;

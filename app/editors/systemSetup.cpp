@@ -1,4 +1,4 @@
-#include "systemSetup.h"
+#include "editors/systemSetup.h"
 
 #include <QAction>
 #include <QEvent>
@@ -14,15 +14,15 @@
 
 #include "Convert.h"
 #include "DBTransaction.h"
-#include "DictEdit.h"
-#include "EditorRules.h"
-#include "FormTools.h"
-#include "Supply.h"
 #include "TGlobal.h"
 #include "TIDCreator.h"
 #include "TableSysConfig.h"
-#include "UUserItems.h"
-#include "WindowServices.h"
+#include "editors/DictEdit.h"
+#include "editors/FormTools.h"
+#include "editors/Supply.h"
+#include "editors/UUserItems.h"
+#include "editors/rules/EditorRules.h"
+#include "gui/WindowServices.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Dict.h"
-#include "TCompany.h"
 #include "User.h"
+#include "domain/TCompany.h"
 
 class QAction;
 class QGroupBox;

@@ -1,13 +1,13 @@
-#include "GuiErrorSink.h"
+#include "gui/GuiErrorSink.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
 #include <iostream>
 
-#include "MessageBoxRecorder.h"
 #include "TGlobal.h"
-#include "WindowServices.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "MessageBoxRecorder.h"
+#include "gui/MessageBoxRecorder.h"
 
 namespace {
 MessageBoxRecorder* active = nullptr;

@@ -1,4 +1,4 @@
-#include "TDocHostUIHandlerImpl.h"
+#include "gui/TDocHostUIHandlerImpl.h"
 
 #include <QWebEngineSettings>
 #include <QWebEngineView>

@@ -1,4 +1,4 @@
-#include "WindowServices.h"
+#include "gui/WindowServices.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,9 +20,9 @@
 #include <exception>
 
 #include "DateTime.h"
-#include "MessageBoxRecorder.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
+#include "gui/MessageBoxRecorder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ExportProgress.h"
+#include "printing/ExportProgress.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PrintOutput.h"
+#include "printing/PrintOutput.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,10 +14,10 @@
 #include "Exceptions.h"
 #include "QNutil.h"
 #include "TGlobal.h"
-#include "THtml.h"
 #include "TIniConfiguration.h"
 #include "TLanguageIni.h"
 #include "TextUtil.h"
+#include "printing/THtml.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "THtml.h"
+#include "printing/THtml.h"
 
 #include <fstream>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "TTemplateText.h"
+#include "printing/TTemplateText.h"
 
 // Turns an HTML template file into a finished page by plain text substitution: one row
 // pattern ("[$DataTemplate]" ... "[/$DataTemplate]") repeated per record at "[$Records]",

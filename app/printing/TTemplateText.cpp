@@ -1,4 +1,4 @@
-#include "TTemplateText.h"
+#include "printing/TTemplateText.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "Texcel.h"
+#include "printing/Texcel.h"
 
 #include <charconv>
 #include <ctime>
@@ -8,9 +8,9 @@
 
 #include "DesktopOpen.h"
 #include "Exceptions.h"
-#include "PrintOutput.h"
 #include "RegularFile.h"
 #include "TGlobal.h"
+#include "printing/PrintOutput.h"
 
 namespace {
 

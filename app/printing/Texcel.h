@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "TTemplateText.h"
 #include "XlsxWorkbook.h"
+#include "printing/TTemplateText.h"
 
 // One placeholder cell of the sheet.
 struct _EXCEL_CELL {

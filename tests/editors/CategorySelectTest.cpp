@@ -7,8 +7,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include "CategorySelect.h"
 #include "EditorTestSupport.h"
+#include "editors/CategorySelect.h"
 
 namespace {
 

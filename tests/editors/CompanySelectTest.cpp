@@ -10,9 +10,9 @@
 #include <QTreeWidget>
 
 #include "EditorTestSupport.h"
-#include "MessageBoxRecorder.h"
-#include "Supply.h"
-#include "companySelect.h"
+#include "editors/Supply.h"
+#include "editors/companySelect.h"
+#include "gui/MessageBoxRecorder.h"
 
 namespace {
 

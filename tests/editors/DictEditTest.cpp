@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "DictEdit.h"
 #include "EditorTestSupport.h"
-#include "MessageBoxRecorder.h"
-#include "WindowServices.h"
+#include "editors/DictEdit.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <filesystem>
 
 #include "EditorTestSupport.h"
-#include "FmLogin.h"
-#include "GoodsInfo.h"
-#include "MessageBoxRecorder.h"
 #include "TGlobal.h"
-#include "TGoods.h"
 #include "TableSysConfig.h"
-#include "Vantry.h"
-#include "WindowServices.h"
-#include "frmMain.h"
+#include "domain/TGoods.h"
+#include "editors/GoodsInfo.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
+#include "shell/FmLogin.h"
+#include "shell/Vantry.h"
+#include "shell/mainwindow/frmMain.h"
 
 namespace {
 

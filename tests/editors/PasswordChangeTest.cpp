@@ -3,11 +3,11 @@
 #include <QPushButton>
 
 #include "EditorTestSupport.h"
-#include "MessageBoxRecorder.h"
-#include "PasswordChange.h"
 #include "TGlobal.h"
 #include "User.h"
-#include "WindowServices.h"
+#include "editors/PasswordChange.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
 
 namespace {
 

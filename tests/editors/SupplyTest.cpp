@@ -5,10 +5,10 @@
 #include <QRadioButton>
 
 #include "EditorTestSupport.h"
-#include "MessageBoxRecorder.h"
-#include "Supply.h"
-#include "TCompany.h"
-#include "WindowServices.h"
+#include "domain/TCompany.h"
+#include "editors/Supply.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <QTreeWidget>
 
 #include "EditorTestSupport.h"
-#include "MessageBoxRecorder.h"
-#include "Supply.h"
-#include "TCompany.h"
 #include "TGlobal.h"
 #include "TIDCreator.h"
 #include "TableSysConfig.h"
-#include "UUserItems.h"
-#include "WindowServices.h"
-#include "systemSetup.h"
+#include "domain/TCompany.h"
+#include "editors/Supply.h"
+#include "editors/UUserItems.h"
+#include "editors/systemSetup.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "Convert.h"
 #include "EditorTestSupport.h"
-#include "MessageBoxRecorder.h"
-#include "UUserItems.h"
 #include "User.h"
-#include "WindowServices.h"
+#include "editors/UUserItems.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <QTreeView>
 #include <thread>
 
-#include "GuiErrorSink.h"
-#include "MessageBoxRecorder.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
 #include "TestSupport.h"
-#include "WindowServices.h"
+#include "gui/GuiErrorSink.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
 
 TEST(MessageBoxes, AnswersGivenInAdvanceAndTheNumbersShown) {
   MessageBoxRecorder boxes;

@@ -8,10 +8,10 @@
 #include "ErrorCapture.h"
 #include "TGlobal.h"
 #include "TestSupport.h"
-#include "Texcel.h"
 #include "XlsxPackage.h"
 #include "XlsxWorkbook.h"
 #include "ZipFixtures.h"
+#include "printing/Texcel.h"
 
 namespace {
 

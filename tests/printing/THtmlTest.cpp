@@ -4,11 +4,11 @@
 #include <string>
 
 #include "ChildProcess.h"
-#include "PrintOutput.h"
 #include "TGlobal.h"
-#include "THtml.h"
 #include "TestSupport.h"
-#include "Texcel.h"
+#include "printing/PrintOutput.h"
+#include "printing/THtml.h"
+#include "printing/Texcel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "EditorRules.h"
+#include "editors/rules/EditorRules.h"
 
 #include <charconv>
 

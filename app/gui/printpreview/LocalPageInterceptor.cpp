@@ -1,4 +1,4 @@
-#include "LocalPageInterceptor.h"
+#include "gui/printpreview/LocalPageInterceptor.h"
 
 #include <QUrl>
 

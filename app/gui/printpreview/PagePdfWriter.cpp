@@ -1,4 +1,4 @@
-#include "PagePdfWriter.h"
+#include "gui/printpreview/PagePdfWriter.h"
 
 #include <QEventLoop>
 #include <QTimer>

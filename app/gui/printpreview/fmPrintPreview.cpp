@@ -1,4 +1,4 @@
-#include "fmPrintPreview.h"
+#include "gui/printpreview/fmPrintPreview.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -19,9 +19,9 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include "LocalPageInterceptor.h"
-#include "PagePdfWriter.h"
-#include "WindowServices.h"
+#include "gui/WindowServices.h"
+#include "gui/printpreview/LocalPageInterceptor.h"
+#include "gui/printpreview/PagePdfWriter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "GoodsClipboard.h"
+#include "shell/mainwindow/GoodsClipboard.h"
 
 #include <QClipboard>
 #include <QMimeData>

@@ -1,9 +1,9 @@
-#include "TAdvisePage.h"
+#include "shell/mainwindow/TAdvisePage.h"
 
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 
-#include "WindowServices.h"
+#include "gui/WindowServices.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "THttpPost.h"
+#include "shell/mainwindow/THttpPost.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,4 +1,4 @@
-#include "TKeyAgentPanel.h"
+#include "shell/mainwindow/TKeyAgentPanel.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "TGlobal.h"
-#include "WindowServices.h"
+#include "gui/WindowServices.h"
 
 TKeyAgentPanel::TKeyAgentPanel(QWidget* parent) : QWidget(parent) {
   setObjectName("keyboardAgentPanel");

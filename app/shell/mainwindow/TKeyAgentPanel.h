@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "TKeyboardAgent.h"
+#include "domain/TKeyboardAgent.h"
 
 class QLabel;
 class QLineEdit;

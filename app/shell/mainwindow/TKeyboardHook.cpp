@@ -1,4 +1,4 @@
-#include "TKeyboardHook.h"
+#include "shell/mainwindow/TKeyboardHook.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -10,8 +10,8 @@
 #include <QWidget>
 
 #include "TGlobal.h"
-#include "TKeyboardAgent.h"
-#include "frmMain.h"
+#include "domain/TKeyboardAgent.h"
+#include "shell/mainwindow/frmMain.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TListLoader.h"
+#include "shell/mainwindow/TListLoader.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "TStockChart.h"
+#include "shell/mainwindow/TStockChart.h"
 
 #include <QPainter>
 #include <algorithm>

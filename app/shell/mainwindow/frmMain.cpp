@@ -1,4 +1,4 @@
-#include "frmMain.h"
+#include "shell/mainwindow/frmMain.h"
 
 #include <unistd.h>
 
@@ -28,28 +28,28 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
-#include "FmAbout.h"
-#include "FmLogin.h"
-#include "MainViewRules.h"
-#include "PasswordChange.h"
 #include "QNutil.h"
-#include "ReportCenter.h"
-#include "Supply.h"
-#include "TAdvisePage.h"
-#include "TCategory.h"
-#include "TCategoryTreeModel.h"
 #include "TGlobal.h"
-#include "THttpPost.h"
-#include "TKeyAgentPanel.h"
-#include "TKeyboardHook.h"
 #include "TLanguageIni.h"
-#include "TListLoader.h"
-#include "TStorage.h"
 #include "ToolLaunch.h"
 #include "User.h"
-#include "WindowServices.h"
-#include "advanceSearch.h"
-#include "systemSetup.h"
+#include "domain/TCategory.h"
+#include "domain/TStorage.h"
+#include "editors/PasswordChange.h"
+#include "editors/Supply.h"
+#include "editors/systemSetup.h"
+#include "gui/WindowServices.h"
+#include "shell/FmAbout.h"
+#include "shell/FmLogin.h"
+#include "shell/mainwindow/TAdvisePage.h"
+#include "shell/mainwindow/THttpPost.h"
+#include "shell/mainwindow/TKeyAgentPanel.h"
+#include "shell/mainwindow/TKeyboardHook.h"
+#include "shell/mainwindow/TListLoader.h"
+#include "shell/mainwindow/models/TCategoryTreeModel.h"
+#include "shell/mainwindow/rules/MainViewRules.h"
+#include "windows/documents/advanceSearch.h"
+#include "windows/reports/ReportCenter.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ItemKind.h"
-#include "TDocHostUIHandlerImpl.h"
-#include "WindowMessages.h"
+#include "domain/ItemKind.h"
+#include "gui/TDocHostUIHandlerImpl.h"
+#include "gui/WindowMessages.h"
 
 class QAction;
 class QLabel;

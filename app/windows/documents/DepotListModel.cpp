@@ -1,9 +1,9 @@
-#include "DepotListModel.h"
+#include "windows/documents/DepotListModel.h"
 
-#include "DocumentFormRules.h"
 #include "QNutil.h"
-#include "TDepotDoc.h"
-#include "WindowServices.h"
+#include "domain/DocumentFormRules.h"
+#include "domain/TDepotDoc.h"
+#include "gui/WindowServices.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Documents.h"
+#include "windows/documents/Documents.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,19 +23,19 @@
 
 #include "Convert.h"
 #include "DateTime.h"
-#include "DepotListModel.h"
-#include "DocumentFormRules.h"
-#include "GoodsInfo.h"
-#include "PrintOutput.h"
 #include "QNutil.h"
 #include "RegularFile.h"
 #include "TGlobal.h"
-#include "THtml.h"
 #include "TLanguageIni.h"
-#include "WindowMessages.h"
-#include "WindowServices.h"
-#include "companySelect.h"
-#include "fmPrintPreview.h"
+#include "domain/DocumentFormRules.h"
+#include "editors/GoodsInfo.h"
+#include "editors/companySelect.h"
+#include "gui/WindowMessages.h"
+#include "gui/WindowServices.h"
+#include "gui/printpreview/fmPrintPreview.h"
+#include "printing/PrintOutput.h"
+#include "printing/THtml.h"
+#include "windows/documents/DepotListModel.h"
 
 TFmDocument* FmDocument = nullptr;
 

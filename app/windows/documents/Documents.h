@@ -8,12 +8,12 @@
 
 #include "Dict.h"
 #include "Ptemplatemanager.h"
-#include "TCategory.h"
-#include "TCompany.h"
-#include "TDepotDoc.h"
-#include "TDocHostUIHandlerImpl.h"
-#include "TGoods.h"
 #include "User.h"
+#include "domain/TCategory.h"
+#include "domain/TCompany.h"
+#include "domain/TDepotDoc.h"
+#include "domain/TGoods.h"
+#include "gui/TDocHostUIHandlerImpl.h"
 
 class QCheckBox;
 class QComboBox;

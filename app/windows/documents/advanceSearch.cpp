@@ -1,4 +1,4 @@
-#include "advanceSearch.h"
+#include "windows/documents/advanceSearch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,17 +21,17 @@
 #include <cmath>
 #include <memory>
 
-#include "AdvanceSearchArgs.h"
-#include "CategorySelect.h"
 #include "Convert.h"
 #include "DateTime.h"
-#include "ListPrint.h"
 #include "QNutil.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
-#include "WindowMessages.h"
-#include "WindowServices.h"
-#include "fmPrintPreview.h"
+#include "domain/AdvanceSearchArgs.h"
+#include "editors/CategorySelect.h"
+#include "gui/WindowMessages.h"
+#include "gui/WindowServices.h"
+#include "gui/printpreview/fmPrintPreview.h"
+#include "reports/ListPrint.h"
 
 TfmAdvanceSearch* fmAdvanceSearch = nullptr;
 

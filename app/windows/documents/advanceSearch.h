@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "Dict.h"
-#include "TCompany.h"
-#include "TDepotDoc.h"
-#include "TGoods.h"
-#include "TStorage.h"
 #include "User.h"
+#include "domain/TCompany.h"
+#include "domain/TDepotDoc.h"
+#include "domain/TGoods.h"
+#include "domain/TStorage.h"
 
 class QCheckBox;
 class QComboBox;

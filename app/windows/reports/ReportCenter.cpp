@@ -1,4 +1,4 @@
-#include "ReportCenter.h"
+#include "windows/reports/ReportCenter.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -26,18 +26,18 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "CategorySelect.h"
 #include "Convert.h"
 #include "DateTime.h"
-#include "LanguageText.h"
 #include "QNutil.h"
-#include "ReportResultModel.h"
 #include "TGlobal.h"
-#include "Treportcollect.h"
-#include "Treportdetaillist.h"
-#include "WindowServices.h"
-#include "companySelect.h"
-#include "fmPrintPreview.h"
+#include "domain/LanguageText.h"
+#include "editors/CategorySelect.h"
+#include "editors/companySelect.h"
+#include "gui/WindowServices.h"
+#include "gui/printpreview/fmPrintPreview.h"
+#include "reports/Treportcollect.h"
+#include "reports/Treportdetaillist.h"
+#include "windows/reports/ReportResultModel.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "TStorage.h"
 #include "User.h"
+#include "domain/TStorage.h"
 
 class QCheckBox;
 class QComboBox;

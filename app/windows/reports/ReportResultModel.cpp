@@ -1,7 +1,7 @@
-#include "ReportResultModel.h"
+#include "windows/reports/ReportResultModel.h"
 
-#include "Treportbase.h"
-#include "WindowServices.h"
+#include "gui/WindowServices.h"
+#include "reports/Treportbase.h"
 
 TReportResultModel::TReportResultModel(QObject* parent) : QAbstractTableModel(parent) {}
 

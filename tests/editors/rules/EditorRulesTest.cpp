@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EditorRules.h"
+#include "editors/rules/EditorRules.h"
 
 TEST(EditorRules, WholeNumbers) {
   const struct {

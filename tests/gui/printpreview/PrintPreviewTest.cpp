@@ -17,10 +17,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "../reports/PrintFixture.h"
-#include "LocalPageInterceptor.h"
-#include "PagePdfWriter.h"
-#include "fmPrintPreview.h"
+#include "PrintFixture.h"
+#include "gui/printpreview/LocalPageInterceptor.h"
+#include "gui/printpreview/PagePdfWriter.h"
+#include "gui/printpreview/fmPrintPreview.h"
 
 namespace vtest {
 namespace {

@@ -10,11 +10,11 @@
 #include <QWebEngineView>
 #include <fstream>
 
-#include "MessageBoxRecorder.h"
 #include "TGlobal.h"
-#include "THttpPost.h"
 #include "WindowTestSupport.h"
-#include "frmMain.h"
+#include "gui/MessageBoxRecorder.h"
+#include "shell/mainwindow/THttpPost.h"
+#include "shell/mainwindow/frmMain.h"
 
 namespace {
 

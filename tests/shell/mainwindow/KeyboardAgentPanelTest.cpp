@@ -8,11 +8,11 @@
 #include <QTest>
 #include <QTreeView>
 
-#include "TCategoryTreeModel.h"
 #include "TGlobal.h"
-#include "TKeyAgentPanel.h"
 #include "WindowTestSupport.h"
-#include "frmMain.h"
+#include "shell/mainwindow/TKeyAgentPanel.h"
+#include "shell/mainwindow/frmMain.h"
+#include "shell/mainwindow/models/TCategoryTreeModel.h"
 
 class KeyboardAgentPanelTest : public ::testing::Test {
  protected:

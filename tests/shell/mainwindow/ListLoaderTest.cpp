@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "TListLoader.h"
 #include "WindowTestSupport.h"
+#include "shell/mainwindow/TListLoader.h"
 
 namespace {
 

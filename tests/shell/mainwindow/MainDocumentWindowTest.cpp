@@ -13,18 +13,18 @@
 #include <memory>
 
 #include "Convert.h"
-#include "Documents.h"
 #include "EditorTestSupport.h"
-#include "MessageBoxRecorder.h"
-#include "TCategoryTreeModel.h"
-#include "TDocumentListModel.h"
 #include "TGlobal.h"
-#include "TGoods.h"
-#include "TTimeListModel.h"
 #include "TableDepotDoc.h"
-#include "WindowServices.h"
-#include "advanceSearch.h"
-#include "frmMain.h"
+#include "domain/TGoods.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
+#include "shell/mainwindow/frmMain.h"
+#include "shell/mainwindow/models/TCategoryTreeModel.h"
+#include "shell/mainwindow/models/TDocumentListModel.h"
+#include "shell/mainwindow/models/TTimeListModel.h"
+#include "windows/documents/Documents.h"
+#include "windows/documents/advanceSearch.h"
 
 namespace {
 

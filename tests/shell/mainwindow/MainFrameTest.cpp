@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "TCategoryTreeModel.h"
-#include "TDocumentListModel.h"
 #include "TGlobal.h"
-#include "TGoodsListModel.h"
 #include "TestSupport.h"
-#include "WindowServices.h"
 #include "WindowTestSupport.h"
-#include "frmMain.h"
+#include "gui/WindowServices.h"
+#include "shell/mainwindow/frmMain.h"
+#include "shell/mainwindow/models/TCategoryTreeModel.h"
+#include "shell/mainwindow/models/TDocumentListModel.h"
+#include "shell/mainwindow/models/TGoodsListModel.h"
 
 class MainFrameTest : public ::testing::Test {
  protected:

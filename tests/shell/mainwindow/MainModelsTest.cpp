@@ -2,13 +2,13 @@
 
 #include <QAbstractItemModelTester>
 
-#include "GoodsClipboard.h"
-#include "TCategoryTreeModel.h"
-#include "TCompanyTreeModel.h"
-#include "TDocumentListModel.h"
-#include "TGoodsListModel.h"
-#include "TStockChart.h"
-#include "TTimeListModel.h"
+#include "shell/mainwindow/GoodsClipboard.h"
+#include "shell/mainwindow/TStockChart.h"
+#include "shell/mainwindow/models/TCategoryTreeModel.h"
+#include "shell/mainwindow/models/TCompanyTreeModel.h"
+#include "shell/mainwindow/models/TDocumentListModel.h"
+#include "shell/mainwindow/models/TGoodsListModel.h"
+#include "shell/mainwindow/models/TTimeListModel.h"
 
 namespace {
 

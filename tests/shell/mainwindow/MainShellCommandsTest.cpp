@@ -14,19 +14,19 @@
 #include <filesystem>
 
 #include "EditorTestSupport.h"
-#include "FmAbout.h"
-#include "FmLogin.h"
-#include "MessageBoxRecorder.h"
-#include "PasswordChange.h"
-#include "ReportCenter.h"
-#include "TCategoryTreeModel.h"
 #include "TGlobal.h"
 #include "ToolLaunch.h"
 #include "User.h"
-#include "WindowServices.h"
-#include "advanceSearch.h"
-#include "frmMain.h"
-#include "systemSetup.h"
+#include "editors/PasswordChange.h"
+#include "editors/systemSetup.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
+#include "shell/FmAbout.h"
+#include "shell/FmLogin.h"
+#include "shell/mainwindow/frmMain.h"
+#include "shell/mainwindow/models/TCategoryTreeModel.h"
+#include "windows/documents/advanceSearch.h"
+#include "windows/reports/ReportCenter.h"
 
 namespace {
 

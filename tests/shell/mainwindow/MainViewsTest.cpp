@@ -14,18 +14,18 @@
 #include <memory>
 
 #include "DBAccess.h"
-#include "GoodsClipboard.h"
-#include "TCategoryTreeModel.h"
-#include "TCompanyTreeModel.h"
-#include "TDepotDoc.h"
-#include "TDocumentListModel.h"
 #include "TGlobal.h"
-#include "TGoodsListModel.h"
-#include "TStockChart.h"
-#include "TTimeListModel.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
-#include "frmMain.h"
+#include "domain/TDepotDoc.h"
+#include "shell/mainwindow/GoodsClipboard.h"
+#include "shell/mainwindow/TStockChart.h"
+#include "shell/mainwindow/frmMain.h"
+#include "shell/mainwindow/models/TCategoryTreeModel.h"
+#include "shell/mainwindow/models/TCompanyTreeModel.h"
+#include "shell/mainwindow/models/TDocumentListModel.h"
+#include "shell/mainwindow/models/TGoodsListModel.h"
+#include "shell/mainwindow/models/TTimeListModel.h"
 
 // The main window on tests/fixtures/main-window.sql: goods 1 and 2 under 紧固件 (2) under
 // 五金 (1), goods 3 under 五金, goods 4 under 办公用品 (3); documents 1 and 2 in December

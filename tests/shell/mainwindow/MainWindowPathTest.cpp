@@ -21,22 +21,22 @@
 #include <memory>
 #include <optional>
 
-#include "Documents.h"
 #include "EditorTestSupport.h"
-#include "FmLogin.h"
-#include "GoodsInfo.h"
-#include "MessageBoxRecorder.h"
-#include "Supply.h"
-#include "TCategoryTreeModel.h"
-#include "TCompanyTreeModel.h"
-#include "TDocumentListModel.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
-#include "TTimeListModel.h"
-#include "Vantry.h"
-#include "WindowServices.h"
-#include "frmMain.h"
-#include "systemSetup.h"
+#include "editors/GoodsInfo.h"
+#include "editors/Supply.h"
+#include "editors/systemSetup.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
+#include "shell/FmLogin.h"
+#include "shell/Vantry.h"
+#include "shell/mainwindow/frmMain.h"
+#include "shell/mainwindow/models/TCategoryTreeModel.h"
+#include "shell/mainwindow/models/TCompanyTreeModel.h"
+#include "shell/mainwindow/models/TDocumentListModel.h"
+#include "shell/mainwindow/models/TTimeListModel.h"
+#include "windows/documents/Documents.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "../shell/EditorTestSupport.h"
-#include "CategorySelect.h"
 #include "DateTime.h"
 #include "DocumentWindowFixture.h"
+#include "EditorTestSupport.h"
 #include "ErrorCapture.h"
-#include "TDepotDoc.h"
 #include "TLanguageIni.h"
-#include "WindowMessages.h"
-#include "WindowServices.h"
-#include "advanceSearch.h"
+#include "domain/TDepotDoc.h"
+#include "editors/CategorySelect.h"
+#include "gui/WindowMessages.h"
+#include "gui/WindowServices.h"
+#include "windows/documents/advanceSearch.h"
 
 using namespace vtest;
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "Convert.h"
-#include "MessageBoxRecorder.h"
 #include "TGlobal.h"
 #include "TableDepotDoc.h"
 #include "TestSupport.h"
 #include "User.h"
 #include "WindowTestSupport.h"
+#include "gui/MessageBoxRecorder.h"
 
 namespace vtest {
 

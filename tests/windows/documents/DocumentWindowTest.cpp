@@ -15,17 +15,17 @@
 #include <filesystem>
 #include <map>
 
-#include "../shell/EditorTestSupport.h"
 #include "DateTime.h"
-#include "DocumentFormRules.h"
 #include "DocumentWindowFixture.h"
-#include "Documents.h"
-#include "GoodsInfo.h"
+#include "EditorTestSupport.h"
 #include "QNutil.h"
-#include "TDepotDoc.h"
 #include "TLanguageIni.h"
-#include "WindowServices.h"
-#include "companySelect.h"
+#include "domain/DocumentFormRules.h"
+#include "domain/TDepotDoc.h"
+#include "editors/GoodsInfo.h"
+#include "editors/companySelect.h"
+#include "gui/WindowServices.h"
+#include "windows/documents/Documents.h"
 
 using namespace vtest;
 

@@ -12,17 +12,17 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
-#include "../shell/EditorTestSupport.h"
-#include "CategorySelect.h"
 #include "DBAccess.h"
-#include "ExportProgress.h"
-#include "MessageBoxRecorder.h"
-#include "ReportCenter.h"
+#include "EditorTestSupport.h"
 #include "ReportDatabase.h"
 #include "TestSupport.h"
-#include "Texcel.h"
-#include "Treportbase.h"
-#include "companySelect.h"
+#include "editors/CategorySelect.h"
+#include "editors/companySelect.h"
+#include "gui/MessageBoxRecorder.h"
+#include "printing/ExportProgress.h"
+#include "printing/Texcel.h"
+#include "reports/Treportbase.h"
+#include "windows/reports/ReportCenter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ModelTexts.h"
+#include "shell/mainwindow/models/ModelTexts.h"
 
 #include <QApplication>
 #include <QDate>
@@ -9,7 +9,7 @@
 
 #include "DateTime.h"
 #include "QNutil.h"
-#include "WindowServices.h"
+#include "gui/WindowServices.h"
 
 QString NumberText(double value) { return QString::fromUtf8(QUOR::TUtil::FormatDouble(value, -1)); }
 

@@ -1,8 +1,8 @@
-#include "TCategoryTreeModel.h"
+#include "shell/mainwindow/models/TCategoryTreeModel.h"
 
 #include <QMimeData>
 
-#include "ModelTexts.h"
+#include "shell/mainwindow/models/ModelTexts.h"
 
 namespace {
 // The dragged node's number, for drags inside the goods tree only.

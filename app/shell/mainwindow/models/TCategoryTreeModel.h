@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "TCategory.h"
-#include "TTreeNodeModel.h"
+#include "domain/TCategory.h"
+#include "shell/mainwindow/models/TTreeNodeModel.h"
 
 // The goods tree: categories with their goods under them, copied from the category object's
 // tree (the copies carry no links), one column with the name.

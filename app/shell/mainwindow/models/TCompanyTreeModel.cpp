@@ -1,6 +1,6 @@
-#include "TCompanyTreeModel.h"
+#include "shell/mainwindow/models/TCompanyTreeModel.h"
 
-#include "ModelTexts.h"
+#include "shell/mainwindow/models/ModelTexts.h"
 
 TCompanyTreeModel::TCompanyTreeModel(QObject* parent)
     : TTreeNodeModel({QString::fromUtf8("名称")}, parent), m_Records(1) {}

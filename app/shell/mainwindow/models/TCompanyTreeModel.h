@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "ListFillers.h"
-#include "TTreeNodeModel.h"
+#include "shell/mainwindow/models/TTreeNodeModel.h"
+#include "shell/mainwindow/rules/ListFillers.h"
 
 // The company tree: the supplier and client groups (both ids -1), their companies and each
 // company's documents (shown by number).

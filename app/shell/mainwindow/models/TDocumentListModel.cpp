@@ -1,6 +1,6 @@
-#include "TDocumentListModel.h"
+#include "shell/mainwindow/models/TDocumentListModel.h"
 
-#include "ModelTexts.h"
+#include "shell/mainwindow/models/ModelTexts.h"
 
 TDocumentListModel::TDocumentListModel(QObject* parent)
     : TRecordListModel(

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDepotDoc.h"
-#include "TRecordListModel.h"
+#include "domain/TDepotDoc.h"
+#include "shell/mainwindow/models/TRecordListModel.h"
 
 // A document list of the main window (a period's or a company's documents): number, date,
 // kind, source number, count, money, company and clerk.

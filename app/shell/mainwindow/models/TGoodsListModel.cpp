@@ -1,6 +1,6 @@
-#include "TGoodsListModel.h"
+#include "shell/mainwindow/models/TGoodsListModel.h"
 
-#include "ModelTexts.h"
+#include "shell/mainwindow/models/ModelTexts.h"
 
 TGoodsListModel::TGoodsListModel(QObject* parent)
     : TRecordListModel(

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TGoods.h"
-#include "TRecordListModel.h"
+#include "domain/TGoods.h"
+#include "shell/mainwindow/models/TRecordListModel.h"
 
 // The goods list of the main window: code, name, model text, unit, stock, price, money
 // (stock times price), category and remark of each goods.

@@ -1,8 +1,8 @@
-#include "TTimeListModel.h"
+#include "shell/mainwindow/models/TTimeListModel.h"
 
 #include <QSize>
 
-#include "ModelTexts.h"
+#include "shell/mainwindow/models/ModelTexts.h"
 
 TTimeListModel::TTimeListModel(const QStringList& captions, QObject* parent)
     : TTreeNodeModel(captions, parent), m_Records(1) {}

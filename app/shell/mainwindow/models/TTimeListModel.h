@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ListFillers.h"
-#include "TTreeNodeModel.h"
+#include "shell/mainwindow/models/TTreeNodeModel.h"
+#include "shell/mainwindow/rules/ListFillers.h"
 
 // Documents grouped by period: the document tree (one column) and a goods' time list (a
 // second column with each document's date; a document's text runs over several lines).

@@ -1,4 +1,4 @@
-#include "TTreeNodeModel.h"
+#include "shell/mainwindow/models/TTreeNodeModel.h"
 
 TTreeNodeModel::TTreeNodeModel(const QStringList& captions, QObject* parent)
     : QAbstractItemModel(parent), m_Captions(captions) {}

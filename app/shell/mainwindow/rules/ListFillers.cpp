@@ -1,4 +1,4 @@
-#include "ListFillers.h"
+#include "shell/mainwindow/rules/ListFillers.h"
 
 #include "DateTime.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "DepotTimeList.h"
-#include "TCompany.h"
-#include "TDepotDoc.h"
+#include "domain/DepotTimeList.h"
+#include "domain/TCompany.h"
+#include "domain/TDepotDoc.h"
 
 // The rules by which the main window's and the advanced search's lists are filled from the
 // domain's result lists; the item models show what these give.

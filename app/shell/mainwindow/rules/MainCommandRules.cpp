@@ -1,7 +1,7 @@
-#include "MainCommandRules.h"
+#include "shell/mainwindow/rules/MainCommandRules.h"
 
-#include "MainViewRules.h"
 #include "User.h"
+#include "shell/mainwindow/rules/MainViewRules.h"
 
 PrintSource PrintSourceOfView(int view) {
   switch (view) {

@@ -1,4 +1,4 @@
-#include "MainViewRules.h"
+#include "shell/mainwindow/rules/MainViewRules.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include <QAbstractItemModelTester>
 
 #include "DateTime.h"
-#include "ListFillers.h"
-#include "TRecordTableModel.h"
+#include "shell/mainwindow/models/TRecordTableModel.h"
+#include "shell/mainwindow/rules/ListFillers.h"
 
 namespace dt = QUOR::DateTime;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "MainCommandRules.h"
+#include "shell/mainwindow/rules/MainCommandRules.h"
 
 TEST(MainCommandRules, PrintAndExportOfEachView) {
   struct Case {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DateTime.h"
-#include "MainViewRules.h"
+#include "shell/mainwindow/rules/MainViewRules.h"
 
 TEST(MainViewRules, RefreshMaskOfEachView) {
   const std::pair<int, int> cases[] = {{1, 3},     {2, 13},   {4, 13},   {8, 48},   {16, 80},
