@@ -39,7 +39,7 @@ namespace fs = std::filesystem;
 
 class StartupTest : public ::testing::Test {
  protected:
-  StartupTest() : m_SavedType(g.m_DBType) {
+  StartupTest() : m_SavedType(g.m_DBType), m_SavedConfig(g.m_DBConfig) {
     // The program folder of the run holds the language file, as the real one does.
     fs::copy_file(vtest::SourcePath("resources/QNLanguage_zhCN.ini"),
                   m_Database.Database().Folder() + g.m_LanguageFile);
@@ -47,6 +47,9 @@ class StartupTest : public ::testing::Test {
   }
   ~StartupTest() override {
     g.m_DBType = m_SavedType;
+    // The start-up reads the database's configuration (decimal places among it); later tests
+    // start with what they had.
+    g.m_DBConfig = m_SavedConfig;
     // The program sets the exports' progress window; later tests start without it.
     TExportProgress::SetFactory(nullptr);
   }
@@ -91,6 +94,7 @@ class StartupTest : public ::testing::Test {
   vtest::WindowDatabase m_Database;
   MessageBoxRecorder m_Boxes;
   unsigned char m_SavedType;
+  decltype(g.m_DBConfig) m_SavedConfig;
 };
 
 TEST_F(StartupTest, ALoginReachesTheMainWindowAfterTheDailyBackup) {
