@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "ListPrint.h"
-#include "PagePdfWriter.h"
-#include "TCompany.h"
-#include "TDepotDoc.h"
 #include "TGlobal.h"
-#include "Texcel.h"
+#include "domain/TCompany.h"
+#include "domain/TDepotDoc.h"
+#include "gui/printpreview/PagePdfWriter.h"
+#include "printing/Texcel.h"
+#include "reports/ListPrint.h"
 
 namespace {
 

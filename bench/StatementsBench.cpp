@@ -18,8 +18,8 @@
 #include "JetDialect.h"
 #include "StatementFloor.h"
 #include "StockDataGenerator.h"
-#include "TDepotDoc.h"
 #include "TGlobal.h"
+#include "domain/TDepotDoc.h"
 
 namespace {
 
