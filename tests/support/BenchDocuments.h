@@ -10,7 +10,7 @@
 #include "DBAccess.h"
 #include "DateTime.h"
 #include "StockDataGenerator.h"
-#include "TDepotDoc.h"
+#include "domain/TDepotDoc.h"
 
 namespace vbench {
 
