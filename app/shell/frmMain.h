@@ -13,7 +13,6 @@
 
 #include "ItemKind.h"
 #include "TDocHostUIHandlerImpl.h"
-#include "WindowMessages.h"
 
 class QAction;
 class QLabel;
@@ -232,9 +231,11 @@ class TMainForm : public QMainWindow {
   void tmrADTickerTimer();
   void ExitExecute();
   void mmHelpAboutusExecute();
+  // Another window asks for an item (2 goods, 3 document, 5 company) to be selected in its
+  // tree and shown.
+  void OnLocateItem(long long id, long long kind);
 
  protected:
-  void customEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -255,9 +256,8 @@ class TMainForm : public QMainWindow {
   void ShowPageSelection(int index, bool focus);
   void SetView(int view);
   void OnRefreshViews(long long mask);
-  void OnLocateItem(long long id, long long kind);
   void OnAdviseReady();
-  void OnKeyAgentChar(long long character);
+  void OnKeyAgentChar(char16_t character);
   void StartAdvise();
   void AdviseReplied(const std::string& reply);
   void ChooseAgentItem(const _TKEYBOARD_AGENT_ITEM* item);

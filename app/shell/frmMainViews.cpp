@@ -878,14 +878,12 @@ void TMainForm::ShowDocumentDetail(int documentId) {
 void TMainForm::tbRefreshClick() {
   const int mask = RefreshMaskOfPage(m_View, static_cast<NavTree>(pcLeftNav->currentIndex()));
   if (mask < 0) return;
-  TWindowMessage message(WM_REFRESH_VIEWS, mask, 0);
-  QCoreApplication::sendEvent(this, &message);
+  OnRefreshViews(mask);
 }
 
 void TMainForm::RefreshAfterStore(unsigned stored) {
   const NavTree page = static_cast<NavTree>(pcLeftNav->currentIndex());
-  TWindowMessage message(WM_REFRESH_VIEWS, RefreshMaskAfterStore(m_View, page, stored), 0);
-  QCoreApplication::sendEvent(this, &message);
+  OnRefreshViews(RefreshMaskAfterStore(m_View, page, stored));
   if (StoreChangesStockValue(stored)) ShowStockValue();
 }
 
@@ -1061,6 +1059,5 @@ void TMainForm::PasteGoods() {
   if (!m_GoodsTreeModel->FindNode(record.id, __viGoodsCategory::kindGoods)) return;
   TGoods goods(record.id);
   if (!goods.CopyToCategory(category)) return;
-  TWindowMessage message(WM_REFRESH_VIEWS, 3, 0);
-  QCoreApplication::sendEvent(this, &message);
+  OnRefreshViews(kReloadGoodsTree | kRefreshGoodsList);
 }

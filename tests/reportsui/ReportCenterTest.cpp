@@ -22,16 +22,12 @@
 #include "TestSupport.h"
 #include "Texcel.h"
 #include "Treportbase.h"
+#include "WindowTestSupport.h"
 #include "companySelect.h"
 
-namespace {
+using vtest::Find;
 
-template <typename T>
-T* Find(QWidget& window, const char* name) {
-  T* widget = window.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(widget, nullptr) << name;
-  return widget;
-}
+namespace {
 
 class ReportCenterTest : public ::testing::Test {
  protected:

@@ -132,7 +132,7 @@ TEST_F(MainDocumentWindowTest, TypedSavedReopenedByDoubleClickEditedAndSavedAgai
 TEST_F(MainDocumentWindowTest, SearchLocatesAndTheListsOpenTheirDocuments) {
   TMainForm& main = *m_Main;
   TfmAdvanceSearch search;
-  search.SetMainWindow(&main);
+  QObject::connect(&search, &TfmAdvanceSearch::LocateItem, &main, &TMainForm::OnLocateItem);
   search.PrepareSearch();
   // A company found by the search is shown in the main window with its documents.
   SearchAndLocate(search, 2, search.companyKeyWordsEdit, QString::fromUtf8("城西"));

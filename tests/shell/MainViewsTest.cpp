@@ -55,8 +55,7 @@ class MainViewsTest : public ::testing::Test {
     main.WaitForLists();
   }
   void Locate(long long id, long long kind) {
-    TWindowMessage message(WM_LOCATE_ITEM, id, kind);
-    QCoreApplication::sendEvent(m_Main.get(), &message);
+    m_Main->OnLocateItem(id, kind);
     m_Main->WaitForLists();
   }
   void Search(const QString& keyword) {

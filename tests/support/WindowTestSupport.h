@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QObject>
+#include <QString>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "TLanguageIni.h"
@@ -27,6 +30,19 @@ void UseTestFont();
 bool ShowsWhole(const QTreeView& view, const QModelIndex& cell);
 // Whether a label is wide enough for its text.
 bool ShowsWhole(const QLabel& label);
+
+// The one child of the window with this type and object name. None, or more than one, fails
+// the test by an exception, so that nothing goes on with a null or a wrong control.
+template <typename T>
+T* Find(const QObject& parent, const char* name) {
+  const QList<T*> found = parent.findChildren<T*>(QString::fromLatin1(name));
+  if (found.size() != 1)
+    throw std::runtime_error(std::to_string(found.size()) + " children named " + name);
+  return found.front();
+}
+
+// Triggers the window's action of this name, as its menu entry or tool button does.
+void Trigger(const QObject& parent, const char* name);
 
 // A fresh database (TestDatabase) with the language file of the source tree loaded into g
 // and, after LogIn, a current user. The current user is the program's (g.m_CurrentUser,
