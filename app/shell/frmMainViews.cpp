@@ -138,6 +138,14 @@ void TMainForm::CreateViews() {
   m_GoodsListModel = new TGoodsListModel(this);
   m_PeriodListModel = new TDocumentListModel(this);
   m_CompanyListModel = new TDocumentListModel(this);
+  // Named, so that tests reach each list's rows as they reach its view.
+  m_GoodsTreeModel->setObjectName("GoodsTreeModel");
+  m_DocumentTreeModel->setObjectName("DocumentTreeModel");
+  m_TimeListModel->setObjectName("TimeListModel");
+  m_CompanyTreeModel->setObjectName("CompanyTreeModel");
+  m_GoodsListModel->setObjectName("GoodsListModel");
+  m_PeriodListModel->setObjectName("PeriodListModel");
+  m_CompanyListModel->setObjectName("CompanyListModel");
   // A change of the current node runs the view's change handler; so does a click on the
   // current node when the commands' target came from elsewhere since.
   const auto bind = [this](QTreeView* view, QAbstractItemModel* model) {

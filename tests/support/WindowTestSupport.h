@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QModelIndex>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -10,7 +11,6 @@
 #include "TestDatabase.h"
 
 class QLabel;
-class QModelIndex;
 class QTreeView;
 
 namespace QUOR {
@@ -39,6 +39,13 @@ T* Find(const QObject& parent, const char* name) {
   if (found.size() != 1)
     throw std::runtime_error(std::to_string(found.size()) + " children named " + name);
   return found.front();
+}
+
+// The index of the node with this id and kind in the window's tree model of this name.
+template <typename Model, typename Kind>
+QModelIndex NodeIndex(const QObject& parent, const char* model, int id, Kind kind) {
+  const Model* found = Find<Model>(parent, model);
+  return found->IndexOfNode(found->FindNode(id, kind));
 }
 
 // Triggers the window's action of this name, as its menu entry or tool button does.
