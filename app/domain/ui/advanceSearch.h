@@ -43,7 +43,6 @@ class TfmAdvanceSearch : public QWidget {
   void LocateItem(long long id, long long kind);
 
  public:
-
   QTabBar* tsFuncListSet;
   QRadioButton* rbSearchGoods;
   QRadioButton* rbSearchDocument;
