@@ -307,8 +307,8 @@ void BM_MemoryAboveEmptyWindow(benchmark::State& state) {
   }
   const double emptySqlite = sqlite3_memory_used() / 1048576.0;
   TMainForm* window = MainWindow();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(Find<TGoodsListModel>(*window, "GoodsListModel")->rowCount());
+  const TGoodsListModel* goodsList = Find<TGoodsListModel>(*window, "GoodsListModel");
+  for (auto _ : state) benchmark::DoNotOptimize(goodsList->rowCount());
   state.counters["empty_window_MiB"] = empty / 1024.0;
   state.counters["above_empty_MiB"] = (vbench::ResidentKiB() - empty) / 1024.0;
   state.counters["anon_above_empty_MiB"] = (vbench::ResidentKiB("RssAnon:") - emptyAnon) / 1024.0;
