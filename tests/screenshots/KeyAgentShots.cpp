@@ -1,7 +1,7 @@
 #include "Screenshots.h"
-#include "TKeyAgentPanel.h"
 #include "WindowTestSupport.h"
-#include "frmMain.h"
+#include "shell/mainwindow/TKeyAgentPanel.h"
+#include "shell/mainwindow/frmMain.h"
 
 using vtest::Find;
 

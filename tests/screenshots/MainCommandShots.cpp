@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "Screenshots.h"
-#include "TCompanyTreeModel.h"
 #include "TGlobal.h"
 #include "WindowTestSupport.h"
-#include "frmMain.h"
+#include "shell/mainwindow/frmMain.h"
+#include "shell/mainwindow/models/TCompanyTreeModel.h"
 
 using vtest::Find;
 using vtest::NodeIndex;

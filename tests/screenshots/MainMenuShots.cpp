@@ -11,7 +11,7 @@
 
 #include "Screenshots.h"
 #include "WindowTestSupport.h"
-#include "frmMain.h"
+#include "shell/mainwindow/frmMain.h"
 
 using vtest::Find;
 

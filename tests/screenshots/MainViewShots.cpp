@@ -9,15 +9,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "Documents.h"
-#include "MainViewRules.h"
 #include "Screenshots.h"
-#include "TCategoryTreeModel.h"
-#include "TCompanyTreeModel.h"
 #include "TGlobal.h"
-#include "TTimeListModel.h"
 #include "WindowTestSupport.h"
-#include "frmMain.h"
+#include "shell/mainwindow/frmMain.h"
+#include "shell/mainwindow/models/TCategoryTreeModel.h"
+#include "shell/mainwindow/models/TCompanyTreeModel.h"
+#include "shell/mainwindow/models/TTimeListModel.h"
+#include "shell/mainwindow/rules/MainViewRules.h"
+#include "windows/documents/Documents.h"
 
 using vtest::Find;
 using vtest::NodeIndex;
