@@ -110,7 +110,6 @@ std::string Contents(const std::string& path) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   std::string text;
-  std::vector<std::string> tables;
   auto collect = [](void* out, int columns, char** values, char**) {
     auto* into = static_cast<std::string*>(out);
     for (int c = 0; c < columns; ++c)
