@@ -16,6 +16,7 @@
 #include <map>
 
 #include "../shell/EditorTestSupport.h"
+#include "CompanyPicker.h"
 #include "DateTime.h"
 #include "DocumentFormRules.h"
 #include "DocumentWindowFixture.h"
@@ -333,7 +334,7 @@ TEST_F(DocumentWindowTest, CompanyPickerByKeyboard) {
   ShowActive(window);
   window.edtcompany->setFocus();
   ASSERT_TRUE(window.plCompanySelect->isVisible());
-  TfmCompanySelectPanel* picker = window.CompanyPicker();
+  TfmCompanySelectPanel* picker = window.CompanyPicker()->Panel();
   ASSERT_NE(picker, nullptr);
   // An inbound document lists the suppliers.
   EXPECT_EQ(picker->vtCompanyList->topLevelItemCount(), 2);
@@ -350,6 +351,8 @@ TEST_F(DocumentWindowTest, CompanyPickerByKeyboard) {
   EXPECT_TRUE(window.plCompanySelect->isVisible());
   QTest::keyClick(window.edtcompany, Qt::Key_Escape);
   EXPECT_FALSE(window.plCompanySelect->isVisible());
+  QTest::keyClick(window.edtcompany, Qt::Key_Return);
+  EXPECT_EQ(window.edtcompany->text(), QString::fromUtf8("甲")) << "the closed list gives nothing";
   // Enter takes the company the list highlights: the first one it lists.
   TypeInto(window.edtcompany, QString::fromUtf8("甲"));
   QTest::keyClick(window.edtcompany, Qt::Key_Return);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <future>
 
+#include "CompanyPicker.h"
 #include "ReportCenter.h"
 #include "Screenshots.h"
 #include "TGlobal.h"
@@ -100,7 +101,7 @@ VANTRY_SCREENSHOT_WITH_DATA(ReportCenterCompanyPicker, "tests/fixtures/reports.s
   window->InitFilters();
   window->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  window->ShowCompanyPicker(true);
+  window->CompanyPicker()->ShowPicker(true);
   return window;
 }
 

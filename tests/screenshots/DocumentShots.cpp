@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <filesystem>
 
+#include "CompanyPicker.h"
 #include "DateTime.h"
 #include "Documents.h"
 #include "Screenshots.h"
@@ -97,7 +98,7 @@ VANTRY_SCREENSHOT_WITH_DATA(DocumentCompanyPicker, kFixture) {
   auto* document = static_cast<TFmDocument*>(window.get());
   document->show();
   QApplication::processEvents();
-  document->ShowCompanyPicker(true);
+  document->CompanyPicker()->ShowPicker(true);
   return window;
 }
 

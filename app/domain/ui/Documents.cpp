@@ -21,6 +21,7 @@
 #include <QWebEngineView>
 #include <cmath>
 
+#include "CompanyPicker.h"
 #include "Convert.h"
 #include "DateTime.h"
 #include "DepotListModel.h"
@@ -34,7 +35,6 @@
 #include "TLanguageIni.h"
 #include "WindowMessages.h"
 #include "WindowServices.h"
-#include "companySelect.h"
 #include "fmPrintPreview.h"
 
 TFmDocument* FmDocument = nullptr;
@@ -119,8 +119,6 @@ TFmDocument::TFmDocument(QWidget* owner) : QWidget(owner, Qt::Window) {
   layout->addWidget(documentStatusBar);
   ApplyLanguage(this);
   documentCreateDate->setDisplayFormat(kDateTimeDisplayFormat);
-  m_FocusWatch = connect(qApp, &QApplication::focusChanged, this,
-                         [this](QWidget*, QWidget* now) { CompanyFocusChanged(now); });
 }
 
 // The panel shown over the window while a save runs: the picture of the program folder's
@@ -155,8 +153,6 @@ void TFmDocument::BuildSavingPanel() {
 }
 
 TFmDocument::~TFmDocument() {
-  // Focus moves while the children go; the company picker must not follow it any more.
-  disconnect(m_FocusWatch);
   // The grid's editor may still commit while the children go; it must find no document.
   m_LineModel->SetDocument(nullptr, false);
   if (FmDocument == this) FmDocument = nullptr;
@@ -240,14 +236,12 @@ QWidget* TFmDocument::BuildHeader() {
   grid->addWidget(remarkEdit, 4, 1, 1, 3);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
-  // The company picker's place under the company box; the picker lives in it while shown.
-  plCompanySelect = new QWidget(this);
-  plCompanySelect->setObjectName("plCompanySelect");
-  plCompanySelect->resize(388, 222);
-  plCompanySelect->hide();
+  m_CompanyPicker = new TCompanyPicker(edtcompany, this, [this] { return m_Direction; });
+  plCompanySelect = m_CompanyPicker->Host();
+  connect(m_CompanyPicker, &TCompanyPicker::companyChosen, this,
+          [this](const _TCOMPANY_ITEM& company) { m_ChosenCompany = company; });
 
   edtInnerCode->installEventFilter(this);
-  edtcompany->installEventFilter(this);
   for (QWidget* field :
        {static_cast<QWidget*>(edtOrginCode), static_cast<QWidget*>(remarkEdit),
         static_cast<QWidget*>(documentCreateDate), static_cast<QWidget*>(cbUserList)})
@@ -375,7 +369,7 @@ bool TFmDocument::OpenDocument(int id, bool readOnly) {
 }
 
 void TFmDocument::ClearDocumentForm() {
-  ShowCompanyPicker(false);
+  m_CompanyPicker->ShowPicker(false);
   m_LineModel->SetDocument(nullptr, false);
   m_Document.reset();
   m_CategoryTree.reset();
@@ -461,6 +455,7 @@ void TFmDocument::LoadTemplates() {
 
 void TFmDocument::SetReadOnly(bool readOnly) {
   m_ReadOnly = readOnly;
+  m_CompanyPicker->SetEnabled(!readOnly);
   tbEditDocument->setEnabled(readOnly && Permit(QUOR::uaDocEdit));
   for (QToolButton* button : {btnSave, tbSaveAndExit, tbSaveAndNew}) button->setEnabled(!readOnly);
   for (QLineEdit* edit : {edtInnerCode, edtcompany, edtOrginCode, remarkEdit})
@@ -506,7 +501,7 @@ bool TFmDocument::FormToDocument() {
 }
 
 bool TFmDocument::SaveDocument() {
-  ShowCompanyPicker(false);
+  m_CompanyPicker->ShowPicker(false);
   if (!FormToDocument()) return false;
   ShowSavingPanel(true);
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -555,59 +550,8 @@ void TFmDocument::ShowSavingPanel(bool show) {
 // Company box and picker.
 
 void TFmDocument::edtcompanyChange() {
-  if (!m_Loaded) return;
-  ShowCompanyPicker(true);
-  m_CompanyPicker->FilterCompanies(FromQ(edtcompany->text()), m_Direction);
   // Typing drops a company chosen before; the save looks the text up again.
-  m_ChosenCompany.id = -1;
-}
-
-void TFmDocument::ShowCompanyPicker(bool show) {
-  if (m_PickerShown == show) return;
-  if (!show) {
-    // A focus inside the list goes back to the box, not on to whatever follows the list;
-    // moved while the list still counts as shown, so the box does not open it again.
-    if (plCompanySelect->isAncestorOf(QApplication::focusWidget())) edtcompany->setFocus();
-    m_PickerShown = false;
-    plCompanySelect->hide();
-    if (m_CompanyPicker) m_CompanyPicker->close();
-    return;
-  }
-  m_PickerShown = true;
-  // A fresh list for every drop-down. The old one may be inside its own signal (a click
-  // that chose a company), so it goes once that has returned.
-  if (m_CompanyPicker) m_CompanyPicker->deleteLater();
-  plCompanySelect->move(edtcompany->mapTo(this, QPoint(0, edtcompany->height())));
-  m_CompanyPicker = new TfmCompanySelectPanel(plCompanySelect);
-  m_CompanyPicker->setGeometry(0, 0, plCompanySelect->width(), plCompanySelect->height());
-  m_CompanyPicker->WatchKeysOf(edtcompany);
-  connect(m_CompanyPicker, &TfmCompanySelectPanel::selected, this, &TFmDocument::TakePickedCompany);
-  connect(m_CompanyPicker, &TfmCompanySelectPanel::closeRequested, this,
-          &TFmDocument::OnCompanyPanelClose);
-  m_CompanyPicker->FilterCompanies({}, m_Direction);
-  plCompanySelect->show();
-  plCompanySelect->raise();
-  m_CompanyPicker->show();
-}
-
-void TFmDocument::TakePickedCompany() {
-  if (!m_CompanyPicker) return;
-  m_ChosenCompany = m_CompanyPicker->GetSelectedCompany();
-  if (m_ChosenCompany.id == -1) return;
-  edtcompany->setText(ToQ(m_ChosenCompany.T_Name));
-  ShowCompanyPicker(false);
-}
-
-void TFmDocument::OnCompanyPanelClose() {
-  if (!m_ReadOnly) ShowCompanyPicker(false);
-}
-
-// The picker goes when the focus leaves the company box for another control of this
-// window; moving into the picker itself, or to a dialog or another window, keeps it.
-void TFmDocument::CompanyFocusChanged(QWidget* now) {
-  if (!m_PickerShown || m_ReadOnly || !now || now->window() != this) return;
-  if (now == edtcompany || plCompanySelect->isAncestorOf(now)) return;
-  ShowCompanyPicker(false);
+  if (m_Loaded) m_ChosenCompany.id = -1;
 }
 
 bool TFmDocument::SaveUnstored(int questionId) {
@@ -800,20 +744,6 @@ bool TFmDocument::vtDepotListNewText(int row, int column, const QString& text) {
 }
 
 bool TFmDocument::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edtcompany && !m_ReadOnly) {
-    if (event->type() == QEvent::FocusIn) ShowCompanyPicker(true);
-    if (event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        TakePickedCompany();
-        return true;
-      }
-      if (key == Qt::Key_Escape) {
-        ShowCompanyPicker(false);
-        return true;
-      }
-    }
-  }
   if (event->type() == QEvent::FocusIn) {
     if (watched == edtInnerCode) {
       const std::string code = FromQ(edtInnerCode->text());

@@ -28,7 +28,7 @@ class QToolButton;
 class QTreeView;
 class QWebEngineView;
 class TDepotListModel;
-class TfmCompanySelectPanel;
+class TCompanyPicker;
 
 // The window in which one inbound or outbound document is made, viewed, edited and saved.
 // Made once at start-up and reused: SetDocumentKind and NewDocument, or OpenDocument, then
@@ -111,10 +111,8 @@ class TFmDocument : public QWidget {
   void AddPickedGoods();
   void HideAssistInputPanel();
   bool FormToDocument();
-  // The company picker under the company box: shown, hidden, and the company taken from it.
-  void ShowCompanyPicker(bool show);
-  void TakePickedCompany();
-  TfmCompanySelectPanel* CompanyPicker() const { return m_CompanyPicker; }
+  // The company list under the company box.
+  TCompanyPicker* CompanyPicker() const { return m_CompanyPicker; }
   // The panel in the middle of the window while a save runs; the tool bar is off meanwhile.
   void ShowSavingPanel(bool show);
 
@@ -133,8 +131,6 @@ class TFmDocument : public QWidget {
   void BuildGoodsPicker();
   void BuildSavingPanel();
   void edtcompanyChange();
-  void OnCompanyPanelClose();
-  void CompanyFocusChanged(QWidget* now);
   void ClearDocumentForm();
   void LoadDocumentToForm();
   void LoadTemplates();
@@ -164,9 +160,7 @@ class TFmDocument : public QWidget {
   bool m_AssistReady = true;
   bool m_Loaded = false;
   bool m_ReadOnly = false;
-  bool m_PickerShown = false;
-  TfmCompanySelectPanel* m_CompanyPicker = nullptr;
-  QMetaObject::Connection m_FocusWatch;
+  TCompanyPicker* m_CompanyPicker = nullptr;
   _TCOMPANY_ITEM m_ChosenCompany;
   std::vector<QUOR::PTemplate> m_PrintTemplates;
   std::vector<QUOR::PTemplate> m_ExcelTemplates;

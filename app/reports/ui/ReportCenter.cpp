@@ -8,12 +8,10 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -27,6 +25,7 @@
 #include <algorithm>
 
 #include "CategorySelect.h"
+#include "CompanyPicker.h"
 #include "Convert.h"
 #include "DateTime.h"
 #include "LanguageText.h"
@@ -36,7 +35,6 @@
 #include "Treportcollect.h"
 #include "Treportdetaillist.h"
 #include "WindowServices.h"
-#include "companySelect.h"
 #include "fmPrintPreview.h"
 
 namespace {
@@ -209,17 +207,8 @@ void TfmReportCenter::BuildForm() {
   plWaiting->hide();
 
   // The company picker drops down over the window from under the company box.
-  plCompanySelect = Named<QWidget>(this, "plCompanySelect");
-  plCompanySelect->resize(388, 222);
-  plCompanySelect->hide();
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-    // Leaving the company box and its picker for another box of this window closes it; a
-    // dialog or another window taking the focus leaves it open.
-    const auto inCompanyBox = [this](QWidget* widget) {
-      return widget && (widget == edtcompany || plCompanySelect->isAncestorOf(widget));
-    };
-    if (now && now->window() == this && !inCompanyBox(now) && inCompanyBox(old)) edtcompanyExit();
-  });
+  m_CompanyPicker = new TCompanyPicker(edtcompany, this, [this] { return CompanyKind(); });
+  m_CompanyPicker->SetSelectAllOnEntry(true);
   SelectReportType(1);
 }
 
@@ -327,8 +316,6 @@ QWidget* TfmReportCenter::BuildDetailPanel() {
 
   grid->addWidget(Caption(panel, "Label15", "往来单位："), 3, 0);
   edtcompany = Named<QLineEdit>(panel, "edtcompany");
-  edtcompany->installEventFilter(this);
-  connect(edtcompany, &QLineEdit::textEdited, this, &TfmReportCenter::edtcompanyChange);
   grid->addWidget(edtcompany, 3, 1);
   grid->addWidget(Caption(panel, "Label16", "单据编号："), 3, 2);
   edtDocumentSN = Named<QLineEdit>(panel, "edtDocumentSN");
@@ -404,9 +391,7 @@ void TfmReportCenter::FreeReport() {
 void TfmReportCenter::FreeFilterData() {
   m_Storages.clear();
   m_Users.clear();
-  delete m_CompanyPicker;
-  m_CompanyPicker = nullptr;
-  m_CompanyPickerShown = false;
+  m_CompanyPicker->ShowPicker(false);
 }
 
 int TfmReportCenter::SelectedStorageId(const QComboBox* box) const {
@@ -543,7 +528,7 @@ void TfmReportCenter::tbCloseClick() { close(); }
 
 void TfmReportCenter::closeEvent(QCloseEvent* event) {
   StopRun();
-  ShowCompanyPicker(false);
+  m_CompanyPicker->ShowPicker(false);
   QWidget::closeEvent(event);
 }
 
@@ -581,89 +566,6 @@ void TfmReportCenter::selectCategoryButtonClick() {
       ->setText(ToQ(names.empty() ? LanguageText("AllCategory") : names));
 }
 
-bool TfmReportCenter::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edtcompany) {
-    // Focus that comes back with the window, or that the closing picker hands back to the
-    // box, does not open the picker.
-    if (event->type() == QEvent::FocusIn && !m_ReturningFocus &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
-      edtcompanyEnter();
-    if (event->type() == QEvent::KeyPress &&
-        edtcompanyKeyDown(static_cast<QKeyEvent*>(event)->key()))
-      return true;
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-void TfmReportCenter::edtcompanyEnter() {
-  // After the click or key that brought the focus, which would undo the selection.
-  QMetaObject::invokeMethod(edtcompany, &QLineEdit::selectAll, Qt::QueuedConnection);
-  ShowCompanyPicker(true);
-}
-
-void TfmReportCenter::edtcompanyExit() { ShowCompanyPicker(false); }
-
-bool TfmReportCenter::edtcompanyKeyDown(int key) {
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    TakePickedCompany();
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    ShowCompanyPicker(false);
-    return true;
-  }
-  // Up and Down reach the picker's list through the picker's own watch on the box.
-  return false;
-}
-
-void TfmReportCenter::edtcompanyChange() {
-  ShowCompanyPicker(true);
-  m_CompanyPicker->FilterCompanies(FromQ(edtcompany->text()), CompanyKind());
-}
-
 int TfmReportCenter::CompanyKind() const {
   return std::max(cbDetailListType->currentIndex() - 1, -1);
 }
-
-void TfmReportCenter::ShowCompanyPicker(bool shown) {
-  if (shown == m_CompanyPickerShown) return;
-  m_CompanyPickerShown = shown;
-  if (!shown) {
-    if (plCompanySelect->isAncestorOf(QApplication::focusWidget())) {
-      m_ReturningFocus = true;
-      edtcompany->setFocus();
-      m_ReturningFocus = false;
-    }
-    plCompanySelect->hide();
-    m_CompanyPicker->close();
-    return;
-  }
-  // The old picker may be the sender of the news that led here: it goes later.
-  if (m_CompanyPicker) m_CompanyPicker->deleteLater();
-  m_CompanyPicker = new TfmCompanySelectPanel(plCompanySelect);
-  m_CompanyPicker->setGeometry(0, 0, plCompanySelect->width(), plCompanySelect->height());
-  // The focus stays in the company box while the list is clicked.
-  m_CompanyPicker->vtCompanyList->setFocusPolicy(Qt::NoFocus);
-  m_CompanyPicker->WatchKeysOf(edtcompany);
-  connect(m_CompanyPicker, &TfmCompanySelectPanel::selected, this,
-          &TfmReportCenter::OnCompanySelected);
-  connect(m_CompanyPicker, &TfmCompanySelectPanel::closeRequested, this,
-          &TfmReportCenter::OnCompanyPanelClose);
-  m_CompanyPicker->FilterCompanies({}, CompanyKind());
-  plCompanySelect->move(edtcompany->mapTo(this, QPoint(0, edtcompany->height())));
-  plCompanySelect->show();
-  plCompanySelect->raise();
-  m_CompanyPicker->show();
-}
-
-void TfmReportCenter::TakePickedCompany() {
-  if (!m_CompanyPickerShown) return;
-  const _TCOMPANY_ITEM company = m_CompanyPicker->GetSelectedCompany();
-  if (company.id == -1) return;
-  edtcompany->setText(ToQ(company.T_Name));
-  ShowCompanyPicker(false);
-}
-
-void TfmReportCenter::OnCompanySelected() { TakePickedCompany(); }
-
-void TfmReportCenter::OnCompanyPanelClose() { ShowCompanyPicker(false); }
