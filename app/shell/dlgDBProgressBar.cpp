@@ -12,16 +12,9 @@
 
 #include "DBAdditionsWorker.h"
 #include "TGlobal.h"
-#include "TLanguageIni.h"
 #include "WindowServices.h"
 
-namespace {
-
-QString LanguageText(const char* key) {
-  return g.m_Language ? ToQ(g.m_Language->GetValue(key)) : QString();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TfmDBProgressDialog::TfmDBProgressDialog(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -50,7 +43,7 @@ TfmDBProgressDialog::TfmDBProgressDialog(QWidget* owner)
   layout->addLayout(buttons);
   resize(420, 110);
   ApplyLanguage(this);
-  if (g.m_Language) setWindowTitle(ToQ(g.m_Language->GetValue("App_SoftwareName")));
+  if (g.m_Language) setWindowTitle(ResourceText("App_SoftwareName"));
 }
 
 TfmDBProgressDialog::~TfmDBProgressDialog() {
@@ -65,7 +58,7 @@ void TfmDBProgressDialog::BuildAdditions() {
   m_Starter = [worker = m_Additions.get()](QUOR::TDBMainTain::Receiver receiver) {
     return worker->Start(std::move(receiver));
   };
-  currentStatusLabel->setText(LanguageText("DBBuild_Status"));
+  currentStatusLabel->setText(ResourceText("DBBuild_Status"));
   // The build reports no steps: the bar shows that it is busy.
   ProgressBar1->setRange(0, 0);
   btnCancel->show();
@@ -87,8 +80,7 @@ void TfmDBProgressDialog::FormShow() {
             message == QUOR::WM_DBUPDATE_DONE ? WM_DBUPDATE_DONE_EVENT : WM_DBUPDATE_PROGRESS_EVENT;
         QCoreApplication::postEvent(this, new TDBUpdateEvent(type, wParam, lParam));
       });
-  if (!m_Running && g.m_Language)
-    currentStatusLabel->setText(ToQ(g.m_Language->GetValue("X00011")));
+  if (!m_Running && g.m_Language) currentStatusLabel->setText(ResourceText("X00011"));
   btnCancel->setEnabled(m_Running);
 }
 
@@ -136,7 +128,7 @@ void TfmDBProgressDialog::CancelBuild() {
   m_Cancelled = true;
   m_Additions->Cancel();
   btnCancel->setEnabled(false);
-  currentStatusLabel->setText(LanguageText("DBBuild_Cancelling"));
+  currentStatusLabel->setText(ResourceText("DBBuild_Cancelling"));
 }
 
 void TfmDBProgressDialog::reject() {

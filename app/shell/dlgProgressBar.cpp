@@ -6,7 +6,6 @@
 
 #include "ExportProgress.h"
 #include "TGlobal.h"
-#include "TLanguageIni.h"
 #include "WindowServices.h"
 
 TfmProgressDialog::TfmProgressDialog(QWidget* owner)
@@ -33,7 +32,7 @@ TfmProgressDialog::TfmProgressDialog(QWidget* owner)
   layout->addWidget(ProgressBar1);
   resize(420, 150);
   ApplyLanguage(this);
-  if (g.m_Language) setWindowTitle(ToQ(g.m_Language->GetValue("App_SoftwareName")));
+  if (g.m_Language) setWindowTitle(ResourceText("App_SoftwareName"));
 }
 
 void TfmProgressDialog::SetLabel(QLabel* label, const QString& text) {

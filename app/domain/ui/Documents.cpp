@@ -27,12 +27,12 @@
 #include "DepotListModel.h"
 #include "DocumentFormRules.h"
 #include "GoodsInfo.h"
+#include "LanguageText.h"
 #include "PrintOutput.h"
 #include "QNutil.h"
 #include "RegularFile.h"
 #include "TGlobal.h"
 #include "THtml.h"
-#include "TLanguageIni.h"
 #include "WindowMessages.h"
 #include "WindowServices.h"
 #include "fmPrintPreview.h"
@@ -46,8 +46,6 @@ constexpr int kMsgPrintUnsaved = 15;
 constexpr int kMsgExportUnsaved = 44;
 // The saving picture is a few kilobytes.
 constexpr std::uint64_t kMaxPictureBytes = 16u << 20;
-
-QString Lang(const char* key) { return ToQ(g.m_Language->GetValue(key)); }
 
 QToolButton* NewButton(QWidget* parent, const char* name, const char* caption) {
   auto* button = new QToolButton(parent);
@@ -341,8 +339,9 @@ bool TFmDocument::PriceVisible() const { return Permit(QUOR::uaPriceView); }
 
 void TFmDocument::SetDocumentKind(unsigned char direction) {
   m_Direction = direction == 0 ? 0 : 1;
-  const QString title = Lang(m_Direction == 0 ? "Doc_In" : "Doc_Out");
-  setWindowTitle(title + " - " + Lang("App_SoftwareName") + " - " + Lang("App_Author"));
+  const QString title = ResourceText(m_Direction == 0 ? "Doc_In" : "Doc_Out");
+  setWindowTitle(title + " - " + ResourceText("App_SoftwareName") + " - " +
+                 ResourceText("App_Author"));
   titleLabel->setText(title);
   documentStatusBar->showMessage(ToQ(UserCompanyName()));
 }
@@ -414,7 +413,7 @@ void TFmDocument::LoadDocumentToForm() {
     edtOrginCode->clear();
     remarkEdit->clear();
     chkCheckOut->setChecked(false);
-    edtInnerCode->setText(Lang("X00057"));
+    edtInnerCode->setText(ResourceText("X00057"));
     documentCreateDate->setDateTime(ToQDateTime(QUOR::DateTime::Now()));
   } else {
     m_Direction = static_cast<unsigned char>(m_Document->GetIOType() == 0 ? 0 : 1);
@@ -427,7 +426,7 @@ void TFmDocument::LoadDocumentToForm() {
     documentCreateDate->setDateTime(ToQDateTime(m_Document->GetCreateDate()));
     chkCheckOut->setChecked(m_Document->GetCheckOut());
   }
-  m_LineModel->SetTotalsCaption(Lang("X00015"));
+  m_LineModel->SetTotalsCaption(ResourceText("X00015"));
   m_LineModel->SetDocument(m_Document.get(), PriceVisible());
   LoadTemplates();
   StartAdviseThread();
@@ -496,7 +495,8 @@ bool TFmDocument::FormToDocument() {
   if (!outcome.drawnCode.empty()) edtInnerCode->setText(ToQ(outcome.drawnCode));
   if (outcome.messageId != 0) ShowMessageById(this, outcome.messageId, 1, MB_ICONWARNING);
   if (!outcome.textKey.empty())
-    ShowMessageText(this, Lang(outcome.textKey.c_str()), ToQ(g.GetMessageCaption(1)), MB_ICONERROR);
+    ShowMessageText(this, ResourceText(outcome.textKey.c_str()), ToQ(g.GetMessageCaption(1)),
+                    MB_ICONERROR);
   return outcome.ok;
 }
 
@@ -586,7 +586,7 @@ void TFmDocument::ExcelExportItemClick(int templateIndex) {
 void TFmDocument::FillPickerCategories() {
   m_CategoryTree = std::make_unique<TCategory>();
   cbCategory->clear();
-  cbCategory->addItem(Lang("X00016"), -1);
+  cbCategory->addItem(ResourceText("X00016"), -1);
   __viGoodsCategory* root = nullptr;
   if (m_CategoryTree->GetCategoryTree(root) && root)
     AddCategoryItems(cbCategory, root->firstChild, 1);
@@ -754,7 +754,7 @@ bool TFmDocument::eventFilter(QObject* watched, QEvent* event) {
       HideAssistInputPanel();
     }
   } else if (event->type() == QEvent::FocusOut && watched == edtInnerCode) {
-    if (edtInnerCode->text().isEmpty()) edtInnerCode->setText(Lang("X00057"));
+    if (edtInnerCode->text().isEmpty()) edtInnerCode->setText(ResourceText("X00057"));
   } else if (event->type() == QEvent::KeyPress && watched == itemEditor && m_AssistMode == 1) {
     auto* key = static_cast<QKeyEvent*>(event);
     const int row = FocusedRow();
@@ -808,7 +808,7 @@ void TFmDocument::ShowAdvisePage(long long load) {
     return;
   }
   const std::string line =
-      THtml::EscapeHtml(g.m_Language->GetValue("App_SoftwareName") + " " + UserCompanyName());
+      THtml::EscapeHtml(LanguageText("App_SoftwareName") + " " + UserCompanyName());
   cwbAdvise->setHtml(
       ToQ("<html><body style=\"margin:0;height:20px;font-size:12px;"
           "line-height:20px;overflow:hidden\">" +

@@ -25,10 +25,10 @@
 #include "CategorySelect.h"
 #include "Convert.h"
 #include "DateTime.h"
+#include "LanguageText.h"
 #include "ListPrint.h"
 #include "QNutil.h"
 #include "TGlobal.h"
-#include "TLanguageIni.h"
 #include "WindowMessages.h"
 #include "WindowServices.h"
 #include "fmPrintPreview.h"
@@ -37,7 +37,6 @@ TfmAdvanceSearch* fmAdvanceSearch = nullptr;
 
 namespace {
 
-QString Lang(const std::string& key) { return ToQ(g.m_Language->GetValue(key)); }
 QString Figure(double value) { return ToQ(QUOR::TUtil::FormatDouble(value, -1)); }
 
 template <typename T>
@@ -61,7 +60,7 @@ QComboBox* ComparisonBox(QWidget* parent, const char* name) {
 void InstallColumns(QTreeView* tree, const char* prefix, const std::vector<int>& widths) {
   QStringList captions;
   for (size_t i = 0; i < widths.size(); ++i)
-    captions << Lang(std::string(prefix) + std::to_string(i));
+    captions << ResourceText(std::string(prefix) + std::to_string(i));
   SetTreeColumns(tree, captions, widths);
 }
 
@@ -140,8 +139,7 @@ TfmAdvanceSearch::TfmAdvanceSearch(QWidget* owner) : QWidget(owner, Qt::Window) 
     connect(check, &QCheckBox::toggled, this, &TfmAdvanceSearch::UpdateFilterSwitches);
 
   ApplyLanguage(this);
-  const std::vector<std::string> tabs =
-      QUOR::TUtil::Split(g.m_Language->GetValue("TabsCaption"), "</BR>");
+  const std::vector<std::string> tabs = QUOR::TUtil::Split(LanguageText("TabsCaption"), "</BR>");
   for (size_t i = 0; i < tabs.size() && i < 3; ++i)
     tsFuncListSet->setTabText(static_cast<int>(i), ToQ(tabs[i]));
   UpdateFilterSwitches();
@@ -309,7 +307,7 @@ bool TfmAdvanceSearch::PrepareSearch() {
   m_Storages.clear();
   const bool storages = TStorage::GetStorageArray(m_Storages, count);
   cbStorageList->clear();
-  cbStorageList->addItem(Lang("AllStorage"));
+  cbStorageList->addItem(ResourceText("AllStorage"));
   if (storages)
     for (TStorage& storage : m_Storages) cbStorageList->addItem(ToQ(storage.GetName()));
   cbStorageList->setCurrentIndex(0);
@@ -328,7 +326,7 @@ bool TfmAdvanceSearch::PrepareSearch() {
   m_Companies.clear();
   const bool companies = TCompany::GetCompanyArray(m_Companies, count, -1);
   cbCompanyList->clear();
-  cbCompanyList->addItem(Lang("AllCompany"));
+  cbCompanyList->addItem(ResourceText("AllCompany"));
   if (companies)
     for (const _TCOMPANY_ITEM& company : m_Companies) cbCompanyList->addItem(ToQ(company.T_Name));
   cbCompanyList->setCurrentIndex(0);
@@ -336,14 +334,14 @@ bool TfmAdvanceSearch::PrepareSearch() {
   m_Users.clear();
   const bool users = QUOR::User::GetUserArray(m_Users, count);
   cbUserList->clear();
-  cbUserList->addItem(Lang("AllOperator"));
+  cbUserList->addItem(ResourceText("AllOperator"));
   if (users)
     for (QUOR::User& user : m_Users)
       cbUserList->addItem(ToQ(QUOR::Convert::ToString(user["T_Name"])));
   cbUserList->setCurrentIndex(0);
 
   m_CategoryIds = "-1";
-  goodsCategoryEdit->setText(Lang("AllCategory"));
+  goodsCategoryEdit->setText(ResourceText("AllCategory"));
   return true;
 }
 
@@ -352,7 +350,7 @@ void TfmAdvanceSearch::selectCategoryButtonClick() {
   std::string ids;
   if (!TfrmCategorySelect::Choose(this, names, ids)) return;
   m_CategoryIds = ids;
-  goodsCategoryEdit->setText(names.empty() ? Lang("AllCategory") : ToQ(names));
+  goodsCategoryEdit->setText(names.empty() ? ResourceText("AllCategory") : ToQ(names));
 }
 
 void TfmAdvanceSearch::SearchTypeSelect() {
@@ -470,7 +468,7 @@ void TfmAdvanceSearch::SearchDocuments() {
     AddRow(m_ResultModel,
            {ToQ(doc.T_Code), DateText(doc.CreateDate), ToQ(doc.InvTypeWord), ToQ(doc.T_OrignCode),
             Figure(doc.TCount), Figure(doc.TMoney), ToQ(doc.CompanyName), ToQ(doc.UserName),
-            Lang(doc.checkOut ? "Balanced" : "UnBalance")},
+            ResourceText(doc.checkOut ? "Balanced" : "UnBalance")},
            4, 5);
   }
 }
@@ -517,7 +515,8 @@ void TfmAdvanceSearch::tbPrintPreviewClick() {
   if (!CheckAccess(this, QUOR::uaPrint)) return;
   std::string path;
   if (m_SearchType == 1)
-    path = PrintGoodsList(FromQ(Lang("Srh_ResultGoodsList")), FromQ(Lang("Srh_Result")),
+    path = PrintGoodsList(FromQ(ResourceText("Srh_ResultGoodsList")),
+                          FromQ(ResourceText("Srh_Result")),
                           std::make_unique<std::vector<__viGoodsInfo>>(m_GoodsResult));
   else if (m_SearchType == 2)
     path = chkPrintDetailList->isChecked() ? PrintDocumentListDetail(m_DocumentResult)

@@ -342,7 +342,7 @@ bool TfmReportCenter::InitFilters() {
   }
   if (QUOR::User::GetUserArray(m_Users, count)) {
     cbUserList->clear();
-    cbUserList->addItem(ToQ(LanguageText("AllOperator")));
+    cbUserList->addItem(ResourceText("AllOperator"));
     for (QUOR::User& user : m_Users)
       cbUserList->addItem(ToQ(QUOR::Convert::ToString(user["T_Name"])));
     cbUserList->setCurrentIndex(0);
@@ -358,8 +358,8 @@ bool TfmReportCenter::InitFilters() {
   for (QDateEdit* box : {dtDateFrom, dtDetailStartDate}) SetDay(box, from);
   for (QDateEdit* box : {dtDateTo, dtDetailEndDate}) SetDay(box, to);
   m_CategoryIdList = "-1";
-  goodsCategoryEdit->setText(ToQ(LanguageText("AllCategory")));
-  detailGoodsCategoryEdit->setText(ToQ(LanguageText("AllCategory")));
+  goodsCategoryEdit->setText(ResourceText("AllCategory"));
+  detailGoodsCategoryEdit->setText(ResourceText("AllCategory"));
   return true;
 }
 
