@@ -36,7 +36,7 @@ TDepotDoc LargeDocument(int lines) {
   document.UserName = "管理员";
   document.InvTypeWord = "采购入库";
   for (int i = 0; i < lines; ++i) {
-    _DOCUMENT_ITEM item;
+    DOCUMENT_ITEM item;
     item.idGoods = i + 1;
     item.GoodsCode = "G" + std::to_string(100000 + i);
     item.GoodsName = "测试货品" + std::to_string(i);

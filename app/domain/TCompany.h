@@ -7,7 +7,7 @@
 #include "TableCompany.h"
 
 // One company of a company list.
-struct _TCOMPANY_ITEM {
+struct TCOMPANY_ITEM {
   int id = 0;
   // GetCompanyArray: the stored kind ("0" supplier, "1" client); Search: its language word.
   std::string CustomerType;
@@ -96,7 +96,7 @@ class TCompany {
   bool GetDocumentList(std::vector<_DOCUMENT_LIST_ITEM>& list, int& count);
 
   // customerType -1: every live company; otherwise those of that kind.
-  static bool GetCompanyArray(std::vector<_TCOMPANY_ITEM>& list, int& count, int customerType);
+  static bool GetCompanyArray(std::vector<TCOMPANY_ITEM>& list, int& count, int customerType);
   // The id of the live company with exactly this name and kind; -1 when there is none,
   // kFindFailed when the database failed.
   static int FindCompany(const std::string& name, int customerType);
@@ -105,13 +105,13 @@ class TCompany {
   static bool GetCompanyTree(std::vector<_ViCompanyTree>& tree);
   // customerType -1: any kind; postCode "-1" or empty: any post code; keyword: contained
   // in code or name.
-  static bool Search(std::vector<_TCOMPANY_ITEM>& list, int& count, int customerType,
+  static bool Search(std::vector<TCOMPANY_ITEM>& list, int& count, int customerType,
                      const std::string& postCode, const std::string& keyword);
   // The first count elements, then a copy of item.
-  static bool AppendItem(std::vector<_TCOMPANY_ITEM>& list, int count, const _TCOMPANY_ITEM& item);
+  static bool AppendItem(std::vector<TCOMPANY_ITEM>& list, int count, const TCOMPANY_ITEM& item);
   // The first count elements without the one at index; false, with the list unchanged,
   // when index is not one of them.
-  static bool RemoveItem(std::vector<_TCOMPANY_ITEM>& list, int count, int index);
+  static bool RemoveItem(std::vector<TCOMPANY_ITEM>& list, int count, int index);
 
  private:
   std::string Text(const char* column) const;

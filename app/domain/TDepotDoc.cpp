@@ -118,8 +118,8 @@ __viDepotTimeList TimeItem(const DataTable& table, int row) {
   return item;
 }
 
-_DOCUMENT_ITEM LineItem(const DataTable& table, int row) {
-  _DOCUMENT_ITEM item;
+DOCUMENT_ITEM LineItem(const DataTable& table, int row) {
+  DOCUMENT_ITEM item;
   item.idDetail = Convert::ToInt32(table.GetCell(row, 0));
   item.GoodsName = Convert::ToString(table.GetCell(row, 1));
   item.IOCount = Convert::ToDouble(table.GetCell(row, 2));
@@ -153,7 +153,7 @@ void TDepotDoc::LoadLines(int id) {
   const DataTable table = depotDoc.QueryList(kDocumentLines, {id});
   const bool prices = PriceVisible();
   for (int row = 0; row < table.RowCount(); ++row) {
-    _DOCUMENT_ITEM item = LineItem(table, row);
+    DOCUMENT_ITEM item = LineItem(table, row);
     storedPrices[item.idDetail] = {item.idGoods, table.GetCell(row, 4)};
     if (!prices) item.IOPrice = item.TMoney = 0;
     itemList.push_back(item);
@@ -203,18 +203,18 @@ void TDepotDoc::SetDocStatus(int status) {
 
 int TDepotDoc::GetItemCount() const { return static_cast<int>(itemList.size()); }
 
-_DOCUMENT_ITEM* TDepotDoc::GetItem(int index) { return &itemList.at(static_cast<size_t>(index)); }
+DOCUMENT_ITEM* TDepotDoc::GetItem(int index) { return &itemList.at(static_cast<size_t>(index)); }
 
-const _DOCUMENT_ITEM* TDepotDoc::GetItem(int index) const {
+const DOCUMENT_ITEM* TDepotDoc::GetItem(int index) const {
   return &itemList.at(static_cast<size_t>(index));
 }
 
-void TDepotDoc::AddItem(const _DOCUMENT_ITEM& item) {
+void TDepotDoc::AddItem(const DOCUMENT_ITEM& item) {
   itemList.push_back(item);
   itemList.back().state = 1;
 }
 
-void TDepotDoc::UpdateItem(int index, const _DOCUMENT_ITEM& item) {
+void TDepotDoc::UpdateItem(int index, const DOCUMENT_ITEM& item) {
   if (index >= 0 && index < GetItemCount()) itemList[static_cast<size_t>(index)] = item;
 }
 
@@ -241,12 +241,12 @@ bool TDepotDoc::WriteVersion() {
   if (depotDoc.id() != -1) DeleteRecords();
   const int id = depotDoc.Insert();
   if (id < 1) return false;
-  for (const _DOCUMENT_ITEM& item : itemList)
+  for (const DOCUMENT_ITEM& item : itemList)
     if (!WriteLine(id, item)) return false;
   return true;
 }
 
-bool TDepotDoc::WriteLine(int documentId, const _DOCUMENT_ITEM& item) {
+bool TDepotDoc::WriteLine(int documentId, const DOCUMENT_ITEM& item) {
   QUOR::TableDocDetail line;
   line["idDepotDoc"] = documentId;
   line["idGoods"] = item.idGoods;
@@ -277,7 +277,7 @@ bool TDepotDoc::Delete() {
   QUOR::DBTransaction transaction;
   if (!transaction.IsActive() || !DeleteRecords()) return false;
   if (AdjustPriceMode())
-    for (const _DOCUMENT_ITEM& item : itemList) RecalcAveragePrice(item.idGoods);
+    for (const DOCUMENT_ITEM& item : itemList) RecalcAveragePrice(item.idGoods);
   return !watch.Failed() && transaction.Commit();
 }
 

@@ -10,7 +10,7 @@
 #include "Variant.h"
 
 // One line of a document.
-struct _DOCUMENT_ITEM {
+struct DOCUMENT_ITEM {
   int idGoods = 0;
   int idShelf = 0;
   // The stored T_DocumentList row the line was loaded from; no meaning in a line added in
@@ -99,11 +99,11 @@ class TDepotDoc {
   int GetItemCount() const;
   // index in 0 to count - 1. The pointer is valid only until the next AddItem or
   // RemoveItem, which may move the lines: hold the index, not the pointer.
-  _DOCUMENT_ITEM* GetItem(int index);
-  const _DOCUMENT_ITEM* GetItem(int index) const;
-  void AddItem(const _DOCUMENT_ITEM& item);
+  DOCUMENT_ITEM* GetItem(int index);
+  const DOCUMENT_ITEM* GetItem(int index) const;
+  void AddItem(const DOCUMENT_ITEM& item);
   // Negative indexes and those at or beyond the count change nothing.
-  void UpdateItem(int index, const _DOCUMENT_ITEM& item);
+  void UpdateItem(int index, const DOCUMENT_ITEM& item);
   void RemoveItem(int index);
 
   // Writes the document as a new version: the stored one (if any) is marked deleted, the
@@ -182,13 +182,12 @@ class TDepotDoc {
  private:
   void LoadLines(int id);
   bool WriteVersion();
-  bool WriteLine(int documentId, const _DOCUMENT_ITEM& item);
-  bool RecalcAveragePrices();
+  bool WriteLine(int documentId, const DOCUMENT_ITEM& item);
   static bool PriceVisible();
   static void PeriodBounds(double date, bool byDay, std::string& from, std::string& to);
 
   QUOR::TableDepotDoc depotDoc;
-  std::vector<_DOCUMENT_ITEM> itemList;
+  std::vector<DOCUMENT_ITEM> itemList;
   // The stored goods and price of each loaded line, by its row id: a user who may not see
   // prices re-saves the document with the prices it had.
   std::map<int, std::pair<int, QUOR::Variant>> storedPrices;

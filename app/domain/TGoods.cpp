@@ -105,9 +105,7 @@ void TGoods::SetGoodsUnit(int unit) { goodsInfo["GoodsUnit"] = unit; }
 
 void TGoods::SetGoodsBrand(const std::string& brand) { goodsInfo["GoodsBrand"] = brand; }
 
-void TGoods::SetDefaultShelfId(__SHELFTREEITEM shelf) {
-  goodsInfo["DefaultShelfID"] = shelf.ShelfID;
-}
+void TGoods::SetDefaultShelfId(SHELFTREEITEM shelf) { goodsInfo["DefaultShelfID"] = shelf.ShelfID; }
 
 bool TGoods::PriceVisible() {
   return g.m_CurrentUser != nullptr && g.m_CurrentUser->Permit(QUOR::uaPriceView);
@@ -118,7 +116,7 @@ void TGoods::LoadStorage() {
   if (goodsId != -1) {
     const DataTable table = goodsInfo.QueryList(kSqlStorageRows, {goodsId});
     for (int r = 0; r < table.RowCount(); ++r) {
-      __stGoodsStorage record;
+      stGoodsStorage record;
       record.idShelf = Convert::ToInt32(table.GetCell(r, 0));
       record.idGoodsStorage = Convert::ToInt32(table.GetCell(r, 1));
       record.ShelfName = Convert::ToString(table.GetCell(r, 2));
@@ -136,19 +134,19 @@ void TGoods::LoadStorage() {
 // next save.
 void TGoods::AppendDefaultStorage(int goodsId) {
   TGoodsShelf shelf(kFirstShelf);
-  __stGoodsStorage record;
+  stGoodsStorage record;
   record.idShelf = kFirstShelf;
   record.idGoods = goodsId;
   record.ShelfName = shelf.GetName();
-  record.state = __stGoodsStorage::stNew;
+  record.state = stGoodsStorage::stNew;
   storageList.push_back(record);
-  __SHELFTREEITEM item;
+  SHELFTREEITEM item;
   item.ShelfID = kFirstShelf;
   SetDefaultShelfId(item);
 }
 
 void TGoods::SetStorageGoodsId(int id) {
-  for (__stGoodsStorage& record : storageList)
+  for (stGoodsStorage& record : storageList)
     if (record.idGoods == -1 || record.idGoods == 0) record.idGoods = id;
 }
 
@@ -156,7 +154,7 @@ bool TGoods::Save() {
   // On failure everything is rolled back, so the object must again describe what is
   // stored: a goods whose insert was undone is still a new goods.
   const QUOR::Variant idBefore = goodsInfo["id"];
-  const std::vector<__stGoodsStorage> storageBefore = storageList;
+  const std::vector<stGoodsStorage> storageBefore = storageList;
   QUOR::DBTransaction transaction;
   if (transaction.IsActive() && WriteGoodsRow() && WriteStorageRows() && transaction.Commit())
     return true;
@@ -175,10 +173,10 @@ bool TGoods::WriteGoodsRow() {
 }
 
 bool TGoods::WriteStorageRows() {
-  for (const __stGoodsStorage& record : storageList) {
+  for (const stGoodsStorage& record : storageList) {
     int written = 1;
     switch (record.state) {
-      case __stGoodsStorage::stNew: {
+      case stGoodsStorage::stNew: {
         QUOR::TableGoodsStorage row;
         row["idGoods"] = record.idGoods;
         row["idShelf"] = record.idShelf;
@@ -187,7 +185,7 @@ bool TGoods::WriteStorageRows() {
         written = row.Insert();
         break;
       }
-      case __stGoodsStorage::stChanged: {
+      case stGoodsStorage::stChanged: {
         QUOR::TableGoodsStorage row(record.idGoodsStorage);
         row["idShelf"] = record.idShelf;
         row["StartCount"] = record.StartCount;
@@ -195,7 +193,7 @@ bool TGoods::WriteStorageRows() {
         written = row.Update();
         break;
       }
-      case __stGoodsStorage::stDeleted: {
+      case stGoodsStorage::stDeleted: {
         QUOR::TableGoodsStorage row(record.idGoodsStorage);
         written = row.DeleteData();
         break;
@@ -241,18 +239,18 @@ std::string TGoods::NewGoodsCode() { return QUOR::TIDCreator("GoodsID").GetValid
 
 double TGoods::GetStartCount() const {
   double sum = 0;
-  for (const __stGoodsStorage& record : storageList)
-    if (record.state != __stGoodsStorage::stDeleted) sum += record.StartCount;
+  for (const stGoodsStorage& record : storageList)
+    if (record.state != stGoodsStorage::stDeleted) sum += record.StartCount;
   return sum;
 }
 
 void TGoods::SetStartCount(double count) {
   if (multiShelf) return;
-  for (__stGoodsStorage& record : storageList) {
-    if (record.state == __stGoodsStorage::stDeleted) continue;
+  for (stGoodsStorage& record : storageList) {
+    if (record.state == stGoodsStorage::stDeleted) continue;
     record.CurrentCount += count - record.StartCount;
     record.StartCount = count;
-    if (record.state != __stGoodsStorage::stNew) record.state = __stGoodsStorage::stChanged;
+    if (record.state != stGoodsStorage::stNew) record.state = stGoodsStorage::stChanged;
     return;
   }
 }
@@ -273,8 +271,8 @@ double TGoods::GetShelfStock(int shelfId) {
   return Convert::ToDouble(goodsInfo.ExecuteScalar(kSqlShelfStock, {GetId(), shelfId}));
 }
 
-__SHELFTREEITEM TGoods::GetDefaultShelf() {
-  __SHELFTREEITEM item;
+SHELFTREEITEM TGoods::GetDefaultShelf() {
+  SHELFTREEITEM item;
   const int shelfId = Convert::ToInt32(goodsInfo["DefaultShelfID"]);
   if (shelfId < 1) {
     item.ShelfID = -1;
@@ -290,13 +288,13 @@ __SHELFTREEITEM TGoods::GetDefaultShelf() {
   return item;
 }
 
-bool TGoods::GetShelfList(std::vector<__SHELFTREEITEM>& items, int& count) {
+bool TGoods::GetShelfList(std::vector<SHELFTREEITEM>& items, int& count) {
   if (storageList.empty()) return false;
-  std::vector<__SHELFTREEITEM> list;
-  for (const __stGoodsStorage& record : storageList) {
+  std::vector<SHELFTREEITEM> list;
+  for (const stGoodsStorage& record : storageList) {
     TGoodsShelf shelf(record.idShelf);
     TStorage storage(shelf.GetStorageId());
-    __SHELFTREEITEM item;
+    SHELFTREEITEM item;
     item.ShelfID = record.idShelf;
     item.StorageID = storage.GetId();
     item.ShelfName = record.ShelfName;

@@ -9,7 +9,7 @@
 #include "TableGoodsInfo.h"
 
 // One opening-stock row of a goods (T_GoodsStorage) as the goods holds it.
-struct __stGoodsStorage {
+struct stGoodsStorage {
   // What the next TGoods::Save does with the row.
   enum : unsigned char { stLoaded = 0, stNew = 1, stChanged = 2, stDeleted = 3 };
 
@@ -83,11 +83,11 @@ class TGoods {
   void SetGoodsUnit(int unit);
   void SetGoodsBrand(const std::string& brand);
   // Stores only the item's ShelfID.
-  void SetDefaultShelfId(__SHELFTREEITEM shelf);
+  void SetDefaultShelfId(SHELFTREEITEM shelf);
 
   // The opening-stock rows in load order, with what the next save does with each.
-  std::vector<__stGoodsStorage>& StorageList() { return storageList; }
-  const std::vector<__stGoodsStorage>& StorageList() const { return storageList; }
+  std::vector<stGoodsStorage>& StorageList() { return storageList; }
+  const std::vector<stGoodsStorage>& StorageList() const { return storageList; }
   // True when more than one opening-stock row was loaded.
   bool IsMultiShelf() const { return multiShelf; }
   // Gives id to the rows that have no goods id yet.
@@ -116,9 +116,9 @@ class TGoods {
   // Stock on hand on one shelf; 0 when the goods has no opening-stock row there.
   double GetShelfStock(int shelfId);
   // The default shelf with its warehouse id; its warehouse name is not looked up.
-  __SHELFTREEITEM GetDefaultShelf();
+  SHELFTREEITEM GetDefaultShelf();
   // One item per opening-stock row, with its warehouse.
-  bool GetShelfList(std::vector<__SHELFTREEITEM>& items, int& count);
+  bool GetShelfList(std::vector<SHELFTREEITEM>& items, int& count);
   // Recomputes the moving average price over the document lines and stores it; false,
   // with the reference price stored as average, when the goods has no such lines.
   bool RecalcAveragePrice();
@@ -157,6 +157,6 @@ class TGoods {
   static bool PriceVisible();
 
   QUOR::TableGoodsInfo goodsInfo;
-  std::vector<__stGoodsStorage> storageList;
+  std::vector<stGoodsStorage> storageList;
   bool multiShelf = false;
 };

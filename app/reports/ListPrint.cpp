@@ -194,12 +194,12 @@ std::string PrintCompanyDocList(TCompany& company, std::vector<_DOCUMENT_LIST_IT
   return WriteListPage(html, templatePath, now);
 }
 
-std::string PrintCompanyList(std::vector<_TCOMPANY_ITEM> companies) {
+std::string PrintCompanyList(std::vector<TCOMPANY_ITEM> companies) {
   if (companies.empty()) return {};
   const double now = QUOR::DateTime::Now();
   const std::string templatePath = TemplatePath("PrintCompanyListTemplate.htm");
   THtml html(templatePath);
-  for (const _TCOMPANY_ITEM& c : companies) {
+  for (const TCOMPANY_ITEM& c : companies) {
     std::string values[] = {c.T_Name,  c.T_Code,   CompanyTypeWord(c.CustomerType),
                             c.Linkman, c.TelPhone, c.FaxNumber,
                             c.Email,   c.PostCode, c.CompanyAddress};

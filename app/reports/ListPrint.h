@@ -26,7 +26,7 @@ std::string PrintDocumentListDetail(std::vector<_DOCUMENT_LIST_ITEM> documents);
 // The documents of one company under the company's data.
 std::string PrintCompanyDocList(TCompany& company, std::vector<_DOCUMENT_LIST_ITEM> documents);
 // Companies.
-std::string PrintCompanyList(std::vector<_TCOMPANY_ITEM> companies);
+std::string PrintCompanyList(std::vector<TCOMPANY_ITEM> companies);
 
 // The main window's list into a workbook of the program folder's Exports/, opened with the
 // desktop's spreadsheet program: goods when the item's kind is ikGoods; documents when it

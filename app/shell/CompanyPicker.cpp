@@ -100,7 +100,7 @@ void TCompanyPicker::ShowPicker(bool shown) {
 
 void TCompanyPicker::TakeSelected() {
   if (!m_Shown) return;
-  const _TCOMPANY_ITEM company = m_Panel->GetSelectedCompany();
+  const TCOMPANY_ITEM company = m_Panel->GetSelectedCompany();
   if (company.id == -1) return;
   m_Box->setText(ToQ(company.T_Name));
   ShowPicker(false);

@@ -31,7 +31,6 @@ class TCompanyPicker : public QObject {
   void SetSelectAllOnEntry(bool selectAll) { m_SelectAllOnEntry = selectAll; }
 
   void ShowPicker(bool shown);
-  bool IsShown() const { return m_Shown; }
   // Takes the list's current company into the box; nothing while the list is closed or empty.
   void TakeSelected();
   // The place the list drops down in, and the list last made (null before the first drop-down).
@@ -39,7 +38,7 @@ class TCompanyPicker : public QObject {
   TfmCompanySelectPanel* Panel() const { return m_Panel; }
 
  signals:
-  void companyChosen(const _TCOMPANY_ITEM& company);
+  void companyChosen(const TCOMPANY_ITEM& company);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -149,7 +149,8 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   const auto goodsStored = [&main] { main.RefreshAfterStore(kStoredGoods); };
   QObject::connect(&goodsInfo, &TfmGoodsInfo::GoodsSaved, &main, goodsStored);
   TFmDocument document;
-  document.SetRefreshHandler([&main] { main.RefreshAfterStore(kStoredDocuments); });
+  QObject::connect(&document, &TFmDocument::DocumentSaved, &main,
+                   [&main] { main.RefreshAfterStore(kStoredDocuments); });
   QObject::connect(&document, &TFmDocument::GoodsSaved, &main, goodsStored);
   FmDocument = &document;
   TfmAdvanceSearch search;
@@ -216,7 +217,7 @@ int RunVantry() {
   return exitCode;
 }
 
-int WinMain(int argc, char** argv) {
+int RunProgram(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   InstallGuiErrorSink();

@@ -74,25 +74,19 @@ void TfmDBProgressDialog::FormShow() {
   m_Started = true;
   // The worker reports from its own thread: its reports are posted to this window, and the
   // window stays until the last one (done) has come.
-  m_Running =
-      m_Starter([this, token = m_WorkerToken](unsigned int message, int wParam, int lParam) {
-        const QEvent::Type type =
-            message == QUOR::WM_DBUPDATE_DONE ? WM_DBUPDATE_DONE_EVENT : WM_DBUPDATE_PROGRESS_EVENT;
-        QCoreApplication::postEvent(this, new TDBUpdateEvent(type, wParam, lParam));
-      });
+  m_Running = m_Starter([this, token = m_WorkerToken](unsigned int message, int step, int count) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, message, step, count] {
+          if (message == QUOR::WM_DBUPDATE_DONE)
+            OnDBUpdateDone();
+          else
+            OnDBUpdateProgress(step, count);
+        },
+        Qt::QueuedConnection);
+  });
   if (!m_Running && g.m_Language) currentStatusLabel->setText(ResourceText("X00011"));
   btnCancel->setEnabled(m_Running);
-}
-
-void TfmDBProgressDialog::customEvent(QEvent* event) {
-  if (event->type() == WM_DBUPDATE_PROGRESS_EVENT) {
-    const auto* report = static_cast<TDBUpdateEvent*>(event);
-    OnDBUpdateProgress(report->m_WParam, report->m_LParam);
-  } else if (event->type() == WM_DBUPDATE_DONE_EVENT) {
-    OnDBUpdateDone();
-  } else {
-    QDialog::customEvent(event);
-  }
 }
 
 void TfmDBProgressDialog::OnDBUpdateProgress(int step, int count) {

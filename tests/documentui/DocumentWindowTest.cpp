@@ -35,7 +35,7 @@ namespace {
 class DocumentWindowTest : public DocumentWindowFixture {
  protected:
   DocumentWindowTest() {
-    window.SetRefreshHandler([this] { ++refreshes; });
+    QObject::connect(&window, &TFmDocument::DocumentSaved, [this] { ++refreshes; });
     window.SetPreviewShower(
         [this](const std::string& path, QWidget*) { previews.push_back(path); });
   }
@@ -441,7 +441,7 @@ TEST_F(DocumentWindowTest, AWindowDocumentEqualsTheSameDocumentSavedThroughTheDo
   doc.SetDocStatus(1);
   doc.SetCheckOut(false);
   for (auto [goods, units, price] : {std::tuple{kScrew, 3.0, 2.5}, std::tuple{kNut, 2.0, 3.0}}) {
-    _DOCUMENT_ITEM line;
+    DOCUMENT_ITEM line;
     line.idGoods = goods;
     line.idShelf = kShelf1;
     line.IOCount = units;
@@ -475,7 +475,8 @@ TEST_F(DocumentWindowTest, TheSavingPanelShowsItsPicture) {
   EXPECT_EQ(window.imgSaving->pixmap().size(), QSize(48, 48));
   // Shown while the save runs.
   bool shownDuringSave = false;
-  window.SetRefreshHandler([&] { shownDuringSave = window.pnlSaving->isVisible(); });
+  QObject::connect(&window, &TFmDocument::DocumentSaved,
+                   [&] { shownDuringSave = window.pnlSaving->isVisible(); });
   window.AddGoodsItem(kScrew, 1);
   window.edtcompany->setText(QString::fromUtf8("甲公司"));
   window.btnSave->click();

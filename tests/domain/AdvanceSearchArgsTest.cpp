@@ -49,7 +49,7 @@ TEST_F(AdvanceSearchDatesTest, TheLastDayIsIncludedWhole) {
     doc.SetUserId(kAdmin);
     doc.SetCode(std::string("RK-") + date);
     doc.SetCreateDate(Date(date));
-    _DOCUMENT_ITEM line;
+    DOCUMENT_ITEM line;
     line.idGoods = kScrew;
     line.idShelf = kShelf1;
     line.IOCount = 1;

@@ -84,7 +84,7 @@ TEST_F(ListPrintTest, CompanyDocumentListShowsTheCompany) {
 
 TEST_F(ListPrintTest, CompanyListNamesTheKind) {
   EXPECT_EQ(PrintCompanyList({}), "");
-  std::vector<_TCOMPANY_ITEM> companies(4);
+  std::vector<TCOMPANY_ITEM> companies(4);
   const char* types[] = {"0", "1", "2", "供应商"};
   for (int i = 0; i < 4; ++i) {
     companies[i].T_Name = "公司" + std::to_string(i) + "<&>";

@@ -76,10 +76,10 @@ class PrintFixture : public DocumentFixture {
     return document;
   }
 
-  static _DOCUMENT_ITEM Line(int goods, const std::string& name, const std::string& special,
-                             const std::string& unit, const std::string& code, double count,
-                             double price) {
-    _DOCUMENT_ITEM item;
+  static DOCUMENT_ITEM Line(int goods, const std::string& name, const std::string& special,
+                            const std::string& unit, const std::string& code, double count,
+                            double price) {
+    DOCUMENT_ITEM item;
     item.idGoods = goods;
     item.idShelf = kShelf1;
     item.GoodsName = name;

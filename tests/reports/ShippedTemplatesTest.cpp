@@ -46,11 +46,13 @@ class ShippedTemplatesTest : public PrintFixture {
   template <typename Report>
   static std::unique_ptr<Report> RunReport() {
     auto report = std::make_unique<Report>();
-    report->m_DateFrom = Date("2024-03-01 00:00:00");
-    report->m_DateTo = Date("2024-03-31 00:00:00");
-    report->m_CategoryIds = "-1";
-    report->m_StorageName = "所有仓库";
-    report->m_CategoryText = "所有类别";
+    TReportCriteria criteria = report->Criteria();
+    criteria.dateFrom = Date("2024-03-01 00:00:00");
+    criteria.dateTo = Date("2024-03-31 00:00:00");
+    criteria.categoryIds = "-1";
+    criteria.storageName = "所有仓库";
+    criteria.categoryText = "所有类别";
+    report->SetCriteria(criteria);
     ReportDatabase::Run(*report);
     return report;
   }
@@ -90,7 +92,7 @@ class ShippedTemplatesTest : public PrintFixture {
          }},
         {"PrintCompanyListTemplate.htm",
          [] {
-           std::vector<_TCOMPANY_ITEM> companies;
+           std::vector<TCOMPANY_ITEM> companies;
            int count = 0;
            TCompany::GetCompanyArray(companies, count, -1);
            return PrintCompanyList(companies);

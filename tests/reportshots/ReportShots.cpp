@@ -70,11 +70,13 @@ bool PrintToPdf(const std::string& page, const std::string& pdf) {
 
 // The report over March 2024, all warehouses and categories, run to its end.
 void RunMarch(TReportBase& report) {
-  report.m_DateFrom = 45352;  // 2024-03-01
-  report.m_DateTo = 45382;
-  report.m_CategoryIds = "-1";
-  report.m_StorageName = "所有仓库";
-  report.m_CategoryText = "所有类别";
+  TReportCriteria criteria = report.Criteria();
+  criteria.dateFrom = 45352;  // 2024-03-01
+  criteria.dateTo = 45382;
+  criteria.categoryIds = "-1";
+  criteria.storageName = "所有仓库";
+  criteria.categoryText = "所有类别";
+  report.SetCriteria(criteria);
   std::promise<void> done;
   TReportNotify notify;
   notify.finished = [&done](unsigned char) { done.set_value(); };
@@ -134,7 +136,9 @@ TEST(ReportPrints, BothReportsPrintAsPdf) {
   g.m_TempFolder = temp.Path();
   TReportCollect summary;
   TReportDetailList detail;
-  detail.m_AllTime = true;
+  TReportCriteria criteria = detail.Criteria();
+  criteria.allTime = true;
+  detail.SetCriteria(criteria);
   for (TReportBase* report : std::initializer_list<TReportBase*>{&summary, &detail}) {
     RunMarch(*report);
     const std::string name = report == &summary ? "MonthReport.pdf" : "DetailListReport.pdf";

@@ -63,7 +63,7 @@ void StoreDocument(int direction, const char* code, const char* date, int compan
   doc.SetUserId(1);
   doc.SetCode(code);
   doc.SetCreateDate(*QUOR::DateTime::Parse(date));
-  _DOCUMENT_ITEM line;
+  DOCUMENT_ITEM line;
   line.idGoods = 1;
   line.idShelf = 1;
   line.IOCount = 3;

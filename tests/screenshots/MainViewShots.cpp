@@ -74,7 +74,8 @@ VANTRY_SCREENSHOT_WITH_DATA(MainDocumentTreeAfterSave, kFixture) {
              main->m_GoodsTreeModel->IndexOfNode(main->m_GoodsTreeModel->FindNode(1, 1)));
   {
     TFmDocument document;
-    document.SetRefreshHandler([&main] { main->RefreshAfterStore(kStoredDocuments); });
+    QObject::connect(&document, &TFmDocument::DocumentSaved,
+                     [&main] { main->RefreshAfterStore(kStoredDocuments); });
     FmDocument = &document;
     main->acInDepot->trigger();
     document.edtcompany->setText(QString::fromUtf8("新华书店"));

@@ -35,10 +35,10 @@ void PreparePrints() {
   std::filesystem::create_directories(g.m_TempFolder);
 }
 
-_DOCUMENT_ITEM Line(int goods, const std::string& code, const std::string& name,
-                    const std::string& special, const std::string& unit, double count,
-                    double price) {
-  _DOCUMENT_ITEM item;
+DOCUMENT_ITEM Line(int goods, const std::string& code, const std::string& name,
+                   const std::string& special, const std::string& unit, double count,
+                   double price) {
+  DOCUMENT_ITEM item;
   item.idGoods = goods;
   item.idShelf = 1;
   item.GoodsCode = code;
@@ -155,7 +155,7 @@ TEST(PrintTemplatePdfs, EveryFilledTemplate) {
   PrintToPdf("PrintDocumentListTemplate", PrintDocumentList(list));
   TCompany company(1);
   PrintToPdf("PrintCompanyDocListTemplate", PrintCompanyDocList(company, list));
-  std::vector<_TCOMPANY_ITEM> companies;
+  std::vector<TCOMPANY_ITEM> companies;
   int count = 0;
   ASSERT_TRUE(TCompany::GetCompanyArray(companies, count, -1));
   PrintToPdf("PrintCompanyListTemplate", PrintCompanyList(companies));

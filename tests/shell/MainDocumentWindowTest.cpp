@@ -39,7 +39,8 @@ class MainDocumentWindowTest : public ::testing::Test {
     std::filesystem::create_directories(g.m_TempFolder);
     m_Main = std::make_unique<TMainForm>();
     m_Document = std::make_unique<TFmDocument>();
-    m_Document->SetRefreshHandler([this] { m_Main->tbRefreshClick(); });
+    QObject::connect(m_Document.get(), &TFmDocument::DocumentSaved, m_Main.get(),
+                     [this] { m_Main->tbRefreshClick(); });
     FmDocument = m_Document.get();
     m_Main->show();
     m_Main->WaitForLists();

@@ -33,7 +33,6 @@
 #include "RegularFile.h"
 #include "TGlobal.h"
 #include "THtml.h"
-#include "WindowMessages.h"
 #include "WindowServices.h"
 #include "fmPrintPreview.h"
 
@@ -237,7 +236,7 @@ QWidget* TFmDocument::BuildHeader() {
   m_CompanyPicker = new TCompanyPicker(edtcompany, this, [this] { return m_Direction; });
   plCompanySelect = m_CompanyPicker->Host();
   connect(m_CompanyPicker, &TCompanyPicker::companyChosen, this,
-          [this](const _TCOMPANY_ITEM& company) { m_ChosenCompany = company; });
+          [this](const TCOMPANY_ITEM& company) { m_ChosenCompany = company; });
 
   edtInnerCode->installEventFilter(this);
   for (QWidget* field :
@@ -406,7 +405,7 @@ void TFmDocument::LoadDocumentToForm() {
   cbUserList->setCurrentIndex(m_Users.empty() ? -1 : userIndex);
   cbUserList->setEnabled(!m_ReadOnly && Permit(QUOR::uaUserManage));
 
-  m_ChosenCompany = _TCOMPANY_ITEM();
+  m_ChosenCompany = TCOMPANY_ITEM();
   if (isNew) {
     m_ChosenCompany.id = -1;
     edtcompany->clear();
@@ -506,7 +505,7 @@ bool TFmDocument::SaveDocument() {
   ShowSavingPanel(true);
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   const bool saved = m_Document->Save();
-  if (saved && m_Refresh) m_Refresh();
+  if (saved) emit DocumentSaved();
   ShowSavingPanel(false);
   // Every save command says when the write failed; the window keeps what was typed.
   if (!saved) ShowMessageById(this, kMsgSaveFailed, 1, MB_ICONERROR);
@@ -663,7 +662,7 @@ void TFmDocument::AddPickedGoods() {
   if (!picked.isValid() || row < 0 || !m_Document) return;
   const __viGoodsInfo& info = m_PickerGoods[static_cast<size_t>(picked.row())];
   TGoods goods(info.id);
-  const _DOCUMENT_ITEM line =
+  const DOCUMENT_ITEM line =
       LineFromGoodsInfo(info, goods.GetDefaultShelf(), g.m_DBConfig.AdjustPriceMode == 1);
   HideAssistInputPanel();
   if (m_LineModel->IsLastRow(row)) {
@@ -725,7 +724,7 @@ bool TFmDocument::vtDepotListNewText(int row, int column, const QString& text) {
     ShowMessageById(this, kMsgBadNumber, 1, MB_ICONWARNING);
     return false;
   }
-  _DOCUMENT_ITEM line = *m_Document->GetItem(row);
+  DOCUMENT_ITEM line = *m_Document->GetItem(row);
   if (column == TDepotListModel::kPriceColumn) {
     if (!PriceVisible()) return false;
     line.IOPrice = *value;
@@ -789,15 +788,8 @@ void TFmDocument::StartAdviseThread() {
   // Handled once the current command (the load) is over; an answer of an earlier load is
   // dropped.
   ++m_LoadNumber;
-  QApplication::postEvent(this, new TWindowMessage(WM_ADVISE_READY, m_LoadNumber, 0));
-}
-
-void TFmDocument::customEvent(QEvent* event) {
-  if (event->type() == WM_ADVISE_READY) {
-    ShowAdvisePage(static_cast<TWindowMessage*>(event)->m_WParam);
-    return;
-  }
-  QWidget::customEvent(event);
+  QMetaObject::invokeMethod(
+      this, [this, load = m_LoadNumber] { ShowAdvisePage(load); }, Qt::QueuedConnection);
 }
 
 void TFmDocument::ShowAdvisePage(long long load) {

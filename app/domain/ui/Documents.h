@@ -47,8 +47,6 @@ class TFmDocument : public QWidget {
   // Puts count units of the goods into the last row and appends the line.
   void AddGoodsItem(int goodsId, double count);
 
-  // What a save asks of the main window (its refresh after stored documents).
-  void SetRefreshHandler(std::function<void()> refresh) { m_Refresh = std::move(refresh); }
   // Where print pages are shown; the print preview unless replaced.
   void SetPreviewShower(PreviewShower shower) { m_ShowPreview = std::move(shower); }
 
@@ -119,9 +117,10 @@ class TFmDocument : public QWidget {
  signals:
   // A goods made with the goods picker's new-goods button was stored.
   void GoodsSaved();
+  // A save stored the document; sent while the saving panel still shows.
+  void DocumentSaved();
 
  protected:
-  void customEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -161,14 +160,13 @@ class TFmDocument : public QWidget {
   bool m_Loaded = false;
   bool m_ReadOnly = false;
   TCompanyPicker* m_CompanyPicker = nullptr;
-  _TCOMPANY_ITEM m_ChosenCompany;
+  TCOMPANY_ITEM m_ChosenCompany;
   std::vector<QUOR::PTemplate> m_PrintTemplates;
   std::vector<QUOR::PTemplate> m_ExcelTemplates;
   std::vector<__viGoodsInfo> m_PickerGoods;
   TDepotListModel* m_LineModel;
   QStandardItemModel* m_PickerModel;
   TDocHostUIHandlerImpl m_HostHandler;
-  std::function<void()> m_Refresh;
   PreviewShower m_ShowPreview;
   // Counts the loads, so that a strip page asked for by an earlier load is dropped.
   long long m_LoadNumber = 0;

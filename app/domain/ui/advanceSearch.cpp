@@ -328,7 +328,7 @@ bool TfmAdvanceSearch::PrepareSearch() {
   cbCompanyList->clear();
   cbCompanyList->addItem(ResourceText("AllCompany"));
   if (companies)
-    for (const _TCOMPANY_ITEM& company : m_Companies) cbCompanyList->addItem(ToQ(company.T_Name));
+    for (const TCOMPANY_ITEM& company : m_Companies) cbCompanyList->addItem(ToQ(company.T_Name));
   cbCompanyList->setCurrentIndex(0);
 
   m_Users.clear();
@@ -450,7 +450,7 @@ void TfmAdvanceSearch::SearchDocuments() {
   if (rbSpecialDocumentTime->isChecked())
     dates = DateBoundsOfDays(ToDay(timeFromDatePicker->date()), ToDay(timeToDatePicker->date()));
   std::vector<int> companyIds;
-  for (const _TCOMPANY_ITEM& company : m_Companies) companyIds.push_back(company.id);
+  for (const TCOMPANY_ITEM& company : m_Companies) companyIds.push_back(company.id);
   std::vector<int> userIds;
   for (QUOR::User& user : m_Users) userIds.push_back(user.GetId());
   const int paid = PaymentFilter(chkCheckOut->isChecked(), rbUnCheckOut->isChecked());
@@ -483,7 +483,7 @@ void TfmAdvanceSearch::SearchCompanies() {
   if (!TCompany::Search(m_CompanyResult, count, kind, postCode, FromQ(companyKeyWordsEdit->text())))
     return;
   m_CompanyResult.resize(static_cast<size_t>(count));
-  for (const _TCOMPANY_ITEM& c : m_CompanyResult)
+  for (const TCOMPANY_ITEM& c : m_CompanyResult)
     AddRow(m_ResultModel,
            {ToQ(c.CustomerType), ToQ(c.T_Name), ToQ(c.Linkman), ToQ(c.TelPhone), ToQ(c.FaxNumber),
             ToQ(c.Email), ToQ(c.T_Code), ToQ(c.PostCode), ToQ(c.CompanyAddress)});

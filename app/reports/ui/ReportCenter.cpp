@@ -39,19 +39,7 @@
 
 namespace {
 
-const QEvent::Type kReportFinished = static_cast<QEvent::Type>(QEvent::User + 401);
-const QEvent::Type kReportProgress = static_cast<QEvent::Type>(QEvent::User + 403);
 constexpr int kFirstYear = 2000;
-
-// The news of a run, posted by the worker to the window's thread.
-class TReportEvent : public QEvent {
- public:
-  TReportEvent(QEvent::Type type, int token, int wParam, int lParam)
-      : QEvent(type), token(token), wParam(wParam), lParam(lParam) {}
-  int token;
-  int wParam;
-  int lParam;
-};
 
 TfmReportCenter::TPreviewOpener& PreviewOpener() {
   static TfmReportCenter::TPreviewOpener opener = [](QWidget* owner, const std::string& path) {
@@ -402,6 +390,7 @@ int TfmReportCenter::SelectedStorageId(const QComboBox* box) const {
 
 bool TfmReportCenter::ReadCriteria() {
   TReportBase& report = *m_Report;
+  TReportCriteria criteria = report.Criteria();
   const bool summary = report.Kind() == 1;
   QComboBox* storages = summary ? cbStorageList : cbDetailStorageList;
   if (storages->currentIndex() < 0) {
@@ -409,30 +398,31 @@ bool TfmReportCenter::ReadCriteria() {
     storages->setFocus();
     return false;
   }
-  report.m_StorageId = SelectedStorageId(storages);
-  report.m_StorageName = FromQ(storages->currentText());
-  report.m_CategoryIds = m_CategoryIdList;
+  criteria.storageId = SelectedStorageId(storages);
+  criteria.storageName = FromQ(storages->currentText());
+  criteria.categoryIds = m_CategoryIdList;
   if (!summary) {
-    report.m_CategoryText = FromQ(detailGoodsCategoryEdit->text());
-    report.m_DateFrom = DayOf(dtDetailStartDate);
-    report.m_DateTo = DayOf(dtDetailEndDate);
-    report.m_GoodsId = -1;
-    report.m_GoodsNameFilter = FromQ(edtGoodsName->text());
-    report.m_CompanyFilter = FromQ(edtcompany->text());
-    report.m_IOType = cbDetailListType->currentIndex() - 1;
-    report.m_DocumentNoFilter = FromQ(edtDocumentSN->text());
-    report.m_AllTime = rbAllTime->isChecked();
-    report.m_ExactMatch = chkAccurateMatch->isChecked();
+    criteria.categoryText = FromQ(detailGoodsCategoryEdit->text());
+    criteria.dateFrom = DayOf(dtDetailStartDate);
+    criteria.dateTo = DayOf(dtDetailEndDate);
+    criteria.goodsId = -1;
+    criteria.goodsNameFilter = FromQ(edtGoodsName->text());
+    criteria.companyFilter = FromQ(edtcompany->text());
+    criteria.ioType = cbDetailListType->currentIndex() - 1;
+    criteria.documentNoFilter = FromQ(edtDocumentSN->text());
+    criteria.allTime = rbAllTime->isChecked();
+    criteria.exactMatch = chkAccurateMatch->isChecked();
     const int user = cbUserList->currentIndex();
-    report.m_UserId = user <= 0 || user > static_cast<int>(m_Users.size())
+    criteria.userId = user <= 0 || user > static_cast<int>(m_Users.size())
                           ? -1
                           : QUOR::Convert::ToInt32(m_Users[static_cast<size_t>(user - 1)]["id"]);
-    if (report.m_UserId == 0) report.m_UserId = -1;
+    if (criteria.userId == 0) criteria.userId = -1;
+    report.SetCriteria(criteria);
     return true;
   }
   if (cbxAnyDate->isChecked()) {
-    report.m_DateFrom = DayOf(dtDateFrom);
-    report.m_DateTo = DayOf(dtDateTo);
+    criteria.dateFrom = DayOf(dtDateFrom);
+    criteria.dateTo = DayOf(dtDateTo);
   } else {
     // Year and month come from the picked items, never from typed text.
     for (QComboBox* box : {cbYearSel, cbMonthSel}) {
@@ -444,10 +434,11 @@ bool TfmReportCenter::ReadCriteria() {
     }
     QUOR::TUtil::GetMonthRange(QUOR::DateTime::EncodeDate(kFirstYear + cbYearSel->currentIndex(),
                                                           cbMonthSel->currentIndex() + 1, 15),
-                               report.m_DateFrom, report.m_DateTo);
+                               criteria.dateFrom, criteria.dateTo);
   }
-  report.m_CategoryText = FromQ(goodsCategoryEdit->text());
-  report.m_HideIdle = cbxFilterGoods->isChecked();
+  criteria.categoryText = FromQ(goodsCategoryEdit->text());
+  criteria.hideIdle = cbxFilterGoods->isChecked();
+  report.SetCriteria(criteria);
   return true;
 }
 
@@ -460,26 +451,29 @@ void TfmReportCenter::tbExecReportClick() {
   plWaiting->raise();
   const int token = ++m_RunToken;
   TReportNotify notify;
-  // The worker only posts; the window is never deleted while its report runs.
+  // The worker only queues calls onto the window's thread; the window is never deleted while
+  // its report runs.
   notify.progress = [this, token](int index, int count) {
-    QCoreApplication::postEvent(this, new TReportEvent(kReportProgress, token, index, count));
+    QMetaObject::invokeMethod(
+        this,
+        [this, token, index, count] {
+          if (IsCurrentRun(token)) OnReportProgress(index, count);
+        },
+        Qt::QueuedConnection);
   };
-  notify.finished = [this, token](unsigned char kind) {
-    QCoreApplication::postEvent(this, new TReportEvent(kReportFinished, token, kind, 0));
+  notify.finished = [this, token](unsigned char) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, token] {
+          if (IsCurrentRun(token)) OnReportFinished();
+        },
+        Qt::QueuedConnection);
   };
   m_Running = m_Report->Start(notify);
   if (!m_Running) plWaiting->hide();
 }
 
-void TfmReportCenter::customEvent(QEvent* event) {
-  if (event->type() != kReportFinished && event->type() != kReportProgress) return;
-  const auto* report = static_cast<TReportEvent*>(event);
-  if (!m_Running || report->token != m_RunToken) return;
-  if (event->type() == kReportProgress)
-    OnReportProgress(report->wParam, report->lParam);
-  else
-    OnReportFinished();
-}
+bool TfmReportCenter::IsCurrentRun(int token) const { return m_Running && token == m_RunToken; }
 
 void TfmReportCenter::OnReportProgress(int position, int maximum) {
   pbReport->setMaximum(maximum);

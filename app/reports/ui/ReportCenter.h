@@ -12,7 +12,6 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -66,7 +65,6 @@ class TfmReportCenter : public QWidget {
   static TPreviewOpener SetPreviewOpener(TPreviewOpener opener);
 
  protected:
-  void customEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -74,6 +72,8 @@ class TfmReportCenter : public QWidget {
   void BuildForm();
   QWidget* BuildCollectPanel();
   QWidget* BuildDetailPanel();
+  // News of a stopped run, still queued, is dropped.
+  bool IsCurrentRun(int token) const;
   void OnReportProgress(int position, int maximum);
   void OnReportFinished();
   // Stops the run in progress: no result, the waiting panel hidden.
