@@ -1,8 +1,8 @@
-#include "TCompany.h"
+#include "domain/TCompany.h"
 
 #include "Convert.h"
-#include "DBErrorWatch.h"
-#include "FillRows.h"
+#include "domain/DBErrorWatch.h"
+#include "domain/FillRows.h"
 #include "LanguageText.h"
 
 using QUOR::Convert;

@@ -1,4 +1,4 @@
-#include "Treportbase.h"
+#include "reports/Treportbase.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,14 +10,14 @@
 #include "DBReadTransaction.h"
 #include "DateTime.h"
 #include "LanguageText.h"
-#include "PrintOutput.h"
 #include "QNutil.h"
 #include "TGlobal.h"
-#include "THtml.h"
 #include "TIniConfiguration.h"
-#include "Texcel.h"
 #include "TextUtil.h"
 #include "User.h"
+#include "printing/PrintOutput.h"
+#include "printing/THtml.h"
+#include "printing/Texcel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Treportdetaillist.h"
+#include "reports/Treportdetaillist.h"
 
 #include <functional>
 #include <unordered_map>
@@ -6,11 +6,11 @@
 #include "Convert.h"
 #include "DateTime.h"
 #include "Dict.h"
-#include "LanguageText.h"
 #include "TGlobal.h"
 #include "TableDocDetail.h"
 #include "User.h"
 #include "Variant.h"
+#include "LanguageText.h"
 
 using QUOR::Convert;
 

@@ -1,4 +1,4 @@
-#include "AutoAccessBackup.h"
+#include "shell/AutoAccessBackup.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,7 +12,7 @@
 #include "TGlobal.h"
 #include "TableSysConfig.h"
 #include "TextUtil.h"
-#include "WindowServices.h"
+#include "gui/WindowServices.h"
 
 namespace fs = std::filesystem;
 

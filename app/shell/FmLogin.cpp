@@ -1,4 +1,4 @@
-#include "FmLogin.h"
+#include "shell/FmLogin.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <cstdio>
 
-#include "ShellPictures.h"
 #include "TGlobal.h"
-#include "Tlogininfofile.h"
 #include "User.h"
-#include "WindowServices.h"
+#include "gui/WindowServices.h"
+#include "shell/ShellPictures.h"
+#include "shell/Tlogininfofile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dlgDBProgressBar.h"
+#include "shell/dlgDBProgressBar.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -12,7 +12,7 @@
 
 #include "DBAdditionsWorker.h"
 #include "TGlobal.h"
-#include "WindowServices.h"
+#include "gui/WindowServices.h"
 
 namespace {}  // namespace
 

@@ -9,14 +9,14 @@
 #include <QTabBar>
 #include <filesystem>
 
-#include "CompanyPicker.h"
 #include "DateTime.h"
-#include "Documents.h"
 #include "Screenshots.h"
-#include "TDepotDoc.h"
 #include "TGlobal.h"
 #include "TableDepotDoc.h"
-#include "advanceSearch.h"
+#include "domain/TDepotDoc.h"
+#include "editors/CompanyPicker.h"
+#include "windows/documents/Documents.h"
+#include "windows/documents/advanceSearch.h"
 
 namespace {
 
