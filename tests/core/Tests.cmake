@@ -36,5 +36,13 @@ set(CORE_TEST_SOURCES
 # The tests that start threads, run again in the ThreadSanitizer build.
 set(CORE_THREAD_TESTS
   "DBThreadTest.*:CacheThreadTest.*:ScopedErrorFilterTest.*:TGlobalErrors.ThreadFilter*:*DBMainTain*:DBAdditionsWorkerTest.*")
+set(CORE_THREAD_TEST_SOURCES
+  core/database/DBThreadTest.cpp
+  core/services/CacheThreadTest.cpp
+  core/services/DBAdditionsWorkerTest.cpp
+  core/services/DBMainTainTest.cpp
+  core/settings/ErrorFilterTest.cpp
+  core/settings/TGlobalTest.cpp
+)
 # Shards of this program that ctest runs in parallel (window tests start the browser engine once per shard).
 set(CORE_TEST_SHARDS 3)
