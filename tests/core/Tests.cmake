@@ -33,6 +33,12 @@ set(CORE_TEST_SOURCES
   core/values/FormatTest.cpp
   core/values/VariantTest.cpp
 )
+# Sources whose file-local names clash with another source's: compiled by themselves.
+set(CORE_TEST_SOURCES_ALONE
+  core/services/BackupArchiveTest.cpp
+  core/services/DictTest.cpp
+  core/services/UserTest.cpp
+)
 # The tests that start threads, run again in the ThreadSanitizer build.
 set(CORE_THREAD_TESTS
   "DBThreadTest.*:CacheThreadTest.*:ScopedErrorFilterTest.*:TGlobalErrors.ThreadFilter*:*DBMainTain*:DBAdditionsWorkerTest.*")

@@ -10,6 +10,13 @@ target_compile_definitions(vantryscreenshotmain PRIVATE
 set(SCREENSHOTS_TEST_SOURCES)
 set(SCREENSHOTS_TEST_LIBRARIES vantrywindowtestsupport)
 set(SCREENSHOTS_TEST_MAIN vantryscreenshotmain)
+# Sources whose file-local names clash with another source's: compiled by themselves.
+set(SCREENSHOTS_TEST_SOURCES_ALONE
+  screenshots/DocumentShots.cpp
+  screenshots/EditorShots.cpp
+  screenshots/MainMenuShots.cpp
+  screenshots/MainViewShots.cpp
+)
 
 # The program's start-up windows and main window.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/ShellShots.cpp)
