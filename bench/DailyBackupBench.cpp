@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "AutoAccessBackup.h"
 #include "DateTime.h"
-#include "FmLogin.h"
-#include "MessageBoxRecorder.h"
 #include "StockDataGenerator.h"
 #include "TGlobal.h"
 #include "TableSysConfig.h"
-#include "Vantry.h"
+#include "gui/MessageBoxRecorder.h"
+#include "shell/AutoAccessBackup.h"
+#include "shell/FmLogin.h"
+#include "shell/Vantry.h"
 
 namespace {
 

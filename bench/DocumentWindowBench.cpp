@@ -11,13 +11,13 @@
 #include <string>
 
 #include "Convert.h"
-#include "Documents.h"
-#include "MessageBoxRecorder.h"
-#include "TDepotDoc.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
 #include "TableDepotDoc.h"
 #include "User.h"
+#include "domain/TDepotDoc.h"
+#include "gui/MessageBoxRecorder.h"
+#include "windows/documents/Documents.h"
 
 namespace {
 

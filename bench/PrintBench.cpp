@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "ListPrint.h"
-#include "PagePdfWriter.h"
-#include "TDepotDoc.h"
 #include "TGlobal.h"
-#include "Texcel.h"
+#include "domain/TDepotDoc.h"
+#include "gui/printpreview/PagePdfWriter.h"
+#include "printing/Texcel.h"
+#include "reports/ListPrint.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include "StockDataGenerator.h"
 #include "TGlobal.h"
 #include "TableSysConfig.h"
-#include "Treportcollect.h"
-#include "Treportdetaillist.h"
 #include "User.h"
+#include "reports/Treportcollect.h"
+#include "reports/Treportdetaillist.h"
 
 namespace {
 

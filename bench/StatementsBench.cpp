@@ -18,8 +18,8 @@
 #include "DateTime.h"
 #include "JetDialect.h"
 #include "StockDataGenerator.h"
-#include "TDepotDoc.h"
 #include "TGlobal.h"
+#include "domain/TDepotDoc.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "TGlobal.h"
-#include "Texcel.h"
 #include "XlsxPackage.h"
+#include "printing/Texcel.h"
 
 namespace {
 

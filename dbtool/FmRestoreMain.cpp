@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "TGlobal.h"
-#include "WindowServices.h"
+#include "gui/WindowServices.h"
 
 TfmDBRestore* fmDBRestore = nullptr;
 

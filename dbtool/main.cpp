@@ -8,7 +8,7 @@
 #include "FmRestoreMain.h"
 #include "TGlobal.h"
 #include "ToolLaunch.h"
-#include "WindowServices.h"
+#include "gui/WindowServices.h"
 
 // Runs only when started with one of the two launch arguments; anything else ends the
 // program at once, without a window and without a message.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FuzzInputFile.h"
-#include "THtml.h"
+#include "printing/THtml.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "AdvanceSearchArgs.h"
+#include "domain/AdvanceSearchArgs.h"
 
 #include <cmath>
 
 #include "DateTime.h"
-#include "DocumentFormRules.h"
 #include "Variant.h"
+#include "domain/DocumentFormRules.h"
 
 std::string ComparisonCondition(int comparisonIndex, const std::string& typed) {
   static const char* const kComparisons[] = {">", "=", "<"};

@@ -1,4 +1,4 @@
-#include "DBErrorWatch.h"
+#include "domain/DBErrorWatch.h"
 
 #include <exception>
 

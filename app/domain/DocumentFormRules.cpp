@@ -1,11 +1,11 @@
-#include "DocumentFormRules.h"
+#include "domain/DocumentFormRules.h"
 
 #include <cmath>
 
 #include "QNutil.h"
-#include "TCompany.h"
 #include "TextUtil.h"
 #include "User.h"
+#include "domain/TCompany.h"
 
 const char* const kTextNumberFailed = "Doc_NumberFailed";
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "TDepotDoc.h"
-#include "TGoods.h"
-#include "TGoodsShelf.h"
+#include "domain/TDepotDoc.h"
+#include "domain/TGoods.h"
+#include "domain/TGoodsShelf.h"
 
 // The rules of the document window, apart from its widgets: how the header fields go into
 // the document at a save, how a line is made from a goods, and when a typed count needs

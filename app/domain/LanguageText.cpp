@@ -1,4 +1,4 @@
-#include "LanguageText.h"
+#include "domain/LanguageText.h"
 
 #include "TGlobal.h"
 #include "TLanguageIni.h"

@@ -1,4 +1,4 @@
-#include "TCategory.h"
+#include "domain/TCategory.h"
 
 #include <deque>
 #include <memory>
@@ -6,8 +6,8 @@
 
 #include "Convert.h"
 #include "DBTransaction.h"
-#include "LanguageText.h"
 #include "TableGoodsInfo.h"
+#include "domain/LanguageText.h"
 
 using QUOR::Convert;
 using QUOR::DataTable;

@@ -1,9 +1,9 @@
-#include "TCompany.h"
+#include "domain/TCompany.h"
 
 #include "Convert.h"
-#include "DBErrorWatch.h"
-#include "FillRows.h"
-#include "LanguageText.h"
+#include "domain/DBErrorWatch.h"
+#include "domain/FillRows.h"
+#include "domain/LanguageText.h"
 
 using QUOR::Convert;
 using QUOR::DataTable;

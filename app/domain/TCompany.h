@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "TDepotDoc.h"
 #include "TableCompany.h"
+#include "domain/TDepotDoc.h"
 
 // One company of a company list.
 struct _TCOMPANY_ITEM {

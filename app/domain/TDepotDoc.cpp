@@ -1,21 +1,21 @@
-#include "TDepotDoc.h"
+#include "domain/TDepotDoc.h"
 
 #include <cmath>
 
 #include "Convert.h"
-#include "DBErrorWatch.h"
 #include "DBTransaction.h"
 #include "DateTime.h"
 #include "Dict.h"
-#include "FillRows.h"
 #include "QNutil.h"
 #include "TGlobal.h"
-#include "TGoods.h"
 #include "TIDCreator.h"
 #include "TableCompany.h"
 #include "TableDocDetail.h"
 #include "TableGoodsStorage.h"
 #include "User.h"
+#include "domain/DBErrorWatch.h"
+#include "domain/FillRows.h"
+#include "domain/TGoods.h"
 
 using QUOR::Convert;
 using QUOR::DataTable;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "DataTable.h"
-#include "DepotTimeList.h"
 #include "TableDepotDoc.h"
 #include "Variant.h"
+#include "domain/DepotTimeList.h"
 
 // One line of a document.
 struct _DOCUMENT_ITEM {

@@ -2,14 +2,14 @@
 // document templates.
 #include <vector>
 
-#include "ExportProgress.h"
-#include "LanguageText.h"
-#include "PrintOutput.h"
-#include "TCompany.h"
-#include "TDepotDoc.h"
 #include "TGlobal.h"
-#include "THtml.h"
-#include "Texcel.h"
+#include "domain/LanguageText.h"
+#include "domain/TCompany.h"
+#include "domain/TDepotDoc.h"
+#include "printing/ExportProgress.h"
+#include "printing/PrintOutput.h"
+#include "printing/THtml.h"
+#include "printing/Texcel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TGoods.h"
+#include "domain/TGoods.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,15 +7,15 @@
 #include "Convert.h"
 #include "DBTransaction.h"
 #include "Dict.h"
-#include "LanguageText.h"
 #include "QNutil.h"
 #include "TGlobal.h"
 #include "TIDCreator.h"
-#include "TStorage.h"
 #include "TableDocDetail.h"
 #include "TableGoodsStorage.h"
 #include "TextUtil.h"
 #include "User.h"
+#include "domain/LanguageText.h"
+#include "domain/TStorage.h"
 
 using QUOR::Convert;
 using QUOR::DataTable;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "DataTable.h"
-#include "DepotTimeList.h"
-#include "TGoodsShelf.h"
 #include "TableGoodsInfo.h"
+#include "domain/DepotTimeList.h"
+#include "domain/TGoodsShelf.h"
 
 // One opening-stock row of a goods (T_GoodsStorage) as the goods holds it.
 struct __stGoodsStorage {

@@ -1,4 +1,4 @@
-#include "TGoodsShelf.h"
+#include "domain/TGoodsShelf.h"
 
 #include "Convert.h"
 

@@ -1,10 +1,10 @@
-#include "TKeyboardAgent.h"
+#include "domain/TKeyboardAgent.h"
 
 #include <vector>
 
 #include "Dict.h"
-#include "TGoods.h"
 #include "TextEncoding.h"
+#include "domain/TGoods.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TStorage.h"
+#include "domain/TStorage.h"
 
 #include "Convert.h"
 #include "TGlobal.h"

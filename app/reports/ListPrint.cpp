@@ -1,12 +1,12 @@
-#include "ListPrint.h"
+#include "reports/ListPrint.h"
 
 #include "DateTime.h"
-#include "ExportProgress.h"
-#include "LanguageText.h"
-#include "PrintOutput.h"
 #include "TGlobal.h"
-#include "THtml.h"
-#include "Texcel.h"
+#include "domain/LanguageText.h"
+#include "printing/ExportProgress.h"
+#include "printing/PrintOutput.h"
+#include "printing/THtml.h"
+#include "printing/Texcel.h"
 
 namespace {
 

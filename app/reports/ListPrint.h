@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "ItemKind.h"
-#include "TCompany.h"
-#include "TDepotDoc.h"
-#include "TGoods.h"
+#include "domain/ItemKind.h"
+#include "domain/TCompany.h"
+#include "domain/TDepotDoc.h"
+#include "domain/TGoods.h"
 
 // Prints and workbook exports of the lists the main window and the search window show.
 //

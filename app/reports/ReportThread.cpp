@@ -1,4 +1,4 @@
-#include "ReportThread.h"
+#include "reports/ReportThread.h"
 
 #include <sqlite3.h>
 

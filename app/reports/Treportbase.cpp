@@ -1,4 +1,4 @@
-#include "Treportbase.h"
+#include "reports/Treportbase.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,16 +9,16 @@
 #include "DBConnection.h"
 #include "DBReadTransaction.h"
 #include "DateTime.h"
-#include "LanguageText.h"
-#include "PrintOutput.h"
 #include "QNutil.h"
 #include "TGlobal.h"
-#include "THtml.h"
 #include "TIniConfiguration.h"
 #include "TableDocDetail.h"
-#include "Texcel.h"
 #include "TextUtil.h"
 #include "User.h"
+#include "domain/LanguageText.h"
+#include "printing/PrintOutput.h"
+#include "printing/THtml.h"
+#include "printing/Texcel.h"
 
 namespace {
 

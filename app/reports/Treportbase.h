@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "DataTable.h"
-#include "ExportProgress.h"
 #include "Format.h"
-#include "ReportThread.h"
+#include "printing/ExportProgress.h"
+#include "reports/ReportThread.h"
 
 namespace QUOR {
 class DBReadTransaction;

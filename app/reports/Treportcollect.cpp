@@ -1,4 +1,4 @@
-#include "Treportcollect.h"
+#include "reports/Treportcollect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,10 +8,10 @@
 #include "DBAccess.h"
 #include "DBReadTransaction.h"
 #include "Dict.h"
-#include "LanguageText.h"
 #include "TGlobal.h"
 #include "TextEncoding.h"
 #include "Variant.h"
+#include "domain/LanguageText.h"
 
 using QUOR::Convert;
 

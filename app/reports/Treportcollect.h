@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GoodsOpenings.h"
-#include "Treportbase.h"
+#include "reports/Treportbase.h"
 
 // One row of the stock summary: a goods' opening stock, its movements within the period
 // and its closing stock, valued at the moving average price.

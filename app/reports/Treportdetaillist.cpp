@@ -1,4 +1,4 @@
-#include "Treportdetaillist.h"
+#include "reports/Treportdetaillist.h"
 
 #include <functional>
 #include <unordered_map>
@@ -6,10 +6,10 @@
 #include "Convert.h"
 #include "DateTime.h"
 #include "Dict.h"
-#include "LanguageText.h"
 #include "TGlobal.h"
 #include "User.h"
 #include "Variant.h"
+#include "domain/LanguageText.h"
 
 using QUOR::Convert;
 

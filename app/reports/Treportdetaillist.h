@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Treportbase.h"
+#include "reports/Treportbase.h"
 
 // One document line of the in/out detail report.
 struct _TRT_DETAIL_LIST_ITEM {

@@ -1,4 +1,4 @@
-#include "AutoAccessBackup.h"
+#include "shell/AutoAccessBackup.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,7 +13,7 @@
 #include "TLanguageIni.h"
 #include "TableSysConfig.h"
 #include "TextUtil.h"
-#include "WindowServices.h"
+#include "gui/WindowServices.h"
 
 namespace fs = std::filesystem;
 

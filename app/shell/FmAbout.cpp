@@ -1,4 +1,4 @@
-#include "FmAbout.h"
+#include "shell/FmAbout.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "ShellPictures.h"
-#include "WindowServices.h"
+#include "gui/WindowServices.h"
+#include "shell/ShellPictures.h"
 
 const char* const TfrmAbout::kHomePage = "https://vantry.example.org/";
 const char* const TfrmAbout::kSupportMail = "support@vantry.example.org";

@@ -1,4 +1,4 @@
-#include "FmLogin.h"
+#include "shell/FmLogin.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <cstdio>
 
-#include "ShellPictures.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
-#include "Tlogininfofile.h"
 #include "User.h"
-#include "WindowServices.h"
+#include "gui/WindowServices.h"
+#include "shell/ShellPictures.h"
+#include "shell/Tlogininfofile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ShellPictures.h"
+#include "shell/ShellPictures.h"
 
 #include <QFont>
 #include <QLinearGradient>

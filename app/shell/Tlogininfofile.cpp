@@ -1,4 +1,4 @@
-#include "Tlogininfofile.h"
+#include "shell/Tlogininfofile.h"
 
 #include <fcntl.h>
 #include <strings.h>

@@ -1,4 +1,4 @@
-#include "Vantry.h"
+#include "shell/Vantry.h"
 
 #include <signal.h>
 #include <sys/socket.h>
@@ -11,30 +11,30 @@
 #include <memory>
 #include <stdexcept>
 
-#include "AutoAccessBackup.h"
 #include "BackupArchive.h"
 #include "DBAccess.h"
 #include "DBAdditions.h"
 #include "DBAdditionsWorker.h"
 #include "DatabaseLock.h"
 #include "Dict.h"
-#include "Documents.h"
-#include "FmLogin.h"
-#include "GoodsInfo.h"
-#include "GuiErrorSink.h"
-#include "MainViewRules.h"
-#include "ReportCenter.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
 #include "TableSysConfig.h"
 #include "User.h"
-#include "WindowServices.h"
-#include "advanceSearch.h"
-#include "dlgDBProgressBar.h"
-#include "dlgProgressBar.h"
-#include "fmSplash.h"
-#include "frmMain.h"
+#include "editors/GoodsInfo.h"
+#include "gui/GuiErrorSink.h"
+#include "gui/WindowServices.h"
+#include "shell/AutoAccessBackup.h"
+#include "shell/FmLogin.h"
+#include "shell/dlgDBProgressBar.h"
+#include "shell/dlgProgressBar.h"
+#include "shell/fmSplash.h"
+#include "shell/mainwindow/frmMain.h"
+#include "shell/mainwindow/rules/MainViewRules.h"
+#include "windows/documents/Documents.h"
+#include "windows/documents/advanceSearch.h"
+#include "windows/reports/ReportCenter.h"
 
 namespace {
 

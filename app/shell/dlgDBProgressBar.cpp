@@ -1,4 +1,4 @@
-#include "dlgDBProgressBar.h"
+#include "shell/dlgDBProgressBar.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -13,7 +13,7 @@
 #include "DBAdditionsWorker.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
-#include "WindowServices.h"
+#include "gui/WindowServices.h"
 
 namespace {
 

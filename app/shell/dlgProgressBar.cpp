@@ -1,13 +1,13 @@
-#include "dlgProgressBar.h"
+#include "shell/dlgProgressBar.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-#include "ExportProgress.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
-#include "WindowServices.h"
+#include "gui/WindowServices.h"
+#include "printing/ExportProgress.h"
 
 TfmProgressDialog::TfmProgressDialog(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -1,10 +1,10 @@
-#include "fmSplash.h"
+#include "shell/fmSplash.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
 
-#include "ShellPictures.h"
+#include "shell/ShellPictures.h"
 
 TfrmSplash::TfrmSplash(QWidget* owner)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint),

@@ -1,3 +1,3 @@
-#include "Vantry.h"
+#include "shell/Vantry.h"
 
 int main(int argc, char** argv) { return WinMain(argc, argv); }

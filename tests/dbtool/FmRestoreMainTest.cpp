@@ -14,9 +14,9 @@
 
 #include "BackupFixture.h"
 #include "FmRestoreMain.h"
-#include "MessageBoxRecorder.h"
 #include "ToolLaunch.h"
-#include "WindowServices.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
 
 namespace {
 

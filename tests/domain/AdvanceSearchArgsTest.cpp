@@ -1,9 +1,9 @@
 // The advanced search's arguments built from its filters, and the searches they drive.
 #include <gtest/gtest.h>
 
-#include "AdvanceSearchArgs.h"
 #include "DocumentFixture.h"
-#include "TDepotDoc.h"
+#include "domain/AdvanceSearchArgs.h"
+#include "domain/TDepotDoc.h"
 
 using namespace vtest;
 

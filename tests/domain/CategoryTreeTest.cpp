@@ -3,9 +3,9 @@
 #include "Convert.h"
 #include "DomainDatabase.h"
 #include "ErrorCapture.h"
-#include "TCategory.h"
 #include "TableCategory.h"
 #include "TableGoodsInfo.h"
+#include "domain/TCategory.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "DocumentFixture.h"
-#include "TCompany.h"
 #include "TLanguageIni.h"
+#include "domain/TCompany.h"
 
 namespace {
 

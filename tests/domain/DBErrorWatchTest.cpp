@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "DBErrorWatch.h"
 #include "ErrorCapture.h"
 #include "Exceptions.h"
 #include "ScopedErrorFilter.h"
 #include "TGlobal.h"
+#include "domain/DBErrorWatch.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "DocumentFixture.h"
-#include "TDepotDoc.h"
+#include "domain/TDepotDoc.h"
 
 namespace {
 

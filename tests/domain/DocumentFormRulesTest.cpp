@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
-#include "DocumentFormRules.h"
 #include "QNutil.h"
-#include "TCompany.h"
-#include "TDepotDoc.h"
-#include "TGoods.h"
+#include "domain/DocumentFormRules.h"
+#include "domain/TCompany.h"
+#include "domain/TDepotDoc.h"
+#include "domain/TGoods.h"
 
 using namespace vtest;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DocumentFixture.h"
-#include "TDepotDoc.h"
+#include "domain/TDepotDoc.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "CaseName.h"
 #include "DomainDatabase.h"
 #include "ErrorCapture.h"
-#include "TGoods.h"
+#include "domain/TGoods.h"
 
 namespace {
 

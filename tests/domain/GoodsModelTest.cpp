@@ -3,9 +3,9 @@
 #include "Convert.h"
 #include "DomainDatabase.h"
 #include "ErrorCapture.h"
-#include "TGoods.h"
 #include "TableGoodsInfo.h"
 #include "TableGoodsStorage.h"
+#include "domain/TGoods.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DomainDatabase.h"
-#include "TKeyboardAgent.h"
+#include "domain/TKeyboardAgent.h"
 
 TEST(KeyboardAgentTest, KeysThatOpenTheAgent) {
   struct Case {

@@ -8,7 +8,7 @@
 #include "DateTime.h"
 #include "DocumentFixture.h"
 #include "SameRows.h"
-#include "TDepotDoc.h"
+#include "domain/TDepotDoc.h"
 
 // The maintained tables after documents are saved, re-saved and deleted and opening stock
 // is written in many orders, by every writer: they must hold what a full recomputation from the

@@ -3,8 +3,8 @@
 #include "DomainDatabase.h"
 #include "ErrorCapture.h"
 #include "TGlobal.h"
-#include "TGoodsShelf.h"
-#include "TStorage.h"
+#include "domain/TGoodsShelf.h"
+#include "domain/TStorage.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "ErrorCapture.h"
 #include "SameRows.h"
 #include "StockDataGenerator.h"
-#include "TDepotDoc.h"
 #include "TGlobal.h"
 #include "TestDatabase.h"
 #include "User.h"
+#include "domain/TDepotDoc.h"
 
 // The fast texts of the statement table against the designed texts, on generated databases
 // of several sizes and on one full of edge cases: the same columns, rows, order and values

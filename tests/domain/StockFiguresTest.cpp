@@ -5,8 +5,8 @@
 #include "CaseName.h"
 #include "Convert.h"
 #include "DomainDatabase.h"
-#include "TGoods.h"
 #include "TableGoodsInfo.h"
+#include "domain/TGoods.h"
 
 namespace {
 

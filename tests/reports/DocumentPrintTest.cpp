@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "PrintFixture.h"
-#include "PrintOutput.h"
 #include "QNutil.h"
 #include "XlsxWorkbook.h"
+#include "printing/PrintOutput.h"
 
 namespace vtest {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ListPrint.h"
 #include "PrintFixture.h"
 #include "XlsxWorkbook.h"
+#include "reports/ListPrint.h"
 
 namespace vtest {
 namespace {

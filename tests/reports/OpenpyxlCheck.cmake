@@ -1,26 +1,27 @@
-# The filled workbook read back by an independent reader: the Excel engine test writes it
-# into the test program folder, then Debian's python3-openpyxl checks it.
+# The filled workbook read back by an independent reader: the Excel engine test
+# (printing_tests) writes it into the test program folder, then Debian's python3-openpyxl
+# checks it.
 find_program(VANTRY_SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(VANTRY_SYSTEM_PYTHON3 python3)
-add_test(NAME reports_write_workbook_for_openpyxl
-  COMMAND reports_tests --gtest_filter=TExcelTest.RecordRowsCarryValuesAndTheTemplateRowFormats
+add_test(NAME printing_write_workbook_for_openpyxl
+  COMMAND printing_tests --gtest_filter=TExcelTest.RecordRowsCarryValuesAndTheTemplateRowFormats
   WORKING_DIRECTORY ${VANTRY_TEST_DIR})
-set_tests_properties(reports_write_workbook_for_openpyxl PROPERTIES FIXTURES_SETUP openpyxl_workbook)
-add_test(NAME reports_openpyxl_reads_filled_workbook
+set_tests_properties(printing_write_workbook_for_openpyxl PROPERTIES FIXTURES_SETUP openpyxl_workbook)
+add_test(NAME printing_openpyxl_reads_filled_workbook
   COMMAND ${VANTRY_SYSTEM_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/check_workbook.py
           ${VANTRY_TEST_DIR}/texcel-three-records.xlsx)
-set_tests_properties(reports_openpyxl_reads_filled_workbook PROPERTIES
+set_tests_properties(printing_openpyxl_reads_filled_workbook PROPERTIES
   FIXTURES_REQUIRED openpyxl_workbook)
 # Texts mended on their way into the workbook: the file must parse, the texts read as written.
-add_test(NAME reports_write_mended_texts_for_openpyxl
-  COMMAND reports_tests --gtest_filter=TExcelTest.TextsTheFormatCannotCarryAreMendedForReaders
+add_test(NAME printing_write_mended_texts_for_openpyxl
+  COMMAND printing_tests --gtest_filter=TExcelTest.TextsTheFormatCannotCarryAreMendedForReaders
   WORKING_DIRECTORY ${VANTRY_TEST_DIR})
-set_tests_properties(reports_write_mended_texts_for_openpyxl PROPERTIES
+set_tests_properties(printing_write_mended_texts_for_openpyxl PROPERTIES
   FIXTURES_SETUP openpyxl_mended_texts)
-add_test(NAME reports_openpyxl_reads_mended_texts
+add_test(NAME printing_openpyxl_reads_mended_texts
   COMMAND ${VANTRY_SYSTEM_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/check_workbook.py
           ${VANTRY_TEST_DIR}/texcel-mended-texts.xlsx mended-texts)
-set_tests_properties(reports_openpyxl_reads_mended_texts PROPERTIES
+set_tests_properties(printing_openpyxl_reads_mended_texts PROPERTIES
   FIXTURES_REQUIRED openpyxl_mended_texts)
 
 # Every print and export filled from the real templates and read back: the pages by

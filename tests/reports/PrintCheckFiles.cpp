@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "Convert.h"
-#include "ListPrint.h"
 #include "PrintFixture.h"
 #include "TextUtil.h"
 #include "XlsxPackage.h"
+#include "reports/ListPrint.h"
 
 namespace vtest {
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "../domain/DocumentFixture.h"
-#include "ExportProgress.h"
-#include "TDepotDoc.h"
-#include "TGoods.h"
 #include "TLanguageIni.h"
-#include "Texcel.h"
+#include "domain/TDepotDoc.h"
+#include "domain/TGoods.h"
+#include "printing/ExportProgress.h"
+#include "printing/Texcel.h"
 
 namespace vtest {
 

@@ -10,7 +10,7 @@
 #include "DateTime.h"
 #include "ReportDatabase.h"
 #include "TestSupport.h"
-#include "Treportcollect.h"
+#include "reports/Treportcollect.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "TLanguageIni.h"
 #include "TestDatabase.h"
-#include "Treportbase.h"
 #include "User.h"
+#include "reports/Treportbase.h"
 
 namespace vtest {
 

@@ -8,7 +8,7 @@
 #include "ReportDatabase.h"
 #include "TGlobal.h"
 #include "TestSupport.h"
-#include "Treportdetaillist.h"
+#include "reports/Treportdetaillist.h"
 
 namespace {
 

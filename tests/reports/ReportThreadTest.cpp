@@ -14,11 +14,11 @@
 #include "DateTime.h"
 #include "ErrorCapture.h"
 #include "ReportDatabase.h"
-#include "ReportThread.h"
-#include "TDepotDoc.h"
 #include "TGlobal.h"
-#include "Treportcollect.h"
-#include "Treportdetaillist.h"
+#include "domain/TDepotDoc.h"
+#include "reports/ReportThread.h"
+#include "reports/Treportcollect.h"
+#include "reports/Treportdetaillist.h"
 
 namespace {
 

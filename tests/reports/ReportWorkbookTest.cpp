@@ -7,10 +7,10 @@
 #include "DateTime.h"
 #include "ReportDatabase.h"
 #include "TGlobal.h"
-#include "Texcel.h"
-#include "Treportcollect.h"
-#include "Treportdetaillist.h"
 #include "XlsxWorkbook.h"
+#include "printing/Texcel.h"
+#include "reports/Treportcollect.h"
+#include "reports/Treportdetaillist.h"
 
 namespace {
 

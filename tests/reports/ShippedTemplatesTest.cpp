@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "Dict.h"
-#include "ListPrint.h"
 #include "PrintFixture.h"
 #include "ReportDatabase.h"
-#include "TCompany.h"
-#include "Treportcollect.h"
-#include "Treportdetaillist.h"
+#include "domain/TCompany.h"
+#include "reports/ListPrint.h"
+#include "reports/Treportcollect.h"
+#include "reports/Treportdetaillist.h"
 
 namespace vtest {
 namespace {

@@ -3,10 +3,8 @@ set(REPORTS_TEST_SOURCES
   reports/DocumentPrintTest.cpp
   reports/ListPrintTest.cpp
   reports/PrintCheckFiles.cpp
-  reports/TExcelTest.cpp
-  reports/THtmlTest.cpp
 )
-set(REPORTS_TEST_LIBRARIES vantryreports vantrylistprint)
+set(REPORTS_TEST_LIBRARIES vantryprinting vantrylistprint)
 # The two reports, their worker, prints and workbooks, on the report fixture database that
 # the report centre's tests use too.
 add_library(vantryreporttestsupport STATIC reports/ReportDatabase.cpp)

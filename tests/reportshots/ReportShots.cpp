@@ -14,15 +14,15 @@
 #include <filesystem>
 #include <future>
 
-#include "ReportCenter.h"
 #include "Screenshots.h"
 #include "TGlobal.h"
 #include "TableSysConfig.h"
 #include "TestSupport.h"
-#include "Treportcollect.h"
-#include "Treportdetaillist.h"
 #include "WindowTestSupport.h"
-#include "fmPrintPreview.h"
+#include "gui/printpreview/fmPrintPreview.h"
+#include "reports/Treportcollect.h"
+#include "reports/Treportdetaillist.h"
+#include "windows/reports/ReportCenter.h"
 
 // Qt WebEngine 6.4 frees one of its own objects through a base of another size when a page
 // goes; the sanitizers of the debug build would end the program there, in the library's code.

@@ -19,16 +19,16 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "ExportProgress.h"
-#include "FmLogin.h"
-#include "GuiErrorSink.h"
-#include "MessageBoxRecorder.h"
-#include "ReportCenter.h"
 #include "TGlobal.h"
-#include "Texcel.h"
-#include "Vantry.h"
-#include "fmPrintPreview.h"
-#include "frmMain.h"
+#include "gui/GuiErrorSink.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/printpreview/fmPrintPreview.h"
+#include "printing/ExportProgress.h"
+#include "printing/Texcel.h"
+#include "shell/FmLogin.h"
+#include "shell/Vantry.h"
+#include "shell/mainwindow/frmMain.h"
+#include "windows/reports/ReportCenter.h"
 
 namespace vtest {
 

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "ProgramRun.h"
-#include "ReportCenter.h"
 #include "TGlobal.h"
-#include "frmMain.h"
+#include "shell/mainwindow/frmMain.h"
+#include "windows/reports/ReportCenter.h"
 
 namespace vtest {
 namespace {

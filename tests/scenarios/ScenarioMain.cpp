@@ -11,10 +11,10 @@
 #include <string>
 
 #include "ProgramRun.h"
-#include "ReportCenter.h"
 #include "TGlobal.h"
 #include "WindowTestSupport.h"
-#include "frmMain.h"
+#include "shell/mainwindow/frmMain.h"
+#include "windows/reports/ReportCenter.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <filesystem>
 
 #include "DateTime.h"
-#include "Documents.h"
 #include "Screenshots.h"
-#include "TDepotDoc.h"
 #include "TGlobal.h"
 #include "TableDepotDoc.h"
-#include "advanceSearch.h"
+#include "domain/TDepotDoc.h"
+#include "windows/documents/Documents.h"
+#include "windows/documents/advanceSearch.h"
 
 namespace {
 

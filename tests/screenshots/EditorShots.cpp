@@ -6,18 +6,18 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
-#include "CategorySelect.h"
-#include "DictEdit.h"
-#include "GoodsInfo.h"
-#include "PasswordChange.h"
 #include "Screenshots.h"
-#include "Supply.h"
 #include "TGlobal.h"
 #include "TableSysConfig.h"
-#include "UUserItems.h"
 #include "User.h"
-#include "companySelect.h"
-#include "systemSetup.h"
+#include "editors/CategorySelect.h"
+#include "editors/DictEdit.h"
+#include "editors/GoodsInfo.h"
+#include "editors/PasswordChange.h"
+#include "editors/Supply.h"
+#include "editors/UUserItems.h"
+#include "editors/companySelect.h"
+#include "editors/systemSetup.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Screenshots.h"
-#include "TKeyAgentPanel.h"
-#include "frmMain.h"
+#include "shell/mainwindow/TKeyAgentPanel.h"
+#include "shell/mainwindow/frmMain.h"
 
 // The main window with the keyboard agent open on a typed "p".
 VANTRY_SCREENSHOT_WITH_DATA(MainFormKeyAgent, "tests/fixtures/domain-goods.sql") {

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "Screenshots.h"
-#include "TCompanyTreeModel.h"
 #include "TGlobal.h"
-#include "frmMain.h"
+#include "shell/mainwindow/frmMain.h"
+#include "shell/mainwindow/models/TCompanyTreeModel.h"
 
 // The menu is a window of its own: it is painted onto the main window's picture where it
 // opened.

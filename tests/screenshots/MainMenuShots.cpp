@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "Screenshots.h"
-#include "frmMain.h"
+#include "shell/mainwindow/frmMain.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "Documents.h"
-#include "MainViewRules.h"
 #include "Screenshots.h"
-#include "TCategoryTreeModel.h"
-#include "TCompanyTreeModel.h"
 #include "TGlobal.h"
-#include "TTimeListModel.h"
-#include "frmMain.h"
+#include "shell/mainwindow/frmMain.h"
+#include "shell/mainwindow/models/TCategoryTreeModel.h"
+#include "shell/mainwindow/models/TCompanyTreeModel.h"
+#include "shell/mainwindow/models/TTimeListModel.h"
+#include "shell/mainwindow/rules/MainViewRules.h"
+#include "windows/documents/Documents.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "DateTime.h"
-#include "ListPrint.h"
 #include "Screenshots.h"
 #include "TGlobal.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
-#include "fmPrintPreview.h"
+#include "gui/printpreview/fmPrintPreview.h"
+#include "reports/ListPrint.h"
 
 namespace {
 

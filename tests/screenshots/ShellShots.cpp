@@ -6,17 +6,17 @@
 #include <QPushButton>
 #include <QTranslator>
 
-#include "FmAbout.h"
-#include "FmLogin.h"
 #include "Screenshots.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
-#include "TListLoader.h"
-#include "WindowServices.h"
-#include "dlgDBProgressBar.h"
-#include "dlgProgressBar.h"
-#include "fmSplash.h"
-#include "frmMain.h"
+#include "gui/WindowServices.h"
+#include "shell/FmAbout.h"
+#include "shell/FmLogin.h"
+#include "shell/dlgDBProgressBar.h"
+#include "shell/dlgProgressBar.h"
+#include "shell/fmSplash.h"
+#include "shell/mainwindow/TListLoader.h"
+#include "shell/mainwindow/frmMain.h"
 
 VANTRY_SCREENSHOT(MessageBox) {
   return MakeMessageBox(nullptr, ToQ(g.GetMessageCaption(1)), ToQ(g.GetMessageInfo(42)),

@@ -28,7 +28,7 @@ list(APPEND SCREENSHOTS_TEST_LIBRARIES vantrytoolui)
 
 # The print preview, and every filled print template as a PDF.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/PrintPreviewShots.cpp)
-list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryreportsui vantrylistprint vantrybrowsertestoptions)
+list(APPEND SCREENSHOTS_TEST_LIBRARIES vantryprintpreview vantrylistprint vantrybrowsertestoptions)
 
 # The editors, pickers and the settings window.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/EditorShots.cpp)

@@ -7,9 +7,9 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include "FmAbout.h"
-#include "TDocHostUIHandlerImpl.h"
-#include "WindowServices.h"
+#include "gui/TDocHostUIHandlerImpl.h"
+#include "gui/WindowServices.h"
+#include "shell/FmAbout.h"
 
 TEST(AboutBox, LinksOpenThroughTheOpener) {
   std::vector<QUrl> opened;

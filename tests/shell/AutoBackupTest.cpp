@@ -15,16 +15,16 @@
 #include <set>
 #include <thread>
 
-#include "AutoAccessBackup.h"
 #include "DBAccess.h"
 #include "DateTime.h"
-#include "MessageBoxRecorder.h"
 #include "TGlobal.h"
 #include "TableSysConfig.h"
 #include "TestSupport.h"
-#include "WindowServices.h"
 #include "WindowTestSupport.h"
 #include "ZipArchive.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
+#include "shell/AutoAccessBackup.h"
 
 namespace fs = std::filesystem;
 namespace dt = QUOR::DateTime;

@@ -8,14 +8,14 @@
 #include <filesystem>
 
 #include "DBAccess.h"
-#include "FmLogin.h"
-#include "MessageBoxRecorder.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
-#include "Tlogininfofile.h"
 #include "User.h"
-#include "WindowServices.h"
 #include "WindowTestSupport.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
+#include "shell/FmLogin.h"
+#include "shell/Tlogininfofile.h"
 
 class LoginDialogTest : public ::testing::Test {
  protected:

@@ -6,7 +6,7 @@
 
 #include "Des.h"
 #include "TestSupport.h"
-#include "Tlogininfofile.h"
+#include "shell/Tlogininfofile.h"
 
 namespace {
 

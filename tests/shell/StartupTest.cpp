@@ -19,27 +19,27 @@
 #include "DBAdditions.h"
 #include "DatabaseLock.h"
 #include "DateTime.h"
-#include "ExportProgress.h"
-#include "FmLogin.h"
-#include "GuiErrorSink.h"
-#include "MessageBoxRecorder.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
 #include "TableSysConfig.h"
 #include "TestSupport.h"
-#include "Vantry.h"
-#include "WindowServices.h"
 #include "WindowTestSupport.h"
-#include "dlgDBProgressBar.h"
-#include "dlgProgressBar.h"
-#include "frmMain.h"
+#include "gui/GuiErrorSink.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
+#include "printing/ExportProgress.h"
+#include "shell/FmLogin.h"
+#include "shell/Vantry.h"
+#include "shell/dlgDBProgressBar.h"
+#include "shell/dlgProgressBar.h"
+#include "shell/mainwindow/frmMain.h"
 
 namespace fs = std::filesystem;
 
 class StartupTest : public ::testing::Test {
  protected:
-  StartupTest() : m_SavedType(g.m_DBType) {
+  StartupTest() : m_SavedType(g.m_DBType), m_SavedConfig(g.m_DBConfig) {
     // The program folder of the run holds the language file, as the real one does.
     fs::copy_file(vtest::SourcePath("resources/QNLanguage_zhCN.ini"),
                   m_Database.Database().Folder() + g.m_LanguageFile);
@@ -47,6 +47,9 @@ class StartupTest : public ::testing::Test {
   }
   ~StartupTest() override {
     g.m_DBType = m_SavedType;
+    // The start-up reads the database's configuration (decimal places among it); later tests
+    // start with what they had.
+    g.m_DBConfig = m_SavedConfig;
     // The program sets the exports' progress window; later tests start without it.
     TExportProgress::SetFactory(nullptr);
   }
@@ -91,6 +94,7 @@ class StartupTest : public ::testing::Test {
   vtest::WindowDatabase m_Database;
   MessageBoxRecorder m_Boxes;
   unsigned char m_SavedType;
+  decltype(g.m_DBConfig) m_SavedConfig;
 };
 
 TEST_F(StartupTest, ALoginReachesTheMainWindowAfterTheDailyBackup) {

@@ -1,52 +1,35 @@
-# The window tests of the program Vantry: one program, shell_tests.
+# The window tests of the program Vantry, its start-up windows and its main window: one
+# program, shell_tests.
 set(SHELL_TEST_SOURCES
   shell/AboutBoxTest.cpp
   shell/AutoBackupTest.cpp
-  shell/ListFillersTest.cpp
   shell/LoginDialogTest.cpp
   shell/LoginInfoFileTest.cpp
-  shell/MainFrameTest.cpp
   shell/StartupTest.cpp
   shell/UpgradeWindowTest.cpp
-  shell/WindowServicesTest.cpp
-  # The main window's views, models and rules.
-  shell/MainModelsTest.cpp
-  shell/MainViewRulesTest.cpp
-  shell/MainViewsTest.cpp
+  # The main window's frame, views, models and the loader that reads its lists and trees
+  # off the GUI thread.
+  shell/mainwindow/ListLoaderTest.cpp
+  shell/mainwindow/MainFrameTest.cpp
+  shell/mainwindow/MainModelsTest.cpp
+  shell/mainwindow/MainViewsTest.cpp
   # Keyboard agent and promotion strip.
-  shell/AdvisePanelTest.cpp
-  shell/KeyboardAgentPanelTest.cpp
+  shell/mainwindow/AdvisePanelTest.cpp
+  shell/mainwindow/KeyboardAgentPanelTest.cpp
+  # The main window's data commands and pop-up menus, and its shell commands: settings
+  # pages, search, reports, launches, logout, help.
+  shell/mainwindow/MainCommandsTest.cpp
+  shell/mainwindow/MainShellCommandsTest.cpp
+  # The main window joined to the document window and the advanced search, and along the
+  # paths a user takes, from the program's start-up on.
+  shell/mainwindow/MainDocumentWindowTest.cpp
+  shell/mainwindow/MainWindowPathTest.cpp
+  # The main window's Qt-free rules.
+  shell/mainwindow/rules/ListFillersTest.cpp
+  shell/mainwindow/rules/MainCommandRulesTest.cpp
+  shell/mainwindow/rules/MainViewRulesTest.cpp
 )
-
-# The main window's data commands and pop-up menus.
-list(APPEND SHELL_TEST_SOURCES
-  shell/MainCommandRulesTest.cpp
-  shell/MainCommandsTest.cpp
-)
-# The loader that reads the main window's lists and trees off the GUI thread.
-list(APPEND SHELL_TEST_SOURCES shell/ListLoaderTest.cpp)
-set(SHELL_TEST_LIBRARIES vantryshell vantrydbbuilder vantrybrowsertestoptions)
+set(SHELL_TEST_LIBRARIES vantryshell vantrydbbuilder vantrybrowsertestoptions vantrytoollaunch)
 set(SHELL_TEST_MAIN vantryqttestmain)
-
-# The editors, pickers and the settings window.
-list(APPEND SHELL_TEST_SOURCES
-  shell/CategorySelectTest.cpp
-  shell/CompanySelectTest.cpp
-  shell/DictEditTest.cpp
-  shell/EditorRulesTest.cpp
-  shell/GoodsInfoTest.cpp
-  shell/PasswordChangeTest.cpp
-  shell/SupplyTest.cpp
-  shell/SystemSetupTest.cpp
-  shell/UserItemsTest.cpp
-)
-
-# The main window's shell commands: settings pages, search, reports, launches, logout, help.
-list(APPEND SHELL_TEST_SOURCES shell/MainShellCommandsTest.cpp)
-list(APPEND SHELL_TEST_LIBRARIES vantrytoollaunch)
-# The main window joined to the document window and the advanced search.
-list(APPEND SHELL_TEST_SOURCES shell/MainDocumentWindowTest.cpp)
-# The main window along the paths a user takes, from the program's start-up on.
-list(APPEND SHELL_TEST_SOURCES shell/MainWindowPathTest.cpp)
 # Shards of this program that ctest runs in parallel (window tests start the browser engine once per shard).
-set(SHELL_TEST_SHARDS 6)
+set(SHELL_TEST_SHARDS 5)

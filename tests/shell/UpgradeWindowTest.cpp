@@ -13,13 +13,13 @@
 #include "DBAccess.h"
 #include "DBAdditions.h"
 #include "DBAdditionsWorker.h"
-#include "MessageBoxRecorder.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
 #include "TestSupport.h"
-#include "WindowServices.h"
 #include "WindowTestSupport.h"
-#include "dlgDBProgressBar.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
+#include "shell/dlgDBProgressBar.h"
 
 class UpgradeWindowTest : public ::testing::Test {
  protected:

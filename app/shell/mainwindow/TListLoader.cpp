@@ -1,0 +1,142 @@
+#include "shell/mainwindow/TListLoader.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+
+#include "DBAccess.h"
+#include "DBConnection.h"
+
+TListLoader::TListLoader(QObject* parent) : QObject(parent) {}
+
+TListLoader::~TListLoader() { Stop(); }
+
+void TListLoader::Request(int kind, Work work, Done done) {
+  const unsigned token = ++m_Latest[kind];
+  ++m_Outstanding;
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (m_Stopping) {
+    --m_Outstanding;
+    return;
+  }
+  // A waiting request of the same kind is out of date now: it is dropped unrun.
+  DropWaiting(kind);
+  m_Jobs.push_back({kind, token, std::move(work), std::move(done)});
+  if (!m_Thread.joinable()) m_Thread = std::thread(&TListLoader::Run, this);
+  m_Wake.notify_one();
+}
+
+void TListLoader::Outdate(int kind) {
+  ++m_Latest[kind];
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  DropWaiting(kind);
+}
+
+void TListLoader::DropWaiting(int kind) {
+  for (auto it = m_Jobs.begin(); it != m_Jobs.end();) {
+    if (it->kind == kind) {
+      it = m_Jobs.erase(it);
+      --m_Outstanding;
+    } else {
+      ++it;
+    }
+  }
+}
+
+void TListLoader::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Stopping = true;
+    m_Outstanding -= static_cast<int>(m_Jobs.size());
+    m_Jobs.clear();
+    if (m_Connection) sqlite3_interrupt(m_Connection);
+  }
+  m_Wake.notify_one();
+  if (m_Thread.joinable()) m_Thread.join();
+  m_Outstanding = 0;
+  m_Spent.clear();
+  m_SpentCount = 0;
+  m_Unfinished.clear();
+}
+
+bool TListLoader::WaitIdle(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  // The thread sleeps until an event comes, at the latest the tick's, instead of spinning
+  // beside the worker.
+  QTimer tick;
+  tick.start(10);
+  // The user's input waits meanwhile: a command that waits for its list runs to its end
+  // before the next one starts.
+  while (!IsIdle() && clock.elapsed() < milliseconds)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
+                                    QEventLoop::ExcludeUserInputEvents);
+  return IsIdle();
+}
+
+void TListLoader::Run() {
+  // The worker's own database object keeps its connection open from one request to the next.
+  QUOR::DBAccess database;
+  std::unique_lock<std::mutex> lock(m_Mutex);
+  for (;;) {
+    m_Wake.wait(lock, [this] { return m_Stopping || !m_Jobs.empty() || !m_Spent.empty(); });
+    if (m_Stopping) break;
+    if (!m_Spent.empty()) {
+      ReleaseSpent(lock);
+      continue;
+    }
+    Job job = std::move(m_Jobs.front());
+    m_Jobs.pop_front();
+    lock.unlock();
+    std::shared_ptr<void> result;
+    try {
+      database.ConnectDB();
+      {
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        m_Connection = QUOR::DBConnection::Current();
+      }
+      result = job.work();
+    } catch (...) {
+      // The core has reported a database error already; the list stays as it was.
+    }
+    lock.lock();
+    if (m_Stopping) {
+      m_Unfinished.push_back(std::move(job));
+      break;
+    }
+    QPointer<TListLoader> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, job = std::move(job), result]() mutable {
+          if (self) self->Deliver(job, std::move(result));
+        },
+        Qt::QueuedConnection);
+  }
+  m_Connection = nullptr;
+}
+
+void TListLoader::ReleaseSpent(std::unique_lock<std::mutex>& lock) {
+  std::vector<std::shared_ptr<void>> spent;
+  spent.swap(m_Spent);
+  lock.unlock();
+  const int count = static_cast<int>(spent.size());
+  spent.clear();
+  m_SpentCount -= count;
+  lock.lock();
+}
+
+void TListLoader::Deliver(const Job& job, std::shared_ptr<void> result) {
+  if (m_Outstanding > 0) --m_Outstanding;
+  // After a stop nothing more is handed over: the window may be closing.
+  if (m_Stopping) return;
+  if (m_Latest[job.kind] == job.token) job.done(result);
+  // The result (after the swap, the data it replaced) is freed on the worker: a large one
+  // takes a while, which the GUI thread does not wait for.
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_Spent.push_back(std::move(result));
+  ++m_SpentCount;
+  m_Wake.notify_one();
+}

@@ -1,0 +1,1066 @@
+// The main window's trees, lists, detail pages, refresh, locate, keyword search and the goods
+// copy through the clipboard.
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+#include <set>
+
+#include "DateTime.h"
+#include "Dict.h"
+#include "TGlobal.h"
+#include "TLanguageIni.h"
+#include "User.h"
+#include "domain/TCategory.h"
+#include "domain/TCompany.h"
+#include "domain/TDepotDoc.h"
+#include "domain/TGoods.h"
+#include "domain/TStorage.h"
+#include "gui/WindowServices.h"
+#include "shell/mainwindow/GoodsClipboard.h"
+#include "shell/mainwindow/TListLoader.h"
+#include "shell/mainwindow/TStockChart.h"
+#include "shell/mainwindow/frmMain.h"
+#include "shell/mainwindow/models/ModelTexts.h"
+#include "shell/mainwindow/models/TCategoryTreeModel.h"
+#include "shell/mainwindow/models/TCompanyTreeModel.h"
+#include "shell/mainwindow/models/TDocumentListModel.h"
+#include "shell/mainwindow/models/TGoodsListModel.h"
+#include "shell/mainwindow/models/TTimeListModel.h"
+#include "shell/mainwindow/rules/ListFillers.h"
+#include "shell/mainwindow/rules/MainViewRules.h"
+#include "windows/documents/Documents.h"
+
+namespace {
+
+// What the loader loads for the main window; a newer request of a kind outdates older ones.
+enum LoadKind {
+  kLoadGoodsList = 1,
+  kLoadStockValue = 2,
+  kLoadGoodsTree = 3,
+  kLoadDocumentTree = 4,
+  kLoadCompanyTree = 5,
+  kLoadPeriodList = 6,
+  kLoadCompanyList = 7
+};
+
+std::string Text(const char* key) { return g.m_Language ? g.m_Language->GetValue(key) : ""; }
+QString QText(const char* key) { return ToQ(Text(key)); }
+
+// The category of the goods tree's root, whose list holds every goods.
+constexpr int kAllGoods = -1;
+
+// Marks a view whose rows are on their way from the loader: a line over its empty rows and
+// the busy cursor; its property "loading" says so to whoever asks.
+void MarkLoading(QTreeView* view, bool loading) {
+  view->setProperty("loading", loading);
+  auto* label = view->viewport()->findChild<QLabel*>("loadingLabel");
+  if (loading && !label) {
+    label = new QLabel(QText("Main_Loading"), view->viewport());
+    label->setObjectName("loadingLabel");
+    label->setStyleSheet("color: gray;");
+    label->move(8, 6);
+    label->adjustSize();
+  }
+  if (label) label->setVisible(loading);
+  if (loading)
+    view->viewport()->setCursor(Qt::BusyCursor);
+  else
+    view->viewport()->unsetCursor();
+}
+
+void SetColumnWidths(QTreeView* view, std::initializer_list<int> widths) {
+  int column = 0;
+  for (int width : widths) view->header()->resizeSection(column++, width);
+}
+
+// Header clicks sort the list by that column, a second click on it the other way round.
+void MakeSortable(QTreeView* view) {
+  view->setRootIsDecorated(false);
+  view->header()->setSectionsClickable(true);
+  view->header()->setSortIndicatorShown(true);
+  view->header()->setSortIndicator(-1, Qt::AscendingOrder);
+  QObject::connect(view->header(), &QHeaderView::sortIndicatorChanged, view->model(),
+                   [view](int column, Qt::SortOrder order) { view->model()->sort(column, order); });
+}
+
+// Reloads a tree model, keeping the expanded nodes and the current node, by their key. The
+// selection's signals are blocked, so no change handler runs for the reload itself.
+// True when the current node is there again (or there was none). Only nodes with children
+// can be expanded; a large tree has few of them, so only those are asked.
+template <typename Model, typename KeyOf, typename Rebuild>
+bool ReloadKeepingState(QTreeView* view, Model* model, KeyOf keyOf, Rebuild rebuild) {
+  QSignalBlocker block(view->selectionModel());
+  std::set<std::pair<int, int>> expanded;
+  for (int node = 1; node < model->NodeCount(); ++node)
+    if (model->HasChildren(node) && view->isExpanded(model->IndexOfNode(node)))
+      expanded.insert(keyOf(model->Record(node)));
+  const int current = TTreeNodeModel::NodeOf(view->currentIndex());
+  const bool hadCurrent = current > 0 && current < model->NodeCount();
+  const std::pair<int, int> currentKey =
+      hadCurrent ? keyOf(model->Record(current)) : std::pair{0, 0};
+  rebuild();
+  view->expand(model->index(0, 0));
+  QModelIndex restored;
+  for (int node = 1; node < model->NodeCount(); ++node) {
+    const std::pair<int, int> key = keyOf(model->Record(node));
+    if (model->HasChildren(node) && expanded.count(key)) view->expand(model->IndexOfNode(node));
+    if (hadCurrent && !restored.isValid() && key == currentKey) restored = model->IndexOfNode(node);
+  }
+  if (restored.isValid())
+    view->selectionModel()->setCurrentIndex(restored, QItemSelectionModel::ClearAndSelect);
+  return !hadCurrent || restored.isValid();
+}
+
+}  // namespace
+
+void TMainForm::CreateViews() {
+  m_Loader = new TListLoader(this);
+  m_StockLoader = new TListLoader(this);
+  m_GoodsTreeModel = new TCategoryTreeModel(this);
+  m_DocumentTreeModel = new TTimeListModel({QString::fromUtf8("时间")}, this);
+  m_TimeListModel =
+      new TTimeListModel({QString::fromUtf8("信息"), QString::fromUtf8("日期")}, this);
+  m_CompanyTreeModel = new TCompanyTreeModel(this);
+  m_GoodsListModel = new TGoodsListModel(this);
+  m_PeriodListModel = new TDocumentListModel(this);
+  m_CompanyListModel = new TDocumentListModel(this);
+  // A change of the current node runs the view's change handler; so does a click on the
+  // current node when the commands' target came from elsewhere since.
+  const auto bind = [this](QTreeView* view, QAbstractItemModel* model) {
+    view->setModel(model);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, view](const QModelIndex& current) { RunViewHandler(view, current); });
+    connect(view, &QAbstractItemView::pressed, this, [this, view](const QModelIndex& node) {
+      if (m_TargetView != view) RunViewHandler(view, node);
+    });
+  };
+  bind(vtGoodsCategory, m_GoodsTreeModel);
+  bind(vtDocumentList, m_DocumentTreeModel);
+  bind(vtCompanys, m_CompanyTreeModel);
+  bind(vtTimeList, m_TimeListModel);
+  bind(vtGoodsList, m_GoodsListModel);
+  bind(vtDetailDocumentList, m_PeriodListModel);
+  bind(vtCompanyDocumentList, m_CompanyListModel);
+  for (QTreeView* view : {vtGoodsCategory, vtDocumentList, vtCompanys}) view->setHeaderHidden(true);
+  for (QTreeView* view : {vtDetailDocumentList, vtCompanyDocumentList}) {
+    MakeSortable(view);
+    SetColumnWidths(view, {120, 90, 70, 90, 80, 80, 150, 90});
+  }
+  MakeSortable(vtGoodsList);
+  SetColumnWidths(vtGoodsList, {120, 180, 100, 45, 80, 80, 90, 90, 100});
+  // A document of the time list takes a line per line of its text.
+  vtTimeList->setUniformRowHeights(false);
+  vtTimeList->setWordWrap(true);
+  m_TimeListModel->SetLineHeight(vtTimeList->fontMetrics().height() + 4);
+  SetColumnWidths(vtTimeList, {143, 75});
+  // The information column takes what the date leaves; the time list gets room for a
+  // document's usual lines ("数量：1200.00 金额：36000.00") beside its date, the document
+  // page the rest.
+  vtTimeList->header()->setStretchLastSection(false);
+  vtTimeList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  vtTimeList->setIndentation(14);
+  stDepotView->setSizes({340, 430});
+  // The document's labels keep their height; the page takes the rest.
+  for (QLabel* l : {documentViewSNLabel, documentViewDateLabel, documentViewRemarkLabel}) {
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    l->setContentsMargins(6, 2, 6, 2);
+  }
+  static_cast<QVBoxLayout*>(plDocumentDisplay->layout())->setStretchFactor(cwbDocumentDetail, 1);
+  connect(vtGoodsList, &QTreeView::doubleClicked, this, [this](const QModelIndex& row) {
+    if (!row.isValid()) return;
+    const int node = m_GoodsTreeModel->FindNode(m_GoodsListModel->RecordAt(row.row()).id,
+                                                __viGoodsCategory::kindGoods);
+    if (node) SelectNode(vtGoodsCategory, m_GoodsTreeModel->IndexOfNode(node));
+    tsFuncListSet->setCurrentIndex(0);
+  });
+  for (QTreeView* view : {vtTimeList, vtDetailDocumentList, vtCompanyDocumentList})
+    connect(view, &QTreeView::doubleClicked, this,
+            [this, view](const QModelIndex& row) { DocumentDblClick(view, row); });
+  connect(tbViewByDay, &QToolButton::clicked, this, [this] {
+    m_ByDay = 1;
+    ReloadDocumentTree();
+  });
+  connect(tbViewByMonth, &QToolButton::clicked, this, [this] {
+    m_ByDay = 0;
+    ReloadDocumentTree();
+  });
+  connect(searchToolButton, &QToolButton::clicked, this, &TMainForm::searchToolButtonClick);
+  connect(keywordsEdit, &QLineEdit::returnPressed, this, &TMainForm::searchToolButtonClick);
+  connect(clearSearchToolButton, &QToolButton::clicked, this,
+          &TMainForm::clearSearchToolButtonClick);
+  keywordsEdit->installEventFilter(this);
+  vtGoodsCategory->installEventFilter(this);
+  keywordsEdit->setText(QText("App_DefaultSearchText"));
+  keywordsEdit->setStyleSheet("color: gray;");
+  CreateGoodsPanel();
+  CreateCompanyPanel();
+  vtGoodsCategory->setDragDropMode(QAbstractItemView::InternalMove);
+  vtGoodsCategory->setDragEnabled(true);
+  vtGoodsCategory->setAcceptDrops(true);
+  vtGoodsCategory->setDropIndicatorShown(true);
+  m_GoodsTreeModel->SetDropHandlers(
+      [this](int dragged, int target) { return AcceptsDrop(dragged, target); },
+      [this](int dragged, int target) { MoveNode(dragged, target); });
+}
+
+void TMainForm::DocumentDblClick(QTreeView* view, const QModelIndex& row) {
+  if (!row.isValid() || !FmDocument) return;
+  int id = 0;
+  if (view == vtTimeList) {
+    const __viDepotTimeList& node = m_TimeListModel->Record(TTreeNodeModel::NodeOf(row));
+    if (!node.GroupNode) id = node.id;
+  } else {
+    const TDocumentListModel* model =
+        view == vtDetailDocumentList ? m_PeriodListModel : m_CompanyListModel;
+    id = model->RecordAt(row.row()).id;
+  }
+  if (id < 1) return;
+  FmDocument->OpenDocument(id, true);
+  FmDocument->show();
+  FmDocument->raise();
+  FmDocument->activateWindow();
+}
+
+bool TMainForm::AcceptsDrop(int dragged, int target) const {
+  const TCategoryTreeModel& model = *m_GoodsTreeModel;
+  GoodsTreeDrop drop;
+  drop.fromGoodsTree = true;
+  drop.userMayMove = g.m_CurrentUser && g.m_CurrentUser->Permit(QUOR::uaGoodsCreate);
+  drop.hasTarget = target > 0 && target < model.NodeCount();
+  if (!drop.hasTarget) return false;
+  drop.targetIsGoods = model.Record(target).kind == __viGoodsCategory::kindGoods;
+  drop.draggedIsGoods = model.Record(dragged).kind == __viGoodsCategory::kindGoods;
+  drop.targetId = model.Record(target).id;
+  drop.targetInDragged = model.IsInside(target, dragged);
+  drop.draggedParentId = model.Record(dragged).parentId;
+  return AcceptsGoodsTreeDrop(drop);
+}
+
+void TMainForm::MoveNode(int dragged, int target) {
+  const TCategoryTreeModel& model = *m_GoodsTreeModel;
+  const int moved = m_CategoryTree->UpdateNode(model.Record(dragged), model.Record(target).id,
+                                               model.Depth(target) + 1, model.Depth(dragged));
+  // The reload waits until the drag has ended: rebuilding the model inside the drop
+  // would pull the rows from under the view's drag.
+  if (moved >= 1) QTimer::singleShot(0, this, [this] { ReloadGoodsTree(); });
+}
+
+namespace {
+
+// A label of one of the two panels.
+QLabel* PanelLabel(QWidget* panel, const char* name) {
+  auto* label = new QLabel(panel);
+  label->setObjectName(name);
+  return label;
+}
+
+// The panels are two rows of labels high and watched for their layout.
+void FixPanel(QWidget* panel, QObject* watcher) {
+  panel->setMinimumHeight(56);
+  panel->setMaximumHeight(56);
+  panel->installEventFilter(watcher);
+}
+
+}  // namespace
+
+void TMainForm::CreateGoodsPanel() {
+  const auto label = [this](const char* name) { return PanelLabel(goodsThumailPanel, name); };
+  goodsNameLabel = label("goodsNameLabel");
+  goodsNameLabel->setStyleSheet("font-weight: bold;");
+  goodsSpecialLabel = label("goodsSpecialLabel");
+  currentStorageLabel = label("currentStorageLabel");
+  goodsSNLabel = label("goodsSNLabel");
+  goodsPriceLabel = label("goodsPriceLabel");
+  goodsUnitLabel = label("goodsUnitLabel");
+  storagePicChart = new TStockChart(goodsThumailPanel);
+  FixPanel(goodsThumailPanel, this);
+}
+
+void TMainForm::CreateCompanyPanel() {
+  const auto label = [this](const char* name) { return PanelLabel(companyPanel, name); };
+  companyNameLabel = label("companyNameLabel");
+  companyNameLabel->setStyleSheet("font-weight: bold;");
+  linkManLabel = label("linkManLabel");
+  telphoneLabel = label("telphoneLabel");
+  faxNumberLabel = label("faxNumberLabel");
+  emailLabel = label("emailLabel");
+  companyTypeLabel = label("companyTypeLabel");
+  FixPanel(companyPanel, this);
+}
+
+namespace {
+
+// The grid of the two panels: two rows of four cells, 40 pixels from the left and 1 from the
+// top; a cell is a quarter of the width less 46 pixels, at most 150, and 25 high.
+struct PanelGrid {
+  int cell;
+  explicit PanelGrid(int width) : cell(std::min((width - 46) / 4, 150)) {}
+  void Place(QWidget* control, int row, int first, int last) const {
+    PlaceInCell(40 + first * cell, 1 + row * 25, 40 + (last + 1) * cell, 1 + (row + 1) * 25,
+                control);
+  }
+};
+
+}  // namespace
+
+void TMainForm::LayoutGoodsPanel() {
+  const PanelGrid grid(goodsThumailPanel->width());
+  for (QLabel* l : {goodsNameLabel, goodsPriceLabel, goodsUnitLabel, goodsSNLabel,
+                    goodsSpecialLabel, currentStorageLabel})
+    l->resize(l->width(), 20);
+  grid.Place(goodsNameLabel, 0, 0, 1);
+  grid.Place(goodsPriceLabel, 0, 2, 2);
+  grid.Place(goodsUnitLabel, 0, 3, 3);
+  grid.Place(goodsSNLabel, 1, 0, 0);
+  grid.Place(goodsSpecialLabel, 1, 1, 1);
+  grid.Place(currentStorageLabel, 1, 2, 2);
+  // The chart fills its whole cell.
+  storagePicChart->setGeometry(40 + 3 * grid.cell, 1 + 25 + 2, grid.cell, 21);
+}
+
+void TMainForm::LayoutCompanyPanel() {
+  const PanelGrid grid(companyPanel->width());
+  grid.Place(companyNameLabel, 0, 0, 2);
+  grid.Place(companyTypeLabel, 0, 3, 3);
+  grid.Place(linkManLabel, 1, 0, 0);
+  grid.Place(telphoneLabel, 1, 1, 1);
+  grid.Place(faxNumberLabel, 1, 2, 2);
+  grid.Place(emailLabel, 1, 3, 3);
+  // An e-mail address is longer than a cell: its label goes on to the panel's right edge.
+  emailLabel->resize(std::max(emailLabel->width(), companyPanel->width() - emailLabel->x() - 8),
+                     emailLabel->height());
+}
+
+void TMainForm::EnableDelete(bool enabled) {
+  tbDelete->setEnabled(enabled);
+  acDeleteCategory->setEnabled(enabled);
+}
+
+// --- Tree reloads
+
+namespace {
+
+// Reads the goods tree into a new category object, which takes over from the window's once
+// the tree is shown (renames and moves act on its tree), and makes the model nodes ready.
+std::shared_ptr<TCategoryTreeModel::Prepared> LoadGoodsTree(TCategory& category) {
+  __viGoodsCategory* root = nullptr;
+  category.GetGoodsTree(root);
+  return std::make_shared<TCategoryTreeModel::Prepared>(TCategoryTreeModel::Prepare(root));
+}
+
+// The language text that formats a period's date, read on the GUI thread.
+std::string PeriodPattern(bool byDay) { return Text(byDay ? "X_00003" : "X_00002"); }
+
+std::shared_ptr<TTimeListModel::Prepared> LoadDocumentTree(bool byDay, const std::string& pattern) {
+  std::vector<__viDepotTimeList> list;
+  int count = 0;
+  TDepotDoc::GetTimeList(list, count);
+  return std::make_shared<TTimeListModel::Prepared>(
+      TTimeListModel::Prepare(FillTimeList(list, byDay, pattern)));
+}
+
+// Null when the company tree cannot be read: the tree then keeps its nodes.
+std::shared_ptr<TCompanyTreeModel::Prepared> LoadCompanyTree(const std::string& suppliers,
+                                                             const std::string& clients) {
+  std::vector<_ViCompanyTree> rows;
+  if (!TCompany::GetCompanyTree(rows)) return nullptr;
+  return std::make_shared<TCompanyTreeModel::Prepared>(
+      TCompanyTreeModel::Prepare(FillCompanyTree(rows), suppliers, clients));
+}
+
+template <typename T>
+T* ResultAs(const std::shared_ptr<void>& result) {
+  return static_cast<T*>(result.get());
+}
+
+// A document list as shown, with its totals.
+struct DocumentListResult {
+  std::vector<_DOCUMENT_LIST_ITEM> shown;
+  DocumentListTotals totals;
+};
+
+}  // namespace
+
+// The reloads below read on the GUI thread and outdate a tree of the same kind that is
+// still on its way from the loader; the requests read on the loader's thread and call then
+// once the tree is swapped in (or could not be read).
+
+void TMainForm::ReloadGoodsTree() {
+  m_Loader->Outdate(kLoadGoodsTree);
+  m_GoodsListAhead.reset();
+  auto category = std::make_unique<TCategory>();
+  SwapGoodsTree(category, LoadGoodsTree(*category).get());
+}
+
+void TMainForm::RequestGoodsTree(const std::function<void()>& then) {
+  // The category object is made here and goes with the request, which the loader frees on
+  // the GUI thread: its database object belongs to the thread that made it.
+  auto category = std::make_shared<std::unique_ptr<TCategory>>(std::make_unique<TCategory>());
+  m_Loader->Request(
+      kLoadGoodsTree, [category] { return LoadGoodsTree(**category); },
+      [this, category, then](const std::shared_ptr<void>& result) {
+        SwapGoodsTree(*category, ResultAs<TCategoryTreeModel::Prepared>(result));
+        then();
+      });
+}
+
+void TMainForm::LoadAtStart() {
+  ShowNavPage(kGoodsTree);
+  vtGoodsCategory->setFocus();
+  for (QTreeView* view : {vtGoodsCategory, vtDocumentList, vtCompanys, vtGoodsList})
+    MarkLoading(view, true);
+  // The goods page's list first, so that it waits for no tree.
+  LoadGoodsList(kAllGoods, {}, false);
+  m_GoodsListAhead = kAllGoods;
+  RequestGoodsTree([] {});
+  RequestDocumentTree([] {});
+  RequestCompanyTree([] {});
+}
+
+// When the tree's page is up without a node of its own (it came up, or was chosen, before
+// its tree was in), the page shows the tree's first node, as it does when it comes up; the
+// keyboard focus stays where the user has put it meanwhile.
+void TMainForm::TreeArrived(int tree) {
+  QTreeView* view = NavTreeView(tree);
+  if (!view->property("loading").toBool()) return;
+  MarkLoading(view, false);
+  if (pcLeftNav->currentIndex() == tree && !view->currentIndex().isValid())
+    ShowPageSelection(tree, false);
+}
+
+void TMainForm::SwapGoodsTree(std::unique_ptr<TCategory>& category,
+                              TCategoryTreeModel::Prepared* nodes) {
+  const auto arrived = qScopeGuard([this] { TreeArrived(kGoodsTree); });
+  if (!nodes) return;
+  m_CategoryTree = std::move(category);
+  const auto key = [](const __viGoodsCategory& r) { return std::pair<int, int>(r.id, r.kind); };
+  ReloadKeepingState(vtGoodsCategory, m_GoodsTreeModel, key,
+                     [this, nodes] { m_GoodsTreeModel->Swap(*nodes); });
+}
+
+void TMainForm::ReloadDocumentTree() {
+  m_Loader->Outdate(kLoadDocumentTree);
+  SwapDocumentTree(LoadDocumentTree(m_ByDay == 1, PeriodPattern(m_ByDay == 1)).get());
+}
+
+void TMainForm::RequestDocumentTree(const std::function<void()>& then) {
+  m_Loader->Request(
+      kLoadDocumentTree,
+      [byDay = m_ByDay == 1, pattern = PeriodPattern(m_ByDay == 1)] {
+        return LoadDocumentTree(byDay, pattern);
+      },
+      [this, then](const std::shared_ptr<void>& result) {
+        SwapDocumentTree(ResultAs<TTimeListModel::Prepared>(result));
+        then();
+      });
+}
+
+void TMainForm::SwapDocumentTree(TTimeListModel::Prepared* nodes) {
+  const auto arrived = qScopeGuard([this] { TreeArrived(kDocumentTree); });
+  if (!nodes) return;
+  const auto key = [](const __viDepotTimeList& r) {
+    return std::pair<int, int>(r.id, r.GroupNode);
+  };
+  // A period's node carries the id of its newest document, which a new document of the
+  // period replaces: the period shown is found again by its date then.
+  const int before = TTreeNodeModel::NodeOf(vtDocumentList->currentIndex());
+  const bool periodShown = before > 0 && before < m_DocumentTreeModel->NodeCount() &&
+                           m_DocumentTreeModel->Record(before).GroupNode;
+  const double periodDate = periodShown ? m_DocumentTreeModel->Record(before).CreateDate : 0;
+  bool kept = ReloadKeepingState(vtDocumentList, m_DocumentTreeModel, key,
+                                 [this, nodes] { m_DocumentTreeModel->Swap(*nodes); });
+  for (int row = 0; !kept && periodShown && row < m_DocumentTreeModel->rowCount(); ++row) {
+    const QModelIndex period = m_DocumentTreeModel->index(row, 0);
+    if (!SamePeriod(m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(period)).CreateDate,
+                    periodDate, m_ByDay == 1))
+      continue;
+    QSignalBlocker block(vtDocumentList->selectionModel());
+    vtDocumentList->selectionModel()->setCurrentIndex(period, QItemSelectionModel::ClearAndSelect);
+    kept = true;
+  }
+  // A period whose last document went is gone from the tree: its list must not stay.
+  if (!kept) {
+    m_Loader->Outdate(kLoadPeriodList);
+    m_PeriodListModel->SetRecords({});
+    ShowDocumentListTotals(lblTotalDocumentListMoney, 0, 0, false);
+    plDocumentDisplay->hide();
+  }
+}
+
+void TMainForm::ReloadCompanyTree() {
+  m_Loader->Outdate(kLoadCompanyTree);
+  SwapCompanyTree(LoadCompanyTree(Text("Supplier"), Text("Client")).get());
+}
+
+void TMainForm::RequestCompanyTree(const std::function<void()>& then) {
+  m_Loader->Request(
+      kLoadCompanyTree,
+      [suppliers = Text("Supplier"), clients = Text("Client")] {
+        return LoadCompanyTree(suppliers, clients);
+      },
+      [this, then](const std::shared_ptr<void>& result) {
+        SwapCompanyTree(ResultAs<TCompanyTreeModel::Prepared>(result));
+        then();
+      });
+}
+
+void TMainForm::SwapCompanyTree(TCompanyTreeModel::Prepared* nodes) {
+  const auto arrived = qScopeGuard([this] { TreeArrived(kCompanyTree); });
+  if (!nodes) return;
+  const auto key = [](const _ViCompanyTree& r) {
+    return std::pair<int, int>(r.CompanyNode ? r.CompanyID : r.DocumentID, r.CompanyNode);
+  };
+  ReloadKeepingState(vtCompanys, m_CompanyTreeModel, key,
+                     [this, nodes] { m_CompanyTreeModel->Swap(*nodes); });
+}
+
+void TMainForm::LoadGoodsList(int categoryId, const std::string& keyword, bool search) {
+  using List = std::vector<__viGoodsInfo>;
+  // A refresh asked for this very list ahead of its goods tree: it is on its way or shown.
+  const bool askedAhead = !search && m_GoodsListAhead == categoryId;
+  m_GoodsListAhead.reset();
+  if (askedAhead) return;
+  m_Loader->Request(
+      kLoadGoodsList,
+      [categoryId, keyword, search]() -> std::shared_ptr<void> {
+        auto list = std::make_shared<List>();
+        if (search)
+          TGoods::SearchByKeyword(keyword, *list);
+        else
+          TGoods::GetGoodsList(categoryId, *list);
+        return list;
+      },
+      [this](const std::shared_ptr<void>& result) {
+        MarkLoading(vtGoodsList, false);
+        // Nothing found shows an empty list, never the one before.
+        if (result)
+          m_GoodsListModel->SwapRecords(*ResultAs<List>(result));
+        else
+          m_GoodsListModel->SetRecords({});
+      });
+}
+
+void TMainForm::ShowStockValue() {
+  const bool visible = g.m_CurrentUser && g.m_CurrentUser->Permit(QUOR::uaPriceView);
+  if (!visible) {
+    sbStockPanel->setText(QText("RepertorySum") + NumberText(0));
+    return;
+  }
+  // The value before stays until the new one is read.
+  if (sbStockPanel->text().isEmpty()) sbStockPanel->setText(QText("RepertorySum"));
+  m_StockLoader->Request(
+      kLoadStockValue,
+      []() -> std::shared_ptr<void> {
+        return std::make_shared<double>(TStorage::GetStorageTotalMoney());
+      },
+      [this](const std::shared_ptr<void>& result) {
+        const double value = result ? *std::static_pointer_cast<double>(result) : 0;
+        sbStockPanel->setText(QText("RepertorySum") + NumberText(value));
+      });
+}
+
+bool TMainForm::WaitForLists(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  return m_Loader->WaitIdle(milliseconds) &&
+         m_StockLoader->WaitIdle(std::max<int>(0, milliseconds - clock.elapsed()));
+}
+
+void TMainForm::RefreshAfterLogin() {
+  ShowCurrentUser();
+  ReloadGoodsTree();
+  ReloadDocumentTree();
+  ReloadCompanyTree();
+  ShowStockValue();
+  RunChangeHandler(pcLeftNav->currentIndex());
+}
+
+// --- Change handlers
+
+void TMainForm::SelectNode(QTreeView* tree, const QModelIndex& node) {
+  tree->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
+  tree->scrollTo(node);
+}
+
+// A page that had nothing to show (its tree was empty) shows its tree's first node once the
+// tree has one, as it would have when it came up.
+void TMainForm::RunChangeHandler(int tree) {
+  if (m_View == kViewNone && NavTreeView(tree)) SelectCurrentOrFirst(NavTreeView(tree));
+  switch (tree) {
+    case kGoodsTree:
+      // Run again for the same node, the goods page keeps its time list's selection.
+      vtGoodsCategoryChange(vtGoodsCategory->currentIndex(), true);
+      break;
+    case kDocumentTree:
+      vtDocumentListChange(vtDocumentList->currentIndex());
+      break;
+    case kCompanyTree:
+      vtCompanysChange(vtCompanys->currentIndex());
+      break;
+    default:
+      break;
+  }
+}
+
+QModelIndex TMainForm::SelectCurrentOrFirst(QTreeView* tree) {
+  QModelIndex node = tree->currentIndex();
+  if (!node.isValid()) node = tree->model()->index(0, 0);
+  if (!node.isValid()) return {};
+  QSignalBlocker block(tree->selectionModel());
+  tree->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
+  return node;
+}
+
+QTreeView* TMainForm::NavTreeView(int tree) const {
+  QTreeView* const trees[] = {vtGoodsCategory, vtDocumentList, vtCompanys};
+  return tree >= kGoodsTree && tree <= kCompanyTree ? trees[tree] : nullptr;
+}
+
+void TMainForm::RunViewHandler(QTreeView* view, const QModelIndex& node) {
+  if (view == vtGoodsCategory) vtGoodsCategoryChange(node);
+  if (view == vtDocumentList) vtDocumentListChange(node);
+  if (view == vtCompanys) vtCompanysChange(node);
+  if (view == vtTimeList) vtTimeListChange(node);
+  if (view == vtGoodsList) vtGoodsListChange(node);
+  if (view == vtDetailDocumentList || view == vtCompanyDocumentList)
+    DocumentListRowChange(view, node);
+}
+
+void TMainForm::ShowNothing() {
+  SetView(kViewNone);
+  m_Selected = _DELETE_ITEM();
+  EnableDelete(false);
+}
+
+// The goods or category becomes the target first: a document that the goods' time list
+// selects again (see ShowGoodsDetails) is then the target, as it is the page shown.
+void TMainForm::vtGoodsCategoryChange(const QModelIndex& index, bool keepTimeListSelection) {
+  if (!index.isValid()) return;
+  const __viGoodsCategory node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(index));
+  const bool goods = node.kind == __viGoodsCategory::kindGoods;
+  m_TargetView = vtGoodsCategory;
+  if (node.rootFlag)
+    m_Selected = _DELETE_ITEM();
+  else
+    m_Selected = {node.id, node.name, Text(goods ? "GoodsString" : "CategoryString"),
+                  goods ? ikGoods : ikCategory};
+  if (!goods) {
+    SetView(kViewGoodsList);
+    LoadGoodsList(node.id, {}, false);
+    categoryNameLabel->setText(" " + ToQ(node.name));
+  } else {
+    SetView(kViewGoodsDocument);
+    plGoodsDepot->show();
+    goodsThumailPanel->show();
+    ShowGoodsDetails(node.id, keepTimeListSelection);
+  }
+  if (m_TargetView == vtGoodsCategory) EnableDelete(!node.rootFlag);
+}
+
+void TMainForm::vtGoodsListChange(const QModelIndex& row) {
+  if (!row.isValid()) return;
+  const __viGoodsInfo& goods = m_GoodsListModel->RecordAt(row.row());
+  EnableDelete(true);
+  m_TargetView = vtGoodsList;
+  m_Selected = {goods.id, goods.GoodsName, Text("GoodsString"), ikGoods};
+}
+
+void TMainForm::vtTimeListChange(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  const __viDepotTimeList node = m_TimeListModel->Record(TTreeNodeModel::NodeOf(index));
+  if (node.GroupNode) {
+    EnableDelete(false);
+    plDocumentDisplay->hide();
+    m_View = static_cast<short>(ViewAfterTimeListPeriod(m_View));
+    return;
+  }
+  EnableDelete(true);
+  m_TargetView = vtTimeList;
+  m_Selected = {node.id, node.text, Text("DocumentString"), ikDocument};
+  plDocumentDisplay->show();
+  ShowDocumentDetail(node.id);
+  m_View = static_cast<short>(ViewAfterTimeListDocument(m_View));
+}
+
+void TMainForm::vtDocumentListChange(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  const __viDepotTimeList node = m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(index));
+  m_TargetView = vtDocumentList;
+  plGoodsDepot->hide();
+  goodsThumailPanel->hide();
+  if (node.GroupNode) {
+    SetView(kViewPeriodList);
+    plDocumentDisplay->hide();
+    ShowDocumentsOfPeriod(node.CreateDate);
+    const char* pattern = m_ByDay == 1 ? "X_00003" : "X_00002";
+    m_Selected = {-1, Text("X_00001"),
+                  QUOR::DateTime::FormatDateTime(Text(pattern), node.CreateDate), ikPeriod};
+  } else {
+    SetView(kViewPeriodDocument);
+    plDocumentDisplay->show();
+    ShowDocumentDetail(node.id);
+    m_Selected = {node.id, node.text, Text("DocumentString"), ikDocument};
+  }
+  EnableDelete(true);
+}
+
+void TMainForm::vtCompanysChange(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  const _ViCompanyTree node = m_CompanyTreeModel->Record(TTreeNodeModel::NodeOf(index));
+  m_TargetView = vtCompanys;
+  // A group names nothing to show or act on.
+  if (TCompanyTreeModel::IsGroup(node)) {
+    ShowNothing();
+    return;
+  }
+  EnableDelete(true);
+  plGoodsDepot->hide();
+  goodsThumailPanel->hide();
+  if (node.CompanyNode) {
+    SetView(kViewCompany);
+    plDocumentDisplay->hide();
+    ShowCompanyDetails(node.CompanyID);
+    m_Selected = {node.CompanyID, node.CompanyName, Text("CompanyString"), ikCompany};
+  } else {
+    SetView(kViewCompanyDocument);
+    plDocumentDisplay->show();
+    ShowDocumentDetail(node.DocumentID);
+    m_Selected = {node.DocumentID, node.DocumentCode, Text("DocumentString"), ikDocument};
+  }
+}
+
+void TMainForm::DocumentListRowChange(QTreeView* list, const QModelIndex& row) {
+  if (!row.isValid()) return;
+  const auto* model = static_cast<const TDocumentListModel*>(list->model());
+  const _DOCUMENT_LIST_ITEM& document = model->RecordAt(row.row());
+  EnableDelete(true);
+  m_TargetView = list;
+  m_Selected = {document.id, document.T_Code, Text("DocumentString"), ikDocument};
+}
+
+// --- Detail pages
+
+void TMainForm::ShowGoodsDetails(int goodsId, bool keepTimeListSelection) {
+  TGoods goods(goodsId);
+  const int shownBefore = m_GoodsShown;
+  m_GoodsShown = goodsId;
+  const double stock = goods.GetCurrentStock();
+  UpdateStockChart(goods.GetWarnCount(), stock);
+  goodsNameLabel->setText(ToQ(goods.GetName()));
+  goodsSpecialLabel->setText(QText("G_Special") + ToQ(goods.GetGoodsSpecial()));
+  currentStorageLabel->setText(QText("G_Storage") + NumberText(stock));
+  goodsSNLabel->setText(QText("G_Code") + ToQ(goods.GetCode()));
+  goodsPriceLabel->setText(QText("G_Price") + NumberText(goods.GetGoodsPrice()));
+  goodsUnitLabel->setText(QText("G_Unit") + ToQ(QUOR::Dict::GetWord(goods.GetGoodsUnit())));
+
+  // The node selected before is found again only for the goods it belonged to: a document
+  // holding other goods too would otherwise come back selected under another goods.
+  const QModelIndex before = vtTimeList->currentIndex();
+  const bool keep = keepTimeListSelection && before.isValid() && goodsId == shownBefore;
+  const __viDepotTimeList selected =
+      keep ? m_TimeListModel->Record(TTreeNodeModel::NodeOf(before)) : __viDepotTimeList();
+  std::vector<__viDepotTimeList> rows;
+  int count = 0;
+  goods.GetDocumentHistory(rows, count);
+  {
+    QSignalBlocker block(vtTimeList->selectionModel());
+    m_TimeListModel->Rebuild(FillTimeList(rows, false, Text("X_00002")));
+  }
+  vtTimeList->expandAll();
+  if (keep) {
+    const int node = m_TimeListModel->FindNode(selected.id, selected.GroupNode != 0);
+    if (node) SelectNode(vtTimeList, m_TimeListModel->IndexOfNode(node));
+    if (vtTimeList->currentIndex().isValid()) return;
+  }
+  // Nothing kept: the first node, and no document shown.
+  if (m_TimeListModel->rowCount() > 0) SelectNode(vtTimeList, m_TimeListModel->index(0, 0));
+  plDocumentDisplay->hide();
+  m_View = kViewGoodsPeriod;
+}
+
+void TMainForm::UpdateStockChart(double warnLevel, double stock) {
+  storagePicChart->SetValues(warnLevel, stock);
+}
+
+void TMainForm::ShowDocumentListTotals(QLabel* label, double total, double paid, bool withPaid) {
+  QString text = QText("TotalMoney") + NumberText(total);
+  if (withPaid)
+    text += ", " + QText("UnBalanceItem") + NumberText(total - paid) + ", " +
+            QText("BalancedItem") + NumberText(paid);
+  label->setText(text + " ");
+}
+
+void TMainForm::ShowDocumentsOfPeriod(double date) {
+  LoadDocumentList(kLoadPeriodList, m_PeriodListModel, lblTotalDocumentListMoney,
+                   [date, byDay = m_ByDay == 1](std::vector<_DOCUMENT_LIST_ITEM>& documents) {
+                     int count = 0;
+                     TDepotDoc::GetDocumentList(documents, count, date, byDay);
+                   });
+}
+
+void TMainForm::LoadDocumentList(int kind, TDocumentListModel* model, QLabel* totalLabel,
+                                 DocumentListRead read) {
+  m_Loader->Request(
+      kind,
+      [read = std::move(read)]() -> std::shared_ptr<void> {
+        std::vector<_DOCUMENT_LIST_ITEM> documents;
+        read(documents);
+        auto list = std::make_shared<DocumentListResult>();
+        list->totals = FillDocumentList(documents, -1, list->shown);
+        return list;
+      },
+      [this, model, totalLabel](const std::shared_ptr<void>& result) {
+        // A list that could not be read shows empty, never the one before.
+        DocumentListResult none;
+        DocumentListResult& list = result ? *ResultAs<DocumentListResult>(result) : none;
+        model->SwapRecords(list.shown);
+        ShowDocumentListTotals(totalLabel, list.totals.total, list.totals.paid, false);
+      });
+}
+
+void TMainForm::ShowCompanyDetails(int companyId) {
+  TCompany company(companyId);
+  companyNameLabel->setText(QText("Com_FullName") + ToQ(company.GetName()));
+  linkManLabel->setText(QText("Com_Linkman") + ToQ(company.GetLinkman()));
+  telphoneLabel->setText(QText("Com_Phone") + ToQ(company.GetTelPhone()));
+  faxNumberLabel->setText(QText("Com_Fax") + ToQ(company.GetFaxNumber()));
+  emailLabel->setText(QText("Com_email") + ToQ(company.GetEmail()));
+  companyTypeLabel->setText(QText("Com_Type") +
+                            QText(company.GetCustomerType() == "0" ? "Supplier" : "Client"));
+  // The list reads with a company object of the loader's thread.
+  LoadDocumentList(kLoadCompanyList, m_CompanyListModel, lblTotalCompanyMoney,
+                   [companyId](std::vector<_DOCUMENT_LIST_ITEM>& documents) {
+                     TCompany reader(companyId);
+                     int count = 0;
+                     reader.GetDocumentList(documents, count);
+                   });
+}
+
+void TMainForm::ShowDocumentDetail(int documentId) {
+  int highlighted = -1;
+  if (m_View == kViewGoodsDocument || m_View == kViewGoodsPeriod || m_View == kViewSearchHistory) {
+    const QModelIndex focused = vtGoodsCategory->currentIndex();
+    if (!focused.isValid()) return;
+    const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
+    if (node.kind == __viGoodsCategory::kindGoods) highlighted = node.id;
+  }
+  TDepotDoc document(documentId);
+  std::string path;
+  const bool printed = document.PrintToHtml(path, highlighted);
+  documentViewSNLabel->setText(QText("Doc_Code") + ToQ(document.GetCode()));
+  documentViewDateLabel->setText(QText("Doc_Date") + ToQ(QUOR::DateTime::FormatDateTime(
+                                                         "yyyy-mm-dd", document.GetCreateDate())));
+  documentViewRemarkLabel->setText(QText("Doc_Remark") + ToQ(document.GetRemark()));
+  // A document that could not be written shows the empty page, never the one before.
+  cwbDocumentDetail->load(printed ? QUrl::fromLocalFile(ToQ(path)) : QUrl(kEmptyDocumentPage));
+}
+
+// --- Refresh and locate
+
+// The page shown on the left decides with the view: a tree that was empty when its page came
+// up is read again too (see RefreshMaskOfPage).
+void TMainForm::tbRefreshClick() {
+  const int mask = RefreshMaskOfPage(m_View, static_cast<NavTree>(pcLeftNav->currentIndex()));
+  if (mask < 0) return;
+  TWindowMessage message(WM_REFRESH_VIEWS, mask, 0);
+  QCoreApplication::sendEvent(this, &message);
+}
+
+void TMainForm::RefreshAfterStore(unsigned stored) {
+  const NavTree page = static_cast<NavTree>(pcLeftNav->currentIndex());
+  TWindowMessage message(WM_REFRESH_VIEWS, RefreshMaskAfterStore(m_View, page, stored), 0);
+  QCoreApplication::sendEvent(this, &message);
+  if (StoreChangesStockValue(stored)) ShowStockValue();
+}
+
+void TMainForm::OnRefreshViews(long long mask) {
+  const RefreshPlan plan = PlanRefresh(mask);
+  // The trees load off the GUI thread; the change handlers run once every tree of this
+  // refresh is swapped in.
+  auto waiting = std::make_shared<int>(plan.reloadGoodsTree + plan.reloadDocumentTree +
+                                       plan.reloadCompanyTree);
+  if (*waiting == 0) {
+    RunRefreshHandlers(plan);
+    return;
+  }
+  const auto arrived = [this, plan, waiting] {
+    if (--*waiting == 0) RunRefreshHandlers(plan);
+  };
+  if (plan.reloadGoodsTree && plan.goodsHandlerRuns > 0) LoadGoodsListAhead();
+  if (plan.reloadGoodsTree) RequestGoodsTree(arrived);
+  if (plan.reloadDocumentTree) RequestDocumentTree(arrived);
+  if (plan.reloadCompanyTree) RequestCompanyTree(arrived);
+}
+
+void TMainForm::RunRefreshHandlers(const RefreshPlan& plan) {
+  for (int run = 0; run < plan.goodsHandlerRuns; ++run) {
+    RunChangeHandler(kGoodsTree);
+    ShowStockValue();
+  }
+  for (int run = 0; run < plan.documentHandlerRuns; ++run) RunChangeHandler(kDocumentTree);
+  for (int run = 0; run < plan.companyHandlerRuns; ++run) RunChangeHandler(kCompanyTree);
+  m_GoodsListAhead.reset();
+}
+
+// The goods handler of a refresh lists the goods of the category that is current before
+// the tree reloads (its node is found again by id). That list is asked for first, so that
+// it does not wait for the tree on the loader; the handler then finds it asked for.
+void TMainForm::LoadGoodsListAhead() {
+  const QModelIndex current = vtGoodsCategory->currentIndex();
+  if (!current.isValid()) return;
+  const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(current));
+  if (node.kind != __viGoodsCategory::kindCategory) return;
+  LoadGoodsList(node.id, {}, false);
+  m_GoodsListAhead = node.id;
+}
+
+void TMainForm::OnLocateItem(long long id, long long kind) {
+  const LocateTarget target = LocateTargetOfKind(kind);
+  QTreeView* tree = nullptr;
+  int node = 0;
+  switch (target.tree) {
+    case kGoodsTree:
+      tree = vtGoodsCategory;
+      node = m_GoodsTreeModel->FindNode(static_cast<int>(id), __viGoodsCategory::kindGoods);
+      break;
+    case kDocumentTree:
+      tree = vtDocumentList;
+      node = m_DocumentTreeModel->FindNode(static_cast<int>(id), false);
+      break;
+    case kCompanyTree:
+      tree = vtCompanys;
+      node = m_CompanyTreeModel->FindNode(static_cast<int>(id), true);
+      break;
+    default:
+      return;
+  }
+  const auto* model = static_cast<const TTreeNodeModel*>(tree->model());
+  {
+    QSignalBlocker block(tree->selectionModel());
+    if (node)
+      SelectNode(tree, model->IndexOfNode(node));
+    else
+      tree->selectionModel()->clear();
+  }
+  SetView(target.view);
+  if (!node) {
+    // Nothing to show or act on: the tab changes without running a change handler.
+    m_Selected = _DELETE_ITEM();
+    EnableDelete(false);
+    QSignalBlocker block(tsFuncListSet);
+    tsFuncListSet->setCurrentIndex(target.tree);
+    pcLeftNav->setCurrentIndex(target.tree);
+    return;
+  }
+  if (tsFuncListSet->currentIndex() == target.tree)
+    tsFuncListSetChange(target.tree);
+  else
+    tsFuncListSet->setCurrentIndex(target.tree);
+}
+
+// --- Keyword search
+
+void TMainForm::searchToolButtonClick() {
+  if (!vtGoodsCategory->currentIndex().isValid()) return;
+  const std::string keyword = FromQ(keywordsEdit->text());
+  if (keyword.empty() || keyword == Text("App_DefaultSearchText")) return;
+  switch (SearchTreeOfView(m_View)) {
+    case kGoodsTree: {
+      const __viGoodsCategory& node =
+          m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(vtGoodsCategory->currentIndex()));
+      if (node.kind == __viGoodsCategory::kindGoods) {
+        m_View = kViewSearchHistory;
+        TGoods goods(node.id);
+        std::vector<__viDepotTimeList> rows;
+        int count = 0;
+        goods.SearchDocumentHistory(rows, count, keyword);
+        QSignalBlocker block(vtTimeList->selectionModel());
+        m_TimeListModel->Rebuild(FillTimeList(rows, false, Text("X_00002")));
+        vtTimeList->expandAll();
+      } else {
+        m_View = kViewSearchGoods;
+        LoadGoodsList(-1, keyword, true);
+      }
+      break;
+    }
+    case kDocumentTree: {
+      const QModelIndex focused = vtDocumentList->currentIndex();
+      if (!focused.isValid()) return;
+      m_View = kViewSearchPeriod;
+      // The period's list may still be on its way: the search result takes its place.
+      m_Loader->Outdate(kLoadPeriodList);
+      std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
+      int count = 0;
+      TDepotDoc::GetDocumentList(
+          documents, count, m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(focused)).CreateDate,
+          keyword, m_ByDay == 1);
+      const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
+      m_PeriodListModel->SetRecords(std::move(shown));
+      ShowDocumentListTotals(lblTotalDocumentListMoney, totals.total, totals.paid, true);
+      break;
+    }
+    case kCompanyTree: {
+      const QModelIndex focused = vtCompanys->currentIndex();
+      if (!focused.isValid()) return;
+      m_View = kViewSearchCompany;
+      m_Loader->Outdate(kLoadCompanyList);
+      TCompany company(m_CompanyTreeModel->Record(TTreeNodeModel::NodeOf(focused)).CompanyID);
+      std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
+      int count = 0;
+      company.GetDocumentList(documents, count, keyword);
+      const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
+      m_CompanyListModel->SetRecords(std::move(shown));
+      ShowDocumentListTotals(lblTotalCompanyMoney, totals.total, totals.paid, true);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TMainForm::clearSearchToolButtonClick() {
+  const NavTree tree = ClearTreeOfView(m_View);
+  if (tree != kNoTree) RunChangeHandler(tree);
+}
+
+// --- Goods copy through the clipboard
+
+void TMainForm::CopyGoods() {
+  if (m_Selected.kind != 2) return;
+  GoodsClipRecord record;
+  std::copy_n(GoodsClipRecord::kMarker, 16, record.marker.begin());
+  record.kind = 2;
+  record.id = m_Selected.id;
+  CopyGoodsToClipboard(record, QApplication::clipboard());
+}
+
+void TMainForm::PasteGoods() {
+  GoodsClipRecord record;
+  if (!PasteGoodsFromClipboard(record, QApplication::clipboard()) || record.kind != 2) return;
+  const QModelIndex focused = vtGoodsCategory->currentIndex();
+  if (!focused.isValid()) return;
+  const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
+  const int category = node.kind == __viGoodsCategory::kindCategory ? node.id : node.parentId;
+  // Only a live goods is copied: the goods tree holds every live goods.
+  if (!m_GoodsTreeModel->FindNode(record.id, __viGoodsCategory::kindGoods)) return;
+  TGoods goods(record.id);
+  if (!goods.CopyToCategory(category)) return;
+  TWindowMessage message(WM_REFRESH_VIEWS, 3, 0);
+  QCoreApplication::sendEvent(this, &message);
+}

@@ -1,0 +1,62 @@
+#include "shell/mainwindow/models/TCompanyTreeModel.h"
+
+#include "shell/mainwindow/models/ModelTexts.h"
+
+TCompanyTreeModel::TCompanyTreeModel(QObject* parent)
+    : TTreeNodeModel({QString::fromUtf8("名称")}, parent), m_Records(1) {}
+
+TCompanyTreeModel::Prepared TCompanyTreeModel::Prepare(CompanyTreeGroups groups,
+                                                       const std::string& suppliers,
+                                                       const std::string& clients) {
+  Prepared tree;
+  const auto group = [&tree](const std::string& name, std::vector<CompanyTreeNode>& companies) {
+    _ViCompanyTree record;
+    record.CompanyID = -1;
+    record.DocumentID = -1;
+    record.CompanyName = name;
+    AddCompanies(tree, tree.Add(0, std::move(record)), companies);
+  };
+  group(suppliers, groups.suppliers);
+  group(clients, groups.clients);
+  AddCompanies(tree, 0, groups.topLevel);
+  return tree;
+}
+
+void TCompanyTreeModel::Swap(Prepared& prepared) {
+  SwapNodes(prepared.nodes, [&] { m_Records.swap(prepared.records); });
+}
+
+void TCompanyTreeModel::Rebuild(const CompanyTreeGroups& groups, const QString& suppliers,
+                                const QString& clients) {
+  Prepared prepared = Prepare(groups, suppliers.toStdString(), clients.toStdString());
+  Swap(prepared);
+}
+
+void TCompanyTreeModel::AddCompanies(Prepared& tree, int parent,
+                                     std::vector<CompanyTreeNode>& companies) {
+  for (CompanyTreeNode& company : companies) {
+    const int node = tree.Add(parent, std::move(company.company));
+    for (_ViCompanyTree& document : company.documents) tree.Add(node, std::move(document));
+  }
+}
+
+int TCompanyTreeModel::FindNode(int id, bool company) const {
+  for (int node = 1; node < NodeCount(); ++node) {
+    const _ViCompanyTree& record = m_Records[node];
+    if (IsGroup(record) || (record.CompanyNode != 0) != company) continue;
+    if ((company ? record.CompanyID : record.DocumentID) == id) return node;
+  }
+  return 0;
+}
+
+QVariant TCompanyTreeModel::NodeData(int node, int column, int role) const {
+  const _ViCompanyTree& record = m_Records[node];
+  if (column != 0) return {};
+  if (role == Qt::DecorationRole) {
+    if (IsGroup(record)) return ListIcon(ListImage::CompanyGroup);
+    return ListIcon(record.CompanyNode ? ListImage::Company : ListImage::Document);
+  }
+  if (role != Qt::DisplayRole) return {};
+  return QString::fromUtf8(record.CompanyNode || IsGroup(record) ? record.CompanyName
+                                                                 : record.DocumentCode);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include "shell/mainwindow/models/TTreeNodeModel.h"
+#include "shell/mainwindow/rules/ListFillers.h"
+
+// The company tree: the supplier and client groups (both ids -1), their companies and each
+// company's documents (shown by number).
+class TCompanyTreeModel : public TTreeNodeModel {
+ public:
+  explicit TCompanyTreeModel(QObject* parent = nullptr);
+
+  using Prepared = TPreparedTree<_ViCompanyTree>;
+  // The two groups (named by the texts given), their companies and documents made ready
+  // for the model.
+  static Prepared Prepare(CompanyTreeGroups groups, const std::string& suppliers,
+                          const std::string& clients);
+  // Replaces the nodes by the prepared ones; the old ones go back in prepared.
+  void Swap(Prepared& prepared);
+  void Rebuild(const CompanyTreeGroups& groups, const QString& suppliers, const QString& clients);
+  const _ViCompanyTree& Record(int node) const { return m_Records[node]; }
+  static bool IsGroup(const _ViCompanyTree& record) {
+    return record.CompanyID == -1 && record.DocumentID == -1;
+  }
+  // The first company node (company) or document node with this id, or 0.
+  int FindNode(int id, bool company) const;
+
+ protected:
+  QVariant NodeData(int node, int column, int role) const override;
+
+ private:
+  static void AddCompanies(Prepared& tree, int parent, std::vector<CompanyTreeNode>& companies);
+  std::vector<_ViCompanyTree> m_Records;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "shell/mainwindow/models/TTreeNodeModel.h"
+#include "shell/mainwindow/rules/ListFillers.h"
+
+// Documents grouped by period: the document tree (one column) and a goods' time list (a
+// second column with each document's date; a document's text runs over several lines).
+class TTimeListModel : public TTreeNodeModel {
+ public:
+  TTimeListModel(const QStringList& captions, QObject* parent = nullptr);
+
+  using Prepared = TPreparedTree<__viDepotTimeList>;
+  // The periods with their documents made ready for the model.
+  static Prepared Prepare(std::vector<TimeListGroup> groups);
+  // Replaces the nodes by the prepared ones; the old ones go back in prepared.
+  void Swap(Prepared& prepared);
+  void Rebuild(const std::vector<TimeListGroup>& groups);
+  const __viDepotTimeList& Record(int node) const { return m_Records[node]; }
+  // The first period node (group) or document node with this id, or 0.
+  int FindNode(int id, bool group) const;
+  // Lines of a document node's text: its CR LF pairs plus one, after one trailing pair
+  // is dropped; 1 for a period node.
+  static int LineCount(const __viDepotTimeList& record);
+  // The height of one line, which multi-line rows are a multiple of.
+  void SetLineHeight(int height) { m_LineHeight = height; }
+
+ protected:
+  QVariant NodeData(int node, int column, int role) const override;
+
+ private:
+  std::vector<__viDepotTimeList> m_Records;
+  int m_LineHeight = 20;
+};

@@ -1,0 +1,108 @@
+#include "shell/mainwindow/rules/MainCommandRules.h"
+
+#include "User.h"
+#include "shell/mainwindow/rules/MainViewRules.h"
+
+PrintSource PrintSourceOfView(int view) {
+  switch (view) {
+    case kViewGoodsList:
+      return kPrintGoodsList;
+    case kViewSearchGoods:
+      return kPrintGoodsSearch;
+    case kViewPeriodList:
+      return kPrintPeriod;
+    case kViewSearchPeriod:
+      return kPrintPeriodSearch;
+    case kViewCompany:
+      return kPrintCompany;
+    case kViewSearchCompany:
+      return kPrintCompanySearch;
+    case kViewGoodsDocument:
+    case kViewPeriodDocument:
+    case kViewCompanyDocument:
+    case kViewSearchHistory:
+      return kPrintShownDocument;
+    default:
+      return kPrintNothing;
+  }
+}
+
+ExportSource ExportSourceOfView(int view) {
+  switch (view) {
+    case kViewGoodsList:
+    case kViewSearchGoods:
+      return kExportGoodsList;
+    case kViewPeriodList:
+    case kViewSearchPeriod:
+      return kExportPeriodList;
+    case kViewCompany:
+    case kViewSearchCompany:
+      return kExportCompanyList;
+    case kViewGoodsDocument:
+    case kViewPeriodDocument:
+    case kViewCompanyDocument:
+    case kViewSearchHistory:
+      return kExportDocument;
+    default:
+      return kExportNothing;
+  }
+}
+
+CheckOutList CheckOutListOfView(int view) {
+  if (view == kViewPeriodList) return kCheckOutPeriodList;
+  if (view == kViewCompany) return kCheckOutCompanyList;
+  return kCheckOutNone;
+}
+
+int RefreshListsMaskOfView(int view) {
+  if (view == kViewPeriodList) return 32;
+  if (view == kViewCompany) return 512;
+  return 544;
+}
+
+unsigned DeleteRightOfKind(int kind) {
+  switch (kind) {
+    case 1:
+    case 2:
+      return QUOR::uaGoodsDelete;
+    case 3:
+    case 4:
+      return QUOR::uaDocDelete;
+    case 5:
+      return QUOR::uaCompanyDelete;
+    default:
+      return 0;
+  }
+}
+
+PopupChoice ChoosePopup(const PopupPlace& place) {
+  PopupChoice choice;
+  switch (place.source) {
+    case kPopupGoodsTree:
+      choice.menu = place.onNode ? kPopupGoodsNode : kPopupGoodsEmpty;
+      break;
+    case kPopupDocumentTree:
+      choice.menu = place.onNode ? kPopupDocumentNode : kPopupDocumentEmpty;
+      choice.showEditDocument = place.onNode && place.isDocument;
+      break;
+    case kPopupCompanyTree:
+      choice.menu = place.onNode ? kPopupCompanyNode : kPopupCompanyEmpty;
+      choice.showEditCompany = place.onNode && place.isCompany;
+      choice.showEditDocument = place.onNode && !place.isCompany;
+      break;
+    case kPopupTimeList:
+      if (place.onNode && place.isDocument) {
+        choice.menu = kPopupTimeListDocument;
+        choice.showEditDocument = true;
+      }
+      break;
+    case kPopupDocumentsList:
+      if (place.onNode) {
+        choice.menu = kPopupDocumentsRow;
+        choice.showEditDocument = true;
+        choice.checkedOut = place.paid;
+      }
+      break;
+  }
+  return choice;
+}

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <filesystem>
+#include <functional>
+
+#include "PrintFixture.h"
+#include "gui/printpreview/LocalPageInterceptor.h"
+#include "gui/printpreview/PagePdfWriter.h"
+#include "gui/printpreview/fmPrintPreview.h"
+
+namespace vtest {
+namespace {
+
+// The text of a PDF file, as poppler's pdftotext reads it.
+QString PdfText(const std::string& path) {
+  QProcess process;
+  process.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
+  process.waitForFinished(30000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Runs `act` on the modal window that opens next, once it is shown.
+void WhenModalOpens(std::function<void(QWidget*)> act) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(modal);
+  });
+  timer->start(50);
+}
+
+// The text the browser renders of the page shown.
+QString RenderedText(TfrmPrintPreview& preview) {
+  QString text;
+  bool done = false;
+  preview.findChild<QWebEngineView*>("cwbDocumentDetail")
+      ->page()
+      ->toPlainText([&](const QString& t) {
+        text = t;
+        done = true;
+      });
+  EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 30000)) << "the page gives its text";
+  return text;
+}
+
+int FileCount(const std::string& folder) {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+  return count;
+}
+
+class PrintPreviewTest : public PrintFixture {
+ protected:
+  std::string DocumentPage() {
+    TDepotDoc document = FixtureDocument();
+    std::string path;
+    EXPECT_TRUE(document.PrintToHtml(path, -1));
+    return path;
+  }
+  void PrintToPdf(QPrinter* printer, const std::string& file) {
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(file));
+  }
+};
+
+TEST_F(PrintPreviewTest, ShowsThePageAndPrintsItToPdf) {
+  TfrmPrintPreview preview(nullptr);
+  ASSERT_TRUE(preview.ShowFile(DocumentPage()));
+  ASSERT_TRUE(preview.WaitForPage());
+  auto* view = preview.findChild<QWebEngineView*>("cwbDocumentDetail");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->title(), "入库单 RK/2024<01>");
+
+  const std::string pdf = temp.File("direct.pdf");
+  PrintToPdf(preview.Printer(), pdf);
+  ASSERT_TRUE(preview.PrintPage(preview.Printer()));
+  const QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains("RK/2024<01>")) << text.toStdString();
+  EXPECT_TRUE(text.contains("螺丝"));
+  EXPECT_TRUE(text.contains("负壹拾圆伍角整"));
+}
+
+// A page shows as a page whatever its name ends in (the browser engine would show a
+// ".~htm" page as text); the copy it is then shown from goes with the window.
+TEST_F(PrintPreviewTest, AnyPageShowsAsHtmlWhateverItsName) {
+  for (const char* name : {"page.~htm", "page.htm", "page", "PAGE.HTML"}) {
+    SCOPED_TRACE(name);
+    const std::string path = temp.File(name);
+    WriteFile(path, "<html><body><table><tr><td>合计 42.00</td></tr></table></body></html>");
+    const int files = FileCount(temp.Path());
+    {
+      TfrmPrintPreview preview(nullptr);
+      preview.ShowFile(path);
+      ASSERT_TRUE(preview.WaitForPage());
+      const QString text = RenderedText(preview);
+      EXPECT_TRUE(text.contains(QString::fromUtf8("合计 42.00"))) << text.toStdString();
+      EXPECT_FALSE(text.contains("<table")) << text.toStdString();
+    }
+    EXPECT_EQ(FileCount(temp.Path()), files) << "nothing is left beside the page";
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(PrintPreviewTest, PrintButtonPrintsAfterThePrintDialog) {
+  TfrmPrintPreview preview(nullptr);
+  preview.ShowFile(DocumentPage());
+  const std::string pdf = temp.File("button.pdf");
+  PrintToPdf(preview.Printer(), pdf);
+  bool asked = false;
+  WhenModalOpens([&](QWidget* modal) {
+    asked = qobject_cast<QPrintDialog*>(modal) != nullptr;
+    qobject_cast<QDialog*>(modal)->accept();
+  });
+  QTest::mouseClick(preview.findChild<QToolButton*>("printToolButton"), Qt::LeftButton);
+  EXPECT_TRUE(asked);
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_TRUE(PdfText(pdf).contains("螺丝"));
+}
+
+TEST_F(PrintPreviewTest, PreviewButtonRendersThePageIntoThePreview) {
+  TfrmPrintPreview preview(nullptr);
+  preview.ShowFile(DocumentPage());
+  ASSERT_TRUE(preview.WaitForPage());
+  int pages = 0;
+  WhenModalOpens([&](QWidget* modal) {
+    QTimer::singleShot(500, modal, [&pages, modal] {
+      if (auto* widget = modal->findChild<QPrintPreviewWidget*>()) pages = widget->pageCount();
+      qobject_cast<QDialog*>(modal)->reject();
+    });
+  });
+  QTest::mouseClick(preview.findChild<QToolButton*>("printPreviewToolButton"), Qt::LeftButton);
+  EXPECT_GE(pages, 1);
+}
+
+// The PDF is made from a page of its own that the screen never shows: every line of a
+// document longer than a page is still printed, on A4 pages; a page that does not load
+// writes no file.
+TEST_F(PrintPreviewTest, PdfWriterPrintsEveryLineOfALongPage) {
+  TDepotDoc document = FixtureDocument();
+  for (int i = 0; i < 80; ++i)
+    document.AddItem(Line(kScrew, "长单货品" + std::to_string(i), "M6", "个", "007", 1, 1));
+  std::string path;
+  ASSERT_TRUE(document.PrintToHtml(path, -1));
+  QWebEngineProfile profile;
+  TPagePdfWriter writer(&profile);
+  const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+  const std::string pdf = temp.File("long.pdf");
+  ASSERT_TRUE(writer.Write(QUrl::fromLocalFile(QString::fromStdString(path)),
+                           QString::fromStdString(pdf), a4));
+  const QString text = PdfText(pdf);
+  for (const char* expected : {"RK/2024<01>", "螺丝", "长单货品0", "长单货品79"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  EXPECT_GE(text.count('\f'), 2) << "one page per form feed";
+  QProcess info;
+  info.start("pdfinfo", {QString::fromStdString(pdf)});
+  info.waitForFinished(30000);
+  EXPECT_TRUE(info.readAllStandardOutput().contains("(A4)"));
+
+  const std::string missing = temp.File("missing.pdf");
+  EXPECT_FALSE(writer.Write(QUrl::fromLocalFile(QString::fromStdString(temp.File("none.htm"))),
+                            QString::fromStdString(missing), a4));
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(PrintPreviewTest, CaptionsComeFromTheLanguageFileAndCloseCloses) {
+  TfrmPrintPreview preview(nullptr);
+  EXPECT_EQ(preview.windowTitle(), "打印预览 - Vantry 库存管理");
+  EXPECT_EQ(preview.findChild<QToolButton*>("pageSetupToolButton")->text(), "页面设置");
+  EXPECT_EQ(preview.findChild<QToolButton*>("printToolButton")->toolTip(),
+            "选择打印机并打印当前页面");
+  preview.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+  QTest::mouseClick(preview.findChild<QToolButton*>("closeToolButton"), Qt::LeftButton);
+  EXPECT_FALSE(preview.isVisible());
+}
+
+TEST_F(PrintPreviewTest, ShowPrintPreviewIsModalAboveItsOwner) {
+  QWidget owner;
+  owner.show();
+  QString shown;
+  QWidget* parent = nullptr;
+  WhenModalOpens([&](QWidget* modal) {
+    shown = modal->objectName();
+    parent = modal->parentWidget();
+    modal->findChild<QToolButton*>("closeToolButton")->click();
+  });
+  ShowPrintPreview(DocumentPage(), &owner);
+  EXPECT_EQ(shown, "TfrmPrintPreview");
+  EXPECT_EQ(parent, &owner);
+}
+
+TEST(LocalPageInterceptorTest, OnlyLocalAddressesLoad) {
+  const std::pair<const char*, bool> cases[] = {
+      {"file:///tmp/a.htm", true},     {"data:text/plain,x", true},
+      {"blob:file:///1234", true},     {"http://example.com/x.js", false},
+      {"https://example.com/", false}, {"ftp://example.com/f", false},
+      {"ws://example.com/", false}};
+  for (const auto& [url, local] : cases)
+    EXPECT_EQ(TLocalPageInterceptor::IsLocal(QUrl(url)), local) << url;
+}
+
+}  // namespace
+}  // namespace vtest

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+
+#include "TGlobal.h"
+#include "WindowTestSupport.h"
+#include "shell/mainwindow/TKeyAgentPanel.h"
+#include "shell/mainwindow/frmMain.h"
+#include "shell/mainwindow/models/TCategoryTreeModel.h"
+
+class KeyboardAgentPanelTest : public ::testing::Test {
+ protected:
+  KeyboardAgentPanelTest()
+      : m_Database(
+            "INSERT INTO T_Category (id, T_Name, idparent, T_Level, Deleted) VALUES "
+            "(50, '数码', -1, 1, 0);"
+            "INSERT INTO T_GoodsInfo (id, T_Name, T_Code, idCategory, T_AstRember, Deleted) "
+            "VALUES (31, '苹果手机', 'G031', 50, 'PGSJ', 0), (32, '苹果平板', 'G032', 50, 'PGPB', "
+            "0);"
+            "INSERT INTO T_GoodsStorage (idGoods, idShelf, StartCount, CurrentCount, Deleted) "
+            "VALUES (31, 1, 0, 0, 0), (32, 1, 0, 0, 0);") {
+    m_Database.LogIn();
+    m_Main.show();
+    m_Main.activateWindow();
+    QApplication::setActiveWindow(&m_Main);
+    m_Main.vtGoodsList->setFocus();
+  }
+  // Types a key into whatever has the focus and lets the posted message arrive.
+  void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &m_Main, key, modifiers);
+    QCoreApplication::processEvents();
+  }
+  vtest::WindowDatabase m_Database;
+  TMainForm m_Main;
+};
+
+TEST_F(KeyboardAgentPanelTest, FirstKeyOpensThePanelWithTheKeyInItsBox) {
+  TKeyAgentPanel* panel = m_Main.keyboardAgentPanel;
+  Type(Qt::Key_P, Qt::ControlModifier);
+  Type(Qt::Key_F2);
+  EXPECT_FALSE(panel->isVisible());
+  Type(Qt::Key_P);
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->keyboardInputEdit->text(), "p");
+  EXPECT_EQ(g.m_KeyAgentEnabled, 0);
+  Type(Qt::Key_G);
+  EXPECT_EQ(panel->keyboardInputEdit->text(), "pg");
+  ASSERT_EQ(panel->keyboardListBox->count(), 2);
+  EXPECT_EQ(panel->keyboardListBox->item(0)->text(), QString::fromUtf8("PGSJ         苹果手机"));
+  EXPECT_EQ(panel->keyboardListBox->currentRow(), 0);
+  Type(Qt::Key_Down);
+  EXPECT_EQ(panel->keyboardListBox->currentRow(), 1);
+  Type(Qt::Key_Up);
+  EXPECT_EQ(panel->keyboardListBox->currentRow(), 0);
+  Type(Qt::Key_Escape);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_EQ(g.m_KeyAgentEnabled, 1);
+}
+
+TEST_F(KeyboardAgentPanelTest, CommandWordsRunTheirActions) {
+  QSignalSpy inDepot(m_Main.acInDepot, &QAction::triggered);
+  QSignalSpy search(m_Main.mmSearchDepotDetail, &QAction::triggered);
+  Type(Qt::Key_R);
+  Type(Qt::Key_K);
+  Type(Qt::Key_Return);
+  EXPECT_EQ(inDepot.count(), 1);
+  EXPECT_FALSE(m_Main.keyboardAgentPanel->isVisible());
+  m_Main.vtGoodsList->setFocus();
+  Type(Qt::Key_G);
+  Type(Qt::Key_J);
+  Type(Qt::Key_Return);
+  EXPECT_EQ(search.count(), 1);
+  // Nothing matches: choosing only hides the panel.
+  m_Main.vtGoodsList->setFocus();
+  Type(Qt::Key_Q);
+  Type(Qt::Key_Q);
+  Type(Qt::Key_Q);
+  EXPECT_EQ(m_Main.keyboardAgentPanel->keyboardListBox->count(), 0);
+  Type(Qt::Key_Return);
+  EXPECT_FALSE(m_Main.keyboardAgentPanel->isVisible());
+  EXPECT_EQ(inDepot.count(), 1);
+  EXPECT_EQ(g.m_KeyAgentEnabled, 1);
+}
+
+TEST_F(KeyboardAgentPanelTest, TypingInTheKeywordBoxStaysThere) {
+  m_Main.keywordsEdit->setFocus();
+  Type(Qt::Key_A);
+  EXPECT_FALSE(m_Main.keyboardAgentPanel->isVisible());
+  EXPECT_EQ(m_Main.keywordsEdit->text(), "a");
+}
+
+TEST_F(KeyboardAgentPanelTest, AGoodsMnemonicSelectsTheGoodsInTheGoodsTree) {
+  m_Main.tsFuncListSet->setCurrentIndex(2);
+  m_Main.vtCompanys->setFocus();
+  for (Qt::Key key : {Qt::Key_P, Qt::Key_G, Qt::Key_P, Qt::Key_B}) Type(key);
+  ASSERT_EQ(m_Main.keyboardAgentPanel->keyboardListBox->count(), 1);
+  Type(Qt::Key_Return);
+  EXPECT_EQ(m_Main.tsFuncListSet->currentIndex(), 0);
+  const int node = m_Main.m_GoodsTreeModel->FindNode(32, __viGoodsCategory::kindGoods);
+  ASSERT_NE(node, 0);
+  EXPECT_EQ(TTreeNodeModel::NodeOf(m_Main.vtGoodsCategory->currentIndex()), node);
+  EXPECT_TRUE(m_Main.vtGoodsCategory->hasFocus());
+}

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "WindowTestSupport.h"
+#include "shell/mainwindow/TListLoader.h"
+
+namespace {
+
+// A loader whose first request waits on its worker until the test lets it go, so that the
+// test can act while that request is running.
+class ListLoaderTest : public ::testing::Test {
+ protected:
+  // A request of the kind that yields the value once the gate opens.
+  void RequestHeld(int kind, int value) {
+    m_Loader.Request(
+        kind,
+        [this, gate = m_Gate.get_future().share(), value]() -> std::shared_ptr<void> {
+          m_Running = true;
+          gate.wait();
+          return std::make_shared<int>(value);
+        },
+        [this](const std::shared_ptr<void>& result) { m_Shown.push_back(*Value(result)); });
+  }
+  void Request(int kind, int value) {
+    m_Loader.Request(
+        kind, [value]() -> std::shared_ptr<void> { return std::make_shared<int>(value); },
+        [this](const std::shared_ptr<void>& result) { m_Shown.push_back(*Value(result)); });
+  }
+  void WaitUntilRunning() {
+    while (!m_Running) std::this_thread::yield();
+  }
+  static int* Value(const std::shared_ptr<void>& result) { return static_cast<int*>(result.get()); }
+
+  vtest::WindowDatabase m_Database;
+  std::promise<void> m_Gate;
+  std::atomic<bool> m_Running = false;
+  std::vector<int> m_Shown;
+  TListLoader m_Loader;
+};
+
+}  // namespace
+
+TEST_F(ListLoaderTest, AResultOutdatedWhileItRunsIsDropped) {
+  // A newer request of the same kind, and a reload that outdates the kind itself.
+  RequestHeld(1, 10);
+  WaitUntilRunning();
+  Request(1, 11);
+  Request(2, 20);
+  m_Loader.Outdate(2);
+  m_Gate.set_value();
+  ASSERT_TRUE(m_Loader.WaitIdle());
+  EXPECT_EQ(m_Shown, std::vector<int>{11});
+}
+
+TEST_F(ListLoaderTest, StopWaitsForTheRunningRequestAndHandsNothingOver) {
+  RequestHeld(1, 10);
+  WaitUntilRunning();
+  std::thread opener([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    m_Gate.set_value();
+  });
+  m_Loader.Stop();
+  opener.join();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(m_Loader.IsIdle());
+  EXPECT_TRUE(m_Shown.empty());
+  // A request after the stop is not run.
+  Request(1, 12);
+  EXPECT_TRUE(m_Loader.WaitIdle(100));
+  EXPECT_TRUE(m_Shown.empty());
+}

@@ -1,0 +1,331 @@
+// The main window as a user meets it: the program started from its folder (language file,
+// templates, database) through its start-up and login, with every window joined as the
+// program joins them, and driven with clicks while its message loop runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QWebEngineView>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "EditorTestSupport.h"
+#include "TGlobal.h"
+#include "TLanguageIni.h"
+#include "editors/GoodsInfo.h"
+#include "editors/Supply.h"
+#include "editors/systemSetup.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
+#include "shell/FmLogin.h"
+#include "shell/Vantry.h"
+#include "shell/mainwindow/frmMain.h"
+#include "shell/mainwindow/models/TCategoryTreeModel.h"
+#include "shell/mainwindow/models/TCompanyTreeModel.h"
+#include "shell/mainwindow/models/TDocumentListModel.h"
+#include "shell/mainwindow/models/TTimeListModel.h"
+#include "windows/documents/Documents.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The goods and documents of tests/fixtures/main-window.sql (see MainViewsTest): document
+// RK0001 (1) holds both the screw (goods 1) and the nut (goods 2).
+std::string MainWindowFixture() {
+  return vtest::ReadFile(vtest::SourcePath("tests/fixtures/main-window.sql"));
+}
+
+class MainWindowPath : public ::testing::Test {
+ protected:
+  explicit MainWindowPath(const std::string& sql) : m_Database(sql), m_SavedType(g.m_DBType) {
+    // The program folder: the language file and the templates beside the database.
+    const std::string folder = m_Database.Database().Folder();
+    fs::copy_file(vtest::SourcePath("resources/QNLanguage_zhCN.ini"), folder + g.m_LanguageFile);
+    fs::copy(fs::current_path() / "Templates", folder + "Templates", fs::copy_options::recursive);
+  }
+  ~MainWindowPath() override { g.m_DBType = m_SavedType; }
+
+  // Starts the program, logs admin in and runs the script on the main window once it shows;
+  // the program then ends as its exit command ends it.
+  void Run(const std::function<void(TMainForm&)>& script) {
+    vtest::WhenModal<TfrmLogin>([](TfrmLogin& login) {
+      login.edtUserName->setText("admin");
+      login.edtPassword->setText("");
+      login.btnOK->click();
+    });
+    bool ran = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* main = qobject_cast<TMainForm*>(widget);
+        if (!main || !main->isVisible()) continue;
+        watch.stop();
+        ran = true;
+        main->WaitForLists();
+        script(*main);
+        main->ExitExecute();
+        return;
+      }
+    });
+    watch.start(10);
+    EXPECT_EQ(RunVantry(), kExitNormal);
+    EXPECT_TRUE(ran);
+  }
+
+  static void Click(QTreeView* view, const QModelIndex& index) {
+    ASSERT_TRUE(index.isValid());
+    view->scrollTo(index);
+    const QRect place = view->visualRect(index);
+    ASSERT_FALSE(place.isEmpty());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place.center());
+  }
+  static void ClickGoods(TMainForm& main, int id) {
+    Click(main.vtGoodsCategory, main.m_GoodsTreeModel->IndexOfNode(main.m_GoodsTreeModel->FindNode(
+                                    id, __viGoodsCategory::kindGoods)));
+    main.WaitForLists();
+  }
+  static void ClickCategory(TMainForm& main, int id) {
+    Click(main.vtGoodsCategory, main.m_GoodsTreeModel->IndexOfNode(main.m_GoodsTreeModel->FindNode(
+                                    id, __viGoodsCategory::kindCategory)));
+    main.WaitForLists();
+  }
+  static void ClickTimeListDocument(TMainForm& main, int id) {
+    Click(main.vtTimeList,
+          main.m_TimeListModel->IndexOfNode(main.m_TimeListModel->FindNode(id, false)));
+    main.WaitForLists();
+  }
+  static void ClickTab(TMainForm& main, int tab) {
+    QTest::mouseClick(main.tsFuncListSet, Qt::LeftButton, {},
+                      main.tsFuncListSet->tabRect(tab).center());
+    main.WaitForLists();
+  }
+  static void ClickRefresh(TMainForm& main) {
+    main.tbRefresh->click();
+    main.WaitForLists();
+  }
+  // The texts of a tree's nodes, depth first.
+  static QStringList Texts(const QAbstractItemModel& model, const QModelIndex& parent = {}) {
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+      const QModelIndex node = model.index(row, 0, parent);
+      texts << node.data().toString() << Texts(model, node);
+    }
+    return texts;
+  }
+  // Whether the document pane comes to show a page with the text.
+  static bool PaneShows(TMainForm& main, const QString& text) {
+    return QTest::qWaitFor(
+        [&] {
+          // The answer may come after the wait: it writes into what it keeps.
+          auto page = std::make_shared<std::optional<QString>>();
+          main.cwbDocumentDetail->page()->toPlainText([page](const QString& t) { *page = t; });
+          (void)QTest::qWaitFor([&] { return page->has_value(); }, 2000);
+          return page->has_value() && (*page)->contains(text);
+        },
+        20000);
+  }
+  // Asks delete of the selected item, answers No, and gives the question asked.
+  QString DeleteQuestion(TMainForm& main) {
+    m_Boxes.Clear();
+    m_Boxes.Answer(IDNO);
+    main.tbDelete->click();
+    return m_Boxes.Texts().empty() ? QString() : m_Boxes.Texts().back();
+  }
+
+  vtest::WindowDatabase m_Database;
+  MessageBoxRecorder m_Boxes;
+  unsigned char m_SavedType;
+};
+
+class MainWindowPathTest : public MainWindowPath {
+ protected:
+  MainWindowPathTest() : MainWindowPath(MainWindowFixture()) {}
+};
+
+// The fixture's goods and their opening stock, without any document or company: the
+// first documents are booked in the run.
+class FirstDocumentsPathTest : public MainWindowPath {
+ protected:
+  FirstDocumentsPathTest()
+      : MainWindowPath(MainWindowFixture() +
+                       "DELETE FROM T_DocumentList; DELETE FROM T_DepotDoc; "
+                       "DELETE FROM T_Company;") {}
+
+  // Books a document of the direction with the screw, typed by its mnemonic, for a company
+  // that is not stored yet (the save makes it).
+  static void BookScrew(TMainForm& main, unsigned char direction, const QString& count,
+                        const QString& company) {
+    (direction == 0 ? main.tbEnterDepot : main.tbDepartDepot)->click();
+    ASSERT_NE(FmDocument, nullptr);
+    TFmDocument& window = *FmDocument;
+    vtest::ShowActive(window);
+    QAbstractItemModel* lines = window.vtDepotList->model();
+    // From a goods view the goods comes in already; elsewhere it is typed.
+    if (window.Document()->GetItemCount() == 0) {
+      window.vtDepotList->setCurrentIndex(lines->index(0, 0));
+      vtest::TypeInto(window.itemEditor, "LS");
+      QTest::keyClick(window.itemEditor, Qt::Key_Return);
+    }
+    ASSERT_EQ(window.Document()->GetItemCount(), 1);
+    lines->setData(lines->index(0, 3), count, Qt::EditRole);
+    vtest::TypeInto(window.edtcompany, company);
+    window.btnSave->click();
+    ASSERT_TRUE(window.IsReadOnly());
+    window.close();
+    main.WaitForLists();
+  }
+};
+
+TEST_F(MainWindowPathTest, TheDocumentClickedOnItsGoodsPageIsWhatDeleteAsksAbout) {
+  Run([this](TMainForm& main) {
+    // Screw, its document RK0001, the nut (RK0001 holds it too), the screw again, RK0001.
+    ClickGoods(main, 1);
+    ClickTimeListDocument(main, 1);
+    ClickGoods(main, 2);
+    ClickGoods(main, 1);
+    ClickTimeListDocument(main, 1);
+    EXPECT_TRUE(main.plDocumentDisplay->isVisible());
+    EXPECT_TRUE(PaneShows(main, "RK0001"));
+    EXPECT_EQ(main.View(), 2);
+    EXPECT_EQ(main.Selected().kind, ikDocument);
+    EXPECT_EQ(main.Selected().id, 1);
+    const QString question = DeleteQuestion(main);
+    EXPECT_TRUE(question.contains(QString::fromUtf8("单据"))) << question.toStdString();
+    EXPECT_FALSE(question.contains(QString::fromUtf8("螺丝"))) << question.toStdString();
+  });
+}
+
+TEST_F(MainWindowPathTest, SwitchingPagesMakesTheVisiblePagesSelectionTheTarget) {
+  Run([this](TMainForm& main) {
+    // A document of the screw leaves the time list filled; then the category 五金.
+    ClickGoods(main, 1);
+    ClickTimeListDocument(main, 1);
+    ClickCategory(main, 1);
+    ClickTab(main, 1);
+    EXPECT_EQ(main.Selected().kind, ikPeriod);
+    ClickTab(main, 0);
+    EXPECT_TRUE(main.plGoodsList->isVisible());
+    EXPECT_EQ(main.View(), 1);
+    EXPECT_EQ(main.Selected().kind, ikCategory);
+    const QString question = DeleteQuestion(main);
+    EXPECT_TRUE(question.contains(QString::fromUtf8("类别“五金”"))) << question.toStdString();
+    // The company page opens on the suppliers' group: nothing to act on, nothing shown.
+    ClickTab(main, 2);
+    EXPECT_EQ(main.Selected().kind, ikNone);
+    EXPECT_FALSE(main.tbDelete->isEnabled());
+    for (QWidget* page :
+         {main.plGoodsList, main.plDepotList, main.plDocumentList, main.plCompanyView})
+      EXPECT_FALSE(page->isVisible()) << page->objectName().toStdString();
+    bool previewed = false;
+    main.SetPreviewShower([&](const std::string&, QWidget*) { previewed = true; });
+    main.mmPrint->trigger();
+    EXPECT_FALSE(previewed) << "no page of another tree is printed";
+  });
+}
+
+TEST_F(FirstDocumentsPathTest, DocumentsAndCompaniesBookedFromTheGoodsViewFillTheirTrees) {
+  Run([this](TMainForm& main) {
+    const QString stockValue = QString::fromUtf8("库存总金额：");
+    // 100 x 2 + 50 x 3 + 4 x 35.
+    EXPECT_EQ(main.sbStockPanel->text(), stockValue + "490.00");
+    ClickGoods(main, 1);
+    BookScrew(main, 0, "5", QString::fromUtf8("新华书店"));
+    EXPECT_EQ(main.sbStockPanel->text(), stockValue + "500.00");
+    ClickTab(main, 1);
+    ASSERT_EQ(main.m_DocumentTreeModel->rowCount(), 1) << "the period of the new document";
+    EXPECT_EQ(main.View(), 8);
+    EXPECT_EQ(main.m_PeriodListModel->rowCount(), 1);
+    ClickRefresh(main);
+    EXPECT_EQ(main.m_DocumentTreeModel->rowCount(), 1);
+    // Booked from the document page: the stock value follows.
+    BookScrew(main, 1, "2", QString::fromUtf8("城东超市"));
+    EXPECT_EQ(main.sbStockPanel->text(), stockValue + "496.00");
+    EXPECT_EQ(main.m_PeriodListModel->rowCount(), 2);
+    ClickTab(main, 2);
+    ClickRefresh(main);
+    const QStringList companies = Texts(*main.m_CompanyTreeModel);
+    EXPECT_TRUE(companies.contains(QString::fromUtf8("新华书店")))
+        << companies.join(",").toStdString();
+    EXPECT_TRUE(companies.contains(QString::fromUtf8("城东超市")))
+        << companies.join(",").toStdString();
+  });
+}
+
+TEST_F(FirstDocumentsPathTest, ACompanyAddedInTheSettingsShowsInTheCompanyTree) {
+  Run([](TMainForm& main) {
+    ClickTab(main, 2);
+    vtest::WhenModal<TfmResources>([](TfmResources& settings) {
+      vtest::WhenModal<TFmSupply>([](TFmSupply& editor) {
+        vtest::TypeInto(editor.edtName, QString::fromUtf8("远方供应商"));
+        editor.btnSave->click();
+      });
+      settings.SupplyAddButton->click();
+      settings.okButton->click();
+    });
+    main.mmProvider->trigger();
+    main.WaitForLists();
+    const QStringList companies = Texts(*main.m_CompanyTreeModel);
+    EXPECT_TRUE(companies.contains(QString::fromUtf8("远方供应商")))
+        << companies.join(",").toStdString();
+  });
+}
+
+TEST_F(FirstDocumentsPathTest, AGoodsMadeInTheDocumentWindowShowsInTheGoodsTree) {
+  Run([](TMainForm& main) {
+    main.tbEnterDepot->click();
+    ASSERT_NE(FmDocument, nullptr);
+    vtest::WhenModal<TfmGoodsInfo>([](TfmGoodsInfo& editor) {
+      vtest::TypeInto(editor.edtName, QString::fromUtf8("订书机"));
+      editor.tbSaveAndExit->click();
+    });
+    FmDocument->tbNewGoods->click();
+    FmDocument->close();
+    main.WaitForLists();
+    const QStringList goods = Texts(*main.m_GoodsTreeModel);
+    EXPECT_TRUE(goods.contains(QString::fromUtf8("订书机"))) << goods.join(",").toStdString();
+  });
+}
+
+TEST_F(MainWindowPathTest, DialogsInChineseTitlesWithoutASecondName) {
+  Run([](TMainForm& main) {
+    // Qt's own buttons come from its translations.
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(&main, "", "", MB_YESNOCANCEL);
+    EXPECT_EQ(box->button(QMessageBox::Yes)->text(), QString::fromUtf8("是(&Y)"));
+    EXPECT_EQ(box->button(QMessageBox::No)->text(), QString::fromUtf8("否(&N)"));
+    EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), QString::fromUtf8("取消"));
+    // The desktop puts a display name, once one is set, after every window title.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    EXPECT_EQ(main.windowTitle(), QString::fromUtf8("Vantry 库存管理 - Vantry 开发组"));
+  });
+}
+
+TEST_F(MainWindowPathTest, TheDocumentPaneShowsAPageOfItsOwnWithoutADocument) {
+  Run([](TMainForm& main) {
+    QWebEngineView* pane = main.cwbDocumentDetail;
+    // Loaded at start, before any document was chosen.
+    if (pane->page()->isLoading()) {
+      QSignalSpy loaded(pane, &QWebEngineView::loadFinished);
+      ASSERT_TRUE(loaded.wait(10000));
+    }
+    auto text = std::make_shared<std::optional<QString>>();
+    pane->page()->toPlainText([text](const QString& t) { *text = t; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text->has_value(); }, 5000));
+    EXPECT_TRUE((*text)->trimmed().isEmpty()) << (*text)->toStdString();
+    EXPECT_NE(pane->url().scheme(), "file") << pane->url().toString().toStdString();
+  });
+}
+
+}  // namespace
