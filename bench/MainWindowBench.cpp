@@ -28,6 +28,7 @@
 #include "StockDataGenerator.h"
 #include "TGlobal.h"
 #include "User.h"
+#include "WindowTestSupport.h"
 #include "domain/TCompany.h"
 #include "domain/TDepotDoc.h"
 #include "domain/TGoods.h"
@@ -40,6 +41,8 @@
 #include "shell/mainwindow/models/TTimeListModel.h"
 #include "shell/mainwindow/models/TTreeNodeModel.h"
 #include "shell/mainwindow/rules/ListFillers.h"
+
+using vtest::Find;
 
 namespace {
 
@@ -184,8 +187,9 @@ void BM_RefreshToGoodsListShown(benchmark::State& state) {
     if (state.range(0) == 1) RunEventsFor(std::chrono::seconds(12));
     state.ResumeTiming();
     bool shown = false;
-    const auto connection = QObject::connect(
-        main->m_GoodsListModel, &QAbstractItemModel::modelReset, [&shown] { shown = true; });
+    const auto connection =
+        QObject::connect(Find<TGoodsListModel>(*main, "GoodsListModel"),
+                         &QAbstractItemModel::modelReset, [&shown] { shown = true; });
     QElapsedTimer clock;
     clock.start();
     gaps.Start();
@@ -201,7 +205,7 @@ void BM_RefreshToGoodsListShown(benchmark::State& state) {
   }
   gaps.Report(state);
   state.counters["until_idle_ms"] = untilIdle;
-  state.counters["rows"] = main->m_GoodsListModel->rowCount();
+  state.counters["rows"] = Find<TGoodsListModel>(*main, "GoodsListModel")->rowCount();
 }
 
 // Refreshes of the view that the tab shows with its node chosen by select (the tab's first
@@ -210,7 +214,7 @@ void TimeRefreshesOfTab(benchmark::State& state, int tab,
                         const std::function<void(TMainForm*)>& select,
                         const std::function<void(TMainForm*)>& count) {
   TMainForm* main = MainWindow();
-  main->tsFuncListSet->setCurrentIndex(tab);
+  Find<QTabBar>(*main, "tsFuncListSet")->setCurrentIndex(tab);
   if (select) select(main);
   main->WaitForLists(600000);
   GuiGapWatch gaps;
@@ -223,7 +227,7 @@ void TimeRefreshesOfTab(benchmark::State& state, int tab,
   }
   gaps.Report(state);
   count(main);
-  main->tsFuncListSet->setCurrentIndex(0);
+  Find<QTabBar>(*main, "tsFuncListSet")->setCurrentIndex(0);
   main->WaitForLists(600000);
 }
 
@@ -231,8 +235,8 @@ void TimeRefreshesOfTab(benchmark::State& state, int tab,
 // month's documents.
 void BM_RefreshDocumentTree(benchmark::State& state) {
   TimeRefreshesOfTab(state, 1, nullptr, [&state](TMainForm* main) {
-    state.counters["nodes"] = main->m_DocumentTreeModel->NodeCount();
-    state.counters["rows"] = main->m_PeriodListModel->rowCount();
+    state.counters["nodes"] = Find<TTimeListModel>(*main, "DocumentTreeModel")->NodeCount();
+    state.counters["rows"] = Find<TDocumentListModel>(*main, "PeriodListModel")->rowCount();
   });
 }
 
@@ -240,13 +244,15 @@ void BM_RefreshDocumentTree(benchmark::State& state) {
 // document reloads, then the company's documents.
 void BM_RefreshCompanyView(benchmark::State& state) {
   const auto select = [](TMainForm* main) {
-    const int node = main->m_CompanyTreeModel->FindNode(1, true);
-    main->vtCompanys->selectionModel()->setCurrentIndex(main->m_CompanyTreeModel->IndexOfNode(node),
-                                                        QItemSelectionModel::ClearAndSelect);
+    const int node = Find<TCompanyTreeModel>(*main, "CompanyTreeModel")->FindNode(1, true);
+    Find<QTreeView>(*main, "vtCompanys")
+        ->selectionModel()
+        ->setCurrentIndex(Find<TCompanyTreeModel>(*main, "CompanyTreeModel")->IndexOfNode(node),
+                          QItemSelectionModel::ClearAndSelect);
   };
   TimeRefreshesOfTab(state, 2, select, [&state](TMainForm* main) {
-    state.counters["nodes"] = main->m_CompanyTreeModel->NodeCount();
-    state.counters["rows"] = main->m_CompanyListModel->rowCount();
+    state.counters["nodes"] = Find<TCompanyTreeModel>(*main, "CompanyTreeModel")->NodeCount();
+    state.counters["rows"] = Find<TDocumentListModel>(*main, "CompanyListModel")->rowCount();
   });
 }
 
@@ -265,7 +271,8 @@ void TimeDocumentListOnGuiThread(
 }
 
 void BM_PeriodListOnGuiThread(benchmark::State& state) {
-  const double month = MainWindow()->m_DocumentTreeModel->Record(1).CreateDate;
+  const double month =
+      Find<TTimeListModel>(*MainWindow(), "DocumentTreeModel")->Record(1).CreateDate;
   TimeDocumentListOnGuiThread(state, [month](std::vector<_DOCUMENT_LIST_ITEM>& documents) {
     int count = 0;
     TDepotDoc::GetDocumentList(documents, count, month, false);
@@ -300,7 +307,8 @@ void BM_MemoryAboveEmptyWindow(benchmark::State& state) {
   }
   const double emptySqlite = sqlite3_memory_used() / 1048576.0;
   TMainForm* window = MainWindow();
-  for (auto _ : state) benchmark::DoNotOptimize(window->m_GoodsListModel->rowCount());
+  const TGoodsListModel* goodsList = Find<TGoodsListModel>(*window, "GoodsListModel");
+  for (auto _ : state) benchmark::DoNotOptimize(goodsList->rowCount());
   state.counters["empty_window_MiB"] = empty / 1024.0;
   state.counters["above_empty_MiB"] = (vbench::ResidentKiB() - empty) / 1024.0;
   state.counters["anon_above_empty_MiB"] = (vbench::ResidentKiB("RssAnon:") - emptyAnon) / 1024.0;

@@ -35,6 +35,7 @@ constexpr int kStorageRow = 107;
 constexpr int kWriteStatus = 118;
 constexpr int kReadStatus = 119;
 constexpr int kPeriodIds = 140;
+constexpr int kDocumentSums = 164;
 
 // A date cell: Null and Empty read as the zero date.
 double DateOf(const Variant& value) {
@@ -243,7 +244,8 @@ bool TDepotDoc::WriteVersion() {
   if (id < 1) return false;
   for (const _DOCUMENT_ITEM& item : itemList)
     if (!WriteLine(id, item)) return false;
-  return true;
+  // The document lists' line sums, once for all lines: each line written took them away.
+  return depotDoc.Execute(kDocumentSums, {id}) >= 0;
 }
 
 bool TDepotDoc::WriteLine(int documentId, const _DOCUMENT_ITEM& item) {

@@ -154,7 +154,7 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   QObject::connect(&document, &TFmDocument::GoodsSaved, &main, goodsStored);
   FmDocument = &document;
   TfmAdvanceSearch search;
-  search.SetMainWindow(&main);
+  QObject::connect(&search, &TfmAdvanceSearch::LocateItem, &main, &TMainForm::OnLocateItem);
   fmAdvanceSearch = &search;
   TfmReportCenter reportCenter;
   fmReportCenter = &reportCenter;

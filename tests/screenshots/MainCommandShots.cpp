@@ -10,8 +10,12 @@
 
 #include "Screenshots.h"
 #include "TGlobal.h"
+#include "WindowTestSupport.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/TCompanyTreeModel.h"
+
+using vtest::Find;
+using vtest::NodeIndex;
 
 // The menu is a window of its own: it is painted onto the main window's picture where it
 // opened.
@@ -22,20 +26,19 @@ VANTRY_SCREENSHOT_WITH_DATA(MainCompanyPopupMenu, "tests/fixtures/main-window.sq
   main->resize(1100, 720);
   main->show();
   main->WaitForLists();
-  main->tsFuncListSet->setCurrentIndex(2);
-  main->vtCompanys->expandAll();
-  const QModelIndex company =
-      main->m_CompanyTreeModel->IndexOfNode(main->m_CompanyTreeModel->FindNode(2, true));
-  const QPoint at = main->vtCompanys->visualRect(company).center();
-  emit main->vtCompanys->customContextMenuRequested(at);
+  Find<QTabBar>(*main, "tsFuncListSet")->setCurrentIndex(2);
+  Find<QTreeView>(*main, "vtCompanys")->expandAll();
+  const QModelIndex company = NodeIndex<TCompanyTreeModel>(*main, "CompanyTreeModel", 2, true);
+  const QPoint at = Find<QTreeView>(*main, "vtCompanys")->visualRect(company).center();
+  emit Find<QTreeView>(*main, "vtCompanys")->customContextMenuRequested(at);
   QPixmap picture = vshot::Grab(*main);
   QTest::qWait(50);
   {
     QPainter painter(&picture);
-    painter.drawPixmap(main->mapFromGlobal(main->pabCompanyTree->pos()),
-                       main->pabCompanyTree->grab());
+    painter.drawPixmap(main->mapFromGlobal(Find<QMenu>(*main, "pabCompanyTree")->pos()),
+                       Find<QMenu>(*main, "pabCompanyTree")->grab());
   }
-  main->pabCompanyTree->close();
+  Find<QMenu>(*main, "pabCompanyTree")->close();
   auto shown = std::make_unique<QLabel>();
   shown->setPixmap(picture);
   shown->resize(picture.size());

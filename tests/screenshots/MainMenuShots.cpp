@@ -10,7 +10,10 @@
 #include <memory>
 
 #include "Screenshots.h"
+#include "WindowTestSupport.h"
 #include "shell/mainwindow/frmMain.h"
+
+using vtest::Find;
 
 namespace {
 
@@ -23,15 +26,16 @@ void Open(QMenu* menu, QWidget* bar, const QRect& entry, bool beside) {
   QTest::qWait(50);
 }
 
-std::unique_ptr<QWidget> WithMenuOpen(QMenu* TMainForm::*menuOf, QMenu* TMainForm::*submenuOf) {
+std::unique_ptr<QWidget> WithMenuOpen(const char* menuName, const char* submenuName) {
   auto main = std::make_unique<TMainForm>();
   main->resize(1100, 720);
   main->show();
   (void)QTest::qWaitForWindowExposed(main.get());
   main->WaitForLists();
-  QMenu* menu = (*main).*menuOf;
-  Open(menu, main->ammMainMenu, main->ammMainMenu->actionGeometry(menu->menuAction()), false);
-  QMenu* submenu = submenuOf ? (*main).*submenuOf : nullptr;
+  QMenu* menu = Find<QMenu>(*main, menuName);
+  Open(menu, Find<QMenuBar>(*main, "ammMainMenu"),
+       Find<QMenuBar>(*main, "ammMainMenu")->actionGeometry(menu->menuAction()), false);
+  QMenu* submenu = submenuName ? Find<QMenu>(*main, submenuName) : nullptr;
   if (submenu) Open(submenu, menu, menu->actionGeometry(submenu->menuAction()), true);
   QPixmap picture = main->grab();
   QPainter painter(&picture);
@@ -46,26 +50,14 @@ std::unique_ptr<QWidget> WithMenuOpen(QMenu* TMainForm::*menuOf, QMenu* TMainFor
 
 }  // namespace
 
-VANTRY_SCREENSHOT_WITH_DATA(MainMenuFile, kFixture) {
-  return WithMenuOpen(&TMainForm::mmFile, &TMainForm::mmNewMenu);
-}
+VANTRY_SCREENSHOT_WITH_DATA(MainMenuFile, kFixture) { return WithMenuOpen("mmFile", "mmNewMenu"); }
 
-VANTRY_SCREENSHOT_WITH_DATA(MainMenuInfo, kFixture) {
-  return WithMenuOpen(&TMainForm::mmInfo, nullptr);
-}
+VANTRY_SCREENSHOT_WITH_DATA(MainMenuInfo, kFixture) { return WithMenuOpen("mmInfo", nullptr); }
 
-VANTRY_SCREENSHOT_WITH_DATA(MainMenuSearch, kFixture) {
-  return WithMenuOpen(&TMainForm::mmSearch, nullptr);
-}
+VANTRY_SCREENSHOT_WITH_DATA(MainMenuSearch, kFixture) { return WithMenuOpen("mmSearch", nullptr); }
 
-VANTRY_SCREENSHOT_WITH_DATA(MainMenuReport, kFixture) {
-  return WithMenuOpen(&TMainForm::mmReport, nullptr);
-}
+VANTRY_SCREENSHOT_WITH_DATA(MainMenuReport, kFixture) { return WithMenuOpen("mmReport", nullptr); }
 
-VANTRY_SCREENSHOT_WITH_DATA(MainMenuTools, kFixture) {
-  return WithMenuOpen(&TMainForm::mmTools, nullptr);
-}
+VANTRY_SCREENSHOT_WITH_DATA(MainMenuTools, kFixture) { return WithMenuOpen("mmTools", nullptr); }
 
-VANTRY_SCREENSHOT_WITH_DATA(MainMenuHelp, kFixture) {
-  return WithMenuOpen(&TMainForm::mmHelp, nullptr);
-}
+VANTRY_SCREENSHOT_WITH_DATA(MainMenuHelp, kFixture) { return WithMenuOpen("mmHelp", nullptr); }

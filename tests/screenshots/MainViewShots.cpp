@@ -11,12 +11,17 @@
 
 #include "Screenshots.h"
 #include "TGlobal.h"
+#include "WindowTestSupport.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
 #include "shell/mainwindow/models/TCompanyTreeModel.h"
 #include "shell/mainwindow/models/TTimeListModel.h"
 #include "shell/mainwindow/rules/MainViewRules.h"
 #include "windows/documents/Documents.h"
+
+using vtest::Find;
+using vtest::NodeIndex;
+using vtest::Trigger;
 
 namespace {
 
@@ -50,19 +55,21 @@ VANTRY_SCREENSHOT_WITH_DATA(MainGoodsList, kFixture) { return MainWindow(); }
 
 VANTRY_SCREENSHOT_WITH_DATA(MainGoodsDocument, kFixture) {
   auto main = MainWindow();
-  main->vtGoodsCategory->expandAll();
-  SelectNode(main->vtGoodsCategory,
-             main->m_GoodsTreeModel->IndexOfNode(main->m_GoodsTreeModel->FindNode(1, 1)));
-  SelectNode(main->vtTimeList,
-             main->m_TimeListModel->IndexOfNode(main->m_TimeListModel->FindNode(1, false)));
+  Find<QTreeView>(*main, "vtGoodsCategory")->expandAll();
+  SelectNode(Find<QTreeView>(*main, "vtGoodsCategory"),
+             NodeIndex<TCategoryTreeModel>(*main, "GoodsTreeModel", 1, 1));
+  SelectNode(Find<QTreeView>(*main, "vtTimeList"),
+             NodeIndex<TTimeListModel>(*main, "TimeListModel", 1, false));
   WaitForPage();
   return main;
 }
 
 VANTRY_SCREENSHOT_WITH_DATA(MainPeriodList, kFixture) {
   auto main = MainWindow();
-  main->tsFuncListSet->setCurrentIndex(1);
-  main->vtDocumentList->expandAll();
+  Find<QTabBar>(*main, "tsFuncListSet")->setCurrentIndex(1);
+  // The period's list comes from the loader: the picture waits for it.
+  main->WaitForLists();
+  Find<QTreeView>(*main, "vtDocumentList")->expandAll();
   return main;
 }
 
@@ -70,38 +77,38 @@ VANTRY_SCREENSHOT_WITH_DATA(MainPeriodList, kFixture) {
 // document window joined to the main window as the program joins it.
 VANTRY_SCREENSHOT_WITH_DATA(MainDocumentTreeAfterSave, kFixture) {
   auto main = MainWindow();
-  SelectNode(main->vtGoodsCategory,
-             main->m_GoodsTreeModel->IndexOfNode(main->m_GoodsTreeModel->FindNode(1, 1)));
+  SelectNode(Find<QTreeView>(*main, "vtGoodsCategory"),
+             NodeIndex<TCategoryTreeModel>(*main, "GoodsTreeModel", 1, 1));
   {
     TFmDocument document;
     document.SetRefreshHandler([&main] { main->RefreshAfterStore(kStoredDocuments); });
     FmDocument = &document;
-    main->acInDepot->trigger();
+    Trigger(*main, "acInDepot");
     document.edtcompany->setText(QString::fromUtf8("新华书店"));
     document.btnSave->click();
     FmDocument = nullptr;
   }
   main->WaitForLists();
-  main->tsFuncListSet->setCurrentIndex(1);
+  Find<QTabBar>(*main, "tsFuncListSet")->setCurrentIndex(1);
   main->WaitForLists();
-  main->vtDocumentList->expandAll();
+  Find<QTreeView>(*main, "vtDocumentList")->expandAll();
   return main;
 }
 
 VANTRY_SCREENSHOT_WITH_DATA(MainPeriodsByDay, kFixture) {
   auto main = MainWindow();
-  main->tsFuncListSet->setCurrentIndex(1);
-  main->tbViewByDay->click();
-  SelectNode(main->vtDocumentList,
-             main->m_DocumentTreeModel->IndexOfNode(main->m_DocumentTreeModel->FindNode(4, false)));
+  Find<QTabBar>(*main, "tsFuncListSet")->setCurrentIndex(1);
+  Find<QToolButton>(*main, "tbViewByDay")->click();
+  SelectNode(Find<QTreeView>(*main, "vtDocumentList"),
+             NodeIndex<TTimeListModel>(*main, "DocumentTreeModel", 4, false));
   WaitForPage();
   return main;
 }
 
 VANTRY_SCREENSHOT_WITH_DATA(MainCompany, kFixture) {
   auto main = MainWindow();
-  main->tsFuncListSet->setCurrentIndex(2);
-  SelectNode(main->vtCompanys,
-             main->m_CompanyTreeModel->IndexOfNode(main->m_CompanyTreeModel->FindNode(2, true)));
+  Find<QTabBar>(*main, "tsFuncListSet")->setCurrentIndex(2);
+  SelectNode(Find<QTreeView>(*main, "vtCompanys"),
+             NodeIndex<TCompanyTreeModel>(*main, "CompanyTreeModel", 2, true));
   return main;
 }

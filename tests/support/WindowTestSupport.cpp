@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -23,6 +24,8 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 namespace vtest {
+
+void Trigger(const QObject& parent, const char* name) { Find<QAction>(parent, name)->trigger(); }
 
 void PrepareWindowTestEnvironment() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QModelIndex>
+#include <QObject>
+#include <QString>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "TLanguageIni.h"
 #include "TestDatabase.h"
 
 class QLabel;
-class QModelIndex;
 class QTreeView;
 
 namespace QUOR {
@@ -27,6 +30,26 @@ void UseTestFont();
 bool ShowsWhole(const QTreeView& view, const QModelIndex& cell);
 // Whether a label is wide enough for its text.
 bool ShowsWhole(const QLabel& label);
+
+// The one child of the window with this type and object name. None, or more than one, fails
+// the test by an exception, so that nothing goes on with a null or a wrong control.
+template <typename T>
+T* Find(const QObject& parent, const char* name) {
+  const QList<T*> found = parent.findChildren<T*>(QString::fromLatin1(name));
+  if (found.size() != 1)
+    throw std::runtime_error(std::to_string(found.size()) + " children named " + name);
+  return found.front();
+}
+
+// The index of the node with this id and kind in the window's tree model of this name.
+template <typename Model, typename Kind>
+QModelIndex NodeIndex(const QObject& parent, const char* model, int id, Kind kind) {
+  const Model* found = Find<Model>(parent, model);
+  return found->IndexOfNode(found->FindNode(id, kind));
+}
+
+// Triggers the window's action of this name, as its menu entry or tool button does.
+void Trigger(const QObject& parent, const char* name);
 
 // A fresh database (TestDatabase) with the language file of the source tree loaded into g
 // and, after LogIn, a current user. The current user is the program's (g.m_CurrentUser,

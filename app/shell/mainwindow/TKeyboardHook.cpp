@@ -11,7 +11,6 @@
 
 #include "TGlobal.h"
 #include "domain/TKeyboardAgent.h"
-#include "shell/mainwindow/frmMain.h"
 
 namespace {
 
@@ -41,8 +40,7 @@ bool TKeyboardHook::eventFilter(QObject* watched, QEvent* event) {
     return false;
   const QString text = key->text();
   if (text.isEmpty()) return false;
-  QCoreApplication::postEvent(m_MainWnd,
-                              new TWindowMessage(WM_KEYAGENT_CHAR, text[0].unicode(), 0));
+  emit AgentCharTyped(text[0].unicode());
   g.m_KeyAgentEnabled = 0;
   // An item view would also jump to an item starting with the key; the key goes to the
   // agent's box instead.

@@ -422,7 +422,11 @@ void TMainForm::CreateStatusBar() {
 
 void TMainForm::FormCreate() {
   InitMainForm();
-  if (!m_KeyHook) m_KeyHook = new TKeyboardHook(this);
+  if (!m_KeyHook) {
+    m_KeyHook = new TKeyboardHook(this);
+    connect(m_KeyHook, &TKeyboardHook::AgentCharTyped, this, &TMainForm::OnKeyAgentChar,
+            Qt::QueuedConnection);
+  }
   g.m_KeyAgentEnabled = 1;
   StartAdvise();
   tmrADTicker->start();
@@ -507,7 +511,7 @@ void TMainForm::AdviseReplied(const std::string& reply) {
   if (!g.m_SrvConfig.Loaded) return;
   const int height = g.m_SrvConfig.AdHeight;
   if (height >= 30 && height <= 90) palAdvise->setFixedHeight(height + 2);
-  QCoreApplication::postEvent(this, new TWindowMessage(WM_ADVISE_READY, 0, 0));
+  QMetaObject::invokeMethod(this, &TMainForm::OnAdviseReady, Qt::QueuedConnection);
 }
 
 // Closing the main window ends the program; the other long-lived windows (document window,
@@ -520,26 +524,6 @@ void TMainForm::ExitExecute() {
 void TMainForm::mmHelpAboutusExecute() {
   TfrmAbout about(this);
   about.exec();
-}
-
-void TMainForm::customEvent(QEvent* event) {
-  const auto* message = static_cast<TWindowMessage*>(event);
-  switch (static_cast<int>(event->type())) {
-    case WM_KEYAGENT_CHAR:
-      OnKeyAgentChar(message->m_WParam);
-      break;
-    case WM_REFRESH_VIEWS:
-      OnRefreshViews(message->m_WParam);
-      break;
-    case WM_LOCATE_ITEM:
-      OnLocateItem(message->m_WParam, message->m_LParam);
-      break;
-    case WM_ADVISE_READY:
-      OnAdviseReady();
-      break;
-    default:
-      QMainWindow::customEvent(event);
-  }
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -582,9 +566,7 @@ void TMainForm::OnAdviseReady() {
   if (TAdvisePage::IsWebAddress(url)) cwbAdvise->setUrl(url);
 }
 
-void TMainForm::OnKeyAgentChar(long long character) {
-  keyboardAgentPanel->Open(QChar(static_cast<char16_t>(character)));
-}
+void TMainForm::OnKeyAgentChar(char16_t character) { keyboardAgentPanel->Open(QChar(character)); }
 
 // The commands whose windows come with the commands of the main window run through their
 // actions.

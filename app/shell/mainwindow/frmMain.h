@@ -13,7 +13,6 @@
 
 #include "domain/ItemKind.h"
 #include "gui/TDocHostUIHandlerImpl.h"
-#include "gui/WindowMessages.h"
 
 class QAction;
 class QLabel;
@@ -90,6 +89,22 @@ class TMainForm : public QMainWindow {
   void ShowDocumentDetail(int documentId);
   void UpdateStockChart(double warnLevel, double stock);
 
+ public slots:
+  void searchToolButtonClick();
+  void clearSearchToolButtonClick();
+  // Refresh of the current view; the views' refresh comes with the lists.
+  void tbRefreshClick();
+  void tmrADTickerTimer();
+  void ExitExecute();
+  void mmHelpAboutusExecute();
+  // Another window asks for an item (2 goods, 3 document, 5 company) to be selected in its
+  // tree and shown.
+  void OnLocateItem(long long id, long long kind);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   // The models of the trees and lists.
   TCategoryTreeModel* m_GoodsTreeModel;
   TTimeListModel* m_DocumentTreeModel;
@@ -224,20 +239,6 @@ class TMainForm : public QMainWindow {
   QTimer* refreshControlTimer;
   QTimer* tmrADTicker;
 
- public slots:
-  void searchToolButtonClick();
-  void clearSearchToolButtonClick();
-  // Refresh of the current view; the views' refresh comes with the lists.
-  void tbRefreshClick();
-  void tmrADTickerTimer();
-  void ExitExecute();
-  void mmHelpAboutusExecute();
-
- protected:
-  void customEvent(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   void CreateActions();
   void CreateMenus();
   void CreateToolBar();
@@ -255,9 +256,8 @@ class TMainForm : public QMainWindow {
   void ShowPageSelection(int index, bool focus);
   void SetView(int view);
   void OnRefreshViews(long long mask);
-  void OnLocateItem(long long id, long long kind);
   void OnAdviseReady();
-  void OnKeyAgentChar(long long character);
+  void OnKeyAgentChar(char16_t character);
   void StartAdvise();
   void AdviseReplied(const std::string& reply);
   void ChooseAgentItem(const _TKEYBOARD_AGENT_ITEM* item);
@@ -348,21 +348,6 @@ class TMainForm : public QMainWindow {
   // Where print pages are shown; the print preview unless replaced.
   void SetPreviewShower(PreviewShower shower) { m_ShowPreview = std::move(shower); }
 
-  QAction* mmCheckOutConfirm;
-  QAction* mmRefreshDocumentLists;
-  QAction* pmDeleteItem;
-  QAction* pmRefreshGoodsTree;
-  QAction* pmRefreshDocumentTree;
-  QAction* pmRefreshCompanyTree;
-  QMenu* pabGCPopMenu;
-  QMenu* pabGCPopMenuNoItem;
-  QMenu* pabDocumentList;
-  QMenu* pabDocumentListNoItem;
-  QMenu* pabCompanyTree;
-  QMenu* pabCompanyTreeNoItem;
-  QMenu* pabTimeListMenu;
-  QMenu* pabDocumentsList;
-
  public slots:
   void mmPrintExecute();
   void acExportExcelExecute();
@@ -380,6 +365,21 @@ class TMainForm : public QMainWindow {
   void mmRefreshDocumentListsClick();
 
  private:
+  QAction* mmCheckOutConfirm;
+  QAction* mmRefreshDocumentLists;
+  QAction* pmDeleteItem;
+  QAction* pmRefreshGoodsTree;
+  QAction* pmRefreshDocumentTree;
+  QAction* pmRefreshCompanyTree;
+  QMenu* pabGCPopMenu;
+  QMenu* pabGCPopMenuNoItem;
+  QMenu* pabDocumentList;
+  QMenu* pabDocumentListNoItem;
+  QMenu* pabCompanyTree;
+  QMenu* pabCompanyTreeNoItem;
+  QMenu* pabTimeListMenu;
+  QMenu* pabDocumentsList;
+
   void ConnectDataCommands();
   void CreatePopupMenus();
   void ShowPopup(QTreeView* view, const QPoint& position);

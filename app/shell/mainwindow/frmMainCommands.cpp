@@ -457,7 +457,8 @@ void TMainForm::vtGoodsCategoryNewText(__viGoodsCategory node, int depth, const 
   node.name = text;
   // The tree shows the new name once it is reloaded; until then it keeps the old one.
   if (m_CategoryTree->UpdateNode(node, node.parentId, depth, depth) > 0)
-    QCoreApplication::postEvent(this, new TWindowMessage(WM_REFRESH_VIEWS, 1, 0));
+    QMetaObject::invokeMethod(
+        this, [this] { OnRefreshViews(kReloadGoodsTree); }, Qt::QueuedConnection);
 }
 
 // --- Documents
@@ -509,10 +510,7 @@ void TMainForm::mmCheckOutConfirmClick() {
   mmRefreshDocumentListsClick();
 }
 
-void TMainForm::mmRefreshDocumentListsClick() {
-  TWindowMessage message(WM_REFRESH_VIEWS, RefreshListsMaskOfView(m_View), 0);
-  QCoreApplication::sendEvent(this, &message);
-}
+void TMainForm::mmRefreshDocumentListsClick() { OnRefreshViews(RefreshListsMaskOfView(m_View)); }
 
 // --- Companies
 

@@ -138,6 +138,14 @@ void TMainForm::CreateViews() {
   m_GoodsListModel = new TGoodsListModel(this);
   m_PeriodListModel = new TDocumentListModel(this);
   m_CompanyListModel = new TDocumentListModel(this);
+  // Named, so that tests reach each list's rows as they reach its view.
+  m_GoodsTreeModel->setObjectName("GoodsTreeModel");
+  m_DocumentTreeModel->setObjectName("DocumentTreeModel");
+  m_TimeListModel->setObjectName("TimeListModel");
+  m_CompanyTreeModel->setObjectName("CompanyTreeModel");
+  m_GoodsListModel->setObjectName("GoodsListModel");
+  m_PeriodListModel->setObjectName("PeriodListModel");
+  m_CompanyListModel->setObjectName("CompanyListModel");
   // A change of the current node runs the view's change handler; so does a click on the
   // current node when the commands' target came from elsewhere since.
   const auto bind = [this](QTreeView* view, QAbstractItemModel* model) {
@@ -878,14 +886,12 @@ void TMainForm::ShowDocumentDetail(int documentId) {
 void TMainForm::tbRefreshClick() {
   const int mask = RefreshMaskOfPage(m_View, static_cast<NavTree>(pcLeftNav->currentIndex()));
   if (mask < 0) return;
-  TWindowMessage message(WM_REFRESH_VIEWS, mask, 0);
-  QCoreApplication::sendEvent(this, &message);
+  OnRefreshViews(mask);
 }
 
 void TMainForm::RefreshAfterStore(unsigned stored) {
   const NavTree page = static_cast<NavTree>(pcLeftNav->currentIndex());
-  TWindowMessage message(WM_REFRESH_VIEWS, RefreshMaskAfterStore(m_View, page, stored), 0);
-  QCoreApplication::sendEvent(this, &message);
+  OnRefreshViews(RefreshMaskAfterStore(m_View, page, stored));
   if (StoreChangesStockValue(stored)) ShowStockValue();
 }
 
@@ -1061,6 +1067,5 @@ void TMainForm::PasteGoods() {
   if (!m_GoodsTreeModel->FindNode(record.id, __viGoodsCategory::kindGoods)) return;
   TGoods goods(record.id);
   if (!goods.CopyToCategory(category)) return;
-  TWindowMessage message(WM_REFRESH_VIEWS, 3, 0);
-  QCoreApplication::sendEvent(this, &message);
+  OnRefreshViews(kReloadGoodsTree | kRefreshGoodsList);
 }

@@ -28,7 +28,6 @@
 #include "TLanguageIni.h"
 #include "domain/AdvanceSearchArgs.h"
 #include "editors/CategorySelect.h"
-#include "gui/WindowMessages.h"
 #include "gui/WindowServices.h"
 #include "gui/printpreview/fmPrintPreview.h"
 #include "reports/ListPrint.h"
@@ -493,7 +492,7 @@ void TfmAdvanceSearch::SearchCompanies() {
 
 void TfmAdvanceSearch::vtSearchResultDblClick() {
   const QModelIndex current = vtSearchResult->currentIndex();
-  if (!current.isValid() || !m_MainWindow) return;
+  if (!current.isValid()) return;
   const size_t row = static_cast<size_t>(current.row());
   long long id = -1;
   long long kind = 0;
@@ -509,8 +508,7 @@ void TfmAdvanceSearch::vtSearchResultDblClick() {
   } else {
     return;
   }
-  TWindowMessage locate(WM_LOCATE_ITEM, id, kind);
-  QApplication::sendEvent(m_MainWindow, &locate);
+  emit LocateItem(id, kind);
 }
 
 void TfmAdvanceSearch::tbPrintPreviewClick() {

@@ -34,12 +34,15 @@ class TfmAdvanceSearch : public QWidget {
   explicit TfmAdvanceSearch(QWidget* owner = nullptr);
 
   bool PrepareSearch();
-  // The window that is asked to select a found item.
-  void SetMainWindow(QObject* mainWindow) { m_MainWindow = mainWindow; }
   void SetPreviewShower(PreviewShower shower) { m_ShowPreview = std::move(shower); }
   int SearchType() const { return m_SearchType; }
   int ResultCount() const;
 
+ signals:
+  // A found item (2 goods, 3 document, 5 company) is to be selected in the main window.
+  void LocateItem(long long id, long long kind);
+
+ public:
   QTabBar* tsFuncListSet;
   QRadioButton* rbSearchGoods;
   QRadioButton* rbSearchDocument;
@@ -120,7 +123,6 @@ class TfmAdvanceSearch : public QWidget {
   std::vector<_DOCUMENT_LIST_ITEM> m_DocumentResult;
   std::vector<_TCOMPANY_ITEM> m_CompanyResult;
   QStandardItemModel* m_ResultModel;
-  QObject* m_MainWindow = nullptr;
   PreviewShower m_ShowPreview;
 };
 

@@ -232,6 +232,8 @@ TEST_F(DBMainTainTest, Version100WithDataPassesTo106InOneRun) {
   // The maintained tables are filled from the document's two lines and the two goods'
   // opening stock.
   counts["M_GoodsIOSum"] = counts["M_GoodsMove"] = counts["M_GoodsStartSum"] = "2";
+  // The document's row of the document lists.
+  counts["M_DocList"] = "1";
   // The summary's opening figures are built once: both goods' at the first day of the
   // calendar and at the current month's start.
   counts["M_GoodsOpening"] = "4";

@@ -16,6 +16,8 @@
 #include "shell/mainwindow/THttpPost.h"
 #include "shell/mainwindow/frmMain.h"
 
+using vtest::Find;
+
 namespace {
 
 // A web server on 127.0.0.1 that gives every request the same answer and counts them.
@@ -119,8 +121,8 @@ class AdvisePanelTest : public ::testing::Test {
   }
   // Nothing changed: the banner at the strip's own height, no message box.
   void ExpectNothingHappened() {
-    EXPECT_EQ(m_Main->palAdvise->height(), TMainForm::kAdviseHeight);
-    EXPECT_EQ(m_Main->cwbAdvise->url(), QUrl("qrc:/HTML/MAINBAR"));
+    EXPECT_EQ(Find<QWidget>(*m_Main, "palAdvise")->height(), TMainForm::kAdviseHeight);
+    EXPECT_EQ(Find<QWebEngineView>(*m_Main, "cwbAdvise")->url(), QUrl("qrc:/HTML/MAINBAR"));
     EXPECT_TRUE(m_Recorder.Shown().empty());
     EXPECT_TRUE(m_Recorder.Errors().empty());
   }
@@ -135,12 +137,17 @@ TEST_F(AdvisePanelTest, AcceptedAnswerSetsTheHeightAndNavigates) {
   EXPECT_TRUE(server.m_Request.startsWith("POST /free/"));
   EXPECT_TRUE(server.m_Request.contains("tokenkey=0123456789ABCDEF0123456789ABC"));
   EXPECT_TRUE(server.m_Request.contains("User-Agent: QuorDepotAgent"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return m_Main->palAdvise->height() == 42; }, 2000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return Find<QWidget>(*m_Main, "palAdvise")->height() == 42; }, 2000));
   // The browser takes the new address once its own first page has loaded, which under load
   // can be after the height changed.
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return m_Main->cwbAdvise->url() == QUrl("http://127.0.0.1:1/ad.htm"); }, 5000))
-      << m_Main->cwbAdvise->url().toString().toStdString();
+      [&] {
+        return Find<QWebEngineView>(*m_Main, "cwbAdvise")->url() ==
+               QUrl("http://127.0.0.1:1/ad.htm");
+      },
+      5000))
+      << Find<QWebEngineView>(*m_Main, "cwbAdvise")->url().toString().toStdString();
 }
 
 TEST_F(AdvisePanelTest, RejectedAnswersChangeNothing) {

@@ -14,6 +14,8 @@
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
 
+using vtest::Find;
+
 class KeyboardAgentPanelTest : public ::testing::Test {
  protected:
   KeyboardAgentPanelTest()
@@ -29,7 +31,7 @@ class KeyboardAgentPanelTest : public ::testing::Test {
     m_Main.show();
     m_Main.activateWindow();
     QApplication::setActiveWindow(&m_Main);
-    m_Main.vtGoodsList->setFocus();
+    Find<QTreeView>(m_Main, "vtGoodsList")->setFocus();
   }
   // Types a key into whatever has the focus and lets the posted message arrive.
   void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -42,7 +44,7 @@ class KeyboardAgentPanelTest : public ::testing::Test {
 };
 
 TEST_F(KeyboardAgentPanelTest, FirstKeyOpensThePanelWithTheKeyInItsBox) {
-  TKeyAgentPanel* panel = m_Main.keyboardAgentPanel;
+  TKeyAgentPanel* panel = Find<TKeyAgentPanel>(m_Main, "keyboardAgentPanel");
   Type(Qt::Key_P, Qt::ControlModifier);
   Type(Qt::Key_F2);
   EXPECT_FALSE(panel->isVisible());
@@ -65,46 +67,48 @@ TEST_F(KeyboardAgentPanelTest, FirstKeyOpensThePanelWithTheKeyInItsBox) {
 }
 
 TEST_F(KeyboardAgentPanelTest, CommandWordsRunTheirActions) {
-  QSignalSpy inDepot(m_Main.acInDepot, &QAction::triggered);
-  QSignalSpy search(m_Main.mmSearchDepotDetail, &QAction::triggered);
+  QSignalSpy inDepot(Find<QAction>(m_Main, "acInDepot"), &QAction::triggered);
+  QSignalSpy search(Find<QAction>(m_Main, "mmSearchDepotDetail"), &QAction::triggered);
   Type(Qt::Key_R);
   Type(Qt::Key_K);
   Type(Qt::Key_Return);
   EXPECT_EQ(inDepot.count(), 1);
-  EXPECT_FALSE(m_Main.keyboardAgentPanel->isVisible());
-  m_Main.vtGoodsList->setFocus();
+  EXPECT_FALSE(Find<TKeyAgentPanel>(m_Main, "keyboardAgentPanel")->isVisible());
+  Find<QTreeView>(m_Main, "vtGoodsList")->setFocus();
   Type(Qt::Key_G);
   Type(Qt::Key_J);
   Type(Qt::Key_Return);
   EXPECT_EQ(search.count(), 1);
   // Nothing matches: choosing only hides the panel.
-  m_Main.vtGoodsList->setFocus();
+  Find<QTreeView>(m_Main, "vtGoodsList")->setFocus();
   Type(Qt::Key_Q);
   Type(Qt::Key_Q);
   Type(Qt::Key_Q);
-  EXPECT_EQ(m_Main.keyboardAgentPanel->keyboardListBox->count(), 0);
+  EXPECT_EQ(Find<TKeyAgentPanel>(m_Main, "keyboardAgentPanel")->keyboardListBox->count(), 0);
   Type(Qt::Key_Return);
-  EXPECT_FALSE(m_Main.keyboardAgentPanel->isVisible());
+  EXPECT_FALSE(Find<TKeyAgentPanel>(m_Main, "keyboardAgentPanel")->isVisible());
   EXPECT_EQ(inDepot.count(), 1);
   EXPECT_EQ(g.m_KeyAgentEnabled, 1);
 }
 
 TEST_F(KeyboardAgentPanelTest, TypingInTheKeywordBoxStaysThere) {
-  m_Main.keywordsEdit->setFocus();
+  Find<QLineEdit>(m_Main, "keywordsEdit")->setFocus();
   Type(Qt::Key_A);
-  EXPECT_FALSE(m_Main.keyboardAgentPanel->isVisible());
-  EXPECT_EQ(m_Main.keywordsEdit->text(), "a");
+  EXPECT_FALSE(Find<TKeyAgentPanel>(m_Main, "keyboardAgentPanel")->isVisible());
+  EXPECT_EQ(Find<QLineEdit>(m_Main, "keywordsEdit")->text(), "a");
 }
 
 TEST_F(KeyboardAgentPanelTest, AGoodsMnemonicSelectsTheGoodsInTheGoodsTree) {
-  m_Main.tsFuncListSet->setCurrentIndex(2);
-  m_Main.vtCompanys->setFocus();
+  Find<QTabBar>(m_Main, "tsFuncListSet")->setCurrentIndex(2);
+  Find<QTreeView>(m_Main, "vtCompanys")->setFocus();
   for (Qt::Key key : {Qt::Key_P, Qt::Key_G, Qt::Key_P, Qt::Key_B}) Type(key);
-  ASSERT_EQ(m_Main.keyboardAgentPanel->keyboardListBox->count(), 1);
+  ASSERT_EQ(Find<TKeyAgentPanel>(m_Main, "keyboardAgentPanel")->keyboardListBox->count(), 1);
   Type(Qt::Key_Return);
-  EXPECT_EQ(m_Main.tsFuncListSet->currentIndex(), 0);
-  const int node = m_Main.m_GoodsTreeModel->FindNode(32, __viGoodsCategory::kindGoods);
+  EXPECT_EQ(Find<QTabBar>(m_Main, "tsFuncListSet")->currentIndex(), 0);
+  const int node = Find<TCategoryTreeModel>(m_Main, "GoodsTreeModel")
+                       ->FindNode(32, __viGoodsCategory::kindGoods);
   ASSERT_NE(node, 0);
-  EXPECT_EQ(TTreeNodeModel::NodeOf(m_Main.vtGoodsCategory->currentIndex()), node);
-  EXPECT_TRUE(m_Main.vtGoodsCategory->hasFocus());
+  EXPECT_EQ(TTreeNodeModel::NodeOf(Find<QTreeView>(m_Main, "vtGoodsCategory")->currentIndex()),
+            node);
+  EXPECT_TRUE(Find<QTreeView>(m_Main, "vtGoodsCategory")->hasFocus());
 }

@@ -42,6 +42,9 @@
 #include "shell/mainwindow/models/TTimeListModel.h"
 #include "windows/documents/Documents.h"
 
+using vtest::Find;
+using vtest::NodeIndex;
+
 namespace {
 
 using Kind = __viGoodsCategory;
@@ -83,21 +86,27 @@ class MainCommandsTest : public ::testing::Test {
     m_Main->WaitForLists();
   }
   void SelectGoodsNode(int id, unsigned char kind) {
-    const int node = Main().m_GoodsTreeModel->FindNode(id, kind);
+    const int node = Find<TCategoryTreeModel>(Main(), "GoodsTreeModel")->FindNode(id, kind);
     ASSERT_GT(node, 0);
-    Main().vtGoodsCategory->setCurrentIndex(Main().m_GoodsTreeModel->IndexOfNode(node));
+    Find<QTreeView>(Main(), "vtGoodsCategory")
+        ->setCurrentIndex(Find<TCategoryTreeModel>(Main(), "GoodsTreeModel")->IndexOfNode(node));
     m_Main->WaitForLists();
   }
   void SelectCompanyNode(int id, bool company) {
-    Main().tsFuncListSet->setCurrentIndex(2);
-    Main().vtCompanys->setCurrentIndex(
-        Main().m_CompanyTreeModel->IndexOfNode(Main().m_CompanyTreeModel->FindNode(id, company)));
+    Find<QTabBar>(Main(), "tsFuncListSet")->setCurrentIndex(2);
+    Find<QTreeView>(Main(), "vtCompanys")
+        ->setCurrentIndex(
+            Find<TCompanyTreeModel>(Main(), "CompanyTreeModel")
+                ->IndexOfNode(
+                    Find<TCompanyTreeModel>(Main(), "CompanyTreeModel")->FindNode(id, company)));
     m_Main->WaitForLists();
   }
   void SelectPeriod(int row, bool byDay) {
-    Main().tsFuncListSet->setCurrentIndex(1);
-    (byDay ? Main().tbViewByDay : Main().tbViewByMonth)->click();
-    Main().vtDocumentList->setCurrentIndex(Main().m_DocumentTreeModel->index(row, 0));
+    Find<QTabBar>(Main(), "tsFuncListSet")->setCurrentIndex(1);
+    (byDay ? Find<QToolButton>(Main(), "tbViewByDay") : Find<QToolButton>(Main(), "tbViewByMonth"))
+        ->click();
+    Find<QTreeView>(Main(), "vtDocumentList")
+        ->setCurrentIndex(Find<TTimeListModel>(Main(), "DocumentTreeModel")->index(row, 0));
     m_Main->WaitForLists();
   }
   // The text of the page last given to the preview.
@@ -113,7 +122,9 @@ class MainCommandsTest : public ::testing::Test {
     return cells;
   }
   // The in-place editor of the goods tree, while one is open.
-  QLineEdit* NameEditor() { return Main().vtGoodsCategory->findChild<QLineEdit*>(); }
+  QLineEdit* NameEditor() {
+    return Find<QTreeView>(Main(), "vtGoodsCategory")->findChild<QLineEdit*>();
+  }
   void TypeName(const char* name) {
     QLineEdit* editor = NameEditor();
     ASSERT_TRUE(editor);
@@ -151,21 +162,21 @@ TEST_F(MainCommandsTest, DeleteAsksFirstAndNoKeepsTheItem) {
   Run("acDeleteCategory");
   ASSERT_EQ(m_Boxes.Shown(), std::vector<int>{13});
   EXPECT_TRUE(m_Boxes.Texts()[0].contains(QString::fromUtf8("扳手")));
-  EXPECT_GT(Main().m_GoodsTreeModel->FindNode(3, Kind::kindGoods), 0);
+  EXPECT_GT(Find<TCategoryTreeModel>(Main(), "GoodsTreeModel")->FindNode(3, Kind::kindGoods), 0);
 }
 
 TEST_F(MainCommandsTest, DeleteGoodsAndCategory) {
   SelectGoodsNode(3, Kind::kindGoods);
   m_Boxes.Answer(IDYES);
   Run("acDeleteCategory");
-  EXPECT_EQ(Main().m_GoodsTreeModel->FindNode(3, Kind::kindGoods), 0);
+  EXPECT_EQ(Find<TCategoryTreeModel>(Main(), "GoodsTreeModel")->FindNode(3, Kind::kindGoods), 0);
   // 办公用品 goes with its goods; the node above it takes the selection.
   SelectGoodsNode(3, Kind::kindCategory);
   m_Boxes.Answer(IDYES);
   Run("pmDeleteItem");
-  EXPECT_EQ(Main().m_GoodsTreeModel->FindNode(3, Kind::kindCategory), 0);
+  EXPECT_EQ(Find<TCategoryTreeModel>(Main(), "GoodsTreeModel")->FindNode(3, Kind::kindCategory), 0);
   EXPECT_EQ(TCategory::GetCategoryCount(), 2);
-  EXPECT_TRUE(Main().vtGoodsCategory->currentIndex().isValid());
+  EXPECT_TRUE(Find<QTreeView>(Main(), "vtGoodsCategory")->currentIndex().isValid());
   EXPECT_NE(Main().Selected().id, 3);
   std::vector<__viGoodsInfo> goods;
   TGoods::GetGoodsList(-1, goods);
@@ -181,23 +192,23 @@ TEST_F(MainCommandsTest, DeleteDocumentAndADayOfDocuments) {
   EXPECT_FALSE(DocumentLive(3));
   EXPECT_FALSE(DocumentLive(4));
   EXPECT_TRUE(DocumentLive(5));
-  EXPECT_EQ(Main().m_DocumentTreeModel->rowCount(), 3);
-  EXPECT_EQ(Main().m_DocumentTreeModel->FindNode(4, false), 0);
-  Main().vtDocumentList->setCurrentIndex(
-      Main().m_DocumentTreeModel->IndexOfNode(Main().m_DocumentTreeModel->FindNode(5, false)));
+  EXPECT_EQ(Find<TTimeListModel>(Main(), "DocumentTreeModel")->rowCount(), 3);
+  EXPECT_EQ(Find<TTimeListModel>(Main(), "DocumentTreeModel")->FindNode(4, false), 0);
+  Find<QTreeView>(Main(), "vtDocumentList")
+      ->setCurrentIndex(NodeIndex<TTimeListModel>(Main(), "DocumentTreeModel", 5, false));
   m_Boxes.Answer(IDYES);
   Run("acDeleteCategory");
   EXPECT_FALSE(DocumentLive(5));
-  EXPECT_EQ(Main().m_DocumentTreeModel->rowCount(), 2);
+  EXPECT_EQ(Find<TTimeListModel>(Main(), "DocumentTreeModel")->rowCount(), 2);
 }
 
 TEST_F(MainCommandsTest, DeleteCompanyKeepsItsDocuments) {
   SelectCompanyNode(1, true);
   m_Boxes.Answer(IDYES);
   Run("pmDeleteItem");
-  EXPECT_EQ(Main().m_CompanyTreeModel->FindNode(1, true), 0);
+  EXPECT_EQ(Find<TCompanyTreeModel>(Main(), "CompanyTreeModel")->FindNode(1, true), 0);
   EXPECT_TRUE(DocumentLive(1));
-  EXPECT_GT(Main().m_CompanyTreeModel->FindNode(2, true), 0);
+  EXPECT_GT(Find<TCompanyTreeModel>(Main(), "CompanyTreeModel")->FindNode(2, true), 0);
 }
 
 TEST_F(MainCommandsTest, NewCategoryUnderTheRootIsNamedInPlace) {
@@ -205,10 +216,10 @@ TEST_F(MainCommandsTest, NewCategoryUnderTheRootIsNamedInPlace) {
   ASSERT_TRUE(NameEditor());
   EXPECT_EQ(NameEditor()->text(), QString::fromUtf8("新建类别"));
   // While the name is typed the tree is not reloaded and the keyboard agent stays away.
-  EXPECT_FALSE(Main().refreshControlTimer->isActive());
+  EXPECT_FALSE(Find<QTimer>(Main(), "refreshControlTimer")->isActive());
   EXPECT_EQ(g.m_KeyAgentEnabled, 0);
   TypeName("工具");
-  EXPECT_TRUE(Main().refreshControlTimer->isActive());
+  EXPECT_TRUE(Find<QTimer>(Main(), "refreshControlTimer")->isActive());
   EXPECT_EQ(g.m_KeyAgentEnabled, 1);
   __viGoodsCategory* tree = nullptr;
   TCategory categories;
@@ -217,11 +228,12 @@ TEST_F(MainCommandsTest, NewCategoryUnderTheRootIsNamedInPlace) {
   for (const __viGoodsCategory* node = tree->firstChild; node; node = node->nextSibling)
     if (node->name == "工具") found = node->id;
   ASSERT_GT(found, 0) << "a category of level 1 under the root";
-  const int node = Main().m_GoodsTreeModel->FindNode(found, Kind::kindCategory);
+  const int node =
+      Find<TCategoryTreeModel>(Main(), "GoodsTreeModel")->FindNode(found, Kind::kindCategory);
   ASSERT_GT(node, 0);
-  EXPECT_EQ(Main().m_GoodsTreeModel->IndexOfNode(node).data().toString(),
+  EXPECT_EQ(Find<TCategoryTreeModel>(Main(), "GoodsTreeModel")->IndexOfNode(node).data().toString(),
             QString::fromUtf8("工具"));
-  EXPECT_EQ(Main().m_GoodsTreeModel->Depth(node), 1);
+  EXPECT_EQ(Find<TCategoryTreeModel>(Main(), "GoodsTreeModel")->Depth(node), 1);
 }
 
 TEST_F(MainCommandsTest, RenameAGoodsToAnotherGoodsName) {
@@ -235,8 +247,8 @@ TEST_F(MainCommandsTest, RenameAGoodsToAnotherGoodsName) {
   m_Boxes.Answer(IDYES);
   TypeName("螺母");
   EXPECT_EQ(TGoods(1).GetName(), "螺母");
-  const int node = Main().m_GoodsTreeModel->FindNode(1, Kind::kindGoods);
-  EXPECT_EQ(Main().m_GoodsTreeModel->IndexOfNode(node).data().toString(),
+  const int node = Find<TCategoryTreeModel>(Main(), "GoodsTreeModel")->FindNode(1, Kind::kindGoods);
+  EXPECT_EQ(Find<TCategoryTreeModel>(Main(), "GoodsTreeModel")->IndexOfNode(node).data().toString(),
             QString::fromUtf8("螺母"));
 }
 
@@ -275,9 +287,9 @@ TEST_F(MainCommandsTest, PrintPreviewByView) {
   for (const char* name : {"螺丝", "螺母", "扳手", "签字笔"})
     EXPECT_NE(PreviewedPage().find(name), std::string::npos) << name;
   // View 256: what the keyword found, after the keyword box has shown its hint again.
-  Main().keywordsEdit->setText(QString::fromUtf8("螺"));
-  Main().searchToolButton->click();
-  Main().keywordsEdit->setText(QString::fromUtf8("请输入关键字"));
+  Find<QLineEdit>(Main(), "keywordsEdit")->setText(QString::fromUtf8("螺"));
+  Find<QToolButton>(Main(), "searchToolButton")->click();
+  Find<QLineEdit>(Main(), "keywordsEdit")->setText(QString::fromUtf8("请输入关键字"));
   Run("mmPrint");
   EXPECT_NE(PreviewedPage().find("螺母"), std::string::npos);
   EXPECT_EQ(PreviewedPage().find("扳手"), std::string::npos);
@@ -286,11 +298,12 @@ TEST_F(MainCommandsTest, PrintPreviewByView) {
   ASSERT_EQ(Main().View(), 4);
   Run("mmPrint");
   EXPECT_EQ(m_Previewed.size(), 2u);
-  const QUrl before = Main().cwbDocumentDetail->url();
-  Main().vtTimeList->setCurrentIndex(
-      Main().m_TimeListModel->IndexOfNode(Main().m_TimeListModel->FindNode(5, false)));
+  const QUrl before = Find<QWebEngineView>(Main(), "cwbDocumentDetail")->url();
+  Find<QTreeView>(Main(), "vtTimeList")
+      ->setCurrentIndex(NodeIndex<TTimeListModel>(Main(), "TimeListModel", 5, false));
   // The browser takes the new address once its first page has started.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Main().cwbDocumentDetail->url() != before; }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return Find<QWebEngineView>(Main(), "cwbDocumentDetail")->url() != before; }, 20000));
   Run("mmPrint");
   EXPECT_NE(PreviewedPage().find("CK0003"), std::string::npos);
   // View 8 grouped by day: the documents of that day only.
@@ -313,14 +326,15 @@ TEST_F(MainCommandsTest, ExcelExportByView) {
   SelectPeriod(0, false);
   Run("acExportExcel");
   EXPECT_EQ(m_Exported.size(), 1u);
-  Main().vtDetailDocumentList->setCurrentIndex(Main().m_PeriodListModel->index(0, 0));
+  Find<QTreeView>(Main(), "vtDetailDocumentList")
+      ->setCurrentIndex(Find<TDocumentListModel>(Main(), "PeriodListModel")->index(0, 0));
   Run("acExportExcel");
   ASSERT_EQ(m_Exported.size(), 2u);
   EXPECT_NE(ExportedCells().find("CK0003"), std::string::npos);
   EXPECT_NE(ExportedCells().find("RK0002"), std::string::npos);
   // A document on its own.
-  Main().vtDocumentList->setCurrentIndex(
-      Main().m_DocumentTreeModel->IndexOfNode(Main().m_DocumentTreeModel->FindNode(4, false)));
+  Find<QTreeView>(Main(), "vtDocumentList")
+      ->setCurrentIndex(NodeIndex<TTimeListModel>(Main(), "DocumentTreeModel", 4, false));
   ASSERT_EQ(Main().View(), 16);
   Run("acExportExcel");
   ASSERT_EQ(m_Exported.size(), 3u);
@@ -333,8 +347,11 @@ TEST_F(MainCommandsTest, ExcelExportByView) {
   EXPECT_NE(ExportedCells().find("RK0001"), std::string::npos);
   // Exported at once after another company is chosen, before its list has come: the export
   // waits for it and holds that company's documents only.
-  Main().vtCompanys->setCurrentIndex(
-      Main().m_CompanyTreeModel->IndexOfNode(Main().m_CompanyTreeModel->FindNode(2, true)));
+  Find<QTreeView>(Main(), "vtCompanys")
+      ->setCurrentIndex(
+          Find<TCompanyTreeModel>(Main(), "CompanyTreeModel")
+              ->IndexOfNode(
+                  Find<TCompanyTreeModel>(Main(), "CompanyTreeModel")->FindNode(2, true)));
   Run("acExportExcel");
   ASSERT_EQ(m_Exported.size(), 5u);
   EXPECT_NE(ExportedCells().find("CK0001"), std::string::npos);
@@ -357,7 +374,8 @@ TEST_F(MainCommandsTest, NewAndEditDocument) {
   EXPECT_EQ(document.Direction(), 1);
   EXPECT_EQ(document.Document()->GetItemCount(), 0);
   SelectPeriod(0, false);
-  Main().vtDetailDocumentList->setCurrentIndex(Main().m_PeriodListModel->index(0, 0));
+  Find<QTreeView>(Main(), "vtDetailDocumentList")
+      ->setCurrentIndex(Find<TDocumentListModel>(Main(), "PeriodListModel")->index(0, 0));
   const int id = Main().Selected().id;
   Run("acEditDocument");
   EXPECT_EQ(document.Document()->GetCode(), TDepotDoc(id).GetCode());
@@ -380,7 +398,8 @@ TEST_F(MainCommandsTest, NewAndEditCompanyThroughTheModalEditor) {
   Run("acEditCompany");
   EXPECT_EQ(TCompany(2).GetName(), "城东商店");
   // The refresh shows the new name at once.
-  EXPECT_EQ(Main().companyNameLabel->text(), QString::fromUtf8("公司名称：城东商店"));
+  EXPECT_EQ(Find<QLabel>(Main(), "companyNameLabel")->text(),
+            QString::fromUtf8("公司名称：城东商店"));
   answer(nullptr);
   Run("acNewCompany");
   std::vector<_ViCompanyTree> rows;
@@ -399,16 +418,19 @@ TEST_F(MainCommandsTest, CheckOutTogglesPaid) {
       if (model->RecordAt(row).id == id) list->setCurrentIndex(model->index(row, 0));
   };
   SelectPeriod(1, false);
-  selectRow(Main().vtDetailDocumentList, Main().m_PeriodListModel, 2);
+  selectRow(Find<QTreeView>(Main(), "vtDetailDocumentList"),
+            Find<TDocumentListModel>(Main(), "PeriodListModel"), 2);
   Run("mmCheckOutConfirm");
   EXPECT_FALSE(paid(2));
   // The refreshed list, with the row's new state, comes from the loader.
   Main().WaitForLists();
-  selectRow(Main().vtDetailDocumentList, Main().m_PeriodListModel, 2);
+  selectRow(Find<QTreeView>(Main(), "vtDetailDocumentList"),
+            Find<TDocumentListModel>(Main(), "PeriodListModel"), 2);
   Run("mmCheckOutConfirm");
   EXPECT_TRUE(paid(2));
   SelectCompanyNode(2, true);
-  selectRow(Main().vtCompanyDocumentList, Main().m_CompanyListModel, 5);
+  selectRow(Find<QTreeView>(Main(), "vtCompanyDocumentList"),
+            Find<TDocumentListModel>(Main(), "CompanyListModel"), 5);
   Run("mmCheckOutConfirm");
   EXPECT_TRUE(paid(5));
 }
@@ -420,26 +442,25 @@ TEST_F(MainCommandsTest, PopupMenusChooseAndHideEntries) {
     emit view->customContextMenuRequested(at);
   };
   TMainForm& main = Main();
-  rightClick(main.vtGoodsCategory, {});
-  EXPECT_TRUE(main.pabGCPopMenuNoItem->isVisible());
-  main.pabGCPopMenuNoItem->close();
+  rightClick(Find<QTreeView>(main, "vtGoodsCategory"), {});
+  EXPECT_TRUE(Find<QMenu>(main, "pabGCPopMenuNoItem")->isVisible());
+  Find<QMenu>(main, "pabGCPopMenuNoItem")->close();
   SelectCompanyNode(1, true);
-  main.vtCompanys->expandAll();
-  const QModelIndex document =
-      main.m_CompanyTreeModel->IndexOfNode(main.m_CompanyTreeModel->FindNode(3, false));
-  rightClick(main.vtCompanys, document);
-  EXPECT_TRUE(main.pabCompanyTree->isVisible());
+  Find<QTreeView>(main, "vtCompanys")->expandAll();
+  const QModelIndex document = NodeIndex<TCompanyTreeModel>(main, "CompanyTreeModel", 3, false);
+  rightClick(Find<QTreeView>(main, "vtCompanys"), document);
+  EXPECT_TRUE(Find<QMenu>(main, "pabCompanyTree")->isVisible());
   EXPECT_EQ(main.View(), 64) << "the clicked node is selected";
-  EXPECT_FALSE(main.acEditCompany->isVisible());
-  EXPECT_TRUE(main.acEditDocument->isVisible());
-  main.pabCompanyTree->close();
+  EXPECT_FALSE(Find<QAction>(main, "acEditCompany")->isVisible());
+  EXPECT_TRUE(Find<QAction>(main, "acEditDocument")->isVisible());
+  Find<QMenu>(main, "pabCompanyTree")->close();
   SelectPeriod(1, false);
-  const QModelIndex row = main.m_PeriodListModel->index(0, 0);
-  ASSERT_EQ(main.m_PeriodListModel->RecordAt(0).id, 2);
-  rightClick(main.vtDetailDocumentList, row);
-  EXPECT_TRUE(main.pabDocumentsList->isVisible());
-  EXPECT_TRUE(main.mmCheckOutConfirm->isChecked()) << "document 2 is paid";
-  main.pabDocumentsList->close();
+  const QModelIndex row = Find<TDocumentListModel>(main, "PeriodListModel")->index(0, 0);
+  ASSERT_EQ(Find<TDocumentListModel>(main, "PeriodListModel")->RecordAt(0).id, 2);
+  rightClick(Find<QTreeView>(main, "vtDetailDocumentList"), row);
+  EXPECT_TRUE(Find<QMenu>(main, "pabDocumentsList")->isVisible());
+  EXPECT_TRUE(Find<QAction>(main, "mmCheckOutConfirm")->isChecked()) << "document 2 is paid";
+  Find<QMenu>(main, "pabDocumentsList")->close();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "EditorTestSupport.h"
 #include "TGlobal.h"
 #include "TableDepotDoc.h"
+#include "WindowTestSupport.h"
 #include "domain/TGoods.h"
 #include "gui/MessageBoxRecorder.h"
 #include "gui/WindowServices.h"
@@ -25,6 +26,9 @@
 #include "shell/mainwindow/models/TTimeListModel.h"
 #include "windows/documents/Documents.h"
 #include "windows/documents/advanceSearch.h"
+
+using vtest::Find;
+using vtest::NodeIndex;
 
 namespace {
 
@@ -104,12 +108,14 @@ TEST_F(MainDocumentWindowTest, TypedSavedReopenedByDoubleClickEditedAndSavedAgai
   window.close();
 
   // The screw's time list lists it; a double click opens it read-only.
-  main.vtGoodsCategory->setCurrentIndex(main.m_GoodsTreeModel->IndexOfNode(
-      main.m_GoodsTreeModel->FindNode(1, __viGoodsCategory::kindGoods)));
+  Find<QTreeView>(main, "vtGoodsCategory")
+      ->setCurrentIndex(
+          NodeIndex<TCategoryTreeModel>(main, "GoodsTreeModel", 1, __viGoodsCategory::kindGoods));
   main.WaitForLists();
-  const int node = main.m_TimeListModel->FindNode(id, false);
+  const int node = Find<TTimeListModel>(main, "TimeListModel")->FindNode(id, false);
   ASSERT_GT(node, 0);
-  DoubleClick(main.vtTimeList, main.m_TimeListModel->IndexOfNode(node));
+  DoubleClick(Find<QTreeView>(main, "vtTimeList"),
+              Find<TTimeListModel>(main, "TimeListModel")->IndexOfNode(node));
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(window.IsReadOnly());
   EXPECT_EQ(window.Document()->GetId(), id);
@@ -132,19 +138,22 @@ TEST_F(MainDocumentWindowTest, TypedSavedReopenedByDoubleClickEditedAndSavedAgai
 TEST_F(MainDocumentWindowTest, SearchLocatesAndTheListsOpenTheirDocuments) {
   TMainForm& main = *m_Main;
   TfmAdvanceSearch search;
-  search.SetMainWindow(&main);
+  QObject::connect(&search, &TfmAdvanceSearch::LocateItem, &main, &TMainForm::OnLocateItem);
   search.PrepareSearch();
   // A company found by the search is shown in the main window with its documents.
   SearchAndLocate(search, 2, search.companyKeyWordsEdit, QString::fromUtf8("城西"));
   EXPECT_EQ(main.Selected().kind, 5);
   EXPECT_EQ(main.Selected().id, 2);
-  ASSERT_EQ(main.m_CompanyListModel->rowCount(), 3);
+  ASSERT_EQ(Find<TDocumentListModel>(main, "CompanyListModel")->rowCount(), 3);
   // Dates in the program's own form.
-  const QString date = main.m_CompanyListModel->index(0, 1).data().toString();
+  const QString date =
+      Find<TDocumentListModel>(main, "CompanyListModel")->index(0, 1).data().toString();
   EXPECT_TRUE(QRegularExpression("^20\\d\\d-\\d\\d-\\d\\d$").match(date).hasMatch()) << FromQ(date);
-  DoubleClick(main.vtCompanyDocumentList, main.m_CompanyListModel->index(0, 0));
+  DoubleClick(Find<QTreeView>(main, "vtCompanyDocumentList"),
+              Find<TDocumentListModel>(main, "CompanyListModel")->index(0, 0));
   ASSERT_TRUE(m_Document->isVisible());
-  EXPECT_EQ(m_Document->Document()->GetId(), main.m_CompanyListModel->RecordAt(0).id);
+  EXPECT_EQ(m_Document->Document()->GetId(),
+            Find<TDocumentListModel>(main, "CompanyListModel")->RecordAt(0).id);
   EXPECT_TRUE(m_Document->IsReadOnly());
   m_Document->close();
 
@@ -152,12 +161,15 @@ TEST_F(MainDocumentWindowTest, SearchLocatesAndTheListsOpenTheirDocuments) {
   SearchAndLocate(search, 1, search.documentKeyWordsEdit, "RK0002");
   EXPECT_EQ(main.Selected().id, 3);
   EXPECT_EQ(main.Selected().kind, 3);
-  main.vtDocumentList->setCurrentIndex(main.vtDocumentList->currentIndex().parent());
+  Find<QTreeView>(main, "vtDocumentList")
+      ->setCurrentIndex(Find<QTreeView>(main, "vtDocumentList")->currentIndex().parent());
   main.WaitForLists();
-  ASSERT_GT(main.m_PeriodListModel->rowCount(), 0);
-  DoubleClick(main.vtDetailDocumentList, main.m_PeriodListModel->index(0, 2));
+  ASSERT_GT(Find<TDocumentListModel>(main, "PeriodListModel")->rowCount(), 0);
+  DoubleClick(Find<QTreeView>(main, "vtDetailDocumentList"),
+              Find<TDocumentListModel>(main, "PeriodListModel")->index(0, 2));
   ASSERT_TRUE(m_Document->isVisible());
-  EXPECT_EQ(m_Document->Document()->GetId(), main.m_PeriodListModel->RecordAt(0).id);
+  EXPECT_EQ(m_Document->Document()->GetId(),
+            Find<TDocumentListModel>(main, "PeriodListModel")->RecordAt(0).id);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "TGlobal.h"
 #include "ToolLaunch.h"
 #include "User.h"
+#include "WindowTestSupport.h"
 #include "editors/PasswordChange.h"
 #include "editors/systemSetup.h"
 #include "gui/MessageBoxRecorder.h"
@@ -27,6 +28,9 @@
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
 #include "windows/documents/advanceSearch.h"
 #include "windows/reports/ReportCenter.h"
+
+using vtest::Find;
+using vtest::Trigger;
 
 namespace {
 
@@ -92,9 +96,9 @@ class MainShellCommandsTest : public ::testing::Test {
 TEST_F(MainShellCommandsTest, SettingsCommandsOpenTheirPageOwnedByTheMainWindow) {
   TMainForm main;
   const std::pair<QAction*, int> commands[] = {
-      {main.mmUsermanage, 1}, {main.mmToolsSystemSetup, 2},
-      {main.mmProvider, 3},   {main.mmClient, 4},
-      {main.mmDict, 5},
+      {Find<QAction>(main, "mmUsermanage"), 1}, {Find<QAction>(main, "mmToolsSystemSetup"), 2},
+      {Find<QAction>(main, "mmProvider"), 3},   {Find<QAction>(main, "mmClient"), 4},
+      {Find<QAction>(main, "mmDict"), 5},
   };
   for (const auto& [action, page] : commands) {
     int shownPage = 0;
@@ -117,18 +121,18 @@ TEST_F(MainShellCommandsTest, SearchAndReportsShowTheirLongLivedWindows) {
   fmAdvanceSearch = &search;
   fmReportCenter = &reports;
   search.rbSearchCompany->setChecked(true);
-  main.mmSearchDepotDetail->trigger();
+  Trigger(main, "mmSearchDepotDetail");
   EXPECT_TRUE(search.isVisible());
   EXPECT_EQ(search.SearchType(), 1) << "the search starts over with goods";
   const auto* type = reports.findChild<QComboBox*>("cbReportType");
   const auto shown = [&reports](const char* panel) {
     return reports.findChild<QWidget*>(panel)->isVisibleTo(&reports);
   };
-  main.acIODetailReport->trigger();
+  Trigger(main, "acIODetailReport");
   EXPECT_TRUE(reports.isVisible());
   EXPECT_EQ(type->currentIndex(), 1);
   EXPECT_TRUE(shown("plDetailReport"));
-  main.mmCollectReport->trigger();
+  Trigger(main, "mmCollectReport");
   EXPECT_EQ(type->currentIndex(), 0);
   EXPECT_TRUE(shown("plCollectReport"));
   fmAdvanceSearch = nullptr;
@@ -138,9 +142,9 @@ TEST_F(MainShellCommandsTest, SearchAndReportsShowTheirLongLivedWindows) {
 TEST_F(MainShellCommandsTest, LaunchesStartTheProgramOfTheProgramFolderWithItsArgument) {
   TMainForm main;
   const std::tuple<QAction*, const char*, std::string_view> launches[] = {
-      {main.acDBBackup, "Vantrytool", ToolLaunch::kBackup},
-      {main.acDBRestore, "Vantrytool", ToolLaunch::kRestore},
-      {main.acImportData, "QuorDataImport", TMainForm::kImportLaunch},
+      {Find<QAction>(main, "acDBBackup"), "Vantrytool", ToolLaunch::kBackup},
+      {Find<QAction>(main, "acDBRestore"), "Vantrytool", ToolLaunch::kRestore},
+      {Find<QAction>(main, "acImportData"), "QuorDataImport", TMainForm::kImportLaunch},
   };
   EXPECT_EQ(TMainForm::kImportLaunch.size(), 19u);
   for (const auto& [action, file, argument] : launches) {
@@ -157,10 +161,10 @@ TEST_F(MainShellCommandsTest, LaunchesStartTheProgramOfTheProgramFolderWithItsAr
   }
   EXPECT_TRUE(m_Boxes.Shown().empty());
   // The import program is in no menu and on no tool bar.
-  EXPECT_TRUE(main.acImportData->associatedObjects().isEmpty());
+  EXPECT_TRUE(Find<QAction>(main, "acImportData")->associatedObjects().isEmpty());
   // A program that is there but does not start is reported.
   m_StartResult = false;
-  main.acDBBackup->trigger();
+  Trigger(main, "acDBBackup");
   ASSERT_EQ(m_Boxes.Texts().size(), 1u);
   EXPECT_TRUE(m_Boxes.Texts()[0].contains("Vantrytool"));
 }
@@ -169,8 +173,8 @@ TEST_F(MainShellCommandsTest, CalculatorAndNotepadAreTheFirstCommandsFoundOnTheP
   TMainForm main;
   vtest::TempDir bin;
   qputenv("PATH", QByteArray::fromStdString(bin.Path()));
-  main.acCallCalc->trigger();
-  main.acCallNotepad->trigger();
+  Trigger(main, "acCallCalc");
+  Trigger(main, "acCallNotepad");
   EXPECT_TRUE(m_Started.empty());
   EXPECT_TRUE(m_Boxes.Shown().empty()) << "none found is passed over in silence";
   for (const char* name : {"xcalc", "gnome-calculator", "mousepad"}) {
@@ -178,8 +182,8 @@ TEST_F(MainShellCommandsTest, CalculatorAndNotepadAreTheFirstCommandsFoundOnTheP
     std::filesystem::permissions(bin.File(name), std::filesystem::perms::owner_exec,
                                  std::filesystem::perm_options::add);
   }
-  main.acCallCalc->trigger();
-  main.acCallNotepad->trigger();
+  Trigger(main, "acCallCalc");
+  Trigger(main, "acCallNotepad");
   ASSERT_EQ(m_Started.size(), 2u);
   EXPECT_EQ(m_Started[0].program, ToQ(bin.File("gnome-calculator")));
   EXPECT_EQ(m_Started[1].program, ToQ(bin.File("mousepad")));
@@ -188,15 +192,15 @@ TEST_F(MainShellCommandsTest, CalculatorAndNotepadAreTheFirstCommandsFoundOnTheP
 
 TEST_F(MainShellCommandsTest, HelpPageAndAddressesOpenWithTheDesktop) {
   TMainForm main;
-  main.mmHelpContent->trigger();
+  Trigger(main, "mmHelpContent");
   ASSERT_EQ(m_Boxes.Texts().size(), 1u) << "a missing help page is reported";
   EXPECT_TRUE(m_Boxes.Texts()[0].contains(TMainForm::kHelpFile));
   EXPECT_TRUE(m_Opened.empty());
   vtest::WriteFile(g.m_AppPath + TMainForm::kHelpFile, "<html></html>");
-  main.mmHelpContent->trigger();
-  main.mmHelpHomePage->trigger();
-  main.mmHelpSendMail->trigger();
-  main.mmHelpReport->trigger();
+  Trigger(main, "mmHelpContent");
+  Trigger(main, "mmHelpHomePage");
+  Trigger(main, "mmHelpSendMail");
+  Trigger(main, "mmHelpReport");
   const std::vector<QUrl> expected = {
       QUrl::fromLocalFile(ToQ(g.m_AppPath) + TMainForm::kHelpFile),
       QUrl(TfrmAbout::kHomePage),
@@ -220,13 +224,14 @@ TEST_F(MainShellCommandsTest, LogoutCancelledEndsTheProgram) {
   bool timersRested = false;
   vtest::WhenModal<TfrmLogin>([&](TfrmLogin& login) {
     hiddenMeanwhile = !main.isVisible();
-    timersRested = !main.refreshControlTimer->isActive() && !main.tmrADTicker->isActive();
+    timersRested = !Find<QTimer>(main, "refreshControlTimer")->isActive() &&
+                   !Find<QTimer>(main, "tmrADTicker")->isActive();
     login.btnCancel->click();
   });
   bool closed = false;
   CloseWatcher watcher(&closed);
   main.installEventFilter(&watcher);
-  main.mmLogout->trigger();
+  Trigger(main, "mmLogout");
   EXPECT_TRUE(hiddenMeanwhile);
   EXPECT_TRUE(timersRested);
   EXPECT_TRUE(closed);
@@ -241,7 +246,9 @@ TEST_F(MainShellCommandsTest, LogoutKeepsTheUserOnAWrongPasswordAndRefreshesOnAN
   vtest::RunSql(m_Db.Database(),
                 "INSERT INTO T_Category (id, T_Name, idparent, T_Level, Deleted) VALUES "
                 "(77, '新类别', -1, 1, 0);");
-  ASSERT_EQ(main.m_GoodsTreeModel->FindNode(77, __viGoodsCategory::kindCategory), 0);
+  ASSERT_EQ(Find<TCategoryTreeModel>(main, "GoodsTreeModel")
+                ->FindNode(77, __viGoodsCategory::kindCategory),
+            0);
   bool userKept = false;
   vtest::WhenModal<TfrmLogin>([&](TfrmLogin& login) {
     login.edtUserName->setText("clerk");
@@ -251,15 +258,17 @@ TEST_F(MainShellCommandsTest, LogoutKeepsTheUserOnAWrongPasswordAndRefreshesOnAN
     login.edtPassword->clear();
     login.btnOK->click();
   });
-  main.mmLogout->trigger();
+  Trigger(main, "mmLogout");
   EXPECT_TRUE(userKept);
   ASSERT_NE(g.m_CurrentUser, nullptr);
   EXPECT_EQ(g.m_CurrentUser->GetCode(), "clerk");
   EXPECT_TRUE(main.isVisible());
-  EXPECT_TRUE(main.sbUserPanel->text().contains("clerk"));
-  EXPECT_NE(main.m_GoodsTreeModel->FindNode(77, __viGoodsCategory::kindCategory), 0);
-  EXPECT_TRUE(main.refreshControlTimer->isActive());
-  EXPECT_TRUE(main.tmrADTicker->isActive());
+  EXPECT_TRUE(Find<QLabel>(main, "sbUserPanel")->text().contains("clerk"));
+  EXPECT_NE(Find<TCategoryTreeModel>(main, "GoodsTreeModel")
+                ->FindNode(77, __viGoodsCategory::kindCategory),
+            0);
+  EXPECT_TRUE(Find<QTimer>(main, "refreshControlTimer")->isActive());
+  EXPECT_TRUE(Find<QTimer>(main, "tmrADTicker")->isActive());
   main.WaitForLists();
 }
 
@@ -270,16 +279,21 @@ TEST_F(MainShellCommandsTest, TheRefreshTimerWaitsForAUser) {
                 "INSERT INTO T_Category (id, T_Name, idparent, T_Level, Deleted) VALUES "
                 "(77, '新类别', -1, 1, 0);");
   const auto tick = [&main] {
-    QMetaObject::invokeMethod(main.refreshControlTimer, "timeout", Qt::DirectConnection);
+    QMetaObject::invokeMethod(Find<QTimer>(main, "refreshControlTimer"), "timeout",
+                              Qt::DirectConnection);
     main.WaitForLists();
   };
   QUOR::User* user = g.m_CurrentUser;
   g.m_CurrentUser = nullptr;
   tick();
-  EXPECT_EQ(main.m_GoodsTreeModel->FindNode(77, __viGoodsCategory::kindCategory), 0);
+  EXPECT_EQ(Find<TCategoryTreeModel>(main, "GoodsTreeModel")
+                ->FindNode(77, __viGoodsCategory::kindCategory),
+            0);
   g.m_CurrentUser = user;
   tick();
-  EXPECT_NE(main.m_GoodsTreeModel->FindNode(77, __viGoodsCategory::kindCategory), 0);
+  EXPECT_NE(Find<TCategoryTreeModel>(main, "GoodsTreeModel")
+                ->FindNode(77, __viGoodsCategory::kindCategory),
+            0);
 }
 
 TEST_F(MainShellCommandsTest, PasswordChangeAndAboutAreModal) {
@@ -290,7 +304,7 @@ TEST_F(MainShellCommandsTest, PasswordChangeAndAboutAreModal) {
     vtest::TypeInto(dialog.edtNewPasswordCompare, "n3w");
     dialog.btnOK->click();
   });
-  main.mmChangepassword->trigger();
+  Trigger(main, "mmChangepassword");
   EXPECT_EQ(g.m_CurrentUser->GetPassword(), "n3w");
   EXPECT_EQ(m_Boxes.Texts(), std::vector<QString>{QString::fromUtf8("密码已修改。")});
   QWidget* owner = nullptr;
@@ -298,7 +312,7 @@ TEST_F(MainShellCommandsTest, PasswordChangeAndAboutAreModal) {
     owner = about.parentWidget();
     about.btnOK->click();
   });
-  main.mmHelpAboutus->trigger();
+  Trigger(main, "mmHelpAboutus");
   EXPECT_EQ(owner, &main);
 }
 

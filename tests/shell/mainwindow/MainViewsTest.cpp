@@ -27,6 +27,9 @@
 #include "shell/mainwindow/models/TGoodsListModel.h"
 #include "shell/mainwindow/models/TTimeListModel.h"
 
+using vtest::Find;
+using vtest::NodeIndex;
+
 // The main window on tests/fixtures/main-window.sql: goods 1 and 2 under 紧固件 (2) under
 // 五金 (1), goods 3 under 五金, goods 4 under 办公用品 (3); documents 1 and 2 in December
 // 2025, 3 and 4 on 2026-01-08, 5 on 2026-01-15.
@@ -49,30 +52,32 @@ class MainViewsTest : public ::testing::Test {
 
   void SelectGoodsNode(int id, unsigned char kind) {
     TMainForm& main = *m_Main;
-    const int node = main.m_GoodsTreeModel->FindNode(id, kind);
+    const int node = Find<TCategoryTreeModel>(main, "GoodsTreeModel")->FindNode(id, kind);
     ASSERT_GT(node, 0);
-    main.vtGoodsCategory->setCurrentIndex(main.m_GoodsTreeModel->IndexOfNode(node));
+    Find<QTreeView>(main, "vtGoodsCategory")
+        ->setCurrentIndex(Find<TCategoryTreeModel>(main, "GoodsTreeModel")->IndexOfNode(node));
     main.WaitForLists();
   }
   void Locate(long long id, long long kind) {
-    TWindowMessage message(WM_LOCATE_ITEM, id, kind);
-    QCoreApplication::sendEvent(m_Main.get(), &message);
+    m_Main->OnLocateItem(id, kind);
     m_Main->WaitForLists();
   }
   void Search(const QString& keyword) {
-    m_Main->keywordsEdit->setText(keyword);
-    m_Main->searchToolButton->click();
+    Find<QLineEdit>(*m_Main, "keywordsEdit")->setText(keyword);
+    Find<QToolButton>(*m_Main, "searchToolButton")->click();
     m_Main->WaitForLists();
   }
   QStringList GoodsNames() const {
     QStringList names;
-    for (const __viGoodsInfo& goods : m_Main->m_GoodsListModel->Records())
+    for (const __viGoodsInfo& goods : Find<TGoodsListModel>(*m_Main, "GoodsListModel")->Records())
       names << QString::fromStdString(goods.GoodsName);
     names.sort();
     return names;
   }
   QTreeView* Tree(int tab) const {
-    QTreeView* trees[] = {m_Main->vtGoodsCategory, m_Main->vtDocumentList, m_Main->vtCompanys};
+    QTreeView* trees[] = {Find<QTreeView>(*m_Main, "vtGoodsCategory"),
+                          Find<QTreeView>(*m_Main, "vtDocumentList"),
+                          Find<QTreeView>(*m_Main, "vtCompanys")};
     return trees[tab];
   }
 
@@ -84,11 +89,11 @@ class MainViewsTest : public ::testing::Test {
 TEST_F(MainViewsTest, StartsWithAllGoodsAndTheStockValue) {
   TMainForm& main = *m_Main;
   EXPECT_EQ(main.View(), 1);
-  EXPECT_TRUE(main.plGoodsList->isVisible());
+  EXPECT_TRUE(Find<QWidget>(main, "plGoodsList")->isVisible());
   EXPECT_EQ(GoodsNames(), QStringList({"扳手", "签字笔", "螺丝", "螺母"}));
   // 220 x 2 + 150 x 3 + 8 x 35 + 0 x 1.5.
-  EXPECT_EQ(main.sbStockPanel->text(), QString::fromUtf8("库存总金额：1170.00"));
-  EXPECT_FALSE(main.tbDelete->isEnabled());
+  EXPECT_EQ(Find<QLabel>(main, "sbStockPanel")->text(), QString::fromUtf8("库存总金额：1170.00"));
+  EXPECT_FALSE(Find<QToolButton>(main, "tbDelete")->isEnabled());
   EXPECT_EQ(main.Selected().kind, 0);
 }
 
@@ -96,74 +101,79 @@ TEST_F(MainViewsTest, GoodsPanelTimeListAndDocument) {
   TMainForm& main = *m_Main;
   SelectGoodsNode(1, __viGoodsCategory::kindGoods);
   EXPECT_EQ(main.View(), 4);
-  EXPECT_TRUE(main.plDepotList->isVisible());
-  EXPECT_TRUE(main.goodsThumailPanel->isVisible());
-  EXPECT_FALSE(main.plDocumentDisplay->isVisible());
-  EXPECT_EQ(main.goodsNameLabel->text(), QString::fromUtf8("螺丝"));
-  EXPECT_EQ(main.currentStorageLabel->text(), QString::fromUtf8("库存：220.00"));
+  EXPECT_TRUE(Find<QWidget>(main, "plDepotList")->isVisible());
+  EXPECT_TRUE(Find<QWidget>(main, "goodsThumailPanel")->isVisible());
+  EXPECT_FALSE(Find<QWidget>(main, "plDocumentDisplay")->isVisible());
+  EXPECT_EQ(Find<QLabel>(main, "goodsNameLabel")->text(), QString::fromUtf8("螺丝"));
+  EXPECT_EQ(Find<QLabel>(main, "currentStorageLabel")->text(), QString::fromUtf8("库存：220.00"));
   // Warning level 20, stock 220.
-  EXPECT_EQ(main.storagePicChart->StockValue(), 200);
+  EXPECT_EQ(Find<TStockChart>(main, "storagePicChart")->StockValue(), 200);
   EXPECT_EQ(main.Selected().kind, 2);
-  EXPECT_TRUE(main.tbDelete->isEnabled());
+  EXPECT_TRUE(Find<QToolButton>(main, "tbDelete")->isEnabled());
   // Two months, newest first: January with document 5, December with 2 and 1.
-  ASSERT_EQ(main.m_TimeListModel->rowCount(), 2);
-  const int node = main.m_TimeListModel->FindNode(5, false);
-  main.vtTimeList->setCurrentIndex(main.m_TimeListModel->IndexOfNode(node));
+  ASSERT_EQ(Find<TTimeListModel>(main, "TimeListModel")->rowCount(), 2);
+  const int node = Find<TTimeListModel>(main, "TimeListModel")->FindNode(5, false);
+  Find<QTreeView>(main, "vtTimeList")
+      ->setCurrentIndex(Find<TTimeListModel>(main, "TimeListModel")->IndexOfNode(node));
   EXPECT_EQ(main.View(), 2);
-  EXPECT_TRUE(main.plDocumentDisplay->isVisible());
-  EXPECT_EQ(main.documentViewSNLabel->text(), QString::fromUtf8("单据号：CK0003"));
+  EXPECT_TRUE(Find<QWidget>(main, "plDocumentDisplay")->isVisible());
+  EXPECT_EQ(Find<QLabel>(main, "documentViewSNLabel")->text(), QString::fromUtf8("单据号：CK0003"));
   EXPECT_EQ(main.Selected().id, 5);
   EXPECT_EQ(main.Selected().kind, 3);
   // Another goods shows its own chart only.
   SelectGoodsNode(3, __viGoodsCategory::kindGoods);
-  EXPECT_EQ(main.storagePicChart->WarnValue(), 0.5);
-  EXPECT_EQ(main.storagePicChart->StockValue(), 7.5);
+  EXPECT_EQ(Find<TStockChart>(main, "storagePicChart")->WarnValue(), 0.5);
+  EXPECT_EQ(Find<TStockChart>(main, "storagePicChart")->StockValue(), 7.5);
 }
 
 TEST_F(MainViewsTest, DocumentTreeByMonthAndByDay) {
   TMainForm& main = *m_Main;
-  main.tsFuncListSet->setCurrentIndex(1);
+  Find<QTabBar>(main, "tsFuncListSet")->setCurrentIndex(1);
   // The first period (January 2026) is selected at once; its list comes from the loader.
   EXPECT_EQ(main.View(), 8);
   main.WaitForLists();
-  EXPECT_TRUE(main.plDocumentList->isVisible());
-  EXPECT_EQ(main.m_DocumentTreeModel->rowCount(), 2);
-  EXPECT_EQ(main.m_PeriodListModel->rowCount(), 3);
-  EXPECT_EQ(main.lblTotalDocumentListMoney->text(), QString::fromUtf8("合计金额：375.00 "));
+  EXPECT_TRUE(Find<QWidget>(main, "plDocumentList")->isVisible());
+  EXPECT_EQ(Find<TTimeListModel>(main, "DocumentTreeModel")->rowCount(), 2);
+  EXPECT_EQ(Find<TDocumentListModel>(main, "PeriodListModel")->rowCount(), 3);
+  EXPECT_EQ(Find<QLabel>(main, "lblTotalDocumentListMoney")->text(),
+            QString::fromUtf8("合计金额：375.00 "));
   EXPECT_EQ(main.Selected().kind, 4);
   EXPECT_EQ(main.Selected().kindText, "2026年01月");
-  main.tbViewByDay->click();
-  ASSERT_EQ(main.m_DocumentTreeModel->rowCount(), 4);
+  Find<QToolButton>(main, "tbViewByDay")->click();
+  ASSERT_EQ(Find<TTimeListModel>(main, "DocumentTreeModel")->rowCount(), 4);
   // The year change starts a group of its own.
   QStringList periods;
   for (int row = 0; row < 4; ++row)
-    periods << main.m_DocumentTreeModel->index(row, 0).data().toString();
+    periods << Find<TTimeListModel>(main, "DocumentTreeModel")->index(row, 0).data().toString();
   EXPECT_EQ(periods,
             QStringList({"2026年01月15日", "2026年01月08日", "2025年12月20日", "2025年12月05日"}));
-  main.vtDocumentList->setCurrentIndex(main.m_DocumentTreeModel->index(1, 0));
+  Find<QTreeView>(main, "vtDocumentList")
+      ->setCurrentIndex(Find<TTimeListModel>(main, "DocumentTreeModel")->index(1, 0));
   main.WaitForLists();
-  EXPECT_EQ(main.m_PeriodListModel->rowCount(), 2);
-  main.vtDocumentList->setCurrentIndex(
-      main.m_DocumentTreeModel->IndexOfNode(main.m_DocumentTreeModel->FindNode(4, false)));
+  EXPECT_EQ(Find<TDocumentListModel>(main, "PeriodListModel")->rowCount(), 2);
+  Find<QTreeView>(main, "vtDocumentList")
+      ->setCurrentIndex(NodeIndex<TTimeListModel>(main, "DocumentTreeModel", 4, false));
   EXPECT_EQ(main.View(), 16);
-  EXPECT_FALSE(main.goodsThumailPanel->isVisible());
-  EXPECT_TRUE(main.plDocumentDisplay->isVisible());
+  EXPECT_FALSE(Find<QWidget>(main, "goodsThumailPanel")->isVisible());
+  EXPECT_TRUE(Find<QWidget>(main, "plDocumentDisplay")->isVisible());
 }
 
 TEST_F(MainViewsTest, CompanyTreeShowsTheCompanyAndItsDocuments) {
   TMainForm& main = *m_Main;
-  main.tsFuncListSet->setCurrentIndex(2);
+  Find<QTabBar>(main, "tsFuncListSet")->setCurrentIndex(2);
   // The first node is the suppliers' group: nothing but the selection changes.
   EXPECT_EQ(main.Selected().kind, 0);
-  EXPECT_FALSE(main.tbDelete->isEnabled());
-  const int node = main.m_CompanyTreeModel->FindNode(2, true);
-  main.vtCompanys->setCurrentIndex(main.m_CompanyTreeModel->IndexOfNode(node));
+  EXPECT_FALSE(Find<QToolButton>(main, "tbDelete")->isEnabled());
+  const int node = Find<TCompanyTreeModel>(main, "CompanyTreeModel")->FindNode(2, true);
+  Find<QTreeView>(main, "vtCompanys")
+      ->setCurrentIndex(Find<TCompanyTreeModel>(main, "CompanyTreeModel")->IndexOfNode(node));
   main.WaitForLists();
   EXPECT_EQ(main.View(), 32);
-  EXPECT_TRUE(main.plCompanyView->isVisible());
-  EXPECT_EQ(main.companyNameLabel->text(), QString::fromUtf8("公司名称：城西商店"));
-  EXPECT_EQ(main.companyTypeLabel->text(), QString::fromUtf8("类型：客户"));
-  EXPECT_EQ(main.m_CompanyListModel->rowCount(), 3);
+  EXPECT_TRUE(Find<QWidget>(main, "plCompanyView")->isVisible());
+  EXPECT_EQ(Find<QLabel>(main, "companyNameLabel")->text(),
+            QString::fromUtf8("公司名称：城西商店"));
+  EXPECT_EQ(Find<QLabel>(main, "companyTypeLabel")->text(), QString::fromUtf8("类型：客户"));
+  EXPECT_EQ(Find<TDocumentListModel>(main, "CompanyListModel")->rowCount(), 3);
   EXPECT_EQ(main.Selected().kind, 5);
 }
 
@@ -174,37 +184,40 @@ TEST_F(MainViewsTest, UsualTextsShowWhole) {
   QUOR::DBAccess().Exec("UPDATE T_Company SET Email = 'sales@chengxi-store.com.cn' WHERE id = 2");
   SelectGoodsNode(1, __viGoodsCategory::kindGoods);
   int documents = 0;
-  for (int period = 0; period < main.m_TimeListModel->rowCount(); ++period) {
-    const QModelIndex group = main.m_TimeListModel->index(period, 0);
-    for (int row = 0; row < main.m_TimeListModel->rowCount(group); ++row, ++documents)
+  for (int period = 0; period < Find<TTimeListModel>(main, "TimeListModel")->rowCount(); ++period) {
+    const QModelIndex group = Find<TTimeListModel>(main, "TimeListModel")->index(period, 0);
+    for (int row = 0; row < Find<TTimeListModel>(main, "TimeListModel")->rowCount(group);
+         ++row, ++documents)
       for (int column : {0, 1}) {
-        const QModelIndex cell = main.m_TimeListModel->index(row, column, group);
-        EXPECT_TRUE(vtest::ShowsWhole(*main.vtTimeList, cell))
+        const QModelIndex cell =
+            Find<TTimeListModel>(main, "TimeListModel")->index(row, column, group);
+        EXPECT_TRUE(vtest::ShowsWhole(*Find<QTreeView>(main, "vtTimeList"), cell))
             << cell.data().toString().toStdString();
       }
   }
   EXPECT_EQ(documents, 3);
   Locate(2, 5);
-  EXPECT_TRUE(vtest::ShowsWhole(*main.emailLabel)) << main.emailLabel->text().toStdString();
+  EXPECT_TRUE(vtest::ShowsWhole(*Find<QLabel>(main, "emailLabel")))
+      << Find<QLabel>(main, "emailLabel")->text().toStdString();
 }
 
 TEST_F(MainViewsTest, LocateEachKind) {
   TMainForm& main = *m_Main;
   Locate(4, 3);
-  EXPECT_EQ(main.tsFuncListSet->currentIndex(), 1);
+  EXPECT_EQ(Find<QTabBar>(main, "tsFuncListSet")->currentIndex(), 1);
   EXPECT_EQ(main.View(), 16);
   EXPECT_EQ(main.Selected().id, 4);
   Locate(1, 5);
-  EXPECT_EQ(main.tsFuncListSet->currentIndex(), 2);
+  EXPECT_EQ(Find<QTabBar>(main, "tsFuncListSet")->currentIndex(), 2);
   EXPECT_EQ(main.View(), 32);
   EXPECT_EQ(main.Selected().kind, 5);
   Locate(3, 2);
-  EXPECT_EQ(main.tsFuncListSet->currentIndex(), 0);
+  EXPECT_EQ(Find<QTabBar>(main, "tsFuncListSet")->currentIndex(), 0);
   EXPECT_EQ(main.Selected().id, 3);
-  EXPECT_TRUE(main.plDepotList->isVisible());
+  EXPECT_TRUE(Find<QWidget>(main, "plDepotList")->isVisible());
   Locate(99, 2);
   EXPECT_EQ(main.View(), 2);
-  EXPECT_FALSE(main.vtGoodsCategory->currentIndex().isValid());
+  EXPECT_FALSE(Find<QTreeView>(main, "vtGoodsCategory")->currentIndex().isValid());
   const int view = main.View();
   Locate(1, 4);
   EXPECT_EQ(main.View(), view);
@@ -216,13 +229,13 @@ TEST_F(MainViewsTest, KeywordSearchPerViewAndClear) {
   EXPECT_EQ(main.View(), 256);
   EXPECT_EQ(GoodsNames(), QStringList({"螺丝", "螺母"}));
   // The refresh command does nothing in a search view.
-  main.tbRefresh->click();
+  Find<QToolButton>(main, "tbRefresh")->click();
   main.WaitForLists();
-  EXPECT_EQ(main.m_GoodsListModel->rowCount(), 2);
-  main.clearSearchToolButton->click();
+  EXPECT_EQ(Find<TGoodsListModel>(main, "GoodsListModel")->rowCount(), 2);
+  Find<QToolButton>(main, "clearSearchToolButton")->click();
   main.WaitForLists();
   EXPECT_EQ(main.View(), 1);
-  EXPECT_EQ(main.m_GoodsListModel->rowCount(), 4);
+  EXPECT_EQ(Find<TGoodsListModel>(main, "GoodsListModel")->rowCount(), 4);
   // An empty keyword or the placeholder searches nothing.
   Search("");
   Search(QString::fromUtf8("请输入关键字"));
@@ -231,29 +244,29 @@ TEST_F(MainViewsTest, KeywordSearchPerViewAndClear) {
   SelectGoodsNode(1, __viGoodsCategory::kindGoods);
   Search("CK");
   EXPECT_EQ(main.View(), 512);
-  EXPECT_EQ(main.m_TimeListModel->rowCount(), 2);
+  EXPECT_EQ(Find<TTimeListModel>(main, "TimeListModel")->rowCount(), 2);
 
-  main.tsFuncListSet->setCurrentIndex(1);
+  Find<QTabBar>(main, "tsFuncListSet")->setCurrentIndex(1);
   Search(QString::fromUtf8("扳手"));
   EXPECT_EQ(main.View(), 2048);
-  EXPECT_EQ(main.m_PeriodListModel->rowCount(), 1);
-  EXPECT_EQ(main.lblTotalDocumentListMoney->text(),
+  EXPECT_EQ(Find<TDocumentListModel>(main, "PeriodListModel")->rowCount(), 1);
+  EXPECT_EQ(Find<QLabel>(main, "lblTotalDocumentListMoney")->text(),
             QString::fromUtf8("合计金额：90.00, 未结算：90.00, 已结算：0 "));
-  main.clearSearchToolButton->click();
+  Find<QToolButton>(main, "clearSearchToolButton")->click();
   main.WaitForLists();
   EXPECT_EQ(main.View(), 8);
-  EXPECT_EQ(main.m_PeriodListModel->rowCount(), 3);
+  EXPECT_EQ(Find<TDocumentListModel>(main, "PeriodListModel")->rowCount(), 3);
 
-  main.tsFuncListSet->setCurrentIndex(2);
-  main.vtCompanys->setCurrentIndex(
-      main.m_CompanyTreeModel->IndexOfNode(main.m_CompanyTreeModel->FindNode(2, true)));
+  Find<QTabBar>(main, "tsFuncListSet")->setCurrentIndex(2);
+  Find<QTreeView>(main, "vtCompanys")
+      ->setCurrentIndex(NodeIndex<TCompanyTreeModel>(main, "CompanyTreeModel", 2, true));
   Search("CK0001");
   EXPECT_EQ(main.View(), 4096);
-  EXPECT_EQ(main.lblTotalCompanyMoney->text(),
+  EXPECT_EQ(Find<QLabel>(main, "lblTotalCompanyMoney")->text(),
             QString::fromUtf8("合计金额：125.00, 未结算：0, 已结算：125.00 "));
   // In a document view the search does nothing.
-  main.vtCompanys->setCurrentIndex(
-      main.m_CompanyTreeModel->IndexOfNode(main.m_CompanyTreeModel->FindNode(2, false)));
+  Find<QTreeView>(main, "vtCompanys")
+      ->setCurrentIndex(NodeIndex<TCompanyTreeModel>(main, "CompanyTreeModel", 2, false));
   EXPECT_EQ(main.View(), 64);
   Search("CK");
   EXPECT_EQ(main.View(), 64);
@@ -261,67 +274,69 @@ TEST_F(MainViewsTest, KeywordSearchPerViewAndClear) {
 
 TEST_F(MainViewsTest, SortingTheGoodsListByMoney) {
   TMainForm& main = *m_Main;
-  main.vtGoodsList->header()->setSortIndicator(6, Qt::DescendingOrder);
+  Find<QTreeView>(main, "vtGoodsList")->header()->setSortIndicator(6, Qt::DescendingOrder);
   QStringList names;
-  for (int row = 0; row < 4; ++row) names << main.m_GoodsListModel->index(row, 1).data().toString();
+  for (int row = 0; row < 4; ++row)
+    names << Find<TGoodsListModel>(main, "GoodsListModel")->index(row, 1).data().toString();
   EXPECT_EQ(names, QStringList({"螺母", "螺丝", "扳手", "签字笔"}));
 }
 
 TEST_F(MainViewsTest, CopyAndPasteAGoodsBetweenCategories) {
   TMainForm& main = *m_Main;
   SelectGoodsNode(3, 0);
-  QTest::keyClick(main.vtGoodsCategory, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(Find<QTreeView>(main, "vtGoodsCategory"), Qt::Key_C, Qt::ControlModifier);
   const QMimeData* data = QApplication::clipboard()->mimeData();
   EXPECT_FALSE(data && data->hasFormat(kGoodsClipMimeType));
   SelectGoodsNode(1, __viGoodsCategory::kindGoods);
-  QTest::keyClick(main.vtGoodsCategory, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(Find<QTreeView>(main, "vtGoodsCategory"), Qt::Key_C, Qt::ControlModifier);
   SelectGoodsNode(3, 0);
-  QTest::keyClick(main.vtGoodsCategory, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(Find<QTreeView>(main, "vtGoodsCategory"), Qt::Key_V, Qt::ControlModifier);
   main.WaitForLists();
   EXPECT_EQ(GoodsNames(), QStringList({"复件 螺丝", "签字笔"}));
   // Pasting onto a goods copies into that goods' category.
   SelectGoodsNode(4, __viGoodsCategory::kindGoods);
-  QTest::keyClick(main.vtGoodsCategory, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(Find<QTreeView>(main, "vtGoodsCategory"), Qt::Key_V, Qt::ControlModifier);
   SelectGoodsNode(3, 0);
-  EXPECT_EQ(main.m_GoodsListModel->rowCount(), 3);
+  EXPECT_EQ(Find<TGoodsListModel>(main, "GoodsListModel")->rowCount(), 3);
   // Text that is not the program's record pastes nothing.
   QApplication::clipboard()->setText("~[$QuorCBData]$~ and more text");
-  QTest::keyClick(main.vtGoodsCategory, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(Find<QTreeView>(main, "vtGoodsCategory"), Qt::Key_V, Qt::ControlModifier);
   main.WaitForLists();
-  EXPECT_EQ(main.m_GoodsListModel->rowCount(), 3);
+  EXPECT_EQ(Find<TGoodsListModel>(main, "GoodsListModel")->rowCount(), 3);
 }
 
 TEST_F(MainViewsTest, ReloadAfterThePeriodsLastDocumentWasDeleted) {
   TMainForm& main = *m_Main;
-  main.tsFuncListSet->setCurrentIndex(1);
-  main.vtDocumentList->setCurrentIndex(main.m_DocumentTreeModel->index(1, 0));
+  Find<QTabBar>(main, "tsFuncListSet")->setCurrentIndex(1);
+  Find<QTreeView>(main, "vtDocumentList")
+      ->setCurrentIndex(Find<TTimeListModel>(main, "DocumentTreeModel")->index(1, 0));
   main.WaitForLists();
-  EXPECT_EQ(main.m_PeriodListModel->rowCount(), 2);
+  EXPECT_EQ(Find<TDocumentListModel>(main, "PeriodListModel")->rowCount(), 2);
   for (int id : {1, 2}) {
     TDepotDoc document(id);
     ASSERT_TRUE(document.Delete());
   }
-  main.tbRefresh->click();
+  Find<QToolButton>(main, "tbRefresh")->click();
   main.WaitForLists();
-  EXPECT_EQ(main.m_DocumentTreeModel->rowCount(), 1);
-  EXPECT_EQ(main.m_PeriodListModel->rowCount(), 0);
+  EXPECT_EQ(Find<TTimeListModel>(main, "DocumentTreeModel")->rowCount(), 1);
+  EXPECT_EQ(Find<TDocumentListModel>(main, "PeriodListModel")->rowCount(), 0);
 }
 
 TEST_F(MainViewsTest, ALoginOfAnotherUserRefreshesPricesAndStockValue) {
   TMainForm& main = *m_Main;
-  ASSERT_NE(main.m_GoodsListModel->RecordAt(0).GoodsPrice, 0);
+  ASSERT_NE(Find<TGoodsListModel>(main, "GoodsListModel")->RecordAt(0).GoodsPrice, 0);
   m_Database.LogIn("keeper");
   main.RefreshAfterLogin();
   main.WaitForLists();
-  EXPECT_EQ(main.sbStockPanel->text(), QString::fromUtf8("库存总金额：0"));
-  for (const __viGoodsInfo& goods : main.m_GoodsListModel->Records())
+  EXPECT_EQ(Find<QLabel>(main, "sbStockPanel")->text(), QString::fromUtf8("库存总金额：0"));
+  for (const __viGoodsInfo& goods : Find<TGoodsListModel>(main, "GoodsListModel")->Records())
     EXPECT_EQ(goods.GoodsPrice, 0);
-  EXPECT_TRUE(main.sbUserPanel->text().contains("keeper"));
+  EXPECT_TRUE(Find<QLabel>(main, "sbUserPanel")->text().contains("keeper"));
 }
 
 TEST_F(MainViewsTest, DragAndDropInTheGoodsTree) {
   TMainForm& main = *m_Main;
-  TCategoryTreeModel& model = *main.m_GoodsTreeModel;
+  TCategoryTreeModel& model = *Find<TCategoryTreeModel>(main, "GoodsTreeModel");
   const auto drag = [&](int id, unsigned char kind) {
     return std::unique_ptr<QMimeData>(
         model.mimeData({model.IndexOfNode(model.FindNode(id, kind))}));
@@ -349,31 +364,37 @@ TEST_F(MainViewsTest, DragAndDropInTheGoodsTree) {
 
 TEST_F(MainViewsTest, ARefreshTreeOutdatedByANewerReloadIsDropped) {
   TMainForm& main = *m_Main;
-  main.tsFuncListSet->setCurrentIndex(1);
+  Find<QTabBar>(main, "tsFuncListSet")->setCurrentIndex(1);
   // The refresh's tree (by month) is still on its way when the switch to days reloads.
-  main.tbRefresh->click();
-  main.tbViewByDay->click();
+  Find<QToolButton>(main, "tbRefresh")->click();
+  Find<QToolButton>(main, "tbViewByDay")->click();
   main.WaitForLists();
-  EXPECT_EQ(main.m_DocumentTreeModel->rowCount(), 4);
+  EXPECT_EQ(Find<TTimeListModel>(main, "DocumentTreeModel")->rowCount(), 4);
 }
 
 TEST_F(MainViewsTest, ARefreshReloadsTheGoodsTreeKeepingItsState) {
   TMainForm& main = *m_Main;
   SelectGoodsNode(2, 0);
-  main.vtGoodsCategory->expand(
-      main.m_GoodsTreeModel->IndexOfNode(main.m_GoodsTreeModel->FindNode(2, 0)));
+  Find<QTreeView>(main, "vtGoodsCategory")
+      ->expand(NodeIndex<TCategoryTreeModel>(main, "GoodsTreeModel", 2, 0));
   QUOR::DBAccess().Exec("UPDATE T_GoodsInfo SET T_Name = '六角螺丝' WHERE id = 1");
-  main.tbRefresh->click();
+  Find<QToolButton>(main, "tbRefresh")->click();
   EXPECT_TRUE(main.WaitForLists());
   EXPECT_EQ(GoodsNames(), QStringList({"六角螺丝", "螺母"}));
-  EXPECT_EQ(main.m_GoodsTreeModel->Record(main.m_GoodsTreeModel->FindNode(1, 1)).name, "六角螺丝");
-  const int node = main.m_GoodsTreeModel->FindNode(2, 0);
-  EXPECT_EQ(main.vtGoodsCategory->currentIndex(), main.m_GoodsTreeModel->IndexOfNode(node));
-  EXPECT_TRUE(main.vtGoodsCategory->isExpanded(main.m_GoodsTreeModel->IndexOfNode(node)));
+  EXPECT_EQ(Find<TCategoryTreeModel>(main, "GoodsTreeModel")
+                ->Record(Find<TCategoryTreeModel>(main, "GoodsTreeModel")->FindNode(1, 1))
+                .name,
+            "六角螺丝");
+  const int node = Find<TCategoryTreeModel>(main, "GoodsTreeModel")->FindNode(2, 0);
+  EXPECT_EQ(Find<QTreeView>(main, "vtGoodsCategory")->currentIndex(),
+            Find<TCategoryTreeModel>(main, "GoodsTreeModel")->IndexOfNode(node));
+  EXPECT_TRUE(
+      Find<QTreeView>(main, "vtGoodsCategory")
+          ->isExpanded(Find<TCategoryTreeModel>(main, "GoodsTreeModel")->IndexOfNode(node)));
 }
 
 TEST_F(MainViewsTest, ClosingWhileARefreshLoadsItsTrees) {
-  m_Main->tsFuncListSet->setCurrentIndex(2);
-  m_Main->tbRefresh->click();
+  Find<QTabBar>(*m_Main, "tsFuncListSet")->setCurrentIndex(2);
+  Find<QToolButton>(*m_Main, "tbRefresh")->click();
   m_Main.reset();
 }

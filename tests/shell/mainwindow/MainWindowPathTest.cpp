@@ -24,6 +24,7 @@
 #include "EditorTestSupport.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
+#include "WindowTestSupport.h"
 #include "editors/GoodsInfo.h"
 #include "editors/Supply.h"
 #include "editors/systemSetup.h"
@@ -37,6 +38,10 @@
 #include "shell/mainwindow/models/TDocumentListModel.h"
 #include "shell/mainwindow/models/TTimeListModel.h"
 #include "windows/documents/Documents.h"
+
+using vtest::Find;
+using vtest::NodeIndex;
+using vtest::Trigger;
 
 namespace {
 
@@ -99,27 +104,28 @@ class MainWindowPath : public ::testing::Test {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place.center());
   }
   static void ClickGoods(TMainForm& main, int id) {
-    Click(main.vtGoodsCategory, main.m_GoodsTreeModel->IndexOfNode(main.m_GoodsTreeModel->FindNode(
-                                    id, __viGoodsCategory::kindGoods)));
+    Click(Find<QTreeView>(main, "vtGoodsCategory"),
+          NodeIndex<TCategoryTreeModel>(main, "GoodsTreeModel", id, __viGoodsCategory::kindGoods));
     main.WaitForLists();
   }
   static void ClickCategory(TMainForm& main, int id) {
-    Click(main.vtGoodsCategory, main.m_GoodsTreeModel->IndexOfNode(main.m_GoodsTreeModel->FindNode(
-                                    id, __viGoodsCategory::kindCategory)));
+    Click(
+        Find<QTreeView>(main, "vtGoodsCategory"),
+        NodeIndex<TCategoryTreeModel>(main, "GoodsTreeModel", id, __viGoodsCategory::kindCategory));
     main.WaitForLists();
   }
   static void ClickTimeListDocument(TMainForm& main, int id) {
-    Click(main.vtTimeList,
-          main.m_TimeListModel->IndexOfNode(main.m_TimeListModel->FindNode(id, false)));
+    Click(Find<QTreeView>(main, "vtTimeList"),
+          NodeIndex<TTimeListModel>(main, "TimeListModel", id, false));
     main.WaitForLists();
   }
   static void ClickTab(TMainForm& main, int tab) {
-    QTest::mouseClick(main.tsFuncListSet, Qt::LeftButton, {},
-                      main.tsFuncListSet->tabRect(tab).center());
+    QTest::mouseClick(Find<QTabBar>(main, "tsFuncListSet"), Qt::LeftButton, {},
+                      Find<QTabBar>(main, "tsFuncListSet")->tabRect(tab).center());
     main.WaitForLists();
   }
   static void ClickRefresh(TMainForm& main) {
-    main.tbRefresh->click();
+    Find<QToolButton>(main, "tbRefresh")->click();
     main.WaitForLists();
   }
   // The texts of a tree's nodes, depth first.
@@ -137,7 +143,9 @@ class MainWindowPath : public ::testing::Test {
         [&] {
           // The answer may come after the wait: it writes into what it keeps.
           auto page = std::make_shared<std::optional<QString>>();
-          main.cwbDocumentDetail->page()->toPlainText([page](const QString& t) { *page = t; });
+          Find<QWebEngineView>(main, "cwbDocumentDetail")
+              ->page()
+              ->toPlainText([page](const QString& t) { *page = t; });
           (void)QTest::qWaitFor([&] { return page->has_value(); }, 2000);
           return page->has_value() && (*page)->contains(text);
         },
@@ -147,7 +155,7 @@ class MainWindowPath : public ::testing::Test {
   QString DeleteQuestion(TMainForm& main) {
     m_Boxes.Clear();
     m_Boxes.Answer(IDNO);
-    main.tbDelete->click();
+    Find<QToolButton>(main, "tbDelete")->click();
     return m_Boxes.Texts().empty() ? QString() : m_Boxes.Texts().back();
   }
 
@@ -175,7 +183,9 @@ class FirstDocumentsPathTest : public MainWindowPath {
   // that is not stored yet (the save makes it).
   static void BookScrew(TMainForm& main, unsigned char direction, const QString& count,
                         const QString& company) {
-    (direction == 0 ? main.tbEnterDepot : main.tbDepartDepot)->click();
+    (direction == 0 ? Find<QToolButton>(main, "tbEnterDepot")
+                    : Find<QToolButton>(main, "tbDepartDepot"))
+        ->click();
     ASSERT_NE(FmDocument, nullptr);
     TFmDocument& window = *FmDocument;
     vtest::ShowActive(window);
@@ -204,7 +214,7 @@ TEST_F(MainWindowPathTest, TheDocumentClickedOnItsGoodsPageIsWhatDeleteAsksAbout
     ClickGoods(main, 2);
     ClickGoods(main, 1);
     ClickTimeListDocument(main, 1);
-    EXPECT_TRUE(main.plDocumentDisplay->isVisible());
+    EXPECT_TRUE(Find<QWidget>(main, "plDocumentDisplay")->isVisible());
     EXPECT_TRUE(PaneShows(main, "RK0001"));
     EXPECT_EQ(main.View(), 2);
     EXPECT_EQ(main.Selected().kind, ikDocument);
@@ -224,7 +234,7 @@ TEST_F(MainWindowPathTest, SwitchingPagesMakesTheVisiblePagesSelectionTheTarget)
     ClickTab(main, 1);
     EXPECT_EQ(main.Selected().kind, ikPeriod);
     ClickTab(main, 0);
-    EXPECT_TRUE(main.plGoodsList->isVisible());
+    EXPECT_TRUE(Find<QWidget>(main, "plGoodsList")->isVisible());
     EXPECT_EQ(main.View(), 1);
     EXPECT_EQ(main.Selected().kind, ikCategory);
     const QString question = DeleteQuestion(main);
@@ -232,13 +242,14 @@ TEST_F(MainWindowPathTest, SwitchingPagesMakesTheVisiblePagesSelectionTheTarget)
     // The company page opens on the suppliers' group: nothing to act on, nothing shown.
     ClickTab(main, 2);
     EXPECT_EQ(main.Selected().kind, ikNone);
-    EXPECT_FALSE(main.tbDelete->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>(main, "tbDelete")->isEnabled());
     for (QWidget* page :
-         {main.plGoodsList, main.plDepotList, main.plDocumentList, main.plCompanyView})
+         {Find<QWidget>(main, "plGoodsList"), Find<QWidget>(main, "plDepotList"),
+          Find<QWidget>(main, "plDocumentList"), Find<QWidget>(main, "plCompanyView")})
       EXPECT_FALSE(page->isVisible()) << page->objectName().toStdString();
     bool previewed = false;
     main.SetPreviewShower([&](const std::string&, QWidget*) { previewed = true; });
-    main.mmPrint->trigger();
+    Trigger(main, "mmPrint");
     EXPECT_FALSE(previewed) << "no page of another tree is printed";
   });
 }
@@ -247,23 +258,24 @@ TEST_F(FirstDocumentsPathTest, DocumentsAndCompaniesBookedFromTheGoodsViewFillTh
   Run([this](TMainForm& main) {
     const QString stockValue = QString::fromUtf8("库存总金额：");
     // 100 x 2 + 50 x 3 + 4 x 35.
-    EXPECT_EQ(main.sbStockPanel->text(), stockValue + "490.00");
+    EXPECT_EQ(Find<QLabel>(main, "sbStockPanel")->text(), stockValue + "490.00");
     ClickGoods(main, 1);
     BookScrew(main, 0, "5", QString::fromUtf8("新华书店"));
-    EXPECT_EQ(main.sbStockPanel->text(), stockValue + "500.00");
+    EXPECT_EQ(Find<QLabel>(main, "sbStockPanel")->text(), stockValue + "500.00");
     ClickTab(main, 1);
-    ASSERT_EQ(main.m_DocumentTreeModel->rowCount(), 1) << "the period of the new document";
+    ASSERT_EQ(Find<TTimeListModel>(main, "DocumentTreeModel")->rowCount(), 1)
+        << "the period of the new document";
     EXPECT_EQ(main.View(), 8);
-    EXPECT_EQ(main.m_PeriodListModel->rowCount(), 1);
+    EXPECT_EQ(Find<TDocumentListModel>(main, "PeriodListModel")->rowCount(), 1);
     ClickRefresh(main);
-    EXPECT_EQ(main.m_DocumentTreeModel->rowCount(), 1);
+    EXPECT_EQ(Find<TTimeListModel>(main, "DocumentTreeModel")->rowCount(), 1);
     // Booked from the document page: the stock value follows.
     BookScrew(main, 1, "2", QString::fromUtf8("城东超市"));
-    EXPECT_EQ(main.sbStockPanel->text(), stockValue + "496.00");
-    EXPECT_EQ(main.m_PeriodListModel->rowCount(), 2);
+    EXPECT_EQ(Find<QLabel>(main, "sbStockPanel")->text(), stockValue + "496.00");
+    EXPECT_EQ(Find<TDocumentListModel>(main, "PeriodListModel")->rowCount(), 2);
     ClickTab(main, 2);
     ClickRefresh(main);
-    const QStringList companies = Texts(*main.m_CompanyTreeModel);
+    const QStringList companies = Texts(*Find<TCompanyTreeModel>(main, "CompanyTreeModel"));
     EXPECT_TRUE(companies.contains(QString::fromUtf8("新华书店")))
         << companies.join(",").toStdString();
     EXPECT_TRUE(companies.contains(QString::fromUtf8("城东超市")))
@@ -282,9 +294,9 @@ TEST_F(FirstDocumentsPathTest, ACompanyAddedInTheSettingsShowsInTheCompanyTree) 
       settings.SupplyAddButton->click();
       settings.okButton->click();
     });
-    main.mmProvider->trigger();
+    Trigger(main, "mmProvider");
     main.WaitForLists();
-    const QStringList companies = Texts(*main.m_CompanyTreeModel);
+    const QStringList companies = Texts(*Find<TCompanyTreeModel>(main, "CompanyTreeModel"));
     EXPECT_TRUE(companies.contains(QString::fromUtf8("远方供应商")))
         << companies.join(",").toStdString();
   });
@@ -292,7 +304,7 @@ TEST_F(FirstDocumentsPathTest, ACompanyAddedInTheSettingsShowsInTheCompanyTree) 
 
 TEST_F(FirstDocumentsPathTest, AGoodsMadeInTheDocumentWindowShowsInTheGoodsTree) {
   Run([](TMainForm& main) {
-    main.tbEnterDepot->click();
+    Find<QToolButton>(main, "tbEnterDepot")->click();
     ASSERT_NE(FmDocument, nullptr);
     vtest::WhenModal<TfmGoodsInfo>([](TfmGoodsInfo& editor) {
       vtest::TypeInto(editor.edtName, QString::fromUtf8("订书机"));
@@ -301,7 +313,7 @@ TEST_F(FirstDocumentsPathTest, AGoodsMadeInTheDocumentWindowShowsInTheGoodsTree)
     FmDocument->tbNewGoods->click();
     FmDocument->close();
     main.WaitForLists();
-    const QStringList goods = Texts(*main.m_GoodsTreeModel);
+    const QStringList goods = Texts(*Find<TCategoryTreeModel>(main, "GoodsTreeModel"));
     EXPECT_TRUE(goods.contains(QString::fromUtf8("订书机"))) << goods.join(",").toStdString();
   });
 }
@@ -321,7 +333,7 @@ TEST_F(MainWindowPathTest, DialogsInChineseTitlesWithoutASecondName) {
 
 TEST_F(MainWindowPathTest, TheDocumentPaneShowsAPageOfItsOwnWithoutADocument) {
   Run([](TMainForm& main) {
-    QWebEngineView* pane = main.cwbDocumentDetail;
+    QWebEngineView* pane = Find<QWebEngineView>(main, "cwbDocumentDetail");
     // Loaded at start, before any document was chosen.
     if (pane->page()->isLoading()) {
       QSignalSpy loaded(pane, &QWebEngineView::loadFinished);

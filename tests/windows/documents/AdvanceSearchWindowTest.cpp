@@ -19,7 +19,6 @@
 #include "TLanguageIni.h"
 #include "domain/TDepotDoc.h"
 #include "editors/CategorySelect.h"
-#include "gui/WindowMessages.h"
 #include "gui/WindowServices.h"
 #include "windows/documents/advanceSearch.h"
 
@@ -27,23 +26,17 @@ using namespace vtest;
 
 namespace {
 
-// Stands in for the main window: keeps the locate messages it gets.
-class LocateReceiver : public QObject {
- public:
+// Stands in for the main window: keeps the items it is asked to locate.
+struct LocateReceiver {
   std::vector<std::pair<long long, long long>> located;
-
- protected:
-  void customEvent(QEvent* event) override {
-    if (event->type() != WM_LOCATE_ITEM) return;
-    auto* message = static_cast<TWindowMessage*>(event);
-    located.emplace_back(message->m_WParam, message->m_LParam);
-  }
 };
 
 class AdvanceSearchWindowTest : public DocumentWindowFixture {
  protected:
   AdvanceSearchWindowTest() {
-    window.SetMainWindow(&receiver);
+    QObject::connect(&window, &TfmAdvanceSearch::LocateItem, [this](long long id, long long kind) {
+      receiver.located.emplace_back(id, kind);
+    });
     window.SetPreviewShower(
         [this](const std::string& path, QWidget*) { previews.push_back(path); });
     window.PrepareSearch();

@@ -16,6 +16,7 @@
 #include "EditorTestSupport.h"
 #include "ReportDatabase.h"
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "editors/CategorySelect.h"
 #include "editors/companySelect.h"
 #include "gui/MessageBoxRecorder.h"
@@ -24,14 +25,9 @@
 #include "reports/Treportbase.h"
 #include "windows/reports/ReportCenter.h"
 
-namespace {
+using vtest::Find;
 
-template <typename T>
-T* Find(QWidget& window, const char* name) {
-  T* widget = window.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(widget, nullptr) << name;
-  return widget;
-}
+namespace {
 
 class ReportCenterTest : public ::testing::Test {
  protected:

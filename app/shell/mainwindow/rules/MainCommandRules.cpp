@@ -55,9 +55,9 @@ CheckOutList CheckOutListOfView(int view) {
 }
 
 int RefreshListsMaskOfView(int view) {
-  if (view == kViewPeriodList) return 32;
-  if (view == kViewCompany) return 512;
-  return 544;
+  if (view == kViewPeriodList) return kRefreshPeriodList;
+  if (view == kViewCompany) return kRefreshCompanyDocuments;
+  return kRefreshPeriodList | kRefreshCompanyDocuments;
 }
 
 unsigned DeleteRightOfKind(int kind) {

@@ -7,18 +7,18 @@
 int RefreshMaskOfView(int view) {
   switch (view) {
     case kViewGoodsList:
-      return 3;
+      return kReloadGoodsTree | kRefreshGoodsList;
     case kViewGoodsDocument:
     case kViewGoodsPeriod:
-      return 13;
+      return kReloadGoodsTree | kRefreshGoodsDocument | kRefreshGoodsPeriod;
     case kViewPeriodList:
-      return 48;
+      return kReloadDocumentTree | kRefreshPeriodList;
     case kViewPeriodDocument:
-      return 80;
+      return kReloadDocumentTree | kRefreshPeriodDocument;
     case kViewCompany:
-      return 384;
+      return kReloadCompanyTree | kRefreshCompany;
     case kViewCompanyDocument:
-      return 640;
+      return kReloadCompanyTree | kRefreshCompanyDocuments;
     case kViewSearchGoods:
     case kViewSearchHistory:
     case kViewSearchPeriod:
@@ -31,13 +31,15 @@ int RefreshMaskOfView(int view) {
 
 RefreshPlan PlanRefresh(long long mask) {
   RefreshPlan plan;
-  plan.reloadGoodsTree = mask & 1;
-  plan.reloadDocumentTree = mask & 16;
-  plan.reloadCompanyTree = mask & 128;
-  // Bits 4 and 8 ask for the same as bit 2; together they run it once more, not twice.
-  plan.goodsHandlerRuns = ((mask & 2) ? 1 : 0) + ((mask & 12) ? 1 : 0);
-  plan.documentHandlerRuns = ((mask & 32) ? 1 : 0) + ((mask & 64) ? 1 : 0);
-  plan.companyHandlerRuns = ((mask & 256) ? 1 : 0) + ((mask & 512) ? 1 : 0);
+  const auto has = [mask](int reasons) { return (mask & reasons) != 0; };
+  plan.reloadGoodsTree = has(kReloadGoodsTree);
+  plan.reloadDocumentTree = has(kReloadDocumentTree);
+  plan.reloadCompanyTree = has(kReloadCompanyTree);
+  // A goods' document and period ask for the same as its list; together they run it once
+  // more, not twice.
+  plan.goodsHandlerRuns = has(kRefreshGoodsList) + has(kRefreshGoodsDocument | kRefreshGoodsPeriod);
+  plan.documentHandlerRuns = has(kRefreshPeriodList) + has(kRefreshPeriodDocument);
+  plan.companyHandlerRuns = has(kRefreshCompany) + has(kRefreshCompanyDocuments);
   return plan;
 }
 
@@ -70,11 +72,11 @@ bool IsSearchView(int view) {
 int TreeRefreshMask(NavTree tree) {
   switch (tree) {
     case kGoodsTree:
-      return 1 | 2;
+      return kReloadGoodsTree | kRefreshGoodsList;
     case kDocumentTree:
-      return 16 | 32;
+      return kReloadDocumentTree | kRefreshPeriodList;
     case kCompanyTree:
-      return 128 | 256;
+      return kReloadCompanyTree | kRefreshCompany;
     default:
       return 0;
   }
@@ -90,9 +92,9 @@ int RefreshMaskOfPage(int view, NavTree page) {
 
 long long RefreshMaskAfterStore(int view, NavTree page, unsigned stored) {
   long long mask = std::max(RefreshMaskOfPage(view, page), 0);
-  if (stored & kStoredGoods) mask |= 1;
-  if (stored & kStoredDocuments) mask |= 16 | 128;
-  if (stored & kStoredCompanies) mask |= 128;
+  if (stored & kStoredGoods) mask |= kReloadGoodsTree;
+  if (stored & kStoredDocuments) mask |= kReloadDocumentTree | kReloadCompanyTree;
+  if (stored & kStoredCompanies) mask |= kReloadCompanyTree;
   return mask;
 }
 

@@ -23,6 +23,22 @@ enum MainView : int {
   kViewSearchCompany = 4096,
 };
 
+// The reasons a refresh mask carries, one bit each: a tree read again, or the right-hand
+// side of a tree's selection shown again (its change handler runs).
+enum RefreshReason : int {
+  kReloadGoodsTree = 1,
+  kRefreshGoodsList = 2,
+  // A goods' document or period: both ask for what kRefreshGoodsList asks for, once more.
+  kRefreshGoodsDocument = 4,
+  kRefreshGoodsPeriod = 8,
+  kReloadDocumentTree = 16,
+  kRefreshPeriodList = 32,
+  kRefreshPeriodDocument = 64,
+  kReloadCompanyTree = 128,
+  kRefreshCompany = 256,
+  kRefreshCompanyDocuments = 512,
+};
+
 // The three navigation trees.
 enum NavTree : int { kNoTree = -1, kGoodsTree = 0, kDocumentTree = 1, kCompanyTree = 2 };
 
@@ -38,7 +54,8 @@ struct RefreshPlan {
   bool operator==(const RefreshPlan&) const = default;
 };
 
-// The mask the refresh command sends in a view; -1 when it sends nothing.
+// The mask (RefreshReason bits) the refresh command sends in a view; -1 when it sends
+// nothing.
 int RefreshMaskOfView(int view);
 
 // What a refresh mask reloads and runs.

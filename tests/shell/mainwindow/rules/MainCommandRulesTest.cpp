@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/mainwindow/rules/MainCommandRules.h"
+#include "shell/mainwindow/rules/MainViewRules.h"
 
 TEST(MainCommandRules, PrintAndExportOfEachView) {
   struct Case {
@@ -33,9 +34,10 @@ TEST(MainCommandRules, CheckOutRefreshListsAndDeleteRights) {
   EXPECT_EQ(CheckOutListOfView(8), kCheckOutPeriodList);
   EXPECT_EQ(CheckOutListOfView(32), kCheckOutCompanyList);
   for (int view : {1, 2, 16, 64, 2048, 4096}) EXPECT_EQ(CheckOutListOfView(view), kCheckOutNone);
-  EXPECT_EQ(RefreshListsMaskOfView(8), 32);
-  EXPECT_EQ(RefreshListsMaskOfView(32), 512);
-  for (int view : {1, 2, 4, 16, 64, 2048, 4096}) EXPECT_EQ(RefreshListsMaskOfView(view), 544);
+  EXPECT_EQ(RefreshListsMaskOfView(kViewPeriodList), kRefreshPeriodList);
+  EXPECT_EQ(RefreshListsMaskOfView(kViewCompany), kRefreshCompanyDocuments);
+  for (int view : {1, 2, 4, 16, 64, 2048, 4096})
+    EXPECT_EQ(RefreshListsMaskOfView(view), kRefreshPeriodList | kRefreshCompanyDocuments);
   const std::pair<int, unsigned> rights[] = {{0, 0},    {1, 0x80}, {2, 0x80},
                                              {3, 0x10}, {4, 0x10}, {5, 0x400}};
   for (auto [kind, right] : rights) EXPECT_EQ(DeleteRightOfKind(kind), right) << kind;

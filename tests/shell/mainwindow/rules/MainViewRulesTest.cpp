@@ -3,10 +3,34 @@
 #include "DateTime.h"
 #include "shell/mainwindow/rules/MainViewRules.h"
 
+namespace {
+
+// The reasons of each refresh, by name.
+constexpr int kGoodsSelection = kReloadGoodsTree | kRefreshGoodsList;
+constexpr int kGoodsDetail = kReloadGoodsTree | kRefreshGoodsDocument | kRefreshGoodsPeriod;
+constexpr int kPeriodSelection = kReloadDocumentTree | kRefreshPeriodList;
+constexpr int kPeriodDocument = kReloadDocumentTree | kRefreshPeriodDocument;
+constexpr int kCompanySelection = kReloadCompanyTree | kRefreshCompany;
+constexpr int kCompanyDocument = kReloadCompanyTree | kRefreshCompanyDocuments;
+
+}  // namespace
+
 TEST(MainViewRules, RefreshMaskOfEachView) {
-  const std::pair<int, int> cases[] = {{1, 3},     {2, 13},   {4, 13},   {8, 48},   {16, 80},
-                                       {32, 384},  {64, 640}, {256, -1}, {512, -1}, {2048, -1},
-                                       {4096, -1}, {1024, 0}, {0, 0}};
+  const std::pair<int, int> cases[] = {
+      {kViewGoodsList, kGoodsSelection},
+      {kViewGoodsDocument, kGoodsDetail},
+      {kViewGoodsPeriod, kGoodsDetail},
+      {kViewPeriodList, kPeriodSelection},
+      {kViewPeriodDocument, kPeriodDocument},
+      {kViewCompany, kCompanySelection},
+      {kViewCompanyDocument, kCompanyDocument},
+      {kViewSearchGoods, -1},
+      {kViewSearchHistory, -1},
+      {kViewSearchPeriod, -1},
+      {kViewSearchCompany, -1},
+      {kViewSearchHistoryPeriod, 0},
+      {kViewNone, 0},
+  };
   for (auto [view, mask] : cases) EXPECT_EQ(RefreshMaskOfView(view), mask) << view;
 }
 
@@ -17,16 +41,16 @@ TEST(MainViewRules, WhatEachMaskReloadsAndRuns) {
   };
   const Case cases[] = {
       {0, {}},
-      {3, {true, false, false, 1, 0, 0}},
-      // Bits 4 and 8 together with 1: the goods handler runs once, not twice.
-      {13, {true, false, false, 1, 0, 0}},
-      {15, {true, false, false, 2, 0, 0}},
-      {48, {false, true, false, 0, 1, 0}},
-      {80, {false, true, false, 0, 1, 0}},
-      {96, {false, false, false, 0, 2, 0}},
-      {384, {false, false, true, 0, 0, 1}},
-      {640, {false, false, true, 0, 0, 1}},
-      {544, {false, false, false, 0, 1, 1}},
+      {kGoodsSelection, {true, false, false, 1, 0, 0}},
+      // A goods' document and period together: the goods handler runs once, not twice.
+      {kGoodsDetail, {true, false, false, 1, 0, 0}},
+      {kGoodsDetail | kRefreshGoodsList, {true, false, false, 2, 0, 0}},
+      {kPeriodSelection, {false, true, false, 0, 1, 0}},
+      {kPeriodDocument, {false, true, false, 0, 1, 0}},
+      {kRefreshPeriodList | kRefreshPeriodDocument, {false, false, false, 0, 2, 0}},
+      {kCompanySelection, {false, false, true, 0, 0, 1}},
+      {kCompanyDocument, {false, false, true, 0, 0, 1}},
+      {kRefreshPeriodList | kRefreshCompanyDocuments, {false, false, false, 0, 1, 1}},
   };
   for (const Case& c : cases) EXPECT_EQ(PlanRefresh(c.mask), c.plan) << c.mask;
 }
@@ -95,11 +119,21 @@ TEST(MainViewRules, RefreshOfThePageShown) {
     int mask;
   };
   const Case cases[] = {
-      {1, kGoodsTree, 3},        {4, kGoodsTree, 13},     {8, kDocumentTree, 48},
-      {16, kDocumentTree, 80},   {32, kCompanyTree, 384}, {64, kCompanyTree, 640},
-      {4, kDocumentTree, 48},    {1, kCompanyTree, 384},  {8, kGoodsTree, 3},
-      {0, kDocumentTree, 48},    {0, kCompanyTree, 384},  {256, kGoodsTree, -1},
-      {2048, kDocumentTree, -1}, {1024, kGoodsTree, 0},   {4096, kGoodsTree, -1},
+      {kViewGoodsList, kGoodsTree, kGoodsSelection},
+      {kViewGoodsPeriod, kGoodsTree, kGoodsDetail},
+      {kViewPeriodList, kDocumentTree, kPeriodSelection},
+      {kViewPeriodDocument, kDocumentTree, kPeriodDocument},
+      {kViewCompany, kCompanyTree, kCompanySelection},
+      {kViewCompanyDocument, kCompanyTree, kCompanyDocument},
+      {kViewGoodsPeriod, kDocumentTree, kPeriodSelection},
+      {kViewGoodsList, kCompanyTree, kCompanySelection},
+      {kViewPeriodList, kGoodsTree, kGoodsSelection},
+      {kViewNone, kDocumentTree, kPeriodSelection},
+      {kViewNone, kCompanyTree, kCompanySelection},
+      {kViewSearchGoods, kGoodsTree, -1},
+      {kViewSearchPeriod, kDocumentTree, -1},
+      {kViewSearchHistoryPeriod, kGoodsTree, 0},
+      {kViewSearchCompany, kGoodsTree, -1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(RefreshMaskOfPage(c.view, c.page), c.mask) << c.view << " " << c.page;
@@ -115,14 +149,17 @@ TEST(MainViewRules, RefreshAfterAStore) {
   };
   const Case cases[] = {
       // Documents go into the document tree and under their company.
-      {4, kGoodsTree, kStoredDocuments, 13 | 16 | 128, true},
-      {8, kDocumentTree, kStoredDocuments, 48 | 128, true},
-      {2048, kDocumentTree, kStoredDocuments, 16 | 128, true},
-      {1, kGoodsTree, kStoredGoods, 3, true},
-      {8, kDocumentTree, kStoredGoods, 48 | 1, true},
-      {1, kGoodsTree, kStoredCompanies, 3 | 128, false},
-      {32, kCompanyTree, kStoredCompanies, 384, false},
-      {256, kGoodsTree, kStoredCompanies, 128, false},
+      {kViewGoodsPeriod, kGoodsTree, kStoredDocuments,
+       kGoodsDetail | kReloadDocumentTree | kReloadCompanyTree, true},
+      {kViewPeriodList, kDocumentTree, kStoredDocuments, kPeriodSelection | kReloadCompanyTree,
+       true},
+      {kViewSearchPeriod, kDocumentTree, kStoredDocuments, kReloadDocumentTree | kReloadCompanyTree,
+       true},
+      {kViewGoodsList, kGoodsTree, kStoredGoods, kGoodsSelection, true},
+      {kViewPeriodList, kDocumentTree, kStoredGoods, kPeriodSelection | kReloadGoodsTree, true},
+      {kViewGoodsList, kGoodsTree, kStoredCompanies, kGoodsSelection | kReloadCompanyTree, false},
+      {kViewCompany, kCompanyTree, kStoredCompanies, kCompanySelection, false},
+      {kViewSearchGoods, kGoodsTree, kStoredCompanies, kReloadCompanyTree, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RefreshMaskAfterStore(c.view, c.page, c.stored), c.mask) << c.view << " " << c.stored;
