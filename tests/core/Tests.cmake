@@ -33,8 +33,22 @@ set(CORE_TEST_SOURCES
   core/values/FormatTest.cpp
   core/values/VariantTest.cpp
 )
+# Sources whose file-local names clash with another source's: compiled by themselves.
+set(CORE_TEST_SOURCES_ALONE
+  core/services/BackupArchiveTest.cpp
+  core/services/DictTest.cpp
+  core/services/UserTest.cpp
+)
 # The tests that start threads, run again in the ThreadSanitizer build.
 set(CORE_THREAD_TESTS
   "DBThreadTest.*:CacheThreadTest.*:ScopedErrorFilterTest.*:TGlobalErrors.ThreadFilter*:*DBMainTain*:DBAdditionsWorkerTest.*")
+set(CORE_THREAD_TEST_SOURCES
+  core/database/DBThreadTest.cpp
+  core/services/CacheThreadTest.cpp
+  core/services/DBAdditionsWorkerTest.cpp
+  core/services/DBMainTainTest.cpp
+  core/settings/ErrorFilterTest.cpp
+  core/settings/TGlobalTest.cpp
+)
 # Shards of this program that ctest runs in parallel (window tests start the browser engine once per shard).
 set(CORE_TEST_SHARDS 3)

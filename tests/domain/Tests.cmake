@@ -17,6 +17,11 @@ set(DOMAIN_TEST_SOURCES
   domain/MaintainedTablesTest.cpp
   domain/StatementEquivalenceTest.cpp
 )
+# Sources whose file-local names clash with another source's: compiled by themselves.
+set(DOMAIN_TEST_SOURCES_ALONE
+  domain/GoodsModelTest.cpp
+  domain/StockFiguresTest.cpp
+)
 set(DOMAIN_TEST_LIBRARIES vantrydomain)
 # Shards of this program that ctest runs in parallel (window tests start the browser engine once per shard).
 set(DOMAIN_TEST_SHARDS 3)

@@ -21,3 +21,9 @@ list(APPEND REPORTS_TEST_LIBRARIES vantryreporttestsupport)
 # The tests that start report workers, run again in the ThreadSanitizer build.
 set(REPORTS_THREAD_TESTS
   "ReportThreadTest.*:ReportCollectTest.*:ReportCollectOpeningsTest.*:ReportDetailListTest.*:ReportWorkbookTest.*")
+set(REPORTS_THREAD_TEST_SOURCES
+  reports/ReportCollectTest.cpp
+  reports/ReportDetailListTest.cpp
+  reports/ReportThreadTest.cpp
+  reports/ReportWorkbookTest.cpp
+)

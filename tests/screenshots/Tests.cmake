@@ -1,11 +1,22 @@
 # The screenshot program: one PNG per window into build/<preset>/pictures/. Each window group
 # adds its own source file of pictures (registered with VANTRY_SCREENSHOT) in a block of its
 # own below, and its window library to SCREENSHOTS_TEST_LIBRARIES.
-set(SCREENSHOTS_TEST_SOURCES
-  screenshots/Screenshots.cpp
-)
+# The screenshot programs' main and registry, compiled once for both of them.
+add_library(vantryscreenshotmain STATIC screenshots/Screenshots.cpp)
+target_include_directories(vantryscreenshotmain PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(vantryscreenshotmain PUBLIC vantrywindowtestsupport Qt6::Test GTest::gtest)
+target_compile_definitions(vantryscreenshotmain PRIVATE
+  VANTRY_PICTURES_DIR="${CMAKE_BINARY_DIR}/pictures")
+set(SCREENSHOTS_TEST_SOURCES)
 set(SCREENSHOTS_TEST_LIBRARIES vantrywindowtestsupport)
-set(SCREENSHOTS_TEST_MAIN GTest::gtest)
+set(SCREENSHOTS_TEST_MAIN vantryscreenshotmain)
+# Sources whose file-local names clash with another source's: compiled by themselves.
+set(SCREENSHOTS_TEST_SOURCES_ALONE
+  screenshots/DocumentShots.cpp
+  screenshots/EditorShots.cpp
+  screenshots/MainMenuShots.cpp
+  screenshots/MainViewShots.cpp
+)
 
 # The program's start-up windows and main window.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/ShellShots.cpp)

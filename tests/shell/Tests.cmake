@@ -31,5 +31,7 @@ set(SHELL_TEST_SOURCES
 )
 set(SHELL_TEST_LIBRARIES vantryshell vantrydbbuilder vantrybrowsertestoptions vantrytoollaunch)
 set(SHELL_TEST_MAIN vantryqttestmain)
+# Derives its tests from a fixture in an anonymous namespace: compiled by itself.
+set(SHELL_TEST_SOURCES_ALONE shell/mainwindow/ListLoaderTest.cpp)
 # Shards of this program that ctest runs in parallel (window tests start the browser engine once per shard).
 set(SHELL_TEST_SHARDS 5)

@@ -55,13 +55,19 @@ std::string MainWindowFixture() {
 
 class MainWindowPath : public ::testing::Test {
  protected:
-  explicit MainWindowPath(const std::string& sql) : m_Database(sql), m_SavedType(g.m_DBType) {
+  explicit MainWindowPath(const std::string& sql)
+      : m_Database(sql), m_SavedType(g.m_DBType), m_SavedConfig(g.m_DBConfig) {
     // The program folder: the language file and the templates beside the database.
     const std::string folder = m_Database.Database().Folder();
     fs::copy_file(vtest::SourcePath("resources/QNLanguage_zhCN.ini"), folder + g.m_LanguageFile);
     fs::copy(fs::current_path() / "Templates", folder + "Templates", fs::copy_options::recursive);
   }
-  ~MainWindowPath() override { g.m_DBType = m_SavedType; }
+  ~MainWindowPath() override {
+    g.m_DBType = m_SavedType;
+    // The start-up reads the database's configuration (decimal places among it); later tests
+    // start with what they had.
+    g.m_DBConfig = m_SavedConfig;
+  }
 
   // Starts the program, logs admin in and runs the script on the main window once it shows;
   // the program then ends as its exit command ends it.
@@ -156,6 +162,7 @@ class MainWindowPath : public ::testing::Test {
   vtest::WindowDatabase m_Database;
   MessageBoxRecorder m_Boxes;
   unsigned char m_SavedType;
+  decltype(g.m_DBConfig) m_SavedConfig;
 };
 
 class MainWindowPathTest : public MainWindowPath {
