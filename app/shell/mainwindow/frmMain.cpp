@@ -532,7 +532,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     keyboardAgentPanel->move(plRightView->width() - keyboardAgentPanel->width(),
                              plRightView->height() - keyboardAgentPanel->height());
   if (watched == goodsThumailPanel && event->type() == QEvent::Resize) LayoutGoodsPanel();
-  if (watched == companyPanel && event->type() == QEvent::Resize) LayoutCompanyPanel();
   if (watched == keywordsEdit && event->type() == QEvent::FocusIn) {
     keywordsEdit->clear();
     keywordsEdit->setStyleSheet(QString());

@@ -25,6 +25,7 @@
 #include "gui/WindowServices.h"
 #include "gui/printpreview/fmPrintPreview.h"
 #include "reports/ListPrint.h"
+#include "shell/mainwindow/TCompanyPageView.h"
 #include "shell/mainwindow/TListLoader.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
@@ -94,10 +95,11 @@ void TMainForm::ConnectDataCommands() {
       {mmRefreshDocumentLists, &TMainForm::mmRefreshDocumentListsClick},
       {pmRefreshGoodsTree, &TMainForm::ReloadGoodsTree},
       {pmRefreshDocumentTree, &TMainForm::ReloadDocumentTree},
-      {pmRefreshCompanyTree, &TMainForm::ReloadCompanyTree},
+
   };
   for (const auto& [action, command] : commands)
     connect(action, &QAction::triggered, this, command);
+  connect(pmRefreshCompanyTree, &QAction::triggered, m_CompanyPage, &TPageView::ReloadTree);
   // Print and export of a search view use the keyword the search was made with; an empty
   // box or its hint searches nothing and leaves the keyword as it was.
   const auto keepKeyword = [this] {
@@ -174,8 +176,9 @@ void TMainForm::ShowPopup(QTreeView* view, const QPoint& position) {
     place.isDocument = place.onNode && !m_DocumentTreeModel->Record(number).GroupNode;
   } else if (view == vtCompanys) {
     place.source = kPopupCompanyTree;
-    place.isCompany = place.onNode && m_CompanyTreeModel->Record(number).CompanyNode &&
-                      !TCompanyTreeModel::IsGroup(m_CompanyTreeModel->Record(number));
+    const TCompanyTreeModel& model = *m_CompanyPage->TreeModel();
+    place.isCompany = place.onNode && model.Record(number).CompanyNode &&
+                      !TCompanyTreeModel::IsGroup(model.Record(number));
   } else if (view == vtTimeList) {
     place.source = kPopupTimeList;
     place.isDocument = place.onNode && !m_TimeListModel->Record(number).GroupNode;
@@ -239,8 +242,7 @@ std::string TMainForm::PrintOfView() {
     }
     case kPrintCompany:
     case kPrintCompanySearch: {
-      TCompany company(
-          m_CompanyTreeModel->Record(TTreeNodeModel::NodeOf(vtCompanys->currentIndex())).CompanyID);
+      TCompany company(m_CompanyPage->CurrentCompanyId());
       if (source == kPrintCompanySearch) {
         company.GetDocumentList(documents, count, m_SearchKeyword);
         return PrintDocumentList(std::move(documents));
@@ -287,7 +289,7 @@ void TMainForm::acExportExcelExecute() {
       ExportListToExcel(m_PeriodListModel->Records(), m_Selected);
       break;
     case kExportCompanyList:
-      ExportListToExcel(m_CompanyListModel->Records(), m_Selected);
+      ExportListToExcel(m_CompanyPage->ListModel()->Records(), m_Selected);
       break;
     case kExportDocument: {
       if (m_Selected.kind != ikDocument) break;
@@ -351,17 +353,17 @@ bool TMainForm::DeleteSelected() {
       if (!TDepotDoc::DeletePeriod(period.CreateDate, m_ByDay == 1)) return false;
       ReloadDocumentTree();
       // The period's documents leave the company tree, and the stock value changes.
-      ReloadCompanyTree();
+      m_CompanyPage->ReloadTree();
       ShowStockValue();
       return true;
     }
     case ikCompany: {
       const QModelIndex focused = vtCompanys->currentIndex();
       if (!focused.isValid()) return false;
-      TCompany company(m_CompanyTreeModel->Record(TTreeNodeModel::NodeOf(focused)).CompanyID);
+      TCompany company(m_CompanyPage->CurrentCompanyId());
       // The company's documents stay; only its node and theirs leave the tree.
       if (!company.Delete()) return false;
-      ReloadCompanyTree();
+      m_CompanyPage->ReloadTree();
       return true;
     }
     case ikNone:
@@ -497,7 +499,7 @@ void TMainForm::mmCheckOutConfirmClick() {
       break;
     case kCheckOutCompanyList:
       list = vtCompanyDocumentList;
-      model = m_CompanyListModel;
+      model = m_CompanyPage->ListModel();
       break;
     case kCheckOutNone:
       return;
