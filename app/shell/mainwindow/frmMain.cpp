@@ -439,7 +439,6 @@ void TMainForm::InitMainForm() {
   refreshControlTimer->start();
   sbDatabasePanel->setText(ToQ(g.m_DBFile));
   ShowCurrentUser();
-  m_ByDay = 0;
   LoadAtStart();
   ShowStockValue();
   SetView(1);

@@ -36,6 +36,7 @@ template <typename Record>
 struct TPreparedTree;
 class TCategoryTreeModel;
 class TCompanyPageView;
+class TPeriodPageView;
 class TDocumentListModel;
 class TGoodsListModel;
 class TListLoader;
@@ -106,10 +107,8 @@ class TMainForm : public QMainWindow {
  private:
   // The models of the trees and lists.
   TCategoryTreeModel* m_GoodsTreeModel;
-  TTimeListModel* m_DocumentTreeModel;
   TTimeListModel* m_TimeListModel;
   TGoodsListModel* m_GoodsListModel;
-  TDocumentListModel* m_PeriodListModel;
 
   // Menu bar and its actions.
   QMenuBar* ammMainMenu;
@@ -259,7 +258,6 @@ class TMainForm : public QMainWindow {
   void CreateGoodsPanel();
   void LayoutGoodsPanel();
   void ReloadGoodsTree();
-  void ReloadDocumentTree();
   // The window's first reads: the goods page at once, its trees and the goods list from
   // the loader, each pane marked as loading until its rows are in.
   void LoadAtStart();
@@ -267,9 +265,7 @@ class TMainForm : public QMainWindow {
   void TreeArrived(int tree);
   // The same reloads read on the loader's thread; then runs once the tree is in.
   void RequestGoodsTree(const std::function<void()>& then);
-  void RequestDocumentTree(const std::function<void()>& then);
   void SwapGoodsTree(std::unique_ptr<TCategory>& category, TPreparedTree<__viGoodsCategory>* nodes);
-  void SwapDocumentTree(TPreparedTree<__viDepotTimeList>* nodes);
   void RunRefreshHandlers(const RefreshPlan& plan);
   void LoadGoodsListAhead();
   void LoadGoodsList(int categoryId, const std::string& keyword, bool search);
@@ -283,7 +279,6 @@ class TMainForm : public QMainWindow {
   void vtGoodsCategoryChange(const QModelIndex& node, bool keepTimeListSelection = false);
   void vtGoodsListChange(const QModelIndex& row);
   void vtTimeListChange(const QModelIndex& node);
-  void vtDocumentListChange(const QModelIndex& node);
   void DocumentListRowChange(QTreeView* list, const QModelIndex& row);
   void RunChangeHandler(int tree);
   // Makes the tree's current node, or its first one when it has none, the selected one
@@ -314,8 +309,8 @@ class TMainForm : public QMainWindow {
   // current there makes it the target again, although the selection does not change.
   QTreeView* m_TargetView = nullptr;
   int m_GoodsShown = -1;
-  unsigned char m_ByDay = 0;
   TListLoader* m_Loader;
+  TPeriodPageView* m_PeriodPage;
   TCompanyPageView* m_CompanyPage;
   // The stock value loads on a worker of its own, so that no list waits for it.
   TListLoader* m_StockLoader;

@@ -27,6 +27,7 @@
 #include "reports/ListPrint.h"
 #include "shell/mainwindow/TCompanyPageView.h"
 #include "shell/mainwindow/TListLoader.h"
+#include "shell/mainwindow/TPeriodPageView.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
 #include "shell/mainwindow/models/TCompanyTreeModel.h"
@@ -94,11 +95,11 @@ void TMainForm::ConnectDataCommands() {
       {mmCheckOutConfirm, &TMainForm::mmCheckOutConfirmClick},
       {mmRefreshDocumentLists, &TMainForm::mmRefreshDocumentListsClick},
       {pmRefreshGoodsTree, &TMainForm::ReloadGoodsTree},
-      {pmRefreshDocumentTree, &TMainForm::ReloadDocumentTree},
 
   };
   for (const auto& [action, command] : commands)
     connect(action, &QAction::triggered, this, command);
+  connect(pmRefreshDocumentTree, &QAction::triggered, m_PeriodPage, &TPageView::ReloadTree);
   connect(pmRefreshCompanyTree, &QAction::triggered, m_CompanyPage, &TPageView::ReloadTree);
   // Print and export of a search view use the keyword the search was made with; an empty
   // box or its hint searches nothing and leaves the keyword as it was.
@@ -173,7 +174,7 @@ void TMainForm::ShowPopup(QTreeView* view, const QPoint& position) {
     place.source = kPopupGoodsTree;
   } else if (view == vtDocumentList) {
     place.source = kPopupDocumentTree;
-    place.isDocument = place.onNode && !m_DocumentTreeModel->Record(number).GroupNode;
+    place.isDocument = place.onNode && !m_PeriodPage->TreeModel()->Record(number).GroupNode;
   } else if (view == vtCompanys) {
     place.source = kPopupCompanyTree;
     const TCompanyTreeModel& model = *m_CompanyPage->TreeModel();
@@ -231,13 +232,12 @@ std::string TMainForm::PrintOfView() {
     }
     case kPrintPeriod:
     case kPrintPeriodSearch: {
-      const double date =
-          m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(vtDocumentList->currentIndex()))
-              .CreateDate;
+      const double date = m_PeriodPage->CurrentDate();
+      const bool byDay = m_PeriodPage->ByDay();
       if (source == kPrintPeriodSearch)
-        TDepotDoc::GetDocumentList(documents, count, date, m_SearchKeyword, m_ByDay == 1);
+        TDepotDoc::GetDocumentList(documents, count, date, m_SearchKeyword, byDay);
       else
-        TDepotDoc::GetDocumentList(documents, count, date, m_ByDay == 1);
+        TDepotDoc::GetDocumentList(documents, count, date, byDay);
       return PrintDocumentList(std::move(documents));
     }
     case kPrintCompany:
@@ -286,7 +286,7 @@ void TMainForm::acExportExcelExecute() {
       break;
     }
     case kExportPeriodList:
-      ExportListToExcel(m_PeriodListModel->Records(), m_Selected);
+      ExportListToExcel(m_PeriodPage->ListModel()->Records(), m_Selected);
       break;
     case kExportCompanyList:
       ExportListToExcel(m_CompanyPage->ListModel()->Records(), m_Selected);
@@ -348,10 +348,9 @@ bool TMainForm::DeleteSelected() {
     case ikPeriod: {
       const QModelIndex focused = vtDocumentList->currentIndex();
       if (!focused.isValid()) return false;
-      const __viDepotTimeList& period =
-          m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-      if (!TDepotDoc::DeletePeriod(period.CreateDate, m_ByDay == 1)) return false;
-      ReloadDocumentTree();
+      if (!TDepotDoc::DeletePeriod(m_PeriodPage->CurrentDate(), m_PeriodPage->ByDay()))
+        return false;
+      m_PeriodPage->ReloadTree();
       // The period's documents leave the company tree, and the stock value changes.
       m_CompanyPage->ReloadTree();
       ShowStockValue();
@@ -495,7 +494,7 @@ void TMainForm::mmCheckOutConfirmClick() {
   switch (CheckOutListOfView(m_View)) {
     case kCheckOutPeriodList:
       list = vtDetailDocumentList;
-      model = m_PeriodListModel;
+      model = m_PeriodPage->ListModel();
       break;
     case kCheckOutCompanyList:
       list = vtCompanyDocumentList;

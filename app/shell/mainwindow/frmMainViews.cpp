@@ -33,6 +33,7 @@
 #include "shell/mainwindow/GoodsClipboard.h"
 #include "shell/mainwindow/TCompanyPageView.h"
 #include "shell/mainwindow/TListLoader.h"
+#include "shell/mainwindow/TPeriodPageView.h"
 #include "shell/mainwindow/TStockChart.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/ModelTexts.h"
@@ -93,22 +94,22 @@ void TMainForm::CreateViews() {
   m_Loader = new TListLoader(this);
   m_StockLoader = new TListLoader(this);
   m_GoodsTreeModel = new TCategoryTreeModel(this);
-  m_DocumentTreeModel = new TTimeListModel({QString::fromUtf8("时间")}, this);
   m_TimeListModel =
       new TTimeListModel({QString::fromUtf8("信息"), QString::fromUtf8("日期")}, this);
+  m_PeriodPage = new TPeriodPageView(vtDocumentList, tbViewByMonth, tbViewByDay,
+                                     lblTotalDocumentListMoney, plDocumentDisplay, m_Loader, this);
+  connect(m_PeriodPage, &TPageView::ItemChosen, this, &TMainForm::ShowChosenItem);
+  connect(m_PeriodPage, &TPageView::TreeArrived, this, [this] { TreeArrived(kDocumentTree); });
   m_CompanyPage =
       new TCompanyPageView(vtCompanys, companyPanel, lblTotalCompanyMoney, m_Loader, this);
   connect(m_CompanyPage, &TPageView::ItemChosen, this, &TMainForm::ShowChosenItem);
   connect(m_CompanyPage, &TPageView::NothingChosen, this, &TMainForm::ShowNothingChosen);
   connect(m_CompanyPage, &TPageView::TreeArrived, this, [this] { TreeArrived(kCompanyTree); });
   m_GoodsListModel = new TGoodsListModel(this);
-  m_PeriodListModel = new TDocumentListModel(this);
   // Named, so that tests reach each list's rows as they reach its view.
   m_GoodsTreeModel->setObjectName("GoodsTreeModel");
-  m_DocumentTreeModel->setObjectName("DocumentTreeModel");
   m_TimeListModel->setObjectName("TimeListModel");
   m_GoodsListModel->setObjectName("GoodsListModel");
-  m_PeriodListModel->setObjectName("PeriodListModel");
   // A change of the current node runs the view's change handler; so does a click on the
   // current node when the commands' target came from elsewhere since.
   const auto bind = [this](QTreeView* view, QAbstractItemModel* model) {
@@ -122,11 +123,11 @@ void TMainForm::CreateViews() {
     });
   };
   bind(vtGoodsCategory, m_GoodsTreeModel);
-  bind(vtDocumentList, m_DocumentTreeModel);
+  bind(vtDocumentList, m_PeriodPage->TreeModel());
   bind(vtCompanys, m_CompanyPage->TreeModel());
   bind(vtTimeList, m_TimeListModel);
   bind(vtGoodsList, m_GoodsListModel);
-  bind(vtDetailDocumentList, m_PeriodListModel);
+  bind(vtDetailDocumentList, m_PeriodPage->ListModel());
   bind(vtCompanyDocumentList, m_CompanyPage->ListModel());
   for (QTreeView* view : {vtGoodsCategory, vtDocumentList, vtCompanys}) view->setHeaderHidden(true);
   for (QTreeView* view : {vtDetailDocumentList, vtCompanyDocumentList}) {
@@ -163,14 +164,6 @@ void TMainForm::CreateViews() {
   for (QTreeView* view : {vtTimeList, vtDetailDocumentList, vtCompanyDocumentList})
     connect(view, &QTreeView::doubleClicked, this,
             [this, view](const QModelIndex& row) { DocumentDblClick(view, row); });
-  connect(tbViewByDay, &QToolButton::clicked, this, [this] {
-    m_ByDay = 1;
-    ReloadDocumentTree();
-  });
-  connect(tbViewByMonth, &QToolButton::clicked, this, [this] {
-    m_ByDay = 0;
-    ReloadDocumentTree();
-  });
   connect(searchToolButton, &QToolButton::clicked, this, &TMainForm::searchToolButtonClick);
   connect(keywordsEdit, &QLineEdit::returnPressed, this, &TMainForm::searchToolButtonClick);
   connect(clearSearchToolButton, &QToolButton::clicked, this,
@@ -274,17 +267,6 @@ std::shared_ptr<TCategoryTreeModel::Prepared> LoadGoodsTree(TCategory& category)
   return std::make_shared<TCategoryTreeModel::Prepared>(TCategoryTreeModel::Prepare(root));
 }
 
-// The language text that formats a period's date, read on the GUI thread.
-std::string PeriodPattern(bool byDay) { return Text(byDay ? "X_00003" : "X_00002"); }
-
-std::shared_ptr<TTimeListModel::Prepared> LoadDocumentTree(bool byDay, const std::string& pattern) {
-  std::vector<__viDepotTimeList> list;
-  int count = 0;
-  TDepotDoc::GetTimeList(list, count);
-  return std::make_shared<TTimeListModel::Prepared>(
-      TTimeListModel::Prepare(FillTimeList(list, byDay, pattern)));
-}
-
 }  // namespace
 
 // The reloads below read on the GUI thread and outdate a tree of the same kind that is
@@ -319,7 +301,7 @@ void TMainForm::LoadAtStart() {
   LoadGoodsList(kAllGoods, {}, false);
   m_GoodsListAhead = kAllGoods;
   RequestGoodsTree([] {});
-  RequestDocumentTree([] {});
+  m_PeriodPage->RequestTree([] {});
   m_CompanyPage->RequestTree([] {});
 }
 
@@ -342,55 +324,6 @@ void TMainForm::SwapGoodsTree(std::unique_ptr<TCategory>& category,
   const auto key = [](const __viGoodsCategory& r) { return std::pair<int, int>(r.id, r.kind); };
   ReloadKeepingState(vtGoodsCategory, m_GoodsTreeModel, key,
                      [this, nodes] { m_GoodsTreeModel->Swap(*nodes); });
-}
-
-void TMainForm::ReloadDocumentTree() {
-  m_Loader->Outdate(kLoadDocumentTree);
-  SwapDocumentTree(LoadDocumentTree(m_ByDay == 1, PeriodPattern(m_ByDay == 1)).get());
-}
-
-void TMainForm::RequestDocumentTree(const std::function<void()>& then) {
-  m_Loader->Request(
-      kLoadDocumentTree,
-      [byDay = m_ByDay == 1, pattern = PeriodPattern(m_ByDay == 1)] {
-        return LoadDocumentTree(byDay, pattern);
-      },
-      [this, then](const std::shared_ptr<void>& result) {
-        SwapDocumentTree(ResultAs<TTimeListModel::Prepared>(result));
-        then();
-      });
-}
-
-void TMainForm::SwapDocumentTree(TTimeListModel::Prepared* nodes) {
-  const auto arrived = qScopeGuard([this] { TreeArrived(kDocumentTree); });
-  if (!nodes) return;
-  const auto key = [](const __viDepotTimeList& r) {
-    return std::pair<int, int>(r.id, r.GroupNode);
-  };
-  // A period's node carries the id of its newest document, which a new document of the
-  // period replaces: the period shown is found again by its date then.
-  const int before = TTreeNodeModel::NodeOf(vtDocumentList->currentIndex());
-  const bool periodShown = before > 0 && before < m_DocumentTreeModel->NodeCount() &&
-                           m_DocumentTreeModel->Record(before).GroupNode;
-  const double periodDate = periodShown ? m_DocumentTreeModel->Record(before).CreateDate : 0;
-  bool kept = ReloadKeepingState(vtDocumentList, m_DocumentTreeModel, key,
-                                 [this, nodes] { m_DocumentTreeModel->Swap(*nodes); });
-  for (int row = 0; !kept && periodShown && row < m_DocumentTreeModel->rowCount(); ++row) {
-    const QModelIndex period = m_DocumentTreeModel->index(row, 0);
-    if (!SamePeriod(m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(period)).CreateDate,
-                    periodDate, m_ByDay == 1))
-      continue;
-    QSignalBlocker block(vtDocumentList->selectionModel());
-    vtDocumentList->selectionModel()->setCurrentIndex(period, QItemSelectionModel::ClearAndSelect);
-    kept = true;
-  }
-  // A period whose last document went is gone from the tree: its list must not stay.
-  if (!kept) {
-    m_Loader->Outdate(kLoadPeriodList);
-    m_PeriodListModel->SetRecords({});
-    ShowDocumentListTotals(lblTotalDocumentListMoney, 0, 0, false);
-    plDocumentDisplay->hide();
-  }
 }
 
 void TMainForm::LoadGoodsList(int categoryId, const std::string& keyword, bool search) {
@@ -448,7 +381,7 @@ bool TMainForm::WaitForLists(int milliseconds) {
 void TMainForm::RefreshAfterLogin() {
   ShowCurrentUser();
   ReloadGoodsTree();
-  ReloadDocumentTree();
+  m_PeriodPage->ReloadTree();
   m_CompanyPage->ReloadTree();
   ShowStockValue();
   RunChangeHandler(pcLeftNav->currentIndex());
@@ -471,7 +404,7 @@ void TMainForm::RunChangeHandler(int tree) {
       vtGoodsCategoryChange(vtGoodsCategory->currentIndex(), true);
       break;
     case kDocumentTree:
-      vtDocumentListChange(vtDocumentList->currentIndex());
+      m_PeriodPage->TreeNodeChanged(vtDocumentList->currentIndex());
       break;
     case kCompanyTree:
       m_CompanyPage->TreeNodeChanged(vtCompanys->currentIndex());
@@ -497,7 +430,7 @@ QTreeView* TMainForm::NavTreeView(int tree) const {
 
 void TMainForm::RunViewHandler(QTreeView* view, const QModelIndex& node) {
   if (view == vtGoodsCategory) vtGoodsCategoryChange(node);
-  if (view == vtDocumentList) vtDocumentListChange(node);
+  if (view == vtDocumentList) m_PeriodPage->TreeNodeChanged(node);
   if (view == vtCompanys) m_CompanyPage->TreeNodeChanged(node);
   if (view == vtTimeList) vtTimeListChange(node);
   if (view == vtGoodsList) vtGoodsListChange(node);
@@ -578,28 +511,6 @@ void TMainForm::vtTimeListChange(const QModelIndex& index) {
   m_View = static_cast<short>(ViewAfterTimeListDocument(m_View));
 }
 
-void TMainForm::vtDocumentListChange(const QModelIndex& index) {
-  if (!index.isValid()) return;
-  const __viDepotTimeList node = m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(index));
-  m_TargetView = vtDocumentList;
-  plGoodsDepot->hide();
-  goodsThumailPanel->hide();
-  if (node.GroupNode) {
-    SetView(kViewPeriodList);
-    plDocumentDisplay->hide();
-    ShowDocumentsOfPeriod(node.CreateDate);
-    const char* pattern = m_ByDay == 1 ? "X_00003" : "X_00002";
-    m_Selected = {-1, Text("X_00001"),
-                  QUOR::DateTime::FormatDateTime(Text(pattern), node.CreateDate), ikPeriod};
-  } else {
-    SetView(kViewPeriodDocument);
-    plDocumentDisplay->show();
-    ShowDocumentDetail(node.id);
-    m_Selected = {node.id, node.text, Text("DocumentString"), ikDocument};
-  }
-  EnableDelete(true);
-}
-
 void TMainForm::DocumentListRowChange(QTreeView* list, const QModelIndex& row) {
   if (!row.isValid()) return;
   const auto* model = static_cast<const TDocumentListModel*>(list->model());
@@ -653,13 +564,7 @@ void TMainForm::UpdateStockChart(double warnLevel, double stock) {
   storagePicChart->SetValues(warnLevel, stock);
 }
 
-void TMainForm::ShowDocumentsOfPeriod(double date) {
-  LoadDocumentList(m_Loader, kLoadPeriodList, m_PeriodListModel, lblTotalDocumentListMoney,
-                   [date, byDay = m_ByDay == 1](std::vector<_DOCUMENT_LIST_ITEM>& documents) {
-                     int count = 0;
-                     TDepotDoc::GetDocumentList(documents, count, date, byDay);
-                   });
-}
+void TMainForm::ShowDocumentsOfPeriod(double date) { m_PeriodPage->ShowDocumentsOfPeriod(date); }
 
 void TMainForm::ShowCompanyDetails(int companyId) { m_CompanyPage->ShowCompanyDetails(companyId); }
 
@@ -713,7 +618,7 @@ void TMainForm::OnRefreshViews(long long mask) {
   };
   if (plan.reloadGoodsTree && plan.goodsHandlerRuns > 0) LoadGoodsListAhead();
   if (plan.reloadGoodsTree) RequestGoodsTree(arrived);
-  if (plan.reloadDocumentTree) RequestDocumentTree(arrived);
+  if (plan.reloadDocumentTree) m_PeriodPage->RequestTree(arrived);
   if (plan.reloadCompanyTree) m_CompanyPage->RequestTree(arrived);
 }
 
@@ -750,7 +655,7 @@ void TMainForm::OnLocateItem(long long id, long long kind) {
       break;
     case kDocumentTree:
       tree = vtDocumentList;
-      node = m_DocumentTreeModel->FindNode(static_cast<int>(id), false);
+      node = m_PeriodPage->TreeModel()->FindNode(static_cast<int>(id), false);
       break;
     case kCompanyTree:
       tree = vtCompanys;
@@ -808,22 +713,9 @@ void TMainForm::searchToolButtonClick() {
       }
       break;
     }
-    case kDocumentTree: {
-      const QModelIndex focused = vtDocumentList->currentIndex();
-      if (!focused.isValid()) return;
-      m_View = kViewSearchPeriod;
-      // The period's list may still be on its way: the search result takes its place.
-      m_Loader->Outdate(kLoadPeriodList);
-      std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
-      int count = 0;
-      TDepotDoc::GetDocumentList(
-          documents, count, m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(focused)).CreateDate,
-          keyword, m_ByDay == 1);
-      const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
-      m_PeriodListModel->SetRecords(std::move(shown));
-      ShowDocumentListTotals(lblTotalDocumentListMoney, totals.total, totals.paid, true);
+    case kDocumentTree:
+      if (m_PeriodPage->SearchDocuments(keyword)) m_View = kViewSearchPeriod;
       break;
-    }
     case kCompanyTree:
       if (m_CompanyPage->SearchDocuments(keyword)) m_View = kViewSearchCompany;
       break;
