@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QSignalBlocker>
 #include <QTreeView>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>

@@ -95,7 +95,6 @@ void TMainForm::ConnectDataCommands() {
       {mmCheckOutConfirm, &TMainForm::mmCheckOutConfirmClick},
       {mmRefreshDocumentLists, &TMainForm::mmRefreshDocumentListsClick},
       {pmRefreshGoodsTree, &TMainForm::ReloadGoodsTree},
-
   };
   for (const auto& [action, command] : commands)
     connect(action, &QAction::triggered, this, command);

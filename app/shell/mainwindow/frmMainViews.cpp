@@ -17,7 +17,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
-#include <set>
 
 #include "DateTime.h"
 #include "Dict.h"
@@ -25,7 +24,6 @@
 #include "TLanguageIni.h"
 #include "User.h"
 #include "domain/TCategory.h"
-#include "domain/TCompany.h"
 #include "domain/TDepotDoc.h"
 #include "domain/TGoods.h"
 #include "domain/TStorage.h"
