@@ -1,7 +1,8 @@
 // Times the document print and export and the goods list export at their largest expected
 // sizes: a document of 1,000 lines written as a page and rendered to PDF by the browser
 // engine, the same document exported to a workbook, and a goods list of 20,000 goods
-// printed and exported. Runs in the release program folder (templates, database).
+// printed and exported. Runs on a copy of the release program folder (templates, database),
+// whose database gets the document's supplier; a database error fails the run.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "TGlobal.h"
+#include "domain/TCompany.h"
 #include "domain/TDepotDoc.h"
 #include "gui/printpreview/PagePdfWriter.h"
 #include "printing/Texcel.h"
@@ -27,16 +30,19 @@
 
 namespace {
 
+// The supplier of the benchmark's documents, stored in the copied database.
+int g_CompanyId = 0;
+
 TDepotDoc LargeDocument(int lines) {
   TDepotDoc document;
   document.SetCode("RK-BENCH-0001");
   document.SetIOType(0);
-  document.SetCompanyId(0);
+  document.SetCompanyId(g_CompanyId);
   document.CompanyName = "基准测试供应商";
   document.UserName = "管理员";
   document.InvTypeWord = "采购入库";
   for (int i = 0; i < lines; ++i) {
-    _DOCUMENT_ITEM item;
+    DOCUMENT_ITEM item;
     item.idGoods = i + 1;
     item.GoodsCode = "G" + std::to_string(100000 + i);
     item.GoodsName = "测试货品" + std::to_string(i);
@@ -50,10 +56,10 @@ TDepotDoc LargeDocument(int lines) {
   return document;
 }
 
-std::vector<__viGoodsInfo> LargeGoodsList(int count) {
-  std::vector<__viGoodsInfo> goods(static_cast<size_t>(count));
+std::vector<viGoodsInfo> LargeGoodsList(int count) {
+  std::vector<viGoodsInfo> goods(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    __viGoodsInfo& item = goods[static_cast<size_t>(i)];
+    viGoodsInfo& item = goods[static_cast<size_t>(i)];
     item.id = i + 1;
     item.T_Code = "G" + std::to_string(100000 + i);
     item.GoodsName = "测试货品" + std::to_string(i);
@@ -99,14 +105,14 @@ void BM_DocumentToWorkbook(benchmark::State& state) {
 }
 
 void BM_GoodsListToPage(benchmark::State& state) {
-  const std::vector<__viGoodsInfo> goods = LargeGoodsList(20000);
+  const std::vector<viGoodsInfo> goods = LargeGoodsList(20000);
   for (auto _ : state)
     benchmark::DoNotOptimize(PrintGoodsList("货品列表", "全部货品",
-                                            std::make_unique<std::vector<__viGoodsInfo>>(goods)));
+                                            std::make_unique<std::vector<viGoodsInfo>>(goods)));
 }
 
 void BM_GoodsListToWorkbook(benchmark::State& state) {
-  const std::vector<__viGoodsInfo> goods = LargeGoodsList(20000);
+  const std::vector<viGoodsInfo> goods = LargeGoodsList(20000);
   for (auto _ : state) ExportListToExcel(goods, {0, "", "", ikGoods});
 }
 
@@ -143,20 +149,35 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   StartBrowserEngine();
 
-  // The release program folder: templates and database; exports go to a folder of the
-  // temporary path and are removed afterwards, and nothing is opened.
-  g.m_AppPath = VANTRY_PROGRAM_DIR "/";
+  // A copy of the release program folder: templates and database, so the program's own
+  // database stays as it is; exports go to its temporary folder and are removed, and
+  // nothing is opened.
+  const std::filesystem::path work = std::filesystem::temp_directory_path() / "vantry-print-bench";
+  std::filesystem::remove_all(work);
+  std::filesystem::copy(VANTRY_PROGRAM_DIR, work, std::filesystem::copy_options::recursive);
+  g.m_AppPath = work.string() + "/";
   g.m_AppRoot = g.m_AppPath;
   g.m_ConfigFile = g.m_AppPath + "GlobalConfig.ini";
   g.GetDBConnString();
-  const std::filesystem::path work = std::filesystem::temp_directory_path() / "vantry-print-bench";
-  std::filesystem::create_directories(work);
-  g.m_TempFolder = work.string() + "/";
+  std::filesystem::create_directories(work / "tmp");
+  g.m_TempFolder = (work / "tmp").string() + "/";
   TExcel::SetOpener([](const std::string& path) { return std::filesystem::remove(path); });
+  int errors = 0;
+  g.SetErrorSink([&errors](const std::string&, const std::string& text) {
+    if (errors++ == 0) std::fprintf(stderr, "database error: %s\n", text.c_str());
+  });
+  TCompany supplier;
+  supplier.SetName("基准测试供应商");
+  supplier.SetCode("JZCSGYS");
+  supplier.SetCustomerType("0");
+  if (!supplier.Save()) return 1;
+  g_CompanyId = supplier.GetId();
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  g.SetErrorSink(nullptr);
   std::filesystem::remove_all(work);
-  return 0;
+  if (errors > 0) std::fprintf(stderr, "%d database errors\n", errors);
+  return errors > 0 ? 1 : 0;
 }

@@ -1,11 +1,15 @@
 // Times the whole run of both reports (statement, computation, rows ready for the tree) for
 // one month at three database sizes, and the build of the summary's opening figures, and checks on
 // each size that every goods' closing stock of the month is its opening stock of the next. The
+// summary's first run is set beside the floor of statement 63 for the same month, and a save
+// during a run of either report beside a save while none runs. The
 // databases are the statement benchmark's, generated once under the temporary folder and reused.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,13 +17,20 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "BenchDocuments.h"
 #include "DBAccess.h"
 #include "DBAdditions.h"
 #include "DBConnection.h"
 #include "DBTransaction.h"
 #include "DateTime.h"
+#include "JetDialect.h"
+#include "SQLS.h"
+#include "StatementFloor.h"
 #include "StockDataGenerator.h"
 #include "TGlobal.h"
 #include "TableSysConfig.h"
@@ -28,12 +39,6 @@
 #include "reports/Treportdetaillist.h"
 
 namespace {
-
-const vbench::DataSize kSizes[] = {
-    {"S", 1000, 20000, 100000},
-    {"M", 10000, 100000, 500000},
-    {"L", 20000, 400000, 2000000},
-};
 
 // June 2022, in the middle of the generated five years.
 const double kJune = QUOR::DateTime::EncodeDate(2022, 6, 1);
@@ -69,7 +74,7 @@ void Run(TReportBase& report) {
 }
 
 // Figures of two runs that differ in any bit, or rows that differ in goods.
-int Differences(const std::vector<_TRT_COLLECT_ITEM>& a, const std::vector<_TRT_COLLECT_ITEM>& b) {
+int Differences(const std::vector<TRT_COLLECT_ITEM>& a, const std::vector<TRT_COLLECT_ITEM>& b) {
   if (a.size() != b.size()) return static_cast<int>(std::max(a.size(), b.size()));
   int differences = 0;
   for (size_t k = 0; k < a.size(); ++k) {
@@ -92,6 +97,53 @@ double Milliseconds(const std::function<void()>& work) {
       .count();
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Statement 63 for June with the statement benchmark's arguments (goods that moved in the
+// month), whose floor the summary's first run is measured against.
+std::string June63() {
+  return QUOR::JetDialect::Rewrite(QUOR::SQLS().SqlString(
+      63, {" ", "2022-06-01 00:00:00", "2022-06-30 23:59:59", " ", "INNER JOIN", 1}));
+}
+
+// The floor of statement 63: its rows in a table of a database of their own beside the
+// file, made once.
+std::string Floor63(const std::string& file) {
+  const std::string floor = file + ".floor63.db";
+  if (std::filesystem::exists(floor)) return floor;
+  const std::string partial = floor + ".partial";
+  std::filesystem::remove(partial);
+  sqlite3* db = nullptr;
+  sqlite3_open(partial.c_str(), &db);
+  const std::string attach = "ATTACH DATABASE '" + file + "' AS src";
+  sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
+  try {
+    vbench::MakeFloor(db, "F63", June63());
+  } catch (...) {
+    sqlite3_close(db);
+    throw;
+  }
+  sqlite3_close(db);
+  std::filesystem::rename(partial, floor);
+  return floor;
+}
+
+// The median time of reading the floor through the result table, on this thread's
+// connection.
+double FloorMilliseconds(const std::string& floor) {
+  QUOR::DBAccess db;
+  db.Exec("ATTACH DATABASE '" + floor + "' AS floor63");
+  std::vector<double> times;
+  for (int k = 0; k < 5; ++k)
+    times.push_back(
+        Milliseconds([&db] { benchmark::DoNotOptimize(db.Query("select * from floor63.F63")); }));
+  db.Exec("DETACH DATABASE floor63");
+  return Median(times);
+}
+
 // Builds the opening figures of all warehouses as opening the file does when it has none.
 void BuildOpenings() {
   QUOR::DBAccess db;
@@ -112,26 +164,32 @@ void SummaryMonth(benchmark::State& state, const std::string& file) {
   g.m_CurrentUser = &admin;
   QUOR::DBAccess db;
   TReportCollect report;
-  report.m_CategoryIds = "-1";
-  report.m_DateFrom = kJune;
-  report.m_DateTo = kJune + 29;
+  TReportCriteria criteria = report.Criteria();
+  criteria.categoryIds = "-1";
+  criteria.dateFrom = kJune;
+  criteria.dateTo = kJune + 29;
+  report.SetCriteria(criteria);
   db.Exec("delete from M_GoodsOpening");
   state.counters["full_read_ms"] = Milliseconds([&report] { Run(report); });
-  const std::vector<_TRT_COLLECT_ITEM> fullRead = report.Items();
+  const std::vector<TRT_COLLECT_ITEM> fullRead = report.Items();
   state.counters["build_ms"] = Milliseconds(BuildOpenings);
   state.counters["openings"] = db.ExecScalar("select count(*) from M_GoodsOpening").AsInt32();
   state.counters["first_run_ms"] = Milliseconds([&report] { Run(report); });
+  const double floor = FloorMilliseconds(Floor63(file));
+  state.counters["floor63_ms"] = floor;
+  state.counters["first_run_over_floor63"] = state.counters["first_run_ms"] / floor;
   int differences = Differences(report.Items(), fullRead);
   for (auto _ : state) Run(report);
   state.counters["rows"] = report.ItemCount();
   state.counters["differing_from_full_read"] = differences + Differences(report.Items(), fullRead);
   // July from the stored openings: its opening stock is June's closing stock.
-  report.m_DateFrom = kJune + 30;
-  report.m_DateTo = kJune + 60;
+  criteria.dateFrom = kJune + 30;
+  criteria.dateTo = kJune + 60;
+  report.SetCriteria(criteria);
   Run(report);
   differences = fullRead.size() == report.Items().size() ? 0 : 1;
   for (size_t k = 0; differences == 0 && k < fullRead.size(); ++k) {
-    const _TRT_COLLECT_ITEM& next = report.Items()[k];
+    const TRT_COLLECT_ITEM& next = report.Items()[k];
     // The period's own arithmetic rounds a little differently from the opening's.
     if (next.goodsId != fullRead[k].goodsId ||
         std::fabs(next.lastCount - fullRead[k].curCount) > 1e-6 ||
@@ -148,28 +206,88 @@ void DetailMonth(benchmark::State& state, const std::string& file) {
   g.m_CurrentUser = &admin;
   g.m_DBType = 1;
   TReportDetailList report;
-  report.m_CategoryIds = "-1";
-  report.m_DateFrom = kJune;
-  report.m_DateTo = kJune + 29;
+  TReportCriteria criteria = report.Criteria();
+  criteria.categoryIds = "-1";
+  criteria.dateFrom = kJune;
+  criteria.dateTo = kJune + 29;
+  report.SetCriteria(criteria);
   for (auto _ : state) Run(report);
   state.counters["rows"] = report.ItemCount();
   g.m_CurrentUser = nullptr;
 }
 
+// Saving a document of five lines while no report runs, and while a report of June runs: the
+// save starts once the run is under way and counts only when it ends before the run does. A
+// run reads without the write lock, so the save waits for nothing. On a copy of the file.
+void SaveDuringReport(benchmark::State& state, const std::string& file, int goods, bool summary) {
+  const std::string copy = vbench::WritableCopy(file);
+  UseDatabase(copy);
+  QUOR::User admin(1);
+  g.m_CurrentUser = &admin;
+  g.m_DBType = 1;
+  QUOR::DBAccess db;
+  static int serial = 0;
+  auto timedSave = [&db, goods] {
+    TDepotDoc document = vbench::NewDocument(db, goods, ++serial);
+    return Milliseconds([&document] { document.Save(); });
+  };
+  std::vector<double> idle;
+  for (int k = 0; k < 9; ++k) idle.push_back(timedSave());
+  std::vector<double> during;
+  int overtaken = 0;
+  for (auto _ : state) {
+    std::unique_ptr<TReportBase> report;
+    if (summary)
+      report = std::make_unique<TReportCollect>();
+    else
+      report = std::make_unique<TReportDetailList>();
+    report->m_CategoryIds = "-1";
+    report->m_DateFrom = kJune;
+    report->m_DateTo = kJune + 29;
+    std::atomic<bool> finished{false};
+    TReportNotify notify;
+    notify.finished = [&finished](unsigned char) { finished = true; };
+    report->Start(notify);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double save = timedSave();
+    if (finished)
+      ++overtaken;
+    else
+      during.push_back(save);
+    report->Stop();
+  }
+  state.counters["idle_save_ms"] = Median(idle);
+  state.counters["save_during_run_ms"] = Median(during);
+  state.counters["ratio"] = Median(during) / Median(idle);
+  state.counters["runs_ended_first"] = overtaken;
+  g.m_CurrentUser = nullptr;
+  vbench::RemoveCopy(copy);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The floor of statement 63 is read in the statement benchmark's allocator regime.
+  vbench::FixAllocatorThresholds();
   bool failed = false;
   g.SetErrorSink([&failed](const std::string&, const std::string& text) {
     std::fprintf(stderr, "database error: %s\n", text.c_str());
     failed = true;
   });
-  for (const auto& size : kSizes) {
+  const std::vector<vbench::DataSize> sizes =
+      vbench::SizesFromArguments(argc, argv, {vbench::kSizeS, vbench::kSizeM, vbench::kSizeL});
+  for (const auto& size : sizes) {
     const std::string file = vbench::StockDataGenerator(size).Ensure(BenchFolder());
     const std::string prefix = std::string(size.name) + "/";
     benchmark::RegisterBenchmark((prefix + "summary_month").c_str(), SummaryMonth, file)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
+    for (const bool summary : {true, false})
+      benchmark::RegisterBenchmark(
+          (prefix + (summary ? "save_during_summary" : "save_during_detail")).c_str(),
+          SaveDuringReport, file, size.goods, summary)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(9);
     benchmark::RegisterBenchmark((prefix + "detail_month").c_str(), DetailMonth, file)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);

@@ -6,17 +6,17 @@
 // is timed on a copy of each database, so the cached files stay as they were generated.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "BenchDocuments.h"
 #include "DBAccess.h"
 #include "DateTime.h"
 #include "JetDialect.h"
+#include "StatementFloor.h"
 #include "StockDataGenerator.h"
 #include "TGlobal.h"
 #include "domain/TDepotDoc.h"
@@ -24,12 +24,6 @@
 namespace {
 
 using QUOR::TVarRecs;
-
-const vbench::DataSize kSizes[] = {
-    {"S", 1000, 20000, 100000},
-    {"M", 10000, 100000, 500000},
-    {"L", 20000, 400000, 2000000},
-};
 
 // Stock on hand of every live goods in one pass over the lines, in the list's order.
 const char* const kOnePassStock =
@@ -88,12 +82,22 @@ std::vector<Case> Cases(const vbench::DataSize& size) {
        {" ", "and B.T_Name Like '%%'", " ", " ", MonthRange(), "", " ", "", "", " "}},
       {"47_one_goods", 47, {goods}},
       {"141_one_shelf", 141, {goods, -1}},
-      {"19_one_document", 19, {size.documents / 2 + 1}},
+      {"19_one_document", 19, {size.documents / 2 + 1}, true},
+      // The other statements that a start-up or a refresh of the main window runs.
+      {"13_category_tree", 13, {}, true},
+      {"14_goods_tree", 14, {}, true},
+      {"37_company_tree", 37, {}, true},
+      {"46_company_documents", 46, {7, " "}, true},
+      {"17_goods_documents", 17, {goods}, true},
+      {"20_goods_shelves", 20, {goods}, true},
   };
 }
 
+// Timed after one untimed run on the same connection: the program's threads keep theirs, so
+// the pages of the file they read are mapped already (a first read on a new connection pays a
+// fault for each page it maps).
 void RunQuery(benchmark::State& state, QUOR::DBAccess& db, const std::string& sql) {
-  int rows = 0;
+  int rows = db.Query(sql).RowCount();
   for (auto _ : state) {
     rows = db.Query(sql).RowCount();
     benchmark::DoNotOptimize(rows);
@@ -121,52 +125,17 @@ void RunSql(benchmark::State& state, const std::string& file, const std::string&
   RunQuery(state, db, sql);
 }
 
-// Makes the table in the database file hold the rows of the statement text, its columns
-// named and declared as the statement's, so that reading it fills the same result table.
+// Makes the table in the database file hold the rows of the statement text.
 void MakeFloor(const std::string& file, const std::string& table, const std::string& sql) {
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-    throw std::runtime_error(sqlite3_errmsg(db));
-  std::string columns;
-  for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-    const char* type = sqlite3_column_decltype(statement, c);
-    columns += std::string(c > 0 ? ", \"" : "\"") + sqlite3_column_name(statement, c) + "\" " +
-               (type != nullptr ? type : "");
+  try {
+    vbench::MakeFloor(db, table, sql);
+  } catch (...) {
+    sqlite3_close(db);
+    throw;
   }
-  sqlite3_finalize(statement);
-  // Checkpointed, so the floor is read from the file itself as the statements are, not
-  // page by page from the write-ahead log.
-  const std::string script = "DROP TABLE IF EXISTS " + table + "; CREATE TABLE " + table + " (" +
-                             columns + "); INSERT INTO " + table + " " + sql +
-                             "; PRAGMA wal_checkpoint(TRUNCATE)";
-  const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
-  const std::string error = sqlite3_errmsg(db);
   sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error(error);
-}
-
-// A new document of five lines on goods spread over the database, each on its default shelf.
-TDepotDoc NewDocument(QUOR::DBAccess& db, int goods, int serial) {
-  TDepotDoc document;
-  document.SetCode("BENCH" + std::to_string(serial));
-  document.SetIOType(serial % 2);
-  document.SetInvType(1);
-  document.SetCompanyId(1 + serial % vbench::kCompanies);
-  document.SetUserId(1);
-  document.SetCreateDate(QUOR::DateTime::EncodeDate(2022, 6, 15));
-  for (int k = 0; k < 5; ++k) {
-    _DOCUMENT_ITEM item;
-    item.idGoods = 1 + (serial * 5 + k) * 7919 % goods;
-    item.idShelf = db.ExecScalar("select DefaultShelfID from T_GoodsInfo where id = " +
-                                 std::to_string(item.idGoods))
-                       .AsInt32();
-    item.IOCount = 1 + k;
-    item.IOPrice = 2.5;
-    document.AddItem(item);
-  }
-  return document;
 }
 
 enum class Write { Save, Resave, Delete };
@@ -178,7 +147,7 @@ void RunWrite(benchmark::State& state, const std::string& file, int goods, Write
   static int serial = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    TDepotDoc document = NewDocument(db, goods, ++serial);
+    TDepotDoc document = vbench::NewDocument(db, goods, ++serial);
     if (write != Write::Save) {
       document.Save();
       document = TDepotDoc(document.GetId());
@@ -189,31 +158,21 @@ void RunWrite(benchmark::State& state, const std::string& file, int goods, Write
   }
 }
 
-// A copy of the generated file beside it, made fresh for each run of this process.
-std::string WritableCopy(const std::string& file) {
-  const std::string copy = file + "." + std::to_string(getpid()) + ".writes";
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(copy + suffix);
-  std::filesystem::copy_file(file, copy);
-  return copy;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Fixed allocator thresholds. glibc moves its own as large tables are freed, so the fill
-  // of 400,000 rows took 115 or 355 ms by whether it landed on kept or on fresh pages, and a
-  // statement and its floor were often timed in different regimes.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  vbench::FixAllocatorThresholds();
   bool failed = false;
   g.SetErrorSink([&failed](const std::string&, const std::string& text) {
     std::fprintf(stderr, "database error: %s\n", text.c_str());
     failed = true;
   });
   std::vector<std::string> copies;
-  for (const auto& size : kSizes) {
+  const std::vector<vbench::DataSize> sizes =
+      vbench::SizesFromArguments(argc, argv, {vbench::kSizeS, vbench::kSizeM, vbench::kSizeL});
+  for (const auto& size : sizes) {
     const std::string file = vbench::StockDataGenerator(size).Ensure(BenchFolder());
-    const std::string copy = copies.emplace_back(WritableCopy(file));
+    const std::string copy = copies.emplace_back(vbench::WritableCopy(file));
     for (const Case& c : Cases(size)) {
       const std::string name = std::string(size.name) + "/" + c.name;
       benchmark::RegisterBenchmark(name.c_str(), RunCase, file, c)
@@ -239,7 +198,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const std::string& copy : copies)
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(copy + suffix);
+  for (const std::string& copy : copies) vbench::RemoveCopy(copy);
   return failed ? 1 : 0;
 }

@@ -1,5 +1,7 @@
 #include "reports/Treportbase.h"
 
+#include <sqlite3.h>
+
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -9,13 +11,12 @@
 #include "DBConnection.h"
 #include "DBReadTransaction.h"
 #include "DateTime.h"
+#include "LanguageText.h"
 #include "QNutil.h"
 #include "TGlobal.h"
 #include "TIniConfiguration.h"
-#include "TableDocDetail.h"
 #include "TextUtil.h"
 #include "User.h"
-#include "domain/LanguageText.h"
 #include "printing/PrintOutput.h"
 #include "printing/THtml.h"
 #include "printing/Texcel.h"
@@ -59,12 +60,18 @@ void TReportBase::ThreadProc() {
     // The run's own database object opens this thread's own connection.
     QUOR::DBAccess db;
     if (db.ConnectDB()) {
-      m_Thread.AttachConnection(QUOR::DBConnection::Current());
+      sqlite3* connection = QUOR::DBConnection::Current();
+      m_Thread.AttachConnection(connection);
+      // The run's connection is new and goes with the run: through a memory map each page
+      // it reads costs a fault of its own, which took a third of a run; copies of the pages
+      // from the system's cache cost less.
+      sqlite3_exec(connection, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
       // The run reads one snapshot and never holds the write lock, so saves go on meanwhile;
       // figures worked out from it are stored afterwards only while no save came between.
       QUOR::DBReadTransaction snapshot;
       bool found = false;
-      complete = snapshot.IsActive() && !StopRequested() && ReadItems(found) && !StopRequested();
+      // Without a snapshot (its error box shown) the run still reads, and stores nothing.
+      complete = !StopRequested() && ReadItems(found) && !StopRequested();
       snapshot.End();
       if (complete && found) {
         m_Storing = true;
@@ -85,29 +92,22 @@ void TReportBase::ThreadProc() {
   if (m_Notify.finished) m_Notify.finished(m_Kind);
 }
 
-bool TReportBase::ReadItems(bool& found) {
-  QUOR::TableDocDetail entity;
-  const QUOR::DataTable table = entity.QueryList(StatementNumber(), StatementArgs());
-  found = !table.ISNull();
-  return !found || BuildItems(table);
-}
-
 void TReportBase::ReportProgress(int index, int count) {
   if (m_Notify.progress && TReportThread::IsProgressStep(index, count))
     m_Notify.progress(index, count);
 }
 
 std::string TReportBase::PeriodStartText() const {
-  return QUOR::DateTime::ToDateText(m_DateFrom) + " 00:00:00";
+  return QUOR::DateTime::ToDateText(m_Criteria.dateFrom) + " 00:00:00";
 }
 
 std::string TReportBase::PeriodEndText() const {
-  return QUOR::DateTime::ToDateText(std::floor(m_DateTo) + 1) + " 00:00:00";
+  return QUOR::DateTime::ToDateText(std::floor(m_Criteria.dateTo) + 1) + " 00:00:00";
 }
 
 std::string TReportBase::PeriodText() const {
-  return LanguageText("X00051") + QUOR::DateTime::ToDateText(m_DateFrom) + LanguageText("X00052") +
-         QUOR::DateTime::ToDateText(m_DateTo);
+  return LanguageText("X00051") + QUOR::DateTime::ToDateText(m_Criteria.dateFrom) +
+         LanguageText("X00052") + QUOR::DateTime::ToDateText(m_Criteria.dateTo);
 }
 
 std::string TReportBase::UserCompanyName() {
@@ -150,9 +150,12 @@ void TReportBase::CommonHeader(const std::string& prefix, const std::string& per
                                const std::string& printTime, std::vector<std::string>& names,
                                std::vector<std::string>& values) const {
   const std::pair<const char*, std::string> header[] = {
-      {"PrintTitle", m_Title},        {"CompanyName", UserCompanyName()},
-      {"StorageName", m_StorageName}, {"GoodsCategory", m_CategoryText},
-      {"ReportDate", period},         {"PrintDateTime", printTime},
+      {"PrintTitle", m_Criteria.title},
+      {"CompanyName", UserCompanyName()},
+      {"StorageName", m_Criteria.storageName},
+      {"GoodsCategory", m_Criteria.categoryText},
+      {"ReportDate", period},
+      {"PrintDateTime", printTime},
   };
   for (const auto& [name, value] : header) {
     names.push_back(prefix + name + "]");

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <utility>
+#include <vector>
 
 #include "DBAdditionsScript.h"
 #include "Exceptions.h"
@@ -36,6 +38,39 @@ std::atomic<bool> completeOnOpen = true;
 bool IsNameChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
+
+// The connection's settings for a build, put back when it is done: SQLite's own small page
+// cache, sorts in temporary files and no memory map. Index builds then sort in small runs
+// that stay in the processor's caches; with the 64 MiB cache and the sorts in memory that
+// suit the lists, the same script took twice as long. A setting that cannot be read (an
+// interrupt came first) is left alone, so there is always a value to put back.
+class BuildSettings {
+ public:
+  explicit BuildSettings(sqlite3* db) : m_Db(db) {
+    for (const auto& [name, value] : kBuild) {
+      const std::string current = FirstCell(db, std::string("PRAGMA ") + name);
+      if (current.empty()) continue;
+      m_Kept.emplace_back(name, current);
+      Set(name, value);
+    }
+  }
+  ~BuildSettings() {
+    for (const auto& [name, value] : m_Kept) Set(name, value);
+  }
+  BuildSettings(const BuildSettings&) = delete;
+  BuildSettings& operator=(const BuildSettings&) = delete;
+
+ private:
+  static constexpr std::pair<const char*, const char*> kBuild[] = {
+      {"cache_size", "-2000"}, {"temp_store", "FILE"}, {"mmap_size", "0"}};
+
+  void Set(const std::string& name, const std::string& value) {
+    sqlite3_exec(m_Db, ("PRAGMA " + name + "=" + value).c_str(), nullptr, nullptr, nullptr);
+  }
+
+  sqlite3* m_Db;
+  std::vector<std::pair<std::string, std::string>> m_Kept;
+};
 
 }  // namespace
 
@@ -89,6 +124,7 @@ bool DBAdditions::Due(sqlite3* db) {
 }
 
 void DBAdditions::Complete(sqlite3* db) {
+  const BuildSettings settings(db);
   // An immediate transaction, so a second process opening the same file at the same time
   // waits and then finds the objects there.
   Exec(db, "BEGIN IMMEDIATE");

@@ -21,13 +21,17 @@ std::string DayText(double date) { return DateTime::ToDateText(date) + " 00:00:0
 // The stored figures keep a double's 64 bits as an integer, so they come back exactly.
 double FromBits(const Variant& value) { return std::bit_cast<double>(Convert::ToInt64(value)); }
 
-// Stores one goods' figures at one date per step.
-sqlite3_stmt* PrepareInsert(sqlite3* db) {
+// Rows written by one insert statement: many at a time halve the cost of a row.
+constexpr size_t kInsertRows = 64;
+
+// Stores the figures of `rows` goods and dates per step.
+sqlite3_stmt* PrepareInsert(sqlite3* db, size_t rows) {
+  std::string sql =
+      "INSERT OR REPLACE INTO M_GoodsOpening (idGoods, idStorage, PeriodStart, LastCountBits, "
+      "LastMoneyBits, LastPriceBits) VALUES ";
+  for (size_t k = 0; k < rows; ++k) sql += k == 0 ? "(?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?)";
   sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(db,
-                     "INSERT OR REPLACE INTO M_GoodsOpening (idGoods, idStorage, PeriodStart, "
-                     "LastCountBits, LastMoneyBits, LastPriceBits) VALUES (?, ?, ?, ?, ?, ?)",
-                     -1, &statement, nullptr);
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
   return statement;
 }
 
@@ -57,15 +61,19 @@ void GoodsOpenings::Apply(OpeningFigures& figures, int ioType, double count, dou
 }
 
 OpeningFigures GoodsOpenings::StartFigures(const DataRow& row) {
+  if (row[cStoredStart].IsEmptyOrNull()) return ListPriceFigures(row[cListPrice], row[cFirst]);
   OpeningFigures figures;
-  if (!row[cStoredStart].IsEmptyOrNull()) {
-    figures.count = FromBits(row[cStoredCount]);
-    figures.money = FromBits(row[cStoredMoney]);
-    figures.price = FromBits(row[cStoredPrice]);
-    return figures;
-  }
-  figures.price = nz(Convert::ToDouble(row[cListPrice]));
-  figures.count = nz(Convert::ToDouble(row[cFirst]));
+  figures.count = FromBits(row[cStoredCount]);
+  figures.money = FromBits(row[cStoredMoney]);
+  figures.price = FromBits(row[cStoredPrice]);
+  return figures;
+}
+
+OpeningFigures GoodsOpenings::ListPriceFigures(const Variant& listPrice,
+                                               const Variant& openingCount) {
+  OpeningFigures figures;
+  figures.price = nz(Convert::ToDouble(listPrice));
+  figures.count = nz(Convert::ToDouble(openingCount));
   figures.money = nz(figures.count * figures.price);
   return figures;
 }
@@ -75,6 +83,13 @@ void GoodsOpenings::BeginGoods(const DataRow& row) {
   m_Figures = StartFigures(row);
   m_Kept = row[cStoredStart].IsEmptyOrNull() ? -std::numeric_limits<double>::infinity()
                                              : Convert::ToDateTime(row[cStoredStart]);
+  m_Moved = false;
+}
+
+void GoodsOpenings::BeginGoods(int goodsId, const OpeningFigures& start) {
+  m_GoodsId = goodsId;
+  m_Figures = start;
+  m_Kept = -std::numeric_limits<double>::infinity();
   m_Moved = false;
 }
 
@@ -106,19 +121,26 @@ void GoodsOpenings::Keep(double date) {
 }
 
 bool GoodsOpenings::Store(sqlite3* db, size_t limit) {
-  PreparedStatement insert(PrepareInsert(db));
-  sqlite3_stmt* statement = insert.get();
-  if (statement == nullptr) return false;
   const size_t end = m_Stored + std::min(limit, Count());
-  for (size_t k = m_Stored; k < end; ++k) {
-    const Row& row = m_Rows[k];
-    const std::string day = DayText(row.date);
-    sqlite3_bind_int(statement, 1, row.goodsId);
-    sqlite3_bind_int(statement, 2, m_StorageId);
-    sqlite3_bind_text(statement, 3, day.c_str(), static_cast<int>(day.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(statement, 4, std::bit_cast<int64_t>(row.figures.count));
-    sqlite3_bind_int64(statement, 5, std::bit_cast<int64_t>(row.figures.money));
-    sqlite3_bind_int64(statement, 6, std::bit_cast<int64_t>(row.figures.price));
+  PreparedStatement many(end - m_Stored >= kInsertRows ? PrepareInsert(db, kInsertRows) : nullptr);
+  PreparedStatement one(PrepareInsert(db, 1));
+  std::string days[kInsertRows];
+  for (size_t k = m_Stored; k < end;) {
+    const size_t rows = many.get() != nullptr && end - k >= kInsertRows ? kInsertRows : 1;
+    sqlite3_stmt* statement = rows == 1 ? one.get() : many.get();
+    if (statement == nullptr) return false;
+    for (size_t r = 0; r < rows; ++r, ++k) {
+      const Row& row = m_Rows[k];
+      const int at = static_cast<int>(r) * 6;
+      days[r] = DayText(row.date);
+      sqlite3_bind_int(statement, at + 1, row.goodsId);
+      sqlite3_bind_int(statement, at + 2, m_StorageId);
+      sqlite3_bind_text(statement, at + 3, days[r].c_str(), static_cast<int>(days[r].size()),
+                        SQLITE_STATIC);
+      sqlite3_bind_int64(statement, at + 4, std::bit_cast<int64_t>(row.figures.count));
+      sqlite3_bind_int64(statement, at + 5, std::bit_cast<int64_t>(row.figures.money));
+      sqlite3_bind_int64(statement, at + 6, std::bit_cast<int64_t>(row.figures.price));
+    }
     if (sqlite3_step(statement) != SQLITE_DONE) return false;
     sqlite3_reset(statement);
   }
@@ -130,19 +152,115 @@ bool GoodsOpenings::Store(sqlite3* db, size_t limit) {
   return true;
 }
 
-void GoodsOpenings::ReadAll(sqlite3* db, const std::string& end) {
-  const std::string sql = SQLS().SqlString(163, {" ", end, end, " ", m_StorageId});
-  DBBase::ReadRows(db, sql, [this](const DataRow& row) {
-    if (Convert::ToInt32(row[cGoodsId]) != m_GoodsId) {
-      if (m_GoodsId != -1) EndGoods();
-      BeginGoods(row);
-      KeepStart();
-    }
-    if (!Convert::ToString(row[cDocument]).empty())
-      Move(Convert::ToDateTime(row[cDate]), Convert::ToInt32(row[cIOType]),
-           nz(Convert::ToDouble(row[cCount])), nz(Convert::ToDouble(row[cPrice])));
+namespace {
+
+// The goods the summary of all warehouses lists (statement 163 without conditions): live
+// goods with a live opening-stock row on a shelf, with their list price and opening count,
+// summed as the statement sums it.
+constexpr char kBuildGoods[] =
+    "select A.id, A.GoodsPrice, (select sum(startCount) from T_GoodsStorage X, T_GoodsShelf Z "
+    "where X.idShelf = Z.id and X.Deleted = 0 and X.idGoods = A.id) from T_GoodsInfo A where "
+    "A.Deleted = 0 and exists (select 1 from T_GoodsStorage X, T_GoodsShelf Z where X.idShelf "
+    "= Z.id and X.Deleted = 0 and X.idGoods = A.id) order by A.id";
+// Their movements, in the statement's order, straight from its index; the dates from the
+// first day of the calendar on, as the statement reads them from the figures kept there. The
+// statement's test that the shelf exists is made on the rows (OnShelf): as a sub-query it was
+// a lookup per movement.
+constexpr char kBuildMoves[] =
+    "select B.idGoods, B.CreateDate, B.DepotCode, B.IOType, B.IOCount, B.IOPrice, B.idShelf "
+    "from M_GoodsMove B INDEXED BY IX_GoodsMove_Order where B.idGoods is not null and "
+    "B.CreateDate >= '0001-01-01 00:00:00' and B.CreateDate < '9999-12-31 00:00:00' order by "
+    "B.idGoods, B.CreateDate, B.DepotCode, B.IOType, B.IOCount, B.IOPrice, B.idDepotDoc, "
+    "B.idLine";
+
+enum MoveColumn { mGoods, mDate, mDocument, mIOType, mCount, mPrice, mShelf };
+
+// The ids of every shelf row, sorted.
+std::vector<int64_t> ShelfIds(sqlite3* db) {
+  std::vector<int64_t> ids;
+  DBBase::ReadRows(db, "select id from T_GoodsShelf order by id", [&ids](const DataRow& row) {
+    ids.push_back(Convert::ToInt64(row[0]));
     return true;
   });
+  return ids;
+}
+
+// Whether the movement's shelf is a shelf row, as "idShelf in (select id from T_GoodsShelf)"
+// finds it: only an integer equals a row id.
+bool OnShelf(sqlite3_stmt* statement, const std::vector<int64_t>& shelves) {
+  return sqlite3_column_type(statement, mShelf) == SQLITE_INTEGER &&
+         std::binary_search(shelves.begin(), shelves.end(),
+                            sqlite3_column_int64(statement, mShelf));
+}
+
+// The cells of the movements as a result table's row would give them to the conversions the
+// summary uses (Convert), read without making the row: there are millions of them.
+double NumberCell(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(statement, column);
+    case SQLITE_INTEGER:
+      return static_cast<double>(sqlite3_column_int64(statement, column));
+    default:
+      return Convert::ToDouble(DataTable::ReadColumn(statement, column, false));
+  }
+}
+
+int IntegerCell(sqlite3_stmt* statement, int column) {
+  return Convert::ToInt32(DataTable::ReadColumn(statement, column, false));
+}
+
+double DateCell(sqlite3_stmt* statement, int column) {
+  if (sqlite3_column_type(statement, column) == SQLITE_TEXT) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const auto date = DateTime::Parse(
+        std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))));
+    if (date) return *date;
+  }
+  return Convert::ToDateTime(DataTable::ReadColumn(statement, column, true));
+}
+
+// Whether the cell reads as a non-empty text (Convert::ToString).
+bool HasText(sqlite3_stmt* statement, int column) {
+  const int type = sqlite3_column_type(statement, column);
+  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return true;
+  return type != SQLITE_NULL && sqlite3_column_bytes(statement, column) > 0;
+}
+
+}  // namespace
+
+void GoodsOpenings::ReadAll(sqlite3* db) {
+  std::vector<std::pair<int, OpeningFigures>> goods;
+  DBBase::ReadRows(db, kBuildGoods, [&goods](const DataRow& row) {
+    goods.emplace_back(Convert::ToInt32(row[0]), ListPriceFigures(row[1], row[2]));
+    return true;
+  });
+  const std::vector<int64_t> shelves = ShelfIds(db);
+  size_t next = 0;
+  // The figures are stored as they come, a few thousand at a time, into the same room: a
+  // million of them held until the end cost more in fresh pages than in reading.
+  auto beginUpTo = [this, db, &goods, &next](int goodsId) {
+    for (; next < goods.size() && goods[next].first <= goodsId; ++next) {
+      if (m_GoodsId != -1) EndGoods();
+      if (Count() >= 4096 && !Store(db)) throw EDatabaseError(sqlite3_errmsg(db));
+      BeginGoods(goods[next].first, goods[next].second);
+      KeepStart();
+    }
+  };
+  sqlite3_stmt* prepared = nullptr;
+  if (sqlite3_prepare_v2(db, kBuildMoves, -1, &prepared, nullptr) != SQLITE_OK)
+    throw EDatabaseError(sqlite3_errmsg(db));
+  PreparedStatement moves(prepared);
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
+    const int goodsId = IntegerCell(prepared, mGoods);
+    beginUpTo(goodsId);
+    if (goodsId == m_GoodsId && HasText(prepared, mDocument) && OnShelf(prepared, shelves))
+      Move(DateCell(prepared, mDate), IntegerCell(prepared, mIOType),
+           nz(NumberCell(prepared, mCount)), nz(NumberCell(prepared, mPrice)));
+  }
+  if (rc != SQLITE_DONE) throw EDatabaseError(sqlite3_errmsg(db));
+  beginUpTo(std::numeric_limits<int>::max());
   if (m_GoodsId != -1) EndGoods();
 }
 
@@ -154,16 +272,10 @@ void GoodsOpenings::KeepStart() {
 }
 
 void GoodsOpenings::Build(sqlite3* db) {
-  // First each goods' opening stock at its list price, kept as its figures on the first day
-  // of the calendar, so that the statement takes them with each goods instead of summing
-  // the goods' opening stock again for each of its movements.
-  GoodsOpenings starts(0, {});
-  starts.ReadAll(db, DayText(DateTime::EncodeDate(1, 1, 1)));
-  if (!starts.Store(db)) throw EDatabaseError(sqlite3_errmsg(db));
-  // Then every movement, from those figures (or later ones already stored) on; the start
-  // of the current month is kept for every goods that moved before it.
+  // Every goods' figures at the first day of the calendar (its opening stock at its list
+  // price), then at the start of each month it moved in and of the current month.
   GoodsOpenings openings(0, {MonthStart(DateTime::Now())});
-  openings.ReadAll(db, "9999-12-31 00:00:00");
+  openings.ReadAll(db);
   if (!openings.Store(db)) throw EDatabaseError(sqlite3_errmsg(db));
 }
 

@@ -57,6 +57,8 @@ class GoodsOpenings {
   // The figures a goods' first row starts from: the stored ones when the row carries them,
   // else its opening count at its list price.
   static OpeningFigures StartFigures(const DataRow& row);
+  // A goods' opening count valued at its list price.
+  static OpeningFigures ListPriceFigures(const Variant& listPrice, const Variant& openingCount);
 
   // The goods of the next rows begins with its first row.
   void BeginGoods(const DataRow& row);
@@ -88,11 +90,13 @@ class GoodsOpenings {
     OpeningFigures figures;
   };
 
-  // Reads statement 163 for every movement before `end` (a date text), keeping each goods'
-  // figures at its start as well when none are stored.
-  void ReadAll(sqlite3* db, const std::string& end);
-  // Keeps the current goods' figures as those at the first day of the calendar, when no
-  // figures are stored for it.
+  // Follows every goods from its opening stock at its list price through all its movements
+  // in one pass over the movements' index, keeping its figures at the first day of the
+  // calendar as well, and stores them as it goes (inside the caller's transaction).
+  void ReadAll(sqlite3* db);
+  // The current goods begins with no figures stored, from `start`.
+  void BeginGoods(int goodsId, const OpeningFigures& start);
+  // Keeps the current goods' figures as those at the first day of the calendar.
   void KeepStart();
   // Keeps the figures at `date` unless figures at that date or later are kept already; the
   // date counts as kept without a row when the goods has not moved since the last kept one.

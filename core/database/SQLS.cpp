@@ -1,5 +1,7 @@
 #include "SQLS.h"
 
+#include <utility>
+
 #include "Exceptions.h"
 #include "TGlobal.h"
 
@@ -16,9 +18,11 @@ void SQLS::ConstractSQLS() {
   AddSpareTexts();
 }
 
-void SQLS::SetBase(int n, const char* text) { m_Base.at(static_cast<size_t>(n)) = text; }
+void SQLS::SetBase(int n, std::string text) { m_Base.at(static_cast<size_t>(n)) = std::move(text); }
 
-void SQLS::SetOverride(int n, const char* text) { m_Override.at(static_cast<size_t>(n)) = text; }
+void SQLS::SetOverride(int n, std::string text) {
+  m_Override.at(static_cast<size_t>(n)) = std::move(text);
+}
 
 std::string SQLS::SqlString(int n) const {
   if (n < 0 || n >= kCount) return {};

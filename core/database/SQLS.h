@@ -26,8 +26,8 @@ class SQLS {
   void ConstractSQLS();
 
  private:
-  void SetBase(int n, const char* text);
-  void SetOverride(int n, const char* text);
+  void SetBase(int n, std::string text);
+  void SetOverride(int n, std::string text);
   // Statements that the core itself runs (entities, users, dictionary, numbering,
   // configuration).
   void AddCoreTexts();

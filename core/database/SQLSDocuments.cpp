@@ -2,6 +2,19 @@
 
 namespace QUOR {
 
+namespace {
+
+// The count and money columns of the document lists (TCount, TMoney) of document A, a row of
+// M_DocList: its kept sums, or for a document whose lines changed since they were kept, its
+// lines summed here in the same order.
+const std::string kDocumentSums =
+    "CASE WHEN A.SumsKept = 1 THEN A.TCount ELSE (select sum(IOCount) from T_DocumentList "
+    "INDEXED BY IX_DocumentList_DocSums where idDepotDoc = A.id) END AS TCount,CASE WHEN "
+    "A.SumsKept = 1 THEN A.TMoney ELSE (select sum(IOPrice*IOCount) from T_DocumentList "
+    "INDEXED BY IX_DocumentList_DocSums where idDepotDoc = A.id) END AS TMoney";
+
+}  // namespace
+
 // Documents, companies, shelves and warehouses, and the two reports.
 void SQLS::AddDocumentTexts() {
   SetBase(18,
@@ -14,17 +27,23 @@ void SQLS::AddDocumentTexts() {
   SetOverride(140,
               "select id from T_DepotDoc where T_DepotDoc.CreateDate >=#%s# and "
               "T_DepotDoc.CreateDate <=#%s# and T_DepotDoc.Deleted=0");
-  // The line sums of the period's documents only, each document's lines in the order of
-  // IX_DocumentList_DocSums as the grouped sums read them; equal dates newest id first.
+  // The live documents of the period with their line sums from the maintained table
+  // M_DocList, in its date order; equal dates newest id first.
   SetOverride(45,
               "select A.id,A.T_Code,A.T_OrignCode,A.IOType,A.CreateDate AS thedate,A.InvType,"
-              "B.T_Name AS CompanyName,C.T_Name AS UserName,(select sum(IOCount) from "
-              "T_DocumentList INDEXED BY IX_DocumentList_DocSums where idDepotDoc = A.id) AS "
-              "TCount,(select sum(IOPrice*IOCount) from T_DocumentList INDEXED BY "
-              "IX_DocumentList_DocSums where idDepotDoc = A.id) AS TMoney,A.DocStatus from "
-              "(T_DepotDoc A Left join T_Company B ON B.id = A.idCompany) Left Join T_User C ON "
-              "C.id = A.idUser where A.CreateDate >= #%s# and A.CreateDate <= #%s# %s and "
-              "A.Deleted = 0 order by A.CreateDate DESC, A.id DESC");
+              "B.T_Name AS CompanyName,C.T_Name AS UserName," +
+                  kDocumentSums +
+                  ",A.DocStatus from (M_DocList A Left join T_Company B ON B.id = A.idCompany) "
+                  "Left Join T_User C ON C.id = A.idUser where A.CreateDate >= #%s# and "
+                  "A.CreateDate <= #%s# %s order by A.CreateDate DESC, A.id DESC");
+  // Keeps the line sums of a document in M_DocList once its lines are written: arguments
+  // document id.
+  SetBase(164,
+          "update M_DocList set TCount = (select sum(IOCount) from T_DocumentList INDEXED BY "
+          "IX_DocumentList_DocSums where idDepotDoc = %0:d), TMoney = (select "
+          "sum(IOPrice*IOCount) from T_DocumentList INDEXED BY IX_DocumentList_DocSums where "
+          "idDepotDoc = %0:d), SumsKept = 1 where id = %0:d and CreateDate = (select CreateDate "
+          "from T_DepotDoc where id = %0:d)");
   SetBase(53,
           "select T_DepotDoc.id, T_DepotDoc.T_Code AS DepotDocCode, T_Company.T_Name AS "
           "CompanyName, T_User.T_Name AS UserName, StorageCount.AMount, StorageCount.TotalMoney, "
@@ -61,23 +80,39 @@ void SQLS::AddDocumentTexts() {
           "T_Storage.T_Name, T_GoodsShelf.T_Name ASC");
   SetBase(24, "select * from T_Storage Where Deleted = 0");
   SetBase(34, "select id from T_GoodsShelf where idStorage = %d and T_GoodsShelf.Deleted = 0");
-  SetBase(35, "select id,T_Code from T_DepotDoc where idcompany = %d and T_DepotDoc.Deleted = 0");
+  // In id order, as the company's index gave them before the company tree's covering index
+  // came to be preferred.
+  SetBase(35,
+          "select id,T_Code from T_DepotDoc where idcompany = %d and T_DepotDoc.Deleted = 0 order "
+          "by id");
   SetBase(36, "Select * from T_Company where CustomerType='%d' and Deleted = 0");
   SetBase(39, "Select * from T_Company where T_Company.Deleted = 0");
+  // The companies in name and type order, each company's live documents newest first
+  // from IX_DepotDoc_CompanyTree; only the documents of companies that share a name and type
+  // are sorted. Equal dates come by company id and document id.
   SetBase(37,
-          "SELECT T_Company.id AS CompanyID, T_Company.T_Name AS companyName, A.id AS documentID,"
-          " A.T_Code AS documentCode, T_Company.CustomerType FROM T_Company LEFT JOIN (select "
-          "T_DepotDoc.id, T_DepotDoc.T_Code, T_DepotDoc.idCompany, T_DepotDoc.CreateDate from "
-          "T_DepotDoc where Deleted = 0) A ON A.idCompany=T_Company.id WHERE T_Company.Deleted=0 "
-          "ORDER BY T_Company.T_Name,T_Company.CustomerType,A.CreateDate DESC;");
+          "SELECT C.id AS CompanyID, C.T_Name AS companyName, A.id AS documentID, A.T_Code AS "
+          "documentCode, C.CustomerType FROM T_Company C INDEXED BY IX_Company_Tree LEFT JOIN "
+          "T_DepotDoc A INDEXED BY IX_DepotDoc_CompanyTree ON A.idCompany = C.id AND A.Deleted = "
+          "0 WHERE C.Deleted = 0 ORDER BY C.T_Name, C.CustomerType, A.CreateDate DESC, C.id, "
+          "A.id");
+  // The company's live documents newest first (equal dates by id) from M_DocList's company
+  // index, then those without a date, which M_DocList does not hold, in id order (the
+  // compound's order is by result column: 5 the date, 1 the id).
   SetBase(46,
           "select A.id,A.T_Code,A.T_OrignCode,A.IOType,A.CreateDate AS thedate,A.InvType,"
-          "B.T_Name AS CompanyName,C.T_Name AS UserName,D.TCount,D.TMoney,A.DocStatus from "
-          "((T_DepotDoc A Left join T_Company B ON B.id = A.idCompany) Left Join T_User C ON "
-          "C.id = A.idUser ) Left Join ( select idDepotDoc, sum(IOCount) As TCount, "
-          "sum(IOPrice*IOCount) AS TMoney from T_DocumentList group by idDepotDoc ) D On "
-          "D.idDepotDoc = A.id where A.idCompany = %d %s And A.Deleted = 0 order by A.CreateDate "
-          "DESC");
+          "B.T_Name AS CompanyName,C.T_Name AS UserName," +
+              kDocumentSums +
+              ",A.DocStatus from (M_DocList A INDEXED BY IX_DocList_Company Left join T_Company B "
+              "ON B.id = A.idCompany) Left Join T_User C ON C.id = A.idUser where A.idCompany = "
+              "%0:d %1:s union all select A.id,A.T_Code,A.T_OrignCode,A.IOType,A.CreateDate AS "
+              "thedate,A.InvType,B.T_Name AS CompanyName,C.T_Name AS UserName,(select "
+              "sum(IOCount) from T_DocumentList INDEXED BY IX_DocumentList_DocSums where "
+              "idDepotDoc = A.id) AS TCount,(select sum(IOPrice*IOCount) from T_DocumentList "
+              "INDEXED BY IX_DocumentList_DocSums where idDepotDoc = A.id) AS TMoney,A.DocStatus "
+              "from (T_DepotDoc A Left join T_Company B ON B.id = A.idCompany) Left Join T_User C "
+              "ON C.id = A.idUser where A.idCompany = %0:d %1:s And A.Deleted = 0 And "
+              "A.CreateDate IS NULL order by 5 DESC, 1");
   SetBase(57,
           "select T_Company.T_Name , T_Company.T_Code, T_Company.CustomerType , "
           "T_Company.CompanyAddress, T_Company.PostCode, T_Company.Linkman, T_Company.TelPhone, "

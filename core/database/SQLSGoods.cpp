@@ -10,36 +10,39 @@ void SQLS::AddGoodsTexts() {
   SetBase(13,
           "SELECT T_Category.id AS CategoryID, T_Category.T_Name AS CategoryName, idparent, "
           "T_Level FROM T_Category where Deleted = 0 ORDER BY idparent, T_Category.T_Name;");
+  // The goods without a category row (idparent Null, listed first), then each category's
+  // goods in name order from IX_GoodsInfo_Tree, categories by id; equal names by id. The
+  // category name, the designed second key, decides nothing: a category id has one name.
+  // The compound's order is by result column: 3 idparent, 2 the name, 1 the id.
   SetBase(14,
-          "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Name AS GoodsName, T_Category.id "
-          "AS idparent, T_Category.T_Level FROM T_GoodsInfo left join T_Category on "
-          "T_GoodsInfo.idcategory=T_Category.id where T_GoodsInfo.Deleted = 0 ORDER BY idparent, "
-          "T_Category.T_Name, T_GoodsInfo.T_Name");
+          "SELECT G.id AS GoodsInfoID, G.T_Name AS GoodsName, NULL AS idparent, NULL AS T_Level "
+          "FROM T_GoodsInfo G INDEXED BY IX_GoodsInfo_Tree WHERE G.Deleted = 0 AND "
+          "(G.idcategory IS NULL OR G.idcategory NOT IN (SELECT id FROM T_Category)) UNION ALL "
+          "SELECT G.id, G.T_Name, C.id, C.T_Level FROM T_Category C, T_GoodsInfo G INDEXED BY "
+          "IX_GoodsInfo_Tree WHERE G.idcategory = C.id AND G.Deleted = 0 ORDER BY 3, 2, 1");
   SetBase(113, "select count(id) AS RecordCount from T_Category where Deleted=0");
   SetBase(31, "delete from T_Category where id in (%s)");
   SetBase(32, "update T_GoodsInfo set Deleted = 1 where idcategory in (%s)");
   SetBase(104, "update T_Category set T_Level = T_Level %s where idparent = %d");
   // 15, 16 and 25 read the inbound and outbound sums from the maintained table
-  // M_GoodsIOSum, which holds the very figures the sums over all lines give; 15 and 25 add
-  // the opening stock of the goods they list only, 16 reads every goods' opening stock from
+  // M_GoodsIOSum, which holds the very figures the sums over all lines give; 25 adds the
+  // opening stock of the goods it lists only, 15 and 16 read the goods' opening stock from
   // the maintained M_GoodsStartSum (a row only for goods with live opening stock, as the
-  // grouped sum gives). Equal names come in id order; 16 reads the goods in the order of
-  // their name index (a cross join keeps them the outer loop), so nothing is sorted and
-  // every other table is one lookup by key.
+  // grouped sum gives). Equal names come in id order; 15 reads the category's goods in name
+  // order from IX_GoodsInfo_Tree and 16 all goods in the order of their name index (a cross
+  // join keeps them the outer loop), so nothing is sorted and every other table is one
+  // lookup by key.
   SetOverride(
       15,
       "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Code, T_GoodsInfo.T_Name AS "
       "GoodsName, E.T_Name AS CategoryName, T_GoodsInfo.GoodsUnit, T_GoodsInfo.GoodsPrice, "
       "T_GoodsInfo.GoodsSpecial, (B.Storage+IIF(IsNull(M.ICount),0,"
       "M.ICount)-IIF(IsNull(M.OCount),0,M.OCount)) AS Storage, T_GoodsInfo.T_AstRember,"
-      "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice FROM ((T_GoodsInfo inner "
-      "JOIN [select T_GoodsStorage.idGoods, Sum(StartCount) AS Storage from T_GoodsStorage "
-      "where T_GoodsStorage.Deleted = 0 and T_GoodsStorage.idGoods in (select id from "
-      "T_GoodsInfo where idcategory=%0:d) group by T_GoodsStorage.idGoods ]. AS B ON "
-      "B.idGoods = T_GoodsInfo.id) LEFT JOIN M_GoodsIOSum AS M ON M.idGoods = T_GoodsInfo.id) "
-      "INNER JOIN T_Category AS E ON T_GoodsInfo.idcategory = E.id WHERE "
-      "T_GoodsInfo.idcategory=%0:d and T_GoodsInfo.Deleted = 0 order by T_GoodsInfo.T_Name, "
-      "T_GoodsInfo.id");
+      "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice FROM ((T_GoodsInfo INDEXED BY "
+      "IX_GoodsInfo_Tree cross JOIN M_GoodsStartSum AS B ON B.idGoods = T_GoodsInfo.id) LEFT "
+      "JOIN M_GoodsIOSum AS M ON M.idGoods = T_GoodsInfo.id) INNER JOIN T_Category AS E ON "
+      "T_GoodsInfo.idcategory = E.id WHERE T_GoodsInfo.idcategory=%0:d and "
+      "T_GoodsInfo.Deleted = 0 order by T_GoodsInfo.T_Name, T_GoodsInfo.id");
   SetOverride(
       16,
       "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Code, T_GoodsInfo.T_Name AS "

@@ -4,13 +4,27 @@
 -- step runs it too. Each object is named after IF NOT EXISTS: that is how the programs
 -- find out what a file lacks. Maintained tables (M_...) are kept by triggers inside the
 -- writer's own transaction, so every writer keeps them right; the script fills them from
--- the stored rows.
+-- the stored rows. The script runs in one transaction, so a large table that holds rows was
+-- filled together with its triggers: its fill runs only into an empty table, and a file that
+-- lacks only a newer object gets it without the old tables being read again.
 
 -- The time list reads the live documents newest first (equal dates by id, newest first)
 -- from this index alone. It leads with the date, so the planner never takes it for a
 -- selective lookup of the Deleted flag.
 CREATE INDEX IF NOT EXISTS IX_DepotDoc_TimeList ON T_DepotDoc (CreateDate, id, Deleted, T_Code,
   IOType);
+
+-- The company tree reads the companies in name and type order from IX_Company_Tree and each
+-- company's live documents newest first (equal dates by id) from IX_DepotDoc_CompanyTree
+-- alone, so only the documents of companies that share a name and type are sorted; a
+-- company's document list reads the same index.
+CREATE INDEX IF NOT EXISTS IX_Company_Tree ON T_Company (T_Name, CustomerType);
+
+-- The goods tree and a category's goods list read each category's live goods in name order
+-- (equal names by id) from this index.
+CREATE INDEX IF NOT EXISTS IX_GoodsInfo_Tree ON T_GoodsInfo (idCategory, Deleted, T_Name);
+CREATE INDEX IF NOT EXISTS IX_DepotDoc_CompanyTree ON T_DepotDoc (idCompany, Deleted,
+  CreateDate DESC, id, T_Code);
 
 -- The movements: one row per line of a live document (any direction), with the
 -- document's number, direction and date. The summary report reads them per goods in date
@@ -33,7 +47,8 @@ CREATE TABLE IF NOT EXISTS M_GoodsMove (
 INSERT OR IGNORE INTO M_GoodsMove (idLine, idGoods, CreateDate, DepotCode, IOType, IOCount,
   IOPrice, idDepotDoc, idShelf)
 SELECT X.id, X.idGoods, Y.CreateDate, Y.T_Code, Y.IOType, X.IOCount, X.IOPrice, Y.id, X.idShelf
-FROM T_DocumentList X, T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.Deleted = 0;
+FROM T_DocumentList X, T_DepotDoc Y WHERE Y.id = X.idDepotDoc AND Y.Deleted = 0
+AND NOT EXISTS (SELECT 1 FROM M_GoodsMove);
 
 CREATE INDEX IF NOT EXISTS IX_GoodsMove_Order ON M_GoodsMove (idGoods, CreateDate, DepotCode,
   IOType, IOCount, IOPrice, idDepotDoc, idLine, idShelf);
@@ -133,6 +148,94 @@ BEGIN
   SELECT OLD.idGoods, sum(CASE WHEN IOType = 0 THEN IOCount END),
     sum(CASE WHEN IOType = 1 THEN IOCount END)
   FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE idGoods = OLD.idGoods;
+END;
+
+-- The document lists' rows: one per live document (Deleted = 0) with a date, holding the
+-- document's columns that the period and company lists show and the count and money (price
+-- x count) of all its lines, soft-deleted ones too. The period list reads them in date order
+-- and a company's list from IX_DocList_Company, without looking each document and its sums
+-- up. The sums add the document's lines in the order of IX_DocumentList_DocSums, as the
+-- grouped sums of the designed lists do, so the figures are the same to the last bit.
+-- Writing a document writes its row again. A line that comes, goes or changes its document,
+-- count or price marks its documents' sums as not kept (SumsKept 0), and the lists sum the
+-- lines of such a document themselves; a document save sums its lines once all of them are
+-- in (statement 164), so a document of many lines is summed once, not once per line.
+CREATE TABLE IF NOT EXISTS M_DocList (
+  CreateDate DATETIME NOT NULL,
+  id INTEGER NOT NULL,
+  T_Code TEXT COLLATE NOCASE,
+  T_OrignCode TEXT COLLATE NOCASE,
+  IOType INTEGER,
+  InvType INTEGER,
+  idCompany INTEGER,
+  idUser INTEGER,
+  DocStatus INTEGER,
+  T_Remark TEXT,
+  TCount REAL,
+  TMoney REAL,
+  SumsKept INTEGER,
+  PRIMARY KEY (CreateDate, id)
+) WITHOUT ROWID;
+
+INSERT INTO M_DocList (CreateDate, id, T_Code, T_OrignCode, IOType, InvType, idCompany,
+  idUser, DocStatus, T_Remark, TCount, TMoney, SumsKept)
+SELECT A.CreateDate, A.id, A.T_Code, A.T_OrignCode, A.IOType, A.InvType, A.idCompany,
+  A.iduser, A.DocStatus, A.T_Remark, (SELECT sum(IOCount) FROM T_DocumentList INDEXED BY
+    IX_DocumentList_DocSums WHERE idDepotDoc = A.id), (SELECT sum(IOPrice*IOCount) FROM
+    T_DocumentList INDEXED BY IX_DocumentList_DocSums WHERE idDepotDoc = A.id), 1
+FROM T_DepotDoc A WHERE A.Deleted = 0 AND A.CreateDate IS NOT NULL
+AND NOT EXISTS (SELECT 1 FROM M_DocList) ORDER BY A.CreateDate, A.id;
+
+CREATE INDEX IF NOT EXISTS IX_DocList_Company ON M_DocList (idCompany, CreateDate DESC, id,
+  T_Code, T_OrignCode, IOType, InvType, idUser, DocStatus, T_Remark, TCount, TMoney, SumsKept);
+
+CREATE TRIGGER IF NOT EXISTS TR_DocList_DocInsert AFTER INSERT ON T_DepotDoc
+WHEN NEW.Deleted = 0 AND NEW.CreateDate IS NOT NULL
+BEGIN
+  INSERT OR REPLACE INTO M_DocList (CreateDate, id, T_Code, T_OrignCode, IOType, InvType,
+    idCompany, idUser, DocStatus, T_Remark, TCount, TMoney, SumsKept)
+  VALUES (NEW.CreateDate, NEW.id, NEW.T_Code, NEW.T_OrignCode, NEW.IOType, NEW.InvType,
+    NEW.idCompany, NEW.iduser, NEW.DocStatus, NEW.T_Remark, (SELECT sum(IOCount) FROM T_DocumentList INDEXED BY IX_DocumentList_DocSums
+    WHERE idDepotDoc = NEW.id), (SELECT sum(IOPrice*IOCount) FROM T_DocumentList INDEXED BY
+    IX_DocumentList_DocSums WHERE idDepotDoc = NEW.id), 1);
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_DocList_DocDelete AFTER DELETE ON T_DepotDoc
+BEGIN
+  DELETE FROM M_DocList WHERE CreateDate = OLD.CreateDate AND id = OLD.id;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_DocList_DocUpdate AFTER UPDATE ON T_DepotDoc
+BEGIN
+  DELETE FROM M_DocList WHERE CreateDate = OLD.CreateDate AND id = OLD.id;
+  INSERT OR REPLACE INTO M_DocList (CreateDate, id, T_Code, T_OrignCode, IOType, InvType,
+    idCompany, idUser, DocStatus, T_Remark, TCount, TMoney, SumsKept)
+  SELECT NEW.CreateDate, NEW.id, NEW.T_Code, NEW.T_OrignCode, NEW.IOType, NEW.InvType,
+    NEW.idCompany, NEW.iduser, NEW.DocStatus, NEW.T_Remark, (SELECT sum(IOCount) FROM T_DocumentList INDEXED BY IX_DocumentList_DocSums
+    WHERE idDepotDoc = NEW.id), (SELECT sum(IOPrice*IOCount) FROM T_DocumentList INDEXED BY
+    IX_DocumentList_DocSums WHERE idDepotDoc = NEW.id), 1
+  WHERE NEW.Deleted = 0 AND NEW.CreateDate IS NOT NULL;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_DocList_LineInsert AFTER INSERT ON T_DocumentList
+BEGIN
+  UPDATE M_DocList SET SumsKept = 0 WHERE id = NEW.idDepotDoc AND CreateDate = (SELECT
+    CreateDate FROM T_DepotDoc WHERE id = NEW.idDepotDoc) AND SumsKept <> 0;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_DocList_LineDelete AFTER DELETE ON T_DocumentList
+BEGIN
+  UPDATE M_DocList SET SumsKept = 0 WHERE id = OLD.idDepotDoc AND CreateDate = (SELECT
+    CreateDate FROM T_DepotDoc WHERE id = OLD.idDepotDoc) AND SumsKept <> 0;
+END;
+
+CREATE TRIGGER IF NOT EXISTS TR_DocList_LineUpdate AFTER UPDATE OF idDepotDoc, IOCount, IOPrice
+  ON T_DocumentList
+BEGIN
+  UPDATE M_DocList SET SumsKept = 0 WHERE id = OLD.idDepotDoc AND CreateDate = (SELECT
+    CreateDate FROM T_DepotDoc WHERE id = OLD.idDepotDoc) AND SumsKept <> 0;
+  UPDATE M_DocList SET SumsKept = 0 WHERE id = NEW.idDepotDoc AND CreateDate = (SELECT
+    CreateDate FROM T_DepotDoc WHERE id = NEW.idDepotDoc) AND SumsKept <> 0;
 END;
 
 -- Opening stock per goods: the sum of the StartCount of a goods' live opening-stock rows

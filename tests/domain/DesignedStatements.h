@@ -1,8 +1,9 @@
 #pragma once
 
-// The statement texts of the stock lists, the time list, the period list, the summary
-// report and the stock value as they were designed: slower than the texts of the statement
-// table, they are the reference that those texts must match row for row and bit for bit.
+// The statement texts of the stock lists, the goods tree, the time list, the period and company
+// lists, the company tree, the summary report and the stock value as they were designed: slower
+// than the texts of the statement table, they are the reference that those texts must match row for
+// row and bit for bit.
 namespace vtest {
 
 inline constexpr const char* kDesigned15 =
@@ -57,6 +58,12 @@ inline constexpr const char* kDesigned25 =
     "T_GoodsInfo.Deleted = 0 And (T_GoodsInfo.T_AstRember LIKE '%%%s%%'or "
     "T_GoodsInfo.T_Name LIKE '%%%s%%')";
 
+inline constexpr const char* kDesigned14 =
+    "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Name AS GoodsName, T_Category.id "
+    "AS idparent, T_Category.T_Level FROM T_GoodsInfo left join T_Category on "
+    "T_GoodsInfo.idcategory=T_Category.id where T_GoodsInfo.Deleted = 0 ORDER BY idparent, "
+    "T_Category.T_Name, T_GoodsInfo.T_Name";
+
 inline constexpr const char* kDesigned18 =
     "select T_DepotDoc.id,T_DepotDoc.T_Code,T_DepotDoc.CreateDate AS thedate,"
     "T_DepotDoc.IOType from T_DepotDoc where T_DepotDoc.Deleted = 0 order by CreateDate "
@@ -70,6 +77,22 @@ inline constexpr const char* kDesigned45 =
     "sum(IOPrice*IOCount) AS TMoney from T_DocumentList group by idDepotDoc ) D On "
     "D.idDepotDoc = A.id where A.CreateDate >= #%s# and A.CreateDate <= #%s# %s and "
     "A.Deleted = 0 order by A.CreateDate DESC";
+
+inline constexpr const char* kDesigned46 =
+    "select A.id,A.T_Code,A.T_OrignCode,A.IOType,A.CreateDate AS thedate,A.InvType,"
+    "B.T_Name AS CompanyName,C.T_Name AS UserName,D.TCount,D.TMoney,A.DocStatus from "
+    "((T_DepotDoc A Left join T_Company B ON B.id = A.idCompany) Left Join T_User C ON "
+    "C.id = A.idUser ) Left Join ( select idDepotDoc, sum(IOCount) As TCount, "
+    "sum(IOPrice*IOCount) AS TMoney from T_DocumentList group by idDepotDoc ) D On "
+    "D.idDepotDoc = A.id where A.idCompany = %d %s And A.Deleted = 0 order by A.CreateDate "
+    "DESC";
+
+inline constexpr const char* kDesigned37 =
+    "SELECT T_Company.id AS CompanyID, T_Company.T_Name AS companyName, A.id AS documentID, "
+    "A.T_Code AS documentCode, T_Company.CustomerType FROM T_Company LEFT JOIN (select "
+    "T_DepotDoc.id, T_DepotDoc.T_Code, T_DepotDoc.idCompany, T_DepotDoc.CreateDate from "
+    "T_DepotDoc where Deleted = 0) A ON A.idCompany=T_Company.id WHERE T_Company.Deleted=0 "
+    "ORDER BY T_Company.T_Name,T_Company.CustomerType,A.CreateDate DESC;";
 
 inline constexpr const char* kDesigned63 =
     "select A.id AS GoodsID, A.T_Name AS GoodsName, A.GoodsUnit,A.GoodsPrice,B.DepotCode "

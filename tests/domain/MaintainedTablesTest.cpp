@@ -40,6 +40,21 @@ const char kRecomputedStarts[] =
     "select idGoods, Sum(StartCount) AS Storage from T_GoodsStorage where Deleted = 0 and "
     "idGoods is not null group by idGoods order by idGoods";
 const char kMaintainedStarts[] = "select idGoods, Storage from M_GoodsStartSum order by idGoods";
+// The document lists' rows: every live document with a date and its columns, and the line
+// sums as the lists group them where the sums are kept (a line written by another writer than
+// the document model leaves them to the lists).
+const char kRecomputedDocList[] =
+    "select A.CreateDate, A.id, A.T_Code, A.T_OrignCode, A.IOType, A.InvType, A.idCompany, "
+    "A.iduser AS idUser, A.DocStatus, A.T_Remark, IIF(L.SumsKept = 1, S.TCount, NULL) AS "
+    "TCount, IIF(L.SumsKept = 1, S.TMoney, NULL) AS TMoney from (T_DepotDoc A left join "
+    "(select idDepotDoc, sum(IOCount) As TCount, sum(IOPrice*IOCount) AS TMoney from "
+    "T_DocumentList group by idDepotDoc) S on S.idDepotDoc = A.id) left join M_DocList L on "
+    "L.CreateDate = A.CreateDate and L.id = A.id where A.Deleted = 0 and A.CreateDate is not "
+    "null order by A.CreateDate, A.id";
+const char kMaintainedDocList[] =
+    "select CreateDate, id, T_Code, T_OrignCode, IOType, InvType, idCompany, idUser, "
+    "DocStatus, T_Remark, IIF(SumsKept = 1, TCount, NULL) AS TCount, IIF(SumsKept = 1, "
+    "TMoney, NULL) AS TMoney from M_DocList order by CreateDate, id";
 const char kMaintainedMoves[] =
     "select idLine, idGoods, CreateDate, DepotCode, IOType, IOCount, IOPrice, idDepotDoc, "
     "idShelf from M_GoodsMove order by idLine";
@@ -65,7 +80,7 @@ class MaintainedTablesTest : public vtest::DocumentFixture,
 
   void AddLines(TDepotDoc& document, int count) {
     for (int k = 0; k < count; ++k) {
-      _DOCUMENT_ITEM item;
+      DOCUMENT_ITEM item;
       item.idGoods = Pick(1, 3);
       item.idShelf = Pick(1, 2);
       item.IOCount = Count();
@@ -84,6 +99,15 @@ class MaintainedTablesTest : public vtest::DocumentFixture,
     document.SetCreateDate(vtest::Date(Day() + " 10:00:00"));
     AddLines(document, Pick(0, 4));
     EXPECT_TRUE(document.Save());
+    ExpectSumsKept(document);
+  }
+
+  // A saved document with a date keeps its line sums for the lists.
+  void ExpectSumsKept(const TDepotDoc& document) {
+    const std::string id = std::to_string(document.GetId());
+    EXPECT_EQ(
+        Number("select count(*) from M_DocList where SumsKept = 1 and id = " + id),
+        Number("select count(*) from T_DepotDoc where CreateDate is not null and id = " + id));
   }
 
   void Resave(int id) {
@@ -102,6 +126,7 @@ class MaintainedTablesTest : public vtest::DocumentFixture,
         document.SetCreateDate(vtest::Date(Day() + " 11:00:00"));
     }
     EXPECT_TRUE(document.Save());
+    ExpectSumsKept(document);
   }
 
   // Writers other than the document: direct statements as tools and spare statements run.
@@ -115,8 +140,12 @@ class MaintainedTablesTest : public vtest::DocumentFixture,
         "delete from T_DocumentList where idDepotDoc = " + doc,
         "delete from T_DepotDoc where id = " + doc,
         "update T_DepotDoc set Deleted = 0 where id = " + std::to_string(Pick(1, id)),
+        "update T_DocumentList set IOPrice = IOPrice * 1.1 where idDepotDoc = " + doc,
+        "update T_DepotDoc set CreateDate = NULL where id = " + doc,
+        "update T_DocumentList set idDepotDoc = " + std::to_string(Pick(1, id)) +
+            " where id in (select id from T_DocumentList where idDepotDoc = " + doc + " limit 1)",
     };
-    Exec(statements[Pick(0, 6)]);
+    Exec(statements[Pick(0, 9)]);
   }
 
   // Opening-stock rows that come, go, change their count, flag or goods, or move to the end
@@ -169,6 +198,8 @@ TEST_P(MaintainedTablesTest, MatchARecomputationAfterEveryOrderOfWrites) {
       vtest::ExpectSameRows(Query(kRecomputedSums), Query(kMaintainedSums), "sums");
       vtest::ExpectSameRows(Query(kRecomputedMoves), Query(kMaintainedMoves), "movements");
       vtest::ExpectSameRows(Query(kRecomputedStarts), Query(kMaintainedStarts), "opening stock");
+      vtest::ExpectSameRows(Query(kRecomputedDocList), Query(kMaintainedDocList),
+                            "document list rows");
     }
   }
   EXPECT_EQ(errors.Count(), 0);

@@ -40,14 +40,19 @@ const Period kPeriods[] = {{"2020-01-01 00:00:00", "2020-01-31 23:59:00"},
                            {"2024-12-01 00:00:00", "2024-12-31 23:59:00"}};
 
 std::vector<StatementRun> Runs() {
-  std::vector<StatementRun> runs = {{16, vtest::kDesigned16, {}},
+  std::vector<StatementRun> runs = {{14, vtest::kDesigned14, {}},
+                                    {16, vtest::kDesigned16, {}},
                                     {18, vtest::kDesigned18, {}},
+                                    {37, vtest::kDesigned37, {}},
                                     {60, vtest::kDesigned60, {"GoodsPrice"}},
                                     {60, vtest::kDesigned60, {"GoodsAVGPrice"}}};
   for (int category = 1; category <= vbench::kCategories + 1; ++category)
     runs.push_back({15, vtest::kDesigned15, {category}});
   for (const char* keyword : {"", "1", "Goods 1", "a", "Q", "no such goods"})
     runs.push_back({25, vtest::kDesigned25, {keyword, keyword}});
+  for (const int company : {1, 2, 4, 5, 9, 11, 299})
+    for (const std::string& keyword : {std::string(" "), TDepotDoc::KeywordCondition("1")})
+      runs.push_back({46, vtest::kDesigned46, {company, keyword}});
   for (const Period& p : kPeriods) {
     runs.push_back({45, vtest::kDesigned45, {p.from, p.to, " "}});
     runs.push_back({45, vtest::kDesigned45, {p.from, p.to, TDepotDoc::KeywordCondition("e")}});
@@ -129,7 +134,7 @@ int SaveDocument(int ioType, const std::string& date, const std::string& code,
   document.SetUserId(1);
   document.SetCreateDate(*QUOR::DateTime::Parse(date));
   for (const auto& [goods, shelf, count, price] : lines) {
-    _DOCUMENT_ITEM item;
+    DOCUMENT_ITEM item;
     item.idGoods = goods;
     item.idShelf = shelf;
     item.IOCount = count;
@@ -167,7 +172,7 @@ void MakeEdges(QUOR::DBAccess& db) {
   {
     TDepotDoc document(ids[9]);
     document.SetIOType(1 - document.GetIOType());
-    _DOCUMENT_ITEM item = *document.GetItem(0);
+    DOCUMENT_ITEM item = *document.GetItem(0);
     item.IOCount = 0.15;
     document.UpdateItem(0, item);
     EXPECT_TRUE(document.Save());
@@ -194,6 +199,28 @@ void MakeEdges(QUOR::DBAccess& db) {
       "update T_GoodsInfo set Deleted = 1 where id = 8",
       "insert into T_GoodsStorage (idGoods, idShelf, StartCount, CurrentCount, Deleted) values "
       "(1, 3, 0.1, 0, 0), (1, 7, 0.2, 0, 0), (1, 12, 0.3, 0, 0)",
+      // Companies whose names differ in letter case only, of the same kind (2 and 4) and of
+      // another (3); documents of one company and of the two at the same instant; a company
+      // without a name, a deleted one, and lines moved to, from and between documents.
+      "update T_Company set T_Name = 'COMPANY 2' where id = 4",
+      "update T_Company set T_Name = 'company 2' where id = 3",
+      "update T_DepotDoc set idCompany = 2 + id % 3 where id % 5 = 0",
+      "update T_DepotDoc set CreateDate = '2022-06-15 10:00:00' where id % 10 = 0",
+      "update T_Company set T_Name = NULL where id = 9",
+      "update T_Company set Deleted = 1 where id = 11",
+      "update T_DocumentList set idDepotDoc = idDepotDoc + 1 where id % 11 = 0",
+      "update T_DocumentList set IOPrice = IOPrice * 1.1, IOCount = IOCount / 3 where id % 13 = 0",
+      "delete from T_DocumentList where id % 17 = 0",
+      "update T_DocumentList set idDepotDoc = NULL where id % 19 = 0",
+      // Goods without a category, equal names in one category but for letter case, a goods
+      // without a name.
+      "update T_GoodsInfo set idCategory = NULL where id = 5",
+      "update T_GoodsInfo set idCategory = 3, T_Name = 'same NAME' where id in (11, 12)",
+      "update T_GoodsInfo set idCategory = 3, T_Name = 'SAME name' where id = 13",
+      "update T_GoodsInfo set idCategory = 3, T_Name = NULL where id = 14",
+      // Documents without a date, and one whose date is a number.
+      "update T_DepotDoc set CreateDate = NULL where id % 23 = 0",
+      "update T_DepotDoc set CreateDate = 44700.5 where id = 41",
   };
   for (const std::string& sql : statements) EXPECT_GE(db.Exec(sql), 0) << sql;
 }

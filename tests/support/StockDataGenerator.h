@@ -3,13 +3,19 @@
 // Writes a realistic stock database for the benchmarks: the project's schema and initial
 // data, then categories, warehouses and shelves, companies, goods with opening stock on two
 // shelves of two warehouses, and documents with their lines spread over five years, all in
-// one transaction through prepared statements; last the structure's additions, which fill
-// their maintained tables from those rows in one pass. A database already generated from
-// the same scripts is reused.
+// one transaction through prepared statements. That file, of structure version 106 without
+// the structure's additions (as files made before them are), is kept as the size's base; a
+// copy of it then gets the additions and the stock summary's opening figures built, as a
+// first open builds them, and becomes the size's database. Both are reused while the scripts
+// they come from stay the same. One process at a time generates in a folder.
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "DBAdditions.h"
+
 namespace vbench {
 
 struct DataSize {
@@ -27,6 +35,35 @@ struct DataSize {
   int documents;
   int lines;
 };
+
+inline constexpr DataSize kSizeS{"S", 1000, 20000, 100000};
+inline constexpr DataSize kSizeM{"M", 10000, 100000, 500000};
+inline constexpr DataSize kSizeL{"L", 20000, 400000, 2000000};
+// About 11 minutes to generate and 3.8 GB on disk: only on request (--sizes).
+inline constexpr DataSize kSizeXL{"XL", 100000, 2000000, 10000000};
+
+// The sizes a benchmark runs: `defaults`, or those named by an argument --sizes=S,M,L,XL,
+// which is taken out of the arguments before the benchmark library reads them.
+inline std::vector<DataSize> SizesFromArguments(int& argc, char** argv,
+                                                std::vector<DataSize> defaults) {
+  static const char kFlag[] = "--sizes=";
+  std::vector<DataSize> sizes = std::move(defaults);
+  int kept = 1;
+  for (int k = 1; k < argc; ++k) {
+    if (std::strncmp(argv[k], kFlag, sizeof kFlag - 1) != 0) {
+      argv[kept++] = argv[k];
+      continue;
+    }
+    sizes.clear();
+    std::stringstream names(argv[k] + sizeof kFlag - 1);
+    for (std::string name; std::getline(names, name, ',');)
+      for (const DataSize& size : {kSizeS, kSizeM, kSizeL, kSizeXL})
+        if (name == size.name) sizes.push_back(size);
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  return sizes;
+}
 
 // The first day of the five years the documents span.
 constexpr int kFirstYear = 2020;
@@ -42,22 +79,99 @@ class StockDataGenerator {
 
   // The database file of this size under folder, generated when it is not there yet.
   std::string Ensure(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-    const std::string schema = ReadText(ScriptPath("schema.sql"));
-    const std::string data = ReadText(ScriptPath("initial-data.sql"));
-    const std::string additions = ReadText(ScriptPath("additions.sql"));
-    const auto version = std::hash<std::string>{}(schema + data + additions);
-    const std::filesystem::path file =
-        folder / (std::string("stock-") + m_Size.name + "-" + std::to_string(version) + ".db");
+    const std::filesystem::path file = FileName(folder, "", Scripts().additions);
     if (std::filesystem::exists(file)) return file.string();
+    FolderLock lock(folder);
+    if (std::filesystem::exists(file)) return file.string();
+    const std::string base = EnsureBaseLocked(folder);
     const std::filesystem::path partial = file.string() + ".partial";
-    std::filesystem::remove(partial);
-    Generate(partial.string(), schema + "\n" + data, additions);
+    RemoveDatabase(partial);
+    std::filesystem::copy_file(base, partial);
+    Complete(partial.string());
     std::filesystem::rename(partial, file);
     return file.string();
   }
 
+  // The size's generated rows of structure version 106 without the additions, as files made
+  // before them are; generated when it is not there yet. Open a copy: a connection of the
+  // programs would build the additions into it.
+  std::string EnsureBase(const std::filesystem::path& folder) {
+    const std::filesystem::path file = FileName(folder, "base-", "");
+    if (std::filesystem::exists(file)) return file.string();
+    FolderLock lock(folder);
+    return EnsureBaseLocked(folder);
+  }
+
  private:
+  struct ScriptTexts {
+    std::string schema;
+    std::string data;
+    std::string additions;
+  };
+
+  // Held while a file of the folder is generated, so two processes never write one at once.
+  class FolderLock {
+   public:
+    explicit FolderLock(const std::filesystem::path& folder) {
+      std::filesystem::create_directories(folder);
+      m_Fd = ::open((folder / "generate.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      if (m_Fd < 0 || ::flock(m_Fd, LOCK_EX) != 0)
+        throw std::runtime_error("cannot lock " + (folder / "generate.lock").string());
+    }
+    ~FolderLock() { ::close(m_Fd); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+   private:
+    int m_Fd = -1;
+  };
+
+  static const ScriptTexts& Scripts() {
+    static const ScriptTexts texts{ReadText(ScriptPath("schema.sql")),
+                                   ReadText(ScriptPath("initial-data.sql")),
+                                   ReadText(ScriptPath("additions.sql"))};
+    return texts;
+  }
+
+  // stock-<size>-<kind><hash of the scripts the file comes from>.db
+  std::filesystem::path FileName(const std::filesystem::path& folder, const char* kind,
+                                 const std::string& additions) const {
+    const ScriptTexts& scripts = Scripts();
+    const auto version = std::hash<std::string>{}(scripts.schema + scripts.data + additions);
+    return folder /
+           (std::string("stock-") + m_Size.name + "-" + kind + std::to_string(version) + ".db");
+  }
+
+  std::string EnsureBaseLocked(const std::filesystem::path& folder) {
+    const std::filesystem::path file = FileName(folder, "base-", "");
+    if (std::filesystem::exists(file)) return file.string();
+    const std::filesystem::path partial = file.string() + ".partial";
+    RemoveDatabase(partial);
+    Generate(partial.string(), Scripts().schema + "\n" + Scripts().data);
+    std::filesystem::rename(partial, file);
+    return file.string();
+  }
+
+  static void RemoveDatabase(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      std::filesystem::remove(file.string() + suffix);
+  }
+
+  // The additions and opening figures, built as a first open builds them, then the planner's
+  // statistics.
+  static void Complete(const std::string& path) {
+    sqlite3* db = Open(path, "cannot open ");
+    try {
+      Exec(db, "PRAGMA journal_mode=WAL");
+      QUOR::DBAdditions::Complete(db);
+      Exec(db, "ANALYZE; PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const std::exception& e) {
+      sqlite3_close(db);
+      throw std::runtime_error("building the additions of " + path + ": " + e.what());
+    }
+    sqlite3_close(db);
+  }
+
   static std::string ScriptPath(const char* name) {
     return std::string(VANTRY_SOURCE_DIR) + "/resources/db/" + name;
   }
@@ -145,20 +259,22 @@ class StockDataGenerator {
 
   int Uniform(int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_Random); }
 
-  void Generate(const std::string& path, const std::string& scripts, const std::string& additions) {
+  // A connection on the file; throws with `failure` and the path when it cannot be opened.
+  static sqlite3* Open(const std::string& path, const char* failure) {
     sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
-      sqlite3_close(db);
-      throw std::runtime_error("cannot create " + path);
-    }
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) return db;
+    sqlite3_close(db);
+    throw std::runtime_error(failure + path);
+  }
+
+  void Generate(const std::string& path, const std::string& scripts) {
+    sqlite3* db = Open(path, "cannot create ");
     try {
       Exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
       Exec(db, scripts);
       Exec(db, "BEGIN");
       Fill(db);
       Exec(db, "COMMIT");
-      Exec(db, additions);
-      Exec(db, "ANALYZE");
     } catch (...) {
       sqlite3_close(db);
       throw;

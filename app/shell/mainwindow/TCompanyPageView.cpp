@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 
-#include "domain/LanguageText.h"
+#include "LanguageText.h"
 #include "domain/TCompany.h"
 #include "gui/WindowServices.h"
 #include "shell/mainwindow/TListLoader.h"
@@ -20,7 +20,7 @@ QString QText(const char* key) { return ToQ(LanguageText(key)); }
 // Null when the company tree cannot be read: the tree then keeps its nodes.
 std::shared_ptr<TCompanyTreeModel::Prepared> LoadCompanyTree(const std::string& suppliers,
                                                              const std::string& clients) {
-  std::vector<_ViCompanyTree> rows;
+  std::vector<ViCompanyTree> rows;
   if (!TCompany::GetCompanyTree(rows)) return nullptr;
   return std::make_shared<TCompanyTreeModel::Prepared>(
       TCompanyTreeModel::Prepare(FillCompanyTree(rows), suppliers, clients));
@@ -97,7 +97,7 @@ void TCompanyPageView::RequestTree(const std::function<void()>& then) {
 void TCompanyPageView::SwapTree(TCompanyTreeModel::Prepared* nodes) {
   const auto arrived = qScopeGuard([this] { emit TreeArrived(); });
   if (!nodes) return;
-  const auto key = [](const _ViCompanyTree& r) {
+  const auto key = [](const ViCompanyTree& r) {
     return std::pair<int, int>(r.CompanyNode ? r.CompanyID : r.DocumentID, r.CompanyNode);
   };
   ReloadKeepingState(m_Tree, m_TreeModel, key, [this, nodes] { m_TreeModel->Swap(*nodes); });
@@ -105,7 +105,7 @@ void TCompanyPageView::SwapTree(TCompanyTreeModel::Prepared* nodes) {
 
 void TCompanyPageView::TreeNodeChanged(const QModelIndex& index) {
   if (!index.isValid()) return;
-  const _ViCompanyTree node = m_TreeModel->Record(TTreeNodeModel::NodeOf(index));
+  const ViCompanyTree node = m_TreeModel->Record(TTreeNodeModel::NodeOf(index));
   // A group names nothing to show or act on.
   if (TCompanyTreeModel::IsGroup(node)) {
     emit NothingChosen(m_Tree);
@@ -133,7 +133,7 @@ void TCompanyPageView::ShowCompanyDetails(int companyId) {
                             QText(company.GetCustomerType() == "0" ? "Supplier" : "Client"));
   // The list reads with a company object of the loader's thread.
   LoadDocumentList(m_Loader, kLoadCompanyList, m_ListModel, lblTotalCompanyMoney,
-                   [companyId](std::vector<_DOCUMENT_LIST_ITEM>& documents) {
+                   [companyId](std::vector<DOCUMENT_LIST_ITEM>& documents) {
                      TCompany reader(companyId);
                      int count = 0;
                      reader.GetDocumentList(documents, count);
@@ -146,7 +146,7 @@ bool TCompanyPageView::SearchDocuments(const std::string& keyword) {
   // The company's list may still be on its way: the search result takes its place.
   m_Loader->Outdate(kLoadCompanyList);
   TCompany company(m_TreeModel->Record(TTreeNodeModel::NodeOf(focused)).CompanyID);
-  std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
+  std::vector<DOCUMENT_LIST_ITEM> documents, shown;
   int count = 0;
   company.GetDocumentList(documents, count, keyword);
   const DocumentListTotals totals = FillDocumentList(documents, -1, shown);

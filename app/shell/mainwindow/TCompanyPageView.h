@@ -9,7 +9,7 @@ class QLabel;
 class QWidget;
 class TCompanyTreeModel;
 class TDocumentListModel;
-struct _ViCompanyTree;
+struct ViCompanyTree;
 template <typename Record>
 struct TPreparedTree;
 
@@ -43,7 +43,7 @@ class TCompanyPageView : public TPageView {
  private:
   void CreatePanel();
   void LayoutPanel();
-  void SwapTree(TPreparedTree<_ViCompanyTree>* nodes);
+  void SwapTree(TPreparedTree<ViCompanyTree>* nodes);
 
   TCompanyTreeModel* m_TreeModel;
   TDocumentListModel* m_ListModel;

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "domain/LanguageText.h"
+#include "LanguageText.h"
 #include "gui/WindowServices.h"
 #include "shell/mainwindow/TListLoader.h"
 #include "shell/mainwindow/models/ModelTexts.h"
@@ -18,7 +18,7 @@ QString QText(const char* key) { return ToQ(LanguageText(key)); }
 
 // A document list as shown, with its totals.
 struct DocumentListResult {
-  std::vector<_DOCUMENT_LIST_ITEM> shown;
+  std::vector<DOCUMENT_LIST_ITEM> shown;
   DocumentListTotals totals;
 };
 
@@ -37,7 +37,7 @@ void LoadDocumentList(TListLoader* loader, int kind, TDocumentListModel* model, 
   loader->Request(
       kind,
       [read = std::move(read)]() -> std::shared_ptr<void> {
-        std::vector<_DOCUMENT_LIST_ITEM> documents;
+        std::vector<DOCUMENT_LIST_ITEM> documents;
         read(documents);
         auto list = std::make_shared<DocumentListResult>();
         list->totals = FillDocumentList(documents, -1, list->shown);

@@ -18,7 +18,7 @@ class QLabel;
 class QWidget;
 class TDocumentListModel;
 class TListLoader;
-struct _DOCUMENT_LIST_ITEM;
+struct DOCUMENT_LIST_ITEM;
 
 // What the loader loads for the main window; a newer request of a kind outdates older ones.
 enum LoadKind {
@@ -51,7 +51,7 @@ class TPageView : public QObject {
  signals:
   // The node chosen in the tree names an item: the right-hand side shows the view given,
   // with the document of the item when it is one; the item is the commands' target.
-  void ItemChosen(QTreeView* from, int view, const _DELETE_ITEM& item);
+  void ItemChosen(QTreeView* from, int view, const DELETE_ITEM& item);
   // The node chosen names nothing to show or act on.
   void NothingChosen(QTreeView* from);
   // A tree read since the window came up is in (or could not be read).
@@ -72,7 +72,7 @@ void ShowDocumentListTotals(QLabel* label, double total, double paid, bool withP
 
 // Reads a document list on the loader's thread and shows it with its totals in the model and
 // label given; a newer request of the same kind drops it.
-using DocumentListRead = std::function<void(std::vector<_DOCUMENT_LIST_ITEM>&)>;
+using DocumentListRead = std::function<void(std::vector<DOCUMENT_LIST_ITEM>&)>;
 void LoadDocumentList(TListLoader* loader, int kind, TDocumentListModel* model, QLabel* totalLabel,
                       DocumentListRead read);
 

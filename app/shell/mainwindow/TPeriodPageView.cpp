@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "DateTime.h"
-#include "domain/LanguageText.h"
+#include "LanguageText.h"
 #include "domain/TDepotDoc.h"
 #include "gui/WindowServices.h"
 #include "shell/mainwindow/TListLoader.h"
@@ -20,7 +20,7 @@ namespace {
 std::string PeriodPattern(bool byDay) { return LanguageText(byDay ? "X_00003" : "X_00002"); }
 
 std::shared_ptr<TTimeListModel::Prepared> LoadDocumentTree(bool byDay, const std::string& pattern) {
-  std::vector<__viDepotTimeList> list;
+  std::vector<viDepotTimeList> list;
   int count = 0;
   TDepotDoc::GetTimeList(list, count);
   return std::make_shared<TTimeListModel::Prepared>(
@@ -75,9 +75,7 @@ void TPeriodPageView::RequestTree(const std::function<void()>& then) {
 void TPeriodPageView::SwapTree(TTimeListModel::Prepared* nodes) {
   const auto arrived = qScopeGuard([this] { emit TreeArrived(); });
   if (!nodes) return;
-  const auto key = [](const __viDepotTimeList& r) {
-    return std::pair<int, int>(r.id, r.GroupNode);
-  };
+  const auto key = [](const viDepotTimeList& r) { return std::pair<int, int>(r.id, r.GroupNode); };
   // A period's node carries the id of its newest document, which a new document of the
   // period replaces: the period shown is found again by its date then.
   const int before = TTreeNodeModel::NodeOf(m_Tree->currentIndex());
@@ -106,7 +104,7 @@ void TPeriodPageView::SwapTree(TTimeListModel::Prepared* nodes) {
 
 void TPeriodPageView::TreeNodeChanged(const QModelIndex& index) {
   if (!index.isValid()) return;
-  const __viDepotTimeList node = m_TreeModel->Record(TTreeNodeModel::NodeOf(index));
+  const viDepotTimeList node = m_TreeModel->Record(TTreeNodeModel::NodeOf(index));
   if (node.GroupNode) {
     const std::string period =
         QUOR::DateTime::FormatDateTime(PeriodPattern(m_ByDay), node.CreateDate);
@@ -120,7 +118,7 @@ void TPeriodPageView::TreeNodeChanged(const QModelIndex& index) {
 
 void TPeriodPageView::ShowDocumentsOfPeriod(double date) {
   LoadDocumentList(m_Loader, kLoadPeriodList, m_ListModel, lblTotalDocumentListMoney,
-                   [date, byDay = m_ByDay](std::vector<_DOCUMENT_LIST_ITEM>& documents) {
+                   [date, byDay = m_ByDay](std::vector<DOCUMENT_LIST_ITEM>& documents) {
                      int count = 0;
                      TDepotDoc::GetDocumentList(documents, count, date, byDay);
                    });
@@ -130,7 +128,7 @@ bool TPeriodPageView::SearchDocuments(const std::string& keyword) {
   if (!m_Tree->currentIndex().isValid()) return false;
   // The period's list may still be on its way: the search result takes its place.
   m_Loader->Outdate(kLoadPeriodList);
-  std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
+  std::vector<DOCUMENT_LIST_ITEM> documents, shown;
   int count = 0;
   TDepotDoc::GetDocumentList(documents, count, CurrentDate(), keyword, m_ByDay);
   const DocumentListTotals totals = FillDocumentList(documents, -1, shown);

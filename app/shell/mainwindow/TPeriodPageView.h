@@ -9,7 +9,7 @@ class QToolButton;
 class QWidget;
 class TDocumentListModel;
 class TTimeListModel;
-struct __viDepotTimeList;
+struct viDepotTimeList;
 template <typename Record>
 struct TPreparedTree;
 
@@ -41,7 +41,7 @@ class TPeriodPageView : public TPageView {
   bool SearchDocuments(const std::string& keyword);
 
  private:
-  void SwapTree(TPreparedTree<__viDepotTimeList>* nodes);
+  void SwapTree(TPreparedTree<viDepotTimeList>* nodes);
   void ShowByDay(bool byDay);
 
   TTimeListModel* m_TreeModel;

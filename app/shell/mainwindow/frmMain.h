@@ -29,9 +29,9 @@ class QUrl;
 class QWebEngineView;
 class TCategory;
 struct RefreshPlan;
-struct _DOCUMENT_LIST_ITEM;
-struct __viDepotTimeList;
-struct __viGoodsCategory;
+struct DOCUMENT_LIST_ITEM;
+struct viDepotTimeList;
+struct viGoodsCategory;
 template <typename Record>
 struct TPreparedTree;
 class TCategoryTreeModel;
@@ -45,7 +45,7 @@ class TTimeListModel;
 class THttpPost;
 class TKeyAgentPanel;
 class TKeyboardHook;
-struct _TKEYBOARD_AGENT_ITEM;
+struct TKEYBOARD_AGENT_ITEM;
 
 // The program's main window: menu bar, tool bar, the navigation trees on the left (goods,
 // documents, companies; one page at a time, chosen by the tab set under them), the pages of
@@ -64,7 +64,7 @@ class TMainForm : public QMainWindow {
   ~TMainForm() override;
 
   int View() const { return m_View; }
-  const _DELETE_ITEM& Selected() const { return m_Selected; }
+  const DELETE_ITEM& Selected() const { return m_Selected; }
 
   // Status panel 0: the current user.
   void ShowCurrentUser();
@@ -250,7 +250,7 @@ class TMainForm : public QMainWindow {
   void OnKeyAgentChar(char16_t character);
   void StartAdvise();
   void AdviseReplied(const std::string& reply);
-  void ChooseAgentItem(const _TKEYBOARD_AGENT_ITEM* item);
+  void ChooseAgentItem(const TKEYBOARD_AGENT_ITEM* item);
   void SelectGoodsNode(int goodsId);
 
   // The trees, lists and detail pages (frmMainViews.cpp).
@@ -265,7 +265,7 @@ class TMainForm : public QMainWindow {
   void TreeArrived(int tree);
   // The same reloads read on the loader's thread; then runs once the tree is in.
   void RequestGoodsTree(const std::function<void()>& then);
-  void SwapGoodsTree(std::unique_ptr<TCategory>& category, TPreparedTree<__viGoodsCategory>* nodes);
+  void SwapGoodsTree(std::unique_ptr<TCategory>& category, TPreparedTree<viGoodsCategory>* nodes);
   void RunRefreshHandlers(const RefreshPlan& plan);
   void LoadGoodsListAhead();
   void LoadGoodsList(int categoryId, const std::string& keyword, bool search);
@@ -274,7 +274,7 @@ class TMainForm : public QMainWindow {
   // the commands' target.
   void ShowNothing();
   // A page's tree chose an item, or nothing, to show on the right and to act on.
-  void ShowChosenItem(QTreeView* from, int view, const _DELETE_ITEM& item);
+  void ShowChosenItem(QTreeView* from, int view, const DELETE_ITEM& item);
   void ShowNothingChosen(QTreeView* from);
   void vtGoodsCategoryChange(const QModelIndex& node, bool keepTimeListSelection = false);
   void vtGoodsListChange(const QModelIndex& row);
@@ -304,7 +304,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TCategory> m_CategoryTree;
   TDocHostUIHandlerImpl m_HostHandler;
   short m_View = 1;
-  _DELETE_ITEM m_Selected{-1, {}, {}, ikNone};
+  DELETE_ITEM m_Selected{-1, {}, {}, ikNone};
   // The tree or list whose selection m_Selected is: a click on a node that is already
   // current there makes it the target again, although the selection does not change.
   QTreeView* m_TargetView = nullptr;
@@ -367,7 +367,7 @@ class TMainForm : public QMainWindow {
   void RunCompanyEditor(int companyId);
   void StartRename(const QModelIndex& node);
   void SetRenaming(bool renaming);
-  void vtGoodsCategoryNewText(__viGoodsCategory node, int depth, const std::string& text);
+  void vtGoodsCategoryNewText(viGoodsCategory node, int depth, const std::string& text);
 
   PreviewShower m_ShowPreview;
   // The keyword of the last keyword search: the keyword box shows its placeholder again

@@ -155,7 +155,7 @@ void TMainForm::CreateViews() {
   connect(vtGoodsList, &QTreeView::doubleClicked, this, [this](const QModelIndex& row) {
     if (!row.isValid()) return;
     const int node = m_GoodsTreeModel->FindNode(m_GoodsListModel->RecordAt(row.row()).id,
-                                                __viGoodsCategory::kindGoods);
+                                                viGoodsCategory::kindGoods);
     if (node) SelectNode(vtGoodsCategory, m_GoodsTreeModel->IndexOfNode(node));
     tsFuncListSet->setCurrentIndex(0);
   });
@@ -184,7 +184,7 @@ void TMainForm::DocumentDblClick(QTreeView* view, const QModelIndex& row) {
   if (!row.isValid() || !FmDocument) return;
   int id = 0;
   if (view == vtTimeList) {
-    const __viDepotTimeList& node = m_TimeListModel->Record(TTreeNodeModel::NodeOf(row));
+    const viDepotTimeList& node = m_TimeListModel->Record(TTreeNodeModel::NodeOf(row));
     if (!node.GroupNode) id = node.id;
   } else {
     id = static_cast<const TDocumentListModel*>(view->model())->RecordAt(row.row()).id;
@@ -203,8 +203,8 @@ bool TMainForm::AcceptsDrop(int dragged, int target) const {
   drop.userMayMove = g.m_CurrentUser && g.m_CurrentUser->Permit(QUOR::uaGoodsCreate);
   drop.hasTarget = target > 0 && target < model.NodeCount();
   if (!drop.hasTarget) return false;
-  drop.targetIsGoods = model.Record(target).kind == __viGoodsCategory::kindGoods;
-  drop.draggedIsGoods = model.Record(dragged).kind == __viGoodsCategory::kindGoods;
+  drop.targetIsGoods = model.Record(target).kind == viGoodsCategory::kindGoods;
+  drop.draggedIsGoods = model.Record(dragged).kind == viGoodsCategory::kindGoods;
   drop.targetId = model.Record(target).id;
   drop.targetInDragged = model.IsInside(target, dragged);
   drop.draggedParentId = model.Record(dragged).parentId;
@@ -260,7 +260,7 @@ namespace {
 // Reads the goods tree into a new category object, which takes over from the window's once
 // the tree is shown (renames and moves act on its tree), and makes the model nodes ready.
 std::shared_ptr<TCategoryTreeModel::Prepared> LoadGoodsTree(TCategory& category) {
-  __viGoodsCategory* root = nullptr;
+  viGoodsCategory* root = nullptr;
   category.GetGoodsTree(root);
   return std::make_shared<TCategoryTreeModel::Prepared>(TCategoryTreeModel::Prepare(root));
 }
@@ -319,13 +319,13 @@ void TMainForm::SwapGoodsTree(std::unique_ptr<TCategory>& category,
   const auto arrived = qScopeGuard([this] { TreeArrived(kGoodsTree); });
   if (!nodes) return;
   m_CategoryTree = std::move(category);
-  const auto key = [](const __viGoodsCategory& r) { return std::pair<int, int>(r.id, r.kind); };
+  const auto key = [](const viGoodsCategory& r) { return std::pair<int, int>(r.id, r.kind); };
   ReloadKeepingState(vtGoodsCategory, m_GoodsTreeModel, key,
                      [this, nodes] { m_GoodsTreeModel->Swap(*nodes); });
 }
 
 void TMainForm::LoadGoodsList(int categoryId, const std::string& keyword, bool search) {
-  using List = std::vector<__viGoodsInfo>;
+  using List = std::vector<viGoodsInfo>;
   // A refresh asked for this very list ahead of its goods tree: it is on its way or shown.
   const bool askedAhead = !search && m_GoodsListAhead == categoryId;
   m_GoodsListAhead.reset();
@@ -436,7 +436,7 @@ void TMainForm::RunViewHandler(QTreeView* view, const QModelIndex& node) {
     DocumentListRowChange(view, node);
 }
 
-void TMainForm::ShowChosenItem(QTreeView* from, int view, const _DELETE_ITEM& item) {
+void TMainForm::ShowChosenItem(QTreeView* from, int view, const DELETE_ITEM& item) {
   m_TargetView = from;
   EnableDelete(true);
   plGoodsDepot->hide();
@@ -455,7 +455,7 @@ void TMainForm::ShowNothingChosen(QTreeView* from) {
 
 void TMainForm::ShowNothing() {
   SetView(kViewNone);
-  m_Selected = _DELETE_ITEM();
+  m_Selected = DELETE_ITEM();
   EnableDelete(false);
 }
 
@@ -463,11 +463,11 @@ void TMainForm::ShowNothing() {
 // selects again (see ShowGoodsDetails) is then the target, as it is the page shown.
 void TMainForm::vtGoodsCategoryChange(const QModelIndex& index, bool keepTimeListSelection) {
   if (!index.isValid()) return;
-  const __viGoodsCategory node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(index));
-  const bool goods = node.kind == __viGoodsCategory::kindGoods;
+  const viGoodsCategory node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(index));
+  const bool goods = node.kind == viGoodsCategory::kindGoods;
   m_TargetView = vtGoodsCategory;
   if (node.rootFlag)
-    m_Selected = _DELETE_ITEM();
+    m_Selected = DELETE_ITEM();
   else
     m_Selected = {node.id, node.name, Text(goods ? "GoodsString" : "CategoryString"),
                   goods ? ikGoods : ikCategory};
@@ -486,7 +486,7 @@ void TMainForm::vtGoodsCategoryChange(const QModelIndex& index, bool keepTimeLis
 
 void TMainForm::vtGoodsListChange(const QModelIndex& row) {
   if (!row.isValid()) return;
-  const __viGoodsInfo& goods = m_GoodsListModel->RecordAt(row.row());
+  const viGoodsInfo& goods = m_GoodsListModel->RecordAt(row.row());
   EnableDelete(true);
   m_TargetView = vtGoodsList;
   m_Selected = {goods.id, goods.GoodsName, Text("GoodsString"), ikGoods};
@@ -494,7 +494,7 @@ void TMainForm::vtGoodsListChange(const QModelIndex& row) {
 
 void TMainForm::vtTimeListChange(const QModelIndex& index) {
   if (!index.isValid()) return;
-  const __viDepotTimeList node = m_TimeListModel->Record(TTreeNodeModel::NodeOf(index));
+  const viDepotTimeList node = m_TimeListModel->Record(TTreeNodeModel::NodeOf(index));
   if (node.GroupNode) {
     EnableDelete(false);
     plDocumentDisplay->hide();
@@ -512,7 +512,7 @@ void TMainForm::vtTimeListChange(const QModelIndex& index) {
 void TMainForm::DocumentListRowChange(QTreeView* list, const QModelIndex& row) {
   if (!row.isValid()) return;
   const auto* model = static_cast<const TDocumentListModel*>(list->model());
-  const _DOCUMENT_LIST_ITEM& document = model->RecordAt(row.row());
+  const DOCUMENT_LIST_ITEM& document = model->RecordAt(row.row());
   EnableDelete(true);
   m_TargetView = list;
   m_Selected = {document.id, document.T_Code, Text("DocumentString"), ikDocument};
@@ -537,9 +537,9 @@ void TMainForm::ShowGoodsDetails(int goodsId, bool keepTimeListSelection) {
   // holding other goods too would otherwise come back selected under another goods.
   const QModelIndex before = vtTimeList->currentIndex();
   const bool keep = keepTimeListSelection && before.isValid() && goodsId == shownBefore;
-  const __viDepotTimeList selected =
-      keep ? m_TimeListModel->Record(TTreeNodeModel::NodeOf(before)) : __viDepotTimeList();
-  std::vector<__viDepotTimeList> rows;
+  const viDepotTimeList selected =
+      keep ? m_TimeListModel->Record(TTreeNodeModel::NodeOf(before)) : viDepotTimeList();
+  std::vector<viDepotTimeList> rows;
   int count = 0;
   goods.GetDocumentHistory(rows, count);
   {
@@ -571,8 +571,8 @@ void TMainForm::ShowDocumentDetail(int documentId) {
   if (m_View == kViewGoodsDocument || m_View == kViewGoodsPeriod || m_View == kViewSearchHistory) {
     const QModelIndex focused = vtGoodsCategory->currentIndex();
     if (!focused.isValid()) return;
-    const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-    if (node.kind == __viGoodsCategory::kindGoods) highlighted = node.id;
+    const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
+    if (node.kind == viGoodsCategory::kindGoods) highlighted = node.id;
   }
   TDepotDoc document(documentId);
   std::string path;
@@ -636,8 +636,8 @@ void TMainForm::RunRefreshHandlers(const RefreshPlan& plan) {
 void TMainForm::LoadGoodsListAhead() {
   const QModelIndex current = vtGoodsCategory->currentIndex();
   if (!current.isValid()) return;
-  const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(current));
-  if (node.kind != __viGoodsCategory::kindCategory) return;
+  const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(current));
+  if (node.kind != viGoodsCategory::kindCategory) return;
   LoadGoodsList(node.id, {}, false);
   m_GoodsListAhead = node.id;
 }
@@ -649,7 +649,7 @@ void TMainForm::OnLocateItem(long long id, long long kind) {
   switch (target.tree) {
     case kGoodsTree:
       tree = vtGoodsCategory;
-      node = m_GoodsTreeModel->FindNode(static_cast<int>(id), __viGoodsCategory::kindGoods);
+      node = m_GoodsTreeModel->FindNode(static_cast<int>(id), viGoodsCategory::kindGoods);
       break;
     case kDocumentTree:
       tree = vtDocumentList;
@@ -673,7 +673,7 @@ void TMainForm::OnLocateItem(long long id, long long kind) {
   SetView(target.view);
   if (!node) {
     // Nothing to show or act on: the tab changes without running a change handler.
-    m_Selected = _DELETE_ITEM();
+    m_Selected = DELETE_ITEM();
     EnableDelete(false);
     QSignalBlocker block(tsFuncListSet);
     tsFuncListSet->setCurrentIndex(target.tree);
@@ -694,12 +694,12 @@ void TMainForm::searchToolButtonClick() {
   if (keyword.empty() || keyword == Text("App_DefaultSearchText")) return;
   switch (SearchTreeOfView(m_View)) {
     case kGoodsTree: {
-      const __viGoodsCategory& node =
+      const viGoodsCategory& node =
           m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(vtGoodsCategory->currentIndex()));
-      if (node.kind == __viGoodsCategory::kindGoods) {
+      if (node.kind == viGoodsCategory::kindGoods) {
         m_View = kViewSearchHistory;
         TGoods goods(node.id);
-        std::vector<__viDepotTimeList> rows;
+        std::vector<viDepotTimeList> rows;
         int count = 0;
         goods.SearchDocumentHistory(rows, count, keyword);
         QSignalBlocker block(vtTimeList->selectionModel());
@@ -743,10 +743,10 @@ void TMainForm::PasteGoods() {
   if (!PasteGoodsFromClipboard(record, QApplication::clipboard()) || record.kind != 2) return;
   const QModelIndex focused = vtGoodsCategory->currentIndex();
   if (!focused.isValid()) return;
-  const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-  const int category = node.kind == __viGoodsCategory::kindCategory ? node.id : node.parentId;
+  const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
+  const int category = node.kind == viGoodsCategory::kindCategory ? node.id : node.parentId;
   // Only a live goods is copied: the goods tree holds every live goods.
-  if (!m_GoodsTreeModel->FindNode(record.id, __viGoodsCategory::kindGoods)) return;
+  if (!m_GoodsTreeModel->FindNode(record.id, viGoodsCategory::kindGoods)) return;
   TGoods goods(record.id);
   if (!goods.CopyToCategory(category)) return;
   OnRefreshViews(kReloadGoodsTree | kRefreshGoodsList);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <string>
@@ -8,6 +9,7 @@
 #include "DBAdditions.h"
 #include "DataTable.h"
 #include "ErrorCapture.h"
+#include "Exceptions.h"
 #include "TestDatabase.h"
 
 namespace {
@@ -100,6 +102,121 @@ TEST(DBAdditionsTest, OtherFilesAreLeftAsTheyAre) {
     database.UseDatabase(name);
     EXPECT_FALSE(Present()) << name;
   }
+  EXPECT_EQ(errors.Count(), 0);
+}
+
+// The catalogue and every row of every table of a file, read on a connection of its own.
+std::string Contents(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::string text;
+  auto collect = [](void* out, int columns, char** values, char**) {
+    auto* into = static_cast<std::string*>(out);
+    for (int c = 0; c < columns; ++c)
+      *into += (values[c] != nullptr ? values[c] : "Null") + std::string("|");
+    *into += "\n";
+    return 0;
+  };
+  sqlite3_exec(db, "select type, name, sql from sqlite_master order by name", collect, &text,
+               nullptr);
+  std::string names;
+  sqlite3_exec(db, "select name from sqlite_master where type = 'table' order by name", collect,
+               &names, nullptr);
+  for (size_t at = 0, end; (end = names.find("|\n", at)) != std::string::npos; at = end + 2) {
+    const std::string sql = "select * from \"" + names.substr(at, end - at) + "\"";
+    sqlite3_exec(db, sql.c_str(), collect, &text, nullptr);
+  }
+  sqlite3_close(db);
+  return text;
+}
+
+// The journal mode the file records.
+std::string JournalMode(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::string mode;
+  sqlite3_exec(
+      db, "PRAGMA journal_mode",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0] != nullptr ? values[0] : "";
+        return 0;
+      },
+      &mode, nullptr);
+  sqlite3_close(db);
+  return mode;
+}
+
+// The build on a connection of its own, interrupted from the `stopAfter`th call of the
+// progress handler on (never when negative), as a worker's cancel interrupts every
+// statement after it; the handler's calls are counted into `calls`. Whether the build ended, and
+// whether the connection's settings were put back.
+struct Interrupted {
+  int stopAfter;
+  int calls = 0;
+};
+
+bool CompleteUntil(const std::string& path, Interrupted& run, bool& settingsKept) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_exec(db, "PRAGMA cache_size=-65536; PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+  sqlite3_progress_handler(
+      db, 100,
+      [](void* data) {
+        auto* interrupted = static_cast<Interrupted*>(data);
+        ++interrupted->calls;
+        return interrupted->stopAfter > 0 && interrupted->calls >= interrupted->stopAfter ? 1 : 0;
+      },
+      &run);
+  bool built = true;
+  try {
+    DBAdditions::Complete(db);
+  } catch (const QUOR::EDatabaseError&) {
+    built = false;
+  }
+  sqlite3_progress_handler(db, 0, nullptr, nullptr);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "select * from pragma_cache_size, pragma_temp_store", -1, &statement,
+                     nullptr);
+  settingsKept = sqlite3_step(statement) == SQLITE_ROW &&
+                 sqlite3_column_int(statement, 0) == -65536 &&
+                 sqlite3_column_int(statement, 1) == 2;
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return built;
+}
+
+// A cancel at any point of the build (the script's statements, the opening figures) rolls
+// its one transaction back, so the file stays as it was, write-ahead log included, and a
+// later build completes it with the rows the triggers keep. A build puts the connection's
+// own settings back (a cancelled worker's connection is closed).
+TEST(DBAdditionsTest, ABuildCancelledAtAnyPointLeavesTheFileAsItWas) {
+  vtest::TestDatabase database(kDocuments);
+  vtest::ErrorCapture errors;
+  const std::string kept = MaintainedRows();
+  const std::string counted = database.CreateDatabase("counted.db", kDocuments);
+  vtest::RemoveAdditions(counted);
+  Interrupted whole{-1};
+  bool settingsKept = false;
+  ASSERT_TRUE(CompleteUntil(counted, whole, settingsKept));
+  EXPECT_TRUE(settingsKept);
+  ASSERT_GT(whole.calls, 20);
+  const std::string older = database.CreateDatabase("older.db", kDocuments);
+  vtest::RemoveAdditions(older);
+  const std::string before = Contents(older);
+  for (const int stopAt :
+       {1, whole.calls / 4, whole.calls / 2, whole.calls * 3 / 4, whole.calls - 1}) {
+    SCOPED_TRACE(stopAt);
+    Interrupted run{stopAt};
+    EXPECT_FALSE(CompleteUntil(older, run, settingsKept));
+    EXPECT_EQ(Contents(older), before);
+    EXPECT_EQ(JournalMode(older), "wal");
+  }
+  Interrupted run{-1};
+  EXPECT_TRUE(CompleteUntil(older, run, settingsKept));
+  EXPECT_TRUE(settingsKept);
+  EXPECT_EQ(JournalMode(older), "wal");
+  database.UseDatabase("older.db");
+  EXPECT_EQ(MaintainedRows(), kept);
   EXPECT_EQ(errors.Count(), 0);
 }
 

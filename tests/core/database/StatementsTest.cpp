@@ -508,12 +508,12 @@ TEST_F(StatementsTest, ClearAllData) {
   EXPECT_EQ(Exec(139), 0);  // the opening rows went with 131
 }
 
-// Every number of 0 to 64, 100 to 141 and the summary's 163 has a text (41 to 44
-// are SQL Server's backup and restore, kept in that dialect and never run); the others
-// have none.
+// Every number of 0 to 64, 100 to 141, the summary's 163 and the document sums' 164 has a
+// text (41 to 44 are SQL Server's backup and restore, kept in that dialect and never run);
+// the others have none.
 TEST_F(StatementsTest, TableHoldsATextForEveryListedNumber) {
   for (int n = 0; n < QUOR::SQLS::kCount; ++n) {
-    const bool listed = n <= 64 || (n >= 100 && n <= 141) || n == 163;
+    const bool listed = n <= 64 || (n >= 100 && n <= 141) || n == 163 || n == 164;
     EXPECT_EQ(m_Db.Statements().SqlString(n).empty(), !listed) << n;
   }
   EXPECT_NE(m_Db.Statements().SqlString(43, {"/backup/file.bak"}).find("QuorDepot"),

@@ -2,11 +2,11 @@
 
 #include "DateTime.h"
 
-DocumentListTotals FillDocumentList(const std::vector<_DOCUMENT_LIST_ITEM>& documents,
-                                    int paidFilter, std::vector<_DOCUMENT_LIST_ITEM>& shown) {
+DocumentListTotals FillDocumentList(const std::vector<DOCUMENT_LIST_ITEM>& documents,
+                                    int paidFilter, std::vector<DOCUMENT_LIST_ITEM>& shown) {
   DocumentListTotals totals;
   shown.clear();
-  for (const _DOCUMENT_LIST_ITEM& document : documents) {
+  for (const DOCUMENT_LIST_ITEM& document : documents) {
     totals.total += document.TMoney;
     if (document.checkOut) totals.paid += document.TMoney;
     const bool show = (paidFilter == 0 && !document.checkOut) ||
@@ -17,11 +17,11 @@ DocumentListTotals FillDocumentList(const std::vector<_DOCUMENT_LIST_ITEM>& docu
   return totals;
 }
 
-std::vector<TimeListGroup> FillTimeList(const std::vector<__viDepotTimeList>& list, bool byDay,
+std::vector<TimeListGroup> FillTimeList(const std::vector<viDepotTimeList>& list, bool byDay,
                                         const std::string& pattern) {
   std::vector<TimeListGroup> groups;
   QUOR::DateParts last{};
-  for (const __viDepotTimeList& entry : list) {
+  for (const viDepotTimeList& entry : list) {
     const QUOR::DateParts date = QUOR::DateTime::Decode(entry.CreateDate);
     const bool newPeriod = groups.empty() || date.year != last.year || date.month != last.month ||
                            (byDay && date.day != last.day);
@@ -34,20 +34,20 @@ std::vector<TimeListGroup> FillTimeList(const std::vector<__viDepotTimeList>& li
       groups.push_back(std::move(group));
       last = date;
     }
-    __viDepotTimeList document = entry;
+    viDepotTimeList document = entry;
     document.GroupNode = 0;
     groups.back().documents.push_back(std::move(document));
   }
   return groups;
 }
 
-CompanyTreeGroups FillCompanyTree(const std::vector<_ViCompanyTree>& rows) {
+CompanyTreeGroups FillCompanyTree(const std::vector<ViCompanyTree>& rows) {
   CompanyTreeGroups groups;
   std::vector<CompanyTreeNode>* parent = &groups.topLevel;
   CompanyTreeNode* company = nullptr;
   int previous = 0;
   bool first = true;
-  for (const _ViCompanyTree& row : rows) {
+  for (const ViCompanyTree& row : rows) {
     if (first || row.CompanyID != previous) {
       if (row.CustomerType == "0") parent = &groups.suppliers;
       if (row.CustomerType == "1") parent = &groups.clients;
@@ -60,7 +60,7 @@ CompanyTreeGroups FillCompanyTree(const std::vector<_ViCompanyTree>& rows) {
       first = false;
     }
     if (row.DocumentID > 0) {
-      _ViCompanyTree document = row;
+      ViCompanyTree document = row;
       document.CompanyNode = 0;
       company->documents.push_back(std::move(document));
     }
