@@ -439,7 +439,6 @@ void TMainForm::InitMainForm() {
   refreshControlTimer->start();
   sbDatabasePanel->setText(ToQ(g.m_DBFile));
   ShowCurrentUser();
-  m_ByDay = 0;
   LoadAtStart();
   ShowStockValue();
   SetView(1);
@@ -532,7 +531,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     keyboardAgentPanel->move(plRightView->width() - keyboardAgentPanel->width(),
                              plRightView->height() - keyboardAgentPanel->height());
   if (watched == goodsThumailPanel && event->type() == QEvent::Resize) LayoutGoodsPanel();
-  if (watched == companyPanel && event->type() == QEvent::Resize) LayoutCompanyPanel();
   if (watched == keywordsEdit && event->type() == QEvent::FocusIn) {
     keywordsEdit->clear();
     keywordsEdit->setStyleSheet(QString());

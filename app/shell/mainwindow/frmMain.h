@@ -30,13 +30,13 @@ class QWebEngineView;
 class TCategory;
 struct RefreshPlan;
 struct DOCUMENT_LIST_ITEM;
-struct ViCompanyTree;
 struct viDepotTimeList;
 struct viGoodsCategory;
 template <typename Record>
 struct TPreparedTree;
 class TCategoryTreeModel;
-class TCompanyTreeModel;
+class TCompanyPageView;
+class TPeriodPageView;
 class TDocumentListModel;
 class TGoodsListModel;
 class TListLoader;
@@ -107,12 +107,8 @@ class TMainForm : public QMainWindow {
  private:
   // The models of the trees and lists.
   TCategoryTreeModel* m_GoodsTreeModel;
-  TTimeListModel* m_DocumentTreeModel;
   TTimeListModel* m_TimeListModel;
-  TCompanyTreeModel* m_CompanyTreeModel;
   TGoodsListModel* m_GoodsListModel;
-  TDocumentListModel* m_PeriodListModel;
-  TDocumentListModel* m_CompanyListModel;
 
   // Menu bar and its actions.
   QMenuBar* ammMainMenu;
@@ -221,12 +217,6 @@ class TMainForm : public QMainWindow {
   QTreeView* vtDetailDocumentList;
   QWidget* plCompanyView;
   QWidget* companyPanel;
-  QLabel* companyNameLabel;
-  QLabel* linkManLabel;
-  QLabel* telphoneLabel;
-  QLabel* faxNumberLabel;
-  QLabel* emailLabel;
-  QLabel* companyTypeLabel;
   QLabel* lblTotalCompanyMoney;
   QTreeView* vtCompanyDocumentList;
   TKeyAgentPanel* keyboardAgentPanel;
@@ -266,12 +256,8 @@ class TMainForm : public QMainWindow {
   // The trees, lists and detail pages (frmMainViews.cpp).
   void CreateViews();
   void CreateGoodsPanel();
-  void CreateCompanyPanel();
   void LayoutGoodsPanel();
-  void LayoutCompanyPanel();
   void ReloadGoodsTree();
-  void ReloadDocumentTree();
-  void ReloadCompanyTree();
   // The window's first reads: the goods page at once, its trees and the goods list from
   // the loader, each pane marked as loading until its rows are in.
   void LoadAtStart();
@@ -279,29 +265,20 @@ class TMainForm : public QMainWindow {
   void TreeArrived(int tree);
   // The same reloads read on the loader's thread; then runs once the tree is in.
   void RequestGoodsTree(const std::function<void()>& then);
-  void RequestDocumentTree(const std::function<void()>& then);
-  void RequestCompanyTree(const std::function<void()>& then);
   void SwapGoodsTree(std::unique_ptr<TCategory>& category, TPreparedTree<viGoodsCategory>* nodes);
-  void SwapDocumentTree(TPreparedTree<viDepotTimeList>* nodes);
-  void SwapCompanyTree(TPreparedTree<ViCompanyTree>* nodes);
   void RunRefreshHandlers(const RefreshPlan& plan);
   void LoadGoodsListAhead();
   void LoadGoodsList(int categoryId, const std::string& keyword, bool search);
-  void ShowDocumentListTotals(QLabel* label, double total, double paid, bool withPaid);
-  // Reads a document list on the loader's thread and shows it with its totals in the model
-  // and label given; a newer request of the same kind drops it.
-  using DocumentListRead = std::function<void(std::vector<DOCUMENT_LIST_ITEM>&)>;
-  void LoadDocumentList(int kind, TDocumentListModel* model, QLabel* totalLabel,
-                        DocumentListRead read);
   void EnableDelete(bool enabled);
   // The page on the left has nothing selected: nothing is shown on the right, nothing is
   // the commands' target.
   void ShowNothing();
+  // A page's tree chose an item, or nothing, to show on the right and to act on.
+  void ShowChosenItem(QTreeView* from, int view, const DELETE_ITEM& item);
+  void ShowNothingChosen(QTreeView* from);
   void vtGoodsCategoryChange(const QModelIndex& node, bool keepTimeListSelection = false);
   void vtGoodsListChange(const QModelIndex& row);
   void vtTimeListChange(const QModelIndex& node);
-  void vtDocumentListChange(const QModelIndex& node);
-  void vtCompanysChange(const QModelIndex& node);
   void DocumentListRowChange(QTreeView* list, const QModelIndex& row);
   void RunChangeHandler(int tree);
   // Makes the tree's current node, or its first one when it has none, the selected one
@@ -332,8 +309,9 @@ class TMainForm : public QMainWindow {
   // current there makes it the target again, although the selection does not change.
   QTreeView* m_TargetView = nullptr;
   int m_GoodsShown = -1;
-  unsigned char m_ByDay = 0;
   TListLoader* m_Loader;
+  TPeriodPageView* m_PeriodPage;
+  TCompanyPageView* m_CompanyPage;
   // The stock value loads on a worker of its own, so that no list waits for it.
   TListLoader* m_StockLoader;
   // The category whose goods list a refresh asked for ahead of its goods tree.

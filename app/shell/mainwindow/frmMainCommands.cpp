@@ -25,7 +25,9 @@
 #include "gui/WindowServices.h"
 #include "gui/printpreview/fmPrintPreview.h"
 #include "reports/ListPrint.h"
+#include "shell/mainwindow/TCompanyPageView.h"
 #include "shell/mainwindow/TListLoader.h"
+#include "shell/mainwindow/TPeriodPageView.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
 #include "shell/mainwindow/models/TCompanyTreeModel.h"
@@ -93,11 +95,11 @@ void TMainForm::ConnectDataCommands() {
       {mmCheckOutConfirm, &TMainForm::mmCheckOutConfirmClick},
       {mmRefreshDocumentLists, &TMainForm::mmRefreshDocumentListsClick},
       {pmRefreshGoodsTree, &TMainForm::ReloadGoodsTree},
-      {pmRefreshDocumentTree, &TMainForm::ReloadDocumentTree},
-      {pmRefreshCompanyTree, &TMainForm::ReloadCompanyTree},
   };
   for (const auto& [action, command] : commands)
     connect(action, &QAction::triggered, this, command);
+  connect(pmRefreshDocumentTree, &QAction::triggered, m_PeriodPage, &TPageView::ReloadTree);
+  connect(pmRefreshCompanyTree, &QAction::triggered, m_CompanyPage, &TPageView::ReloadTree);
   // Print and export of a search view use the keyword the search was made with; an empty
   // box or its hint searches nothing and leaves the keyword as it was.
   const auto keepKeyword = [this] {
@@ -171,11 +173,12 @@ void TMainForm::ShowPopup(QTreeView* view, const QPoint& position) {
     place.source = kPopupGoodsTree;
   } else if (view == vtDocumentList) {
     place.source = kPopupDocumentTree;
-    place.isDocument = place.onNode && !m_DocumentTreeModel->Record(number).GroupNode;
+    place.isDocument = place.onNode && !m_PeriodPage->TreeModel()->Record(number).GroupNode;
   } else if (view == vtCompanys) {
     place.source = kPopupCompanyTree;
-    place.isCompany = place.onNode && m_CompanyTreeModel->Record(number).CompanyNode &&
-                      !TCompanyTreeModel::IsGroup(m_CompanyTreeModel->Record(number));
+    const TCompanyTreeModel& model = *m_CompanyPage->TreeModel();
+    place.isCompany = place.onNode && model.Record(number).CompanyNode &&
+                      !TCompanyTreeModel::IsGroup(model.Record(number));
   } else if (view == vtTimeList) {
     place.source = kPopupTimeList;
     place.isDocument = place.onNode && !m_TimeListModel->Record(number).GroupNode;
@@ -228,19 +231,17 @@ std::string TMainForm::PrintOfView() {
     }
     case kPrintPeriod:
     case kPrintPeriodSearch: {
-      const double date =
-          m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(vtDocumentList->currentIndex()))
-              .CreateDate;
+      const double date = m_PeriodPage->CurrentDate();
+      const bool byDay = m_PeriodPage->ByDay();
       if (source == kPrintPeriodSearch)
-        TDepotDoc::GetDocumentList(documents, count, date, m_SearchKeyword, m_ByDay == 1);
+        TDepotDoc::GetDocumentList(documents, count, date, m_SearchKeyword, byDay);
       else
-        TDepotDoc::GetDocumentList(documents, count, date, m_ByDay == 1);
+        TDepotDoc::GetDocumentList(documents, count, date, byDay);
       return PrintDocumentList(std::move(documents));
     }
     case kPrintCompany:
     case kPrintCompanySearch: {
-      TCompany company(
-          m_CompanyTreeModel->Record(TTreeNodeModel::NodeOf(vtCompanys->currentIndex())).CompanyID);
+      TCompany company(m_CompanyPage->CurrentCompanyId());
       if (source == kPrintCompanySearch) {
         company.GetDocumentList(documents, count, m_SearchKeyword);
         return PrintDocumentList(std::move(documents));
@@ -284,10 +285,10 @@ void TMainForm::acExportExcelExecute() {
       break;
     }
     case kExportPeriodList:
-      ExportListToExcel(m_PeriodListModel->Records(), m_Selected);
+      ExportListToExcel(m_PeriodPage->ListModel()->Records(), m_Selected);
       break;
     case kExportCompanyList:
-      ExportListToExcel(m_CompanyListModel->Records(), m_Selected);
+      ExportListToExcel(m_CompanyPage->ListModel()->Records(), m_Selected);
       break;
     case kExportDocument: {
       if (m_Selected.kind != ikDocument) break;
@@ -346,22 +347,21 @@ bool TMainForm::DeleteSelected() {
     case ikPeriod: {
       const QModelIndex focused = vtDocumentList->currentIndex();
       if (!focused.isValid()) return false;
-      const viDepotTimeList& period =
-          m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-      if (!TDepotDoc::DeletePeriod(period.CreateDate, m_ByDay == 1)) return false;
-      ReloadDocumentTree();
+      if (!TDepotDoc::DeletePeriod(m_PeriodPage->CurrentDate(), m_PeriodPage->ByDay()))
+        return false;
+      m_PeriodPage->ReloadTree();
       // The period's documents leave the company tree, and the stock value changes.
-      ReloadCompanyTree();
+      m_CompanyPage->ReloadTree();
       ShowStockValue();
       return true;
     }
     case ikCompany: {
       const QModelIndex focused = vtCompanys->currentIndex();
       if (!focused.isValid()) return false;
-      TCompany company(m_CompanyTreeModel->Record(TTreeNodeModel::NodeOf(focused)).CompanyID);
+      TCompany company(m_CompanyPage->CurrentCompanyId());
       // The company's documents stay; only its node and theirs leave the tree.
       if (!company.Delete()) return false;
-      ReloadCompanyTree();
+      m_CompanyPage->ReloadTree();
       return true;
     }
     case ikNone:
@@ -493,11 +493,11 @@ void TMainForm::mmCheckOutConfirmClick() {
   switch (CheckOutListOfView(m_View)) {
     case kCheckOutPeriodList:
       list = vtDetailDocumentList;
-      model = m_PeriodListModel;
+      model = m_PeriodPage->ListModel();
       break;
     case kCheckOutCompanyList:
       list = vtCompanyDocumentList;
-      model = m_CompanyListModel;
+      model = m_CompanyPage->ListModel();
       break;
     case kCheckOutNone:
       return;

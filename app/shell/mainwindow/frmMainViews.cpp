@@ -17,7 +17,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
-#include <set>
 
 #include "DateTime.h"
 #include "Dict.h"
@@ -25,13 +24,14 @@
 #include "TLanguageIni.h"
 #include "User.h"
 #include "domain/TCategory.h"
-#include "domain/TCompany.h"
 #include "domain/TDepotDoc.h"
 #include "domain/TGoods.h"
 #include "domain/TStorage.h"
 #include "gui/WindowServices.h"
 #include "shell/mainwindow/GoodsClipboard.h"
+#include "shell/mainwindow/TCompanyPageView.h"
 #include "shell/mainwindow/TListLoader.h"
+#include "shell/mainwindow/TPeriodPageView.h"
 #include "shell/mainwindow/TStockChart.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/ModelTexts.h"
@@ -45,17 +45,6 @@
 #include "windows/documents/Documents.h"
 
 namespace {
-
-// What the loader loads for the main window; a newer request of a kind outdates older ones.
-enum LoadKind {
-  kLoadGoodsList = 1,
-  kLoadStockValue = 2,
-  kLoadGoodsTree = 3,
-  kLoadDocumentTree = 4,
-  kLoadCompanyTree = 5,
-  kLoadPeriodList = 6,
-  kLoadCompanyList = 7
-};
 
 std::string Text(const char* key) { return g.m_Language ? g.m_Language->GetValue(key) : ""; }
 QString QText(const char* key) { return ToQ(Text(key)); }
@@ -97,55 +86,28 @@ void MakeSortable(QTreeView* view) {
                    [view](int column, Qt::SortOrder order) { view->model()->sort(column, order); });
 }
 
-// Reloads a tree model, keeping the expanded nodes and the current node, by their key. The
-// selection's signals are blocked, so no change handler runs for the reload itself.
-// True when the current node is there again (or there was none). Only nodes with children
-// can be expanded; a large tree has few of them, so only those are asked.
-template <typename Model, typename KeyOf, typename Rebuild>
-bool ReloadKeepingState(QTreeView* view, Model* model, KeyOf keyOf, Rebuild rebuild) {
-  QSignalBlocker block(view->selectionModel());
-  std::set<std::pair<int, int>> expanded;
-  for (int node = 1; node < model->NodeCount(); ++node)
-    if (model->HasChildren(node) && view->isExpanded(model->IndexOfNode(node)))
-      expanded.insert(keyOf(model->Record(node)));
-  const int current = TTreeNodeModel::NodeOf(view->currentIndex());
-  const bool hadCurrent = current > 0 && current < model->NodeCount();
-  const std::pair<int, int> currentKey =
-      hadCurrent ? keyOf(model->Record(current)) : std::pair{0, 0};
-  rebuild();
-  view->expand(model->index(0, 0));
-  QModelIndex restored;
-  for (int node = 1; node < model->NodeCount(); ++node) {
-    const std::pair<int, int> key = keyOf(model->Record(node));
-    if (model->HasChildren(node) && expanded.count(key)) view->expand(model->IndexOfNode(node));
-    if (hadCurrent && !restored.isValid() && key == currentKey) restored = model->IndexOfNode(node);
-  }
-  if (restored.isValid())
-    view->selectionModel()->setCurrentIndex(restored, QItemSelectionModel::ClearAndSelect);
-  return !hadCurrent || restored.isValid();
-}
-
 }  // namespace
 
 void TMainForm::CreateViews() {
   m_Loader = new TListLoader(this);
   m_StockLoader = new TListLoader(this);
   m_GoodsTreeModel = new TCategoryTreeModel(this);
-  m_DocumentTreeModel = new TTimeListModel({QString::fromUtf8("时间")}, this);
   m_TimeListModel =
       new TTimeListModel({QString::fromUtf8("信息"), QString::fromUtf8("日期")}, this);
-  m_CompanyTreeModel = new TCompanyTreeModel(this);
+  m_PeriodPage = new TPeriodPageView(vtDocumentList, tbViewByMonth, tbViewByDay,
+                                     lblTotalDocumentListMoney, plDocumentDisplay, m_Loader, this);
+  connect(m_PeriodPage, &TPageView::ItemChosen, this, &TMainForm::ShowChosenItem);
+  connect(m_PeriodPage, &TPageView::TreeArrived, this, [this] { TreeArrived(kDocumentTree); });
+  m_CompanyPage =
+      new TCompanyPageView(vtCompanys, companyPanel, lblTotalCompanyMoney, m_Loader, this);
+  connect(m_CompanyPage, &TPageView::ItemChosen, this, &TMainForm::ShowChosenItem);
+  connect(m_CompanyPage, &TPageView::NothingChosen, this, &TMainForm::ShowNothingChosen);
+  connect(m_CompanyPage, &TPageView::TreeArrived, this, [this] { TreeArrived(kCompanyTree); });
   m_GoodsListModel = new TGoodsListModel(this);
-  m_PeriodListModel = new TDocumentListModel(this);
-  m_CompanyListModel = new TDocumentListModel(this);
   // Named, so that tests reach each list's rows as they reach its view.
   m_GoodsTreeModel->setObjectName("GoodsTreeModel");
-  m_DocumentTreeModel->setObjectName("DocumentTreeModel");
   m_TimeListModel->setObjectName("TimeListModel");
-  m_CompanyTreeModel->setObjectName("CompanyTreeModel");
   m_GoodsListModel->setObjectName("GoodsListModel");
-  m_PeriodListModel->setObjectName("PeriodListModel");
-  m_CompanyListModel->setObjectName("CompanyListModel");
   // A change of the current node runs the view's change handler; so does a click on the
   // current node when the commands' target came from elsewhere since.
   const auto bind = [this](QTreeView* view, QAbstractItemModel* model) {
@@ -159,12 +121,12 @@ void TMainForm::CreateViews() {
     });
   };
   bind(vtGoodsCategory, m_GoodsTreeModel);
-  bind(vtDocumentList, m_DocumentTreeModel);
-  bind(vtCompanys, m_CompanyTreeModel);
+  bind(vtDocumentList, m_PeriodPage->TreeModel());
+  bind(vtCompanys, m_CompanyPage->TreeModel());
   bind(vtTimeList, m_TimeListModel);
   bind(vtGoodsList, m_GoodsListModel);
-  bind(vtDetailDocumentList, m_PeriodListModel);
-  bind(vtCompanyDocumentList, m_CompanyListModel);
+  bind(vtDetailDocumentList, m_PeriodPage->ListModel());
+  bind(vtCompanyDocumentList, m_CompanyPage->ListModel());
   for (QTreeView* view : {vtGoodsCategory, vtDocumentList, vtCompanys}) view->setHeaderHidden(true);
   for (QTreeView* view : {vtDetailDocumentList, vtCompanyDocumentList}) {
     MakeSortable(view);
@@ -200,14 +162,6 @@ void TMainForm::CreateViews() {
   for (QTreeView* view : {vtTimeList, vtDetailDocumentList, vtCompanyDocumentList})
     connect(view, &QTreeView::doubleClicked, this,
             [this, view](const QModelIndex& row) { DocumentDblClick(view, row); });
-  connect(tbViewByDay, &QToolButton::clicked, this, [this] {
-    m_ByDay = 1;
-    ReloadDocumentTree();
-  });
-  connect(tbViewByMonth, &QToolButton::clicked, this, [this] {
-    m_ByDay = 0;
-    ReloadDocumentTree();
-  });
   connect(searchToolButton, &QToolButton::clicked, this, &TMainForm::searchToolButtonClick);
   connect(keywordsEdit, &QLineEdit::returnPressed, this, &TMainForm::searchToolButtonClick);
   connect(clearSearchToolButton, &QToolButton::clicked, this,
@@ -217,7 +171,6 @@ void TMainForm::CreateViews() {
   keywordsEdit->setText(QText("App_DefaultSearchText"));
   keywordsEdit->setStyleSheet("color: gray;");
   CreateGoodsPanel();
-  CreateCompanyPanel();
   vtGoodsCategory->setDragDropMode(QAbstractItemView::InternalMove);
   vtGoodsCategory->setDragEnabled(true);
   vtGoodsCategory->setAcceptDrops(true);
@@ -234,9 +187,7 @@ void TMainForm::DocumentDblClick(QTreeView* view, const QModelIndex& row) {
     const viDepotTimeList& node = m_TimeListModel->Record(TTreeNodeModel::NodeOf(row));
     if (!node.GroupNode) id = node.id;
   } else {
-    const TDocumentListModel* model =
-        view == vtDetailDocumentList ? m_PeriodListModel : m_CompanyListModel;
-    id = model->RecordAt(row.row()).id;
+    id = static_cast<const TDocumentListModel*>(view->model())->RecordAt(row.row()).id;
   }
   if (id < 1) return;
   FmDocument->OpenDocument(id, true);
@@ -269,24 +220,6 @@ void TMainForm::MoveNode(int dragged, int target) {
   if (moved >= 1) QTimer::singleShot(0, this, [this] { ReloadGoodsTree(); });
 }
 
-namespace {
-
-// A label of one of the two panels.
-QLabel* PanelLabel(QWidget* panel, const char* name) {
-  auto* label = new QLabel(panel);
-  label->setObjectName(name);
-  return label;
-}
-
-// The panels are two rows of labels high and watched for their layout.
-void FixPanel(QWidget* panel, QObject* watcher) {
-  panel->setMinimumHeight(56);
-  panel->setMaximumHeight(56);
-  panel->installEventFilter(watcher);
-}
-
-}  // namespace
-
 void TMainForm::CreateGoodsPanel() {
   const auto label = [this](const char* name) { return PanelLabel(goodsThumailPanel, name); };
   goodsNameLabel = label("goodsNameLabel");
@@ -299,33 +232,6 @@ void TMainForm::CreateGoodsPanel() {
   storagePicChart = new TStockChart(goodsThumailPanel);
   FixPanel(goodsThumailPanel, this);
 }
-
-void TMainForm::CreateCompanyPanel() {
-  const auto label = [this](const char* name) { return PanelLabel(companyPanel, name); };
-  companyNameLabel = label("companyNameLabel");
-  companyNameLabel->setStyleSheet("font-weight: bold;");
-  linkManLabel = label("linkManLabel");
-  telphoneLabel = label("telphoneLabel");
-  faxNumberLabel = label("faxNumberLabel");
-  emailLabel = label("emailLabel");
-  companyTypeLabel = label("companyTypeLabel");
-  FixPanel(companyPanel, this);
-}
-
-namespace {
-
-// The grid of the two panels: two rows of four cells, 40 pixels from the left and 1 from the
-// top; a cell is a quarter of the width less 46 pixels, at most 150, and 25 high.
-struct PanelGrid {
-  int cell;
-  explicit PanelGrid(int width) : cell(std::min((width - 46) / 4, 150)) {}
-  void Place(QWidget* control, int row, int first, int last) const {
-    PlaceInCell(40 + first * cell, 1 + row * 25, 40 + (last + 1) * cell, 1 + (row + 1) * 25,
-                control);
-  }
-};
-
-}  // namespace
 
 void TMainForm::LayoutGoodsPanel() {
   const PanelGrid grid(goodsThumailPanel->width());
@@ -340,19 +246,6 @@ void TMainForm::LayoutGoodsPanel() {
   grid.Place(currentStorageLabel, 1, 2, 2);
   // The chart fills its whole cell.
   storagePicChart->setGeometry(40 + 3 * grid.cell, 1 + 25 + 2, grid.cell, 21);
-}
-
-void TMainForm::LayoutCompanyPanel() {
-  const PanelGrid grid(companyPanel->width());
-  grid.Place(companyNameLabel, 0, 0, 2);
-  grid.Place(companyTypeLabel, 0, 3, 3);
-  grid.Place(linkManLabel, 1, 0, 0);
-  grid.Place(telphoneLabel, 1, 1, 1);
-  grid.Place(faxNumberLabel, 1, 2, 2);
-  grid.Place(emailLabel, 1, 3, 3);
-  // An e-mail address is longer than a cell: its label goes on to the panel's right edge.
-  emailLabel->resize(std::max(emailLabel->width(), companyPanel->width() - emailLabel->x() - 8),
-                     emailLabel->height());
 }
 
 void TMainForm::EnableDelete(bool enabled) {
@@ -371,37 +264,6 @@ std::shared_ptr<TCategoryTreeModel::Prepared> LoadGoodsTree(TCategory& category)
   category.GetGoodsTree(root);
   return std::make_shared<TCategoryTreeModel::Prepared>(TCategoryTreeModel::Prepare(root));
 }
-
-// The language text that formats a period's date, read on the GUI thread.
-std::string PeriodPattern(bool byDay) { return Text(byDay ? "X_00003" : "X_00002"); }
-
-std::shared_ptr<TTimeListModel::Prepared> LoadDocumentTree(bool byDay, const std::string& pattern) {
-  std::vector<viDepotTimeList> list;
-  int count = 0;
-  TDepotDoc::GetTimeList(list, count);
-  return std::make_shared<TTimeListModel::Prepared>(
-      TTimeListModel::Prepare(FillTimeList(list, byDay, pattern)));
-}
-
-// Null when the company tree cannot be read: the tree then keeps its nodes.
-std::shared_ptr<TCompanyTreeModel::Prepared> LoadCompanyTree(const std::string& suppliers,
-                                                             const std::string& clients) {
-  std::vector<ViCompanyTree> rows;
-  if (!TCompany::GetCompanyTree(rows)) return nullptr;
-  return std::make_shared<TCompanyTreeModel::Prepared>(
-      TCompanyTreeModel::Prepare(FillCompanyTree(rows), suppliers, clients));
-}
-
-template <typename T>
-T* ResultAs(const std::shared_ptr<void>& result) {
-  return static_cast<T*>(result.get());
-}
-
-// A document list as shown, with its totals.
-struct DocumentListResult {
-  std::vector<DOCUMENT_LIST_ITEM> shown;
-  DocumentListTotals totals;
-};
 
 }  // namespace
 
@@ -437,8 +299,8 @@ void TMainForm::LoadAtStart() {
   LoadGoodsList(kAllGoods, {}, false);
   m_GoodsListAhead = kAllGoods;
   RequestGoodsTree([] {});
-  RequestDocumentTree([] {});
-  RequestCompanyTree([] {});
+  m_PeriodPage->RequestTree([] {});
+  m_CompanyPage->RequestTree([] {});
 }
 
 // When the tree's page is up without a node of its own (it came up, or was chosen, before
@@ -460,82 +322,6 @@ void TMainForm::SwapGoodsTree(std::unique_ptr<TCategory>& category,
   const auto key = [](const viGoodsCategory& r) { return std::pair<int, int>(r.id, r.kind); };
   ReloadKeepingState(vtGoodsCategory, m_GoodsTreeModel, key,
                      [this, nodes] { m_GoodsTreeModel->Swap(*nodes); });
-}
-
-void TMainForm::ReloadDocumentTree() {
-  m_Loader->Outdate(kLoadDocumentTree);
-  SwapDocumentTree(LoadDocumentTree(m_ByDay == 1, PeriodPattern(m_ByDay == 1)).get());
-}
-
-void TMainForm::RequestDocumentTree(const std::function<void()>& then) {
-  m_Loader->Request(
-      kLoadDocumentTree,
-      [byDay = m_ByDay == 1, pattern = PeriodPattern(m_ByDay == 1)] {
-        return LoadDocumentTree(byDay, pattern);
-      },
-      [this, then](const std::shared_ptr<void>& result) {
-        SwapDocumentTree(ResultAs<TTimeListModel::Prepared>(result));
-        then();
-      });
-}
-
-void TMainForm::SwapDocumentTree(TTimeListModel::Prepared* nodes) {
-  const auto arrived = qScopeGuard([this] { TreeArrived(kDocumentTree); });
-  if (!nodes) return;
-  const auto key = [](const viDepotTimeList& r) {
-    return std::pair<int, int>(r.id, r.GroupNode);
-  };
-  // A period's node carries the id of its newest document, which a new document of the
-  // period replaces: the period shown is found again by its date then.
-  const int before = TTreeNodeModel::NodeOf(vtDocumentList->currentIndex());
-  const bool periodShown = before > 0 && before < m_DocumentTreeModel->NodeCount() &&
-                           m_DocumentTreeModel->Record(before).GroupNode;
-  const double periodDate = periodShown ? m_DocumentTreeModel->Record(before).CreateDate : 0;
-  bool kept = ReloadKeepingState(vtDocumentList, m_DocumentTreeModel, key,
-                                 [this, nodes] { m_DocumentTreeModel->Swap(*nodes); });
-  for (int row = 0; !kept && periodShown && row < m_DocumentTreeModel->rowCount(); ++row) {
-    const QModelIndex period = m_DocumentTreeModel->index(row, 0);
-    if (!SamePeriod(m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(period)).CreateDate,
-                    periodDate, m_ByDay == 1))
-      continue;
-    QSignalBlocker block(vtDocumentList->selectionModel());
-    vtDocumentList->selectionModel()->setCurrentIndex(period, QItemSelectionModel::ClearAndSelect);
-    kept = true;
-  }
-  // A period whose last document went is gone from the tree: its list must not stay.
-  if (!kept) {
-    m_Loader->Outdate(kLoadPeriodList);
-    m_PeriodListModel->SetRecords({});
-    ShowDocumentListTotals(lblTotalDocumentListMoney, 0, 0, false);
-    plDocumentDisplay->hide();
-  }
-}
-
-void TMainForm::ReloadCompanyTree() {
-  m_Loader->Outdate(kLoadCompanyTree);
-  SwapCompanyTree(LoadCompanyTree(Text("Supplier"), Text("Client")).get());
-}
-
-void TMainForm::RequestCompanyTree(const std::function<void()>& then) {
-  m_Loader->Request(
-      kLoadCompanyTree,
-      [suppliers = Text("Supplier"), clients = Text("Client")] {
-        return LoadCompanyTree(suppliers, clients);
-      },
-      [this, then](const std::shared_ptr<void>& result) {
-        SwapCompanyTree(ResultAs<TCompanyTreeModel::Prepared>(result));
-        then();
-      });
-}
-
-void TMainForm::SwapCompanyTree(TCompanyTreeModel::Prepared* nodes) {
-  const auto arrived = qScopeGuard([this] { TreeArrived(kCompanyTree); });
-  if (!nodes) return;
-  const auto key = [](const ViCompanyTree& r) {
-    return std::pair<int, int>(r.CompanyNode ? r.CompanyID : r.DocumentID, r.CompanyNode);
-  };
-  ReloadKeepingState(vtCompanys, m_CompanyTreeModel, key,
-                     [this, nodes] { m_CompanyTreeModel->Swap(*nodes); });
 }
 
 void TMainForm::LoadGoodsList(int categoryId, const std::string& keyword, bool search) {
@@ -593,8 +379,8 @@ bool TMainForm::WaitForLists(int milliseconds) {
 void TMainForm::RefreshAfterLogin() {
   ShowCurrentUser();
   ReloadGoodsTree();
-  ReloadDocumentTree();
-  ReloadCompanyTree();
+  m_PeriodPage->ReloadTree();
+  m_CompanyPage->ReloadTree();
   ShowStockValue();
   RunChangeHandler(pcLeftNav->currentIndex());
 }
@@ -616,10 +402,10 @@ void TMainForm::RunChangeHandler(int tree) {
       vtGoodsCategoryChange(vtGoodsCategory->currentIndex(), true);
       break;
     case kDocumentTree:
-      vtDocumentListChange(vtDocumentList->currentIndex());
+      m_PeriodPage->TreeNodeChanged(vtDocumentList->currentIndex());
       break;
     case kCompanyTree:
-      vtCompanysChange(vtCompanys->currentIndex());
+      m_CompanyPage->TreeNodeChanged(vtCompanys->currentIndex());
       break;
     default:
       break;
@@ -642,12 +428,29 @@ QTreeView* TMainForm::NavTreeView(int tree) const {
 
 void TMainForm::RunViewHandler(QTreeView* view, const QModelIndex& node) {
   if (view == vtGoodsCategory) vtGoodsCategoryChange(node);
-  if (view == vtDocumentList) vtDocumentListChange(node);
-  if (view == vtCompanys) vtCompanysChange(node);
+  if (view == vtDocumentList) m_PeriodPage->TreeNodeChanged(node);
+  if (view == vtCompanys) m_CompanyPage->TreeNodeChanged(node);
   if (view == vtTimeList) vtTimeListChange(node);
   if (view == vtGoodsList) vtGoodsListChange(node);
   if (view == vtDetailDocumentList || view == vtCompanyDocumentList)
     DocumentListRowChange(view, node);
+}
+
+void TMainForm::ShowChosenItem(QTreeView* from, int view, const DELETE_ITEM& item) {
+  m_TargetView = from;
+  EnableDelete(true);
+  plGoodsDepot->hide();
+  goodsThumailPanel->hide();
+  SetView(view);
+  m_Selected = item;
+  // The document pane shows only for a document; its page is read after it shows.
+  plDocumentDisplay->setVisible(item.kind == ikDocument);
+  if (item.kind == ikDocument) ShowDocumentDetail(item.id);
+}
+
+void TMainForm::ShowNothingChosen(QTreeView* from) {
+  m_TargetView = from;
+  ShowNothing();
 }
 
 void TMainForm::ShowNothing() {
@@ -706,53 +509,6 @@ void TMainForm::vtTimeListChange(const QModelIndex& index) {
   m_View = static_cast<short>(ViewAfterTimeListDocument(m_View));
 }
 
-void TMainForm::vtDocumentListChange(const QModelIndex& index) {
-  if (!index.isValid()) return;
-  const viDepotTimeList node = m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(index));
-  m_TargetView = vtDocumentList;
-  plGoodsDepot->hide();
-  goodsThumailPanel->hide();
-  if (node.GroupNode) {
-    SetView(kViewPeriodList);
-    plDocumentDisplay->hide();
-    ShowDocumentsOfPeriod(node.CreateDate);
-    const char* pattern = m_ByDay == 1 ? "X_00003" : "X_00002";
-    m_Selected = {-1, Text("X_00001"),
-                  QUOR::DateTime::FormatDateTime(Text(pattern), node.CreateDate), ikPeriod};
-  } else {
-    SetView(kViewPeriodDocument);
-    plDocumentDisplay->show();
-    ShowDocumentDetail(node.id);
-    m_Selected = {node.id, node.text, Text("DocumentString"), ikDocument};
-  }
-  EnableDelete(true);
-}
-
-void TMainForm::vtCompanysChange(const QModelIndex& index) {
-  if (!index.isValid()) return;
-  const ViCompanyTree node = m_CompanyTreeModel->Record(TTreeNodeModel::NodeOf(index));
-  m_TargetView = vtCompanys;
-  // A group names nothing to show or act on.
-  if (TCompanyTreeModel::IsGroup(node)) {
-    ShowNothing();
-    return;
-  }
-  EnableDelete(true);
-  plGoodsDepot->hide();
-  goodsThumailPanel->hide();
-  if (node.CompanyNode) {
-    SetView(kViewCompany);
-    plDocumentDisplay->hide();
-    ShowCompanyDetails(node.CompanyID);
-    m_Selected = {node.CompanyID, node.CompanyName, Text("CompanyString"), ikCompany};
-  } else {
-    SetView(kViewCompanyDocument);
-    plDocumentDisplay->show();
-    ShowDocumentDetail(node.DocumentID);
-    m_Selected = {node.DocumentID, node.DocumentCode, Text("DocumentString"), ikDocument};
-  }
-}
-
 void TMainForm::DocumentListRowChange(QTreeView* list, const QModelIndex& row) {
   if (!row.isValid()) return;
   const auto* model = static_cast<const TDocumentListModel*>(list->model());
@@ -806,59 +562,9 @@ void TMainForm::UpdateStockChart(double warnLevel, double stock) {
   storagePicChart->SetValues(warnLevel, stock);
 }
 
-void TMainForm::ShowDocumentListTotals(QLabel* label, double total, double paid, bool withPaid) {
-  QString text = QText("TotalMoney") + NumberText(total);
-  if (withPaid)
-    text += ", " + QText("UnBalanceItem") + NumberText(total - paid) + ", " +
-            QText("BalancedItem") + NumberText(paid);
-  label->setText(text + " ");
-}
+void TMainForm::ShowDocumentsOfPeriod(double date) { m_PeriodPage->ShowDocumentsOfPeriod(date); }
 
-void TMainForm::ShowDocumentsOfPeriod(double date) {
-  LoadDocumentList(kLoadPeriodList, m_PeriodListModel, lblTotalDocumentListMoney,
-                   [date, byDay = m_ByDay == 1](std::vector<DOCUMENT_LIST_ITEM>& documents) {
-                     int count = 0;
-                     TDepotDoc::GetDocumentList(documents, count, date, byDay);
-                   });
-}
-
-void TMainForm::LoadDocumentList(int kind, TDocumentListModel* model, QLabel* totalLabel,
-                                 DocumentListRead read) {
-  m_Loader->Request(
-      kind,
-      [read = std::move(read)]() -> std::shared_ptr<void> {
-        std::vector<DOCUMENT_LIST_ITEM> documents;
-        read(documents);
-        auto list = std::make_shared<DocumentListResult>();
-        list->totals = FillDocumentList(documents, -1, list->shown);
-        return list;
-      },
-      [this, model, totalLabel](const std::shared_ptr<void>& result) {
-        // A list that could not be read shows empty, never the one before.
-        DocumentListResult none;
-        DocumentListResult& list = result ? *ResultAs<DocumentListResult>(result) : none;
-        model->SwapRecords(list.shown);
-        ShowDocumentListTotals(totalLabel, list.totals.total, list.totals.paid, false);
-      });
-}
-
-void TMainForm::ShowCompanyDetails(int companyId) {
-  TCompany company(companyId);
-  companyNameLabel->setText(QText("Com_FullName") + ToQ(company.GetName()));
-  linkManLabel->setText(QText("Com_Linkman") + ToQ(company.GetLinkman()));
-  telphoneLabel->setText(QText("Com_Phone") + ToQ(company.GetTelPhone()));
-  faxNumberLabel->setText(QText("Com_Fax") + ToQ(company.GetFaxNumber()));
-  emailLabel->setText(QText("Com_email") + ToQ(company.GetEmail()));
-  companyTypeLabel->setText(QText("Com_Type") +
-                            QText(company.GetCustomerType() == "0" ? "Supplier" : "Client"));
-  // The list reads with a company object of the loader's thread.
-  LoadDocumentList(kLoadCompanyList, m_CompanyListModel, lblTotalCompanyMoney,
-                   [companyId](std::vector<DOCUMENT_LIST_ITEM>& documents) {
-                     TCompany reader(companyId);
-                     int count = 0;
-                     reader.GetDocumentList(documents, count);
-                   });
-}
+void TMainForm::ShowCompanyDetails(int companyId) { m_CompanyPage->ShowCompanyDetails(companyId); }
 
 void TMainForm::ShowDocumentDetail(int documentId) {
   int highlighted = -1;
@@ -910,8 +616,8 @@ void TMainForm::OnRefreshViews(long long mask) {
   };
   if (plan.reloadGoodsTree && plan.goodsHandlerRuns > 0) LoadGoodsListAhead();
   if (plan.reloadGoodsTree) RequestGoodsTree(arrived);
-  if (plan.reloadDocumentTree) RequestDocumentTree(arrived);
-  if (plan.reloadCompanyTree) RequestCompanyTree(arrived);
+  if (plan.reloadDocumentTree) m_PeriodPage->RequestTree(arrived);
+  if (plan.reloadCompanyTree) m_CompanyPage->RequestTree(arrived);
 }
 
 void TMainForm::RunRefreshHandlers(const RefreshPlan& plan) {
@@ -947,11 +653,11 @@ void TMainForm::OnLocateItem(long long id, long long kind) {
       break;
     case kDocumentTree:
       tree = vtDocumentList;
-      node = m_DocumentTreeModel->FindNode(static_cast<int>(id), false);
+      node = m_PeriodPage->TreeModel()->FindNode(static_cast<int>(id), false);
       break;
     case kCompanyTree:
       tree = vtCompanys;
-      node = m_CompanyTreeModel->FindNode(static_cast<int>(id), true);
+      node = m_CompanyPage->TreeModel()->FindNode(static_cast<int>(id), true);
       break;
     default:
       return;
@@ -1005,36 +711,12 @@ void TMainForm::searchToolButtonClick() {
       }
       break;
     }
-    case kDocumentTree: {
-      const QModelIndex focused = vtDocumentList->currentIndex();
-      if (!focused.isValid()) return;
-      m_View = kViewSearchPeriod;
-      // The period's list may still be on its way: the search result takes its place.
-      m_Loader->Outdate(kLoadPeriodList);
-      std::vector<DOCUMENT_LIST_ITEM> documents, shown;
-      int count = 0;
-      TDepotDoc::GetDocumentList(
-          documents, count, m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(focused)).CreateDate,
-          keyword, m_ByDay == 1);
-      const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
-      m_PeriodListModel->SetRecords(std::move(shown));
-      ShowDocumentListTotals(lblTotalDocumentListMoney, totals.total, totals.paid, true);
+    case kDocumentTree:
+      if (m_PeriodPage->SearchDocuments(keyword)) m_View = kViewSearchPeriod;
       break;
-    }
-    case kCompanyTree: {
-      const QModelIndex focused = vtCompanys->currentIndex();
-      if (!focused.isValid()) return;
-      m_View = kViewSearchCompany;
-      m_Loader->Outdate(kLoadCompanyList);
-      TCompany company(m_CompanyTreeModel->Record(TTreeNodeModel::NodeOf(focused)).CompanyID);
-      std::vector<DOCUMENT_LIST_ITEM> documents, shown;
-      int count = 0;
-      company.GetDocumentList(documents, count, keyword);
-      const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
-      m_CompanyListModel->SetRecords(std::move(shown));
-      ShowDocumentListTotals(lblTotalCompanyMoney, totals.total, totals.paid, true);
+    case kCompanyTree:
+      if (m_CompanyPage->SearchDocuments(keyword)) m_View = kViewSearchCompany;
       break;
-    }
     default:
       break;
   }

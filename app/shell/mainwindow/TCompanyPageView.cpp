@@ -1,0 +1,156 @@
+#include "shell/mainwindow/TCompanyPageView.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QScopeGuard>
+
+#include "LanguageText.h"
+#include "domain/TCompany.h"
+#include "gui/WindowServices.h"
+#include "shell/mainwindow/TListLoader.h"
+#include "shell/mainwindow/models/TCompanyTreeModel.h"
+#include "shell/mainwindow/models/TDocumentListModel.h"
+#include "shell/mainwindow/rules/ListFillers.h"
+#include "shell/mainwindow/rules/MainViewRules.h"
+
+namespace {
+
+QString QText(const char* key) { return ToQ(LanguageText(key)); }
+
+// Null when the company tree cannot be read: the tree then keeps its nodes.
+std::shared_ptr<TCompanyTreeModel::Prepared> LoadCompanyTree(const std::string& suppliers,
+                                                             const std::string& clients) {
+  std::vector<ViCompanyTree> rows;
+  if (!TCompany::GetCompanyTree(rows)) return nullptr;
+  return std::make_shared<TCompanyTreeModel::Prepared>(
+      TCompanyTreeModel::Prepare(FillCompanyTree(rows), suppliers, clients));
+}
+
+}  // namespace
+
+TCompanyPageView::TCompanyPageView(QTreeView* tree, QWidget* panel, QLabel* totalLabel,
+                                   TListLoader* loader, QObject* parent)
+    : TPageView(tree, loader, parent),
+      m_TreeModel(new TCompanyTreeModel(this)),
+      m_ListModel(new TDocumentListModel(this)),
+      companyPanel(panel),
+      lblTotalCompanyMoney(totalLabel) {
+  // Named, so that tests reach each list's rows as they reach its view.
+  m_TreeModel->setObjectName("CompanyTreeModel");
+  m_ListModel->setObjectName("CompanyListModel");
+  CreatePanel();
+}
+
+void TCompanyPageView::CreatePanel() {
+  const auto label = [this](const char* name) { return PanelLabel(companyPanel, name); };
+  companyNameLabel = label("companyNameLabel");
+  companyNameLabel->setStyleSheet("font-weight: bold;");
+  linkManLabel = label("linkManLabel");
+  telphoneLabel = label("telphoneLabel");
+  faxNumberLabel = label("faxNumberLabel");
+  emailLabel = label("emailLabel");
+  companyTypeLabel = label("companyTypeLabel");
+  FixPanel(companyPanel, this);
+}
+
+bool TCompanyPageView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == companyPanel && event->type() == QEvent::Resize) LayoutPanel();
+  return TPageView::eventFilter(watched, event);
+}
+
+void TCompanyPageView::LayoutPanel() {
+  const PanelGrid grid(companyPanel->width());
+  grid.Place(companyNameLabel, 0, 0, 2);
+  grid.Place(companyTypeLabel, 0, 3, 3);
+  grid.Place(linkManLabel, 1, 0, 0);
+  grid.Place(telphoneLabel, 1, 1, 1);
+  grid.Place(faxNumberLabel, 1, 2, 2);
+  grid.Place(emailLabel, 1, 3, 3);
+  // An e-mail address is longer than a cell: its label goes on to the panel's right edge.
+  emailLabel->resize(std::max(emailLabel->width(), companyPanel->width() - emailLabel->x() - 8),
+                     emailLabel->height());
+}
+
+int TCompanyPageView::CurrentCompanyId() const {
+  return m_TreeModel->Record(TTreeNodeModel::NodeOf(m_Tree->currentIndex())).CompanyID;
+}
+
+// The reload reads on the GUI thread and outdates a tree that is still on its way from the
+// loader.
+void TCompanyPageView::ReloadTree() {
+  m_Loader->Outdate(kLoadCompanyTree);
+  SwapTree(LoadCompanyTree(LanguageText("Supplier"), LanguageText("Client")).get());
+}
+
+void TCompanyPageView::RequestTree(const std::function<void()>& then) {
+  m_Loader->Request(
+      kLoadCompanyTree,
+      [suppliers = LanguageText("Supplier"), clients = LanguageText("Client")] {
+        return LoadCompanyTree(suppliers, clients);
+      },
+      [this, then](const std::shared_ptr<void>& result) {
+        SwapTree(ResultAs<TCompanyTreeModel::Prepared>(result));
+        then();
+      });
+}
+
+void TCompanyPageView::SwapTree(TCompanyTreeModel::Prepared* nodes) {
+  const auto arrived = qScopeGuard([this] { emit TreeArrived(); });
+  if (!nodes) return;
+  const auto key = [](const ViCompanyTree& r) {
+    return std::pair<int, int>(r.CompanyNode ? r.CompanyID : r.DocumentID, r.CompanyNode);
+  };
+  ReloadKeepingState(m_Tree, m_TreeModel, key, [this, nodes] { m_TreeModel->Swap(*nodes); });
+}
+
+void TCompanyPageView::TreeNodeChanged(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  const ViCompanyTree node = m_TreeModel->Record(TTreeNodeModel::NodeOf(index));
+  // A group names nothing to show or act on.
+  if (TCompanyTreeModel::IsGroup(node)) {
+    emit NothingChosen(m_Tree);
+    return;
+  }
+  if (node.CompanyNode) {
+    emit ItemChosen(m_Tree, kViewCompany,
+                    {node.CompanyID, node.CompanyName, LanguageText("CompanyString"), ikCompany});
+    ShowCompanyDetails(node.CompanyID);
+  } else {
+    emit ItemChosen(
+        m_Tree, kViewCompanyDocument,
+        {node.DocumentID, node.DocumentCode, LanguageText("DocumentString"), ikDocument});
+  }
+}
+
+void TCompanyPageView::ShowCompanyDetails(int companyId) {
+  TCompany company(companyId);
+  companyNameLabel->setText(QText("Com_FullName") + ToQ(company.GetName()));
+  linkManLabel->setText(QText("Com_Linkman") + ToQ(company.GetLinkman()));
+  telphoneLabel->setText(QText("Com_Phone") + ToQ(company.GetTelPhone()));
+  faxNumberLabel->setText(QText("Com_Fax") + ToQ(company.GetFaxNumber()));
+  emailLabel->setText(QText("Com_email") + ToQ(company.GetEmail()));
+  companyTypeLabel->setText(QText("Com_Type") +
+                            QText(company.GetCustomerType() == "0" ? "Supplier" : "Client"));
+  // The list reads with a company object of the loader's thread.
+  LoadDocumentList(m_Loader, kLoadCompanyList, m_ListModel, lblTotalCompanyMoney,
+                   [companyId](std::vector<DOCUMENT_LIST_ITEM>& documents) {
+                     TCompany reader(companyId);
+                     int count = 0;
+                     reader.GetDocumentList(documents, count);
+                   });
+}
+
+bool TCompanyPageView::SearchDocuments(const std::string& keyword) {
+  const QModelIndex focused = m_Tree->currentIndex();
+  if (!focused.isValid()) return false;
+  // The company's list may still be on its way: the search result takes its place.
+  m_Loader->Outdate(kLoadCompanyList);
+  TCompany company(m_TreeModel->Record(TTreeNodeModel::NodeOf(focused)).CompanyID);
+  std::vector<DOCUMENT_LIST_ITEM> documents, shown;
+  int count = 0;
+  company.GetDocumentList(documents, count, keyword);
+  const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
+  m_ListModel->SetRecords(std::move(shown));
+  ShowDocumentListTotals(lblTotalCompanyMoney, totals.total, totals.paid, true);
+  return true;
+}

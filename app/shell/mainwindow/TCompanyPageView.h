@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+#include "shell/mainwindow/TPageView.h"
+
+class QEvent;
+class QLabel;
+class QWidget;
+class TCompanyTreeModel;
+class TDocumentListModel;
+struct ViCompanyTree;
+template <typename Record>
+struct TPreparedTree;
+
+// The companies page: the company tree, by type, with each company's documents under it; on
+// the right the company's panel over its document list, or the document chosen.
+class TCompanyPageView : public TPageView {
+  Q_OBJECT
+ public:
+  // The widgets are the main window's, laid out by it; the page fills and runs them.
+  TCompanyPageView(QTreeView* tree, QWidget* panel, QLabel* totalLabel, TListLoader* loader,
+                   QObject* parent);
+
+  TCompanyTreeModel* TreeModel() const { return m_TreeModel; }
+  TDocumentListModel* ListModel() const { return m_ListModel; }
+  // The company of the tree's current node; a document node's is its company's.
+  int CurrentCompanyId() const;
+
+  void ReloadTree() override;
+  void RequestTree(const std::function<void()>& then) override;
+  void TreeNodeChanged(const QModelIndex& node) override;
+
+  // The company's panel, and its document list from the loader.
+  void ShowCompanyDetails(int companyId);
+  // The current company's documents that hold the keyword, read at once; false when no node
+  // is current.
+  bool SearchDocuments(const std::string& keyword);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreatePanel();
+  void LayoutPanel();
+  void SwapTree(TPreparedTree<ViCompanyTree>* nodes);
+
+  TCompanyTreeModel* m_TreeModel;
+  TDocumentListModel* m_ListModel;
+  QWidget* companyPanel;
+  QLabel* lblTotalCompanyMoney;
+  QLabel* companyNameLabel = nullptr;
+  QLabel* linkManLabel = nullptr;
+  QLabel* telphoneLabel = nullptr;
+  QLabel* faxNumberLabel = nullptr;
+  QLabel* emailLabel = nullptr;
+  QLabel* companyTypeLabel = nullptr;
+};

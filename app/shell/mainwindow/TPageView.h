@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QItemSelectionModel>
+#include <QObject>
+#include <QSignalBlocker>
+#include <QTreeView>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "domain/ItemKind.h"
+#include "shell/mainwindow/models/TTreeNodeModel.h"
+
+class QLabel;
+class QWidget;
+class TDocumentListModel;
+class TListLoader;
+struct DOCUMENT_LIST_ITEM;
+
+// What the loader loads for the main window; a newer request of a kind outdates older ones.
+enum LoadKind {
+  kLoadGoodsList = 1,
+  kLoadStockValue = 2,
+  kLoadGoodsTree = 3,
+  kLoadDocumentTree = 4,
+  kLoadCompanyTree = 5,
+  kLoadPeriodList = 6,
+  kLoadCompanyList = 7
+};
+
+// One page of the main window's left pane: its tree, and the lists and detail panel on the
+// right that show the tree's nodes. The main window is the frame around the pages: it shows
+// the view a page asks for and keeps the commands' target, which the page tells it by
+// signals.
+class TPageView : public QObject {
+  Q_OBJECT
+ public:
+  TPageView(QTreeView* tree, TListLoader* loader, QObject* parent);
+
+  QTreeView* Tree() const { return m_Tree; }
+  // The tree read again on the GUI thread; a read of it still on its way is dropped.
+  virtual void ReloadTree() = 0;
+  // The tree read on the loader's thread; then runs once it is in (or could not be read).
+  virtual void RequestTree(const std::function<void()>& then) = 0;
+  // The change handler of the tree for one of its nodes.
+  virtual void TreeNodeChanged(const QModelIndex& node) = 0;
+
+ signals:
+  // The node chosen in the tree names an item: the right-hand side shows the view given,
+  // with the document of the item when it is one; the item is the commands' target.
+  void ItemChosen(QTreeView* from, int view, const DELETE_ITEM& item);
+  // The node chosen names nothing to show or act on.
+  void NothingChosen(QTreeView* from);
+  // A tree read since the window came up is in (or could not be read).
+  void TreeArrived();
+
+ protected:
+  QTreeView* m_Tree;
+  TListLoader* m_Loader;
+};
+
+template <typename T>
+T* ResultAs(const std::shared_ptr<void>& result) {
+  return static_cast<T*>(result.get());
+}
+
+// The totals line over a document list; a search shows what is paid and what is not too.
+void ShowDocumentListTotals(QLabel* label, double total, double paid, bool withPaid);
+
+// Reads a document list on the loader's thread and shows it with its totals in the model and
+// label given; a newer request of the same kind drops it.
+using DocumentListRead = std::function<void(std::vector<DOCUMENT_LIST_ITEM>&)>;
+void LoadDocumentList(TListLoader* loader, int kind, TDocumentListModel* model, QLabel* totalLabel,
+                      DocumentListRead read);
+
+// A label of one of the detail panels.
+QLabel* PanelLabel(QWidget* panel, const char* name);
+// The detail panels are two rows of labels high and watched for their layout.
+void FixPanel(QWidget* panel, QObject* watcher);
+
+// The grid of the detail panels: two rows of four cells, 40 pixels from the left and 1 from
+// the top; a cell is a quarter of the width less 46 pixels, at most 150, and 25 high.
+struct PanelGrid {
+  int cell;
+  explicit PanelGrid(int width) : cell(std::min((width - 46) / 4, 150)) {}
+  void Place(QWidget* control, int row, int first, int last) const;
+};
+
+// Reloads a tree model, keeping the expanded nodes and the current node, by their key. The
+// selection's signals are blocked, so no change handler runs for the reload itself.
+// True when the current node is there again (or there was none). Only nodes with children
+// can be expanded; a large tree has few of them, so only those are asked.
+template <typename Model, typename KeyOf, typename Rebuild>
+bool ReloadKeepingState(QTreeView* view, Model* model, KeyOf keyOf, Rebuild rebuild) {
+  QSignalBlocker block(view->selectionModel());
+  std::set<std::pair<int, int>> expanded;
+  for (int node = 1; node < model->NodeCount(); ++node)
+    if (model->HasChildren(node) && view->isExpanded(model->IndexOfNode(node)))
+      expanded.insert(keyOf(model->Record(node)));
+  const int current = TTreeNodeModel::NodeOf(view->currentIndex());
+  const bool hadCurrent = current > 0 && current < model->NodeCount();
+  const std::pair<int, int> currentKey =
+      hadCurrent ? keyOf(model->Record(current)) : std::pair{0, 0};
+  rebuild();
+  view->expand(model->index(0, 0));
+  QModelIndex restored;
+  for (int node = 1; node < model->NodeCount(); ++node) {
+    const std::pair<int, int> key = keyOf(model->Record(node));
+    if (model->HasChildren(node) && expanded.count(key)) view->expand(model->IndexOfNode(node));
+    if (hadCurrent && !restored.isValid() && key == currentKey) restored = model->IndexOfNode(node);
+  }
+  if (restored.isValid())
+    view->selectionModel()->setCurrentIndex(restored, QItemSelectionModel::ClearAndSelect);
+  return !hadCurrent || restored.isValid();
+}

@@ -1,0 +1,138 @@
+#include "shell/mainwindow/TPeriodPageView.h"
+
+#include <QLabel>
+#include <QScopeGuard>
+#include <QToolButton>
+
+#include "DateTime.h"
+#include "LanguageText.h"
+#include "domain/TDepotDoc.h"
+#include "gui/WindowServices.h"
+#include "shell/mainwindow/TListLoader.h"
+#include "shell/mainwindow/models/TDocumentListModel.h"
+#include "shell/mainwindow/models/TTimeListModel.h"
+#include "shell/mainwindow/rules/ListFillers.h"
+#include "shell/mainwindow/rules/MainViewRules.h"
+
+namespace {
+
+// The language text that formats a period's date, read on the GUI thread.
+std::string PeriodPattern(bool byDay) { return LanguageText(byDay ? "X_00003" : "X_00002"); }
+
+std::shared_ptr<TTimeListModel::Prepared> LoadDocumentTree(bool byDay, const std::string& pattern) {
+  std::vector<viDepotTimeList> list;
+  int count = 0;
+  TDepotDoc::GetTimeList(list, count);
+  return std::make_shared<TTimeListModel::Prepared>(
+      TTimeListModel::Prepare(FillTimeList(list, byDay, pattern)));
+}
+
+}  // namespace
+
+TPeriodPageView::TPeriodPageView(QTreeView* tree, QToolButton* byMonth, QToolButton* byDay,
+                                 QLabel* totalLabel, QWidget* documentPane, TListLoader* loader,
+                                 QObject* parent)
+    : TPageView(tree, loader, parent),
+      m_TreeModel(new TTimeListModel({QString::fromUtf8("时间")}, this)),
+      m_ListModel(new TDocumentListModel(this)),
+      lblTotalDocumentListMoney(totalLabel),
+      plDocumentDisplay(documentPane) {
+  // Named, so that tests reach each list's rows as they reach its view.
+  m_TreeModel->setObjectName("DocumentTreeModel");
+  m_ListModel->setObjectName("PeriodListModel");
+  connect(byDay, &QToolButton::clicked, this, [this] { ShowByDay(true); });
+  connect(byMonth, &QToolButton::clicked, this, [this] { ShowByDay(false); });
+}
+
+void TPeriodPageView::ShowByDay(bool byDay) {
+  m_ByDay = byDay;
+  ReloadTree();
+}
+
+double TPeriodPageView::CurrentDate() const {
+  return m_TreeModel->Record(TTreeNodeModel::NodeOf(m_Tree->currentIndex())).CreateDate;
+}
+
+// The reload reads on the GUI thread and outdates a tree that is still on its way from the
+// loader.
+void TPeriodPageView::ReloadTree() {
+  m_Loader->Outdate(kLoadDocumentTree);
+  SwapTree(LoadDocumentTree(m_ByDay, PeriodPattern(m_ByDay)).get());
+}
+
+void TPeriodPageView::RequestTree(const std::function<void()>& then) {
+  m_Loader->Request(
+      kLoadDocumentTree,
+      [byDay = m_ByDay, pattern = PeriodPattern(m_ByDay)] {
+        return LoadDocumentTree(byDay, pattern);
+      },
+      [this, then](const std::shared_ptr<void>& result) {
+        SwapTree(ResultAs<TTimeListModel::Prepared>(result));
+        then();
+      });
+}
+
+void TPeriodPageView::SwapTree(TTimeListModel::Prepared* nodes) {
+  const auto arrived = qScopeGuard([this] { emit TreeArrived(); });
+  if (!nodes) return;
+  const auto key = [](const viDepotTimeList& r) { return std::pair<int, int>(r.id, r.GroupNode); };
+  // A period's node carries the id of its newest document, which a new document of the
+  // period replaces: the period shown is found again by its date then.
+  const int before = TTreeNodeModel::NodeOf(m_Tree->currentIndex());
+  const bool periodShown =
+      before > 0 && before < m_TreeModel->NodeCount() && m_TreeModel->Record(before).GroupNode;
+  const double periodDate = periodShown ? m_TreeModel->Record(before).CreateDate : 0;
+  bool kept =
+      ReloadKeepingState(m_Tree, m_TreeModel, key, [this, nodes] { m_TreeModel->Swap(*nodes); });
+  for (int row = 0; !kept && periodShown && row < m_TreeModel->rowCount(); ++row) {
+    const QModelIndex period = m_TreeModel->index(row, 0);
+    if (!SamePeriod(m_TreeModel->Record(TTreeNodeModel::NodeOf(period)).CreateDate, periodDate,
+                    m_ByDay))
+      continue;
+    QSignalBlocker block(m_Tree->selectionModel());
+    m_Tree->selectionModel()->setCurrentIndex(period, QItemSelectionModel::ClearAndSelect);
+    kept = true;
+  }
+  // A period whose last document went is gone from the tree: its list must not stay.
+  if (!kept) {
+    m_Loader->Outdate(kLoadPeriodList);
+    m_ListModel->SetRecords({});
+    ShowDocumentListTotals(lblTotalDocumentListMoney, 0, 0, false);
+    plDocumentDisplay->hide();
+  }
+}
+
+void TPeriodPageView::TreeNodeChanged(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  const viDepotTimeList node = m_TreeModel->Record(TTreeNodeModel::NodeOf(index));
+  if (node.GroupNode) {
+    const std::string period =
+        QUOR::DateTime::FormatDateTime(PeriodPattern(m_ByDay), node.CreateDate);
+    emit ItemChosen(m_Tree, kViewPeriodList, {-1, LanguageText("X_00001"), period, ikPeriod});
+    ShowDocumentsOfPeriod(node.CreateDate);
+  } else {
+    emit ItemChosen(m_Tree, kViewPeriodDocument,
+                    {node.id, node.text, LanguageText("DocumentString"), ikDocument});
+  }
+}
+
+void TPeriodPageView::ShowDocumentsOfPeriod(double date) {
+  LoadDocumentList(m_Loader, kLoadPeriodList, m_ListModel, lblTotalDocumentListMoney,
+                   [date, byDay = m_ByDay](std::vector<DOCUMENT_LIST_ITEM>& documents) {
+                     int count = 0;
+                     TDepotDoc::GetDocumentList(documents, count, date, byDay);
+                   });
+}
+
+bool TPeriodPageView::SearchDocuments(const std::string& keyword) {
+  if (!m_Tree->currentIndex().isValid()) return false;
+  // The period's list may still be on its way: the search result takes its place.
+  m_Loader->Outdate(kLoadPeriodList);
+  std::vector<DOCUMENT_LIST_ITEM> documents, shown;
+  int count = 0;
+  TDepotDoc::GetDocumentList(documents, count, CurrentDate(), keyword, m_ByDay);
+  const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
+  m_ListModel->SetRecords(std::move(shown));
+  ShowDocumentListTotals(lblTotalDocumentListMoney, totals.total, totals.paid, true);
+  return true;
+}
