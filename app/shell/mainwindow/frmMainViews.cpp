@@ -380,7 +380,7 @@ std::shared_ptr<TTimeListModel::Prepared> LoadDocumentTree(bool byDay, const std
   int count = 0;
   TDepotDoc::GetTimeList(list, count);
   return std::make_shared<TTimeListModel::Prepared>(
-      TTimeListModel::Prepare(FillTimeList(list, byDay, pattern)));
+      TTimeListModel::Prepare(FillTimeList(std::move(list), byDay, pattern)));
 }
 
 // Null when the company tree cannot be read: the tree then keeps its nodes.
@@ -389,7 +389,7 @@ std::shared_ptr<TCompanyTreeModel::Prepared> LoadCompanyTree(const std::string& 
   std::vector<_ViCompanyTree> rows;
   if (!TCompany::GetCompanyTree(rows)) return nullptr;
   return std::make_shared<TCompanyTreeModel::Prepared>(
-      TCompanyTreeModel::Prepare(FillCompanyTree(rows), suppliers, clients));
+      TCompanyTreeModel::Prepare(FillCompanyTree(std::move(rows)), suppliers, clients));
 }
 
 template <typename T>
