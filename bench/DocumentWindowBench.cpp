@@ -53,7 +53,7 @@ void MakeLargeDocument() {
   document.SetUserId(1);
   const QUOR::DataTable goods = door.QueryList("select id from T_GoodsInfo order by id");
   for (int i = 0; i < goods.RowCount() && i < kLines; ++i) {
-    _DOCUMENT_ITEM item;
+    DOCUMENT_ITEM item;
     item.idGoods = QUOR::Convert::ToInt32(goods.GetCell(i, 0));
     item.idShelf = 1;
     item.IOCount = 1 + i % 9;
@@ -67,7 +67,6 @@ void MakeLargeDocument() {
 
 void BM_OpenDocument(benchmark::State& state) {
   TFmDocument window;
-  window.SetRefreshHandler([] {});
   for (auto _ : state) {
     window.OpenDocument(g_DocumentId, false);
     QApplication::processEvents();
@@ -78,7 +77,6 @@ BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond);
 
 void BM_ResaveDocument(benchmark::State& state) {
   TFmDocument window;
-  window.SetRefreshHandler([] {});
   window.OpenDocument(g_DocumentId, false);
   for (auto _ : state) {
     window.btnSaveClick();

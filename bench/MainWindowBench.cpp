@@ -83,7 +83,7 @@ void BM_GoodsListStatement(benchmark::State& state) {
 void BM_GoodsListCall(benchmark::State& state) {
   size_t rows = 0;
   for (auto _ : state) {
-    std::vector<__viGoodsInfo> list;
+    std::vector<viGoodsInfo> list;
     TGoods::GetGoodsList(-1, list);
     rows = list.size();
   }
@@ -259,10 +259,10 @@ void BM_RefreshCompanyView(benchmark::State& state) {
 // What the two change handlers read on the GUI thread before their lists moved to the
 // loader: the time the thread was blocked by each.
 void TimeDocumentListOnGuiThread(
-    benchmark::State& state, const std::function<void(std::vector<_DOCUMENT_LIST_ITEM>&)>& read) {
+    benchmark::State& state, const std::function<void(std::vector<DOCUMENT_LIST_ITEM>&)>& read) {
   TDocumentListModel model;
   for (auto _ : state) {
-    std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
+    std::vector<DOCUMENT_LIST_ITEM> documents, shown;
     read(documents);
     FillDocumentList(documents, -1, shown);
     model.SetRecords(std::move(shown));
@@ -273,14 +273,14 @@ void TimeDocumentListOnGuiThread(
 void BM_PeriodListOnGuiThread(benchmark::State& state) {
   const double month =
       Find<TTimeListModel>(*MainWindow(), "DocumentTreeModel")->Record(1).CreateDate;
-  TimeDocumentListOnGuiThread(state, [month](std::vector<_DOCUMENT_LIST_ITEM>& documents) {
+  TimeDocumentListOnGuiThread(state, [month](std::vector<DOCUMENT_LIST_ITEM>& documents) {
     int count = 0;
     TDepotDoc::GetDocumentList(documents, count, month, false);
   });
 }
 
 void BM_CompanyListOnGuiThread(benchmark::State& state) {
-  TimeDocumentListOnGuiThread(state, [](std::vector<_DOCUMENT_LIST_ITEM>& documents) {
+  TimeDocumentListOnGuiThread(state, [](std::vector<DOCUMENT_LIST_ITEM>& documents) {
     TCompany company(1);
     int count = 0;
     company.GetDocumentList(documents, count);

@@ -42,7 +42,7 @@ TDepotDoc LargeDocument(int lines) {
   document.UserName = "管理员";
   document.InvTypeWord = "采购入库";
   for (int i = 0; i < lines; ++i) {
-    _DOCUMENT_ITEM item;
+    DOCUMENT_ITEM item;
     item.idGoods = i + 1;
     item.GoodsCode = "G" + std::to_string(100000 + i);
     item.GoodsName = "测试货品" + std::to_string(i);
@@ -56,10 +56,10 @@ TDepotDoc LargeDocument(int lines) {
   return document;
 }
 
-std::vector<__viGoodsInfo> LargeGoodsList(int count) {
-  std::vector<__viGoodsInfo> goods(static_cast<size_t>(count));
+std::vector<viGoodsInfo> LargeGoodsList(int count) {
+  std::vector<viGoodsInfo> goods(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    __viGoodsInfo& item = goods[static_cast<size_t>(i)];
+    viGoodsInfo& item = goods[static_cast<size_t>(i)];
     item.id = i + 1;
     item.T_Code = "G" + std::to_string(100000 + i);
     item.GoodsName = "测试货品" + std::to_string(i);
@@ -105,14 +105,14 @@ void BM_DocumentToWorkbook(benchmark::State& state) {
 }
 
 void BM_GoodsListToPage(benchmark::State& state) {
-  const std::vector<__viGoodsInfo> goods = LargeGoodsList(20000);
+  const std::vector<viGoodsInfo> goods = LargeGoodsList(20000);
   for (auto _ : state)
     benchmark::DoNotOptimize(PrintGoodsList("货品列表", "全部货品",
-                                            std::make_unique<std::vector<__viGoodsInfo>>(goods)));
+                                            std::make_unique<std::vector<viGoodsInfo>>(goods)));
 }
 
 void BM_GoodsListToWorkbook(benchmark::State& state) {
-  const std::vector<__viGoodsInfo> goods = LargeGoodsList(20000);
+  const std::vector<viGoodsInfo> goods = LargeGoodsList(20000);
   for (auto _ : state) ExportListToExcel(goods, {0, "", "", ikGoods});
 }
 

@@ -74,7 +74,7 @@ void Run(TReportBase& report) {
 }
 
 // Figures of two runs that differ in any bit, or rows that differ in goods.
-int Differences(const std::vector<_TRT_COLLECT_ITEM>& a, const std::vector<_TRT_COLLECT_ITEM>& b) {
+int Differences(const std::vector<TRT_COLLECT_ITEM>& a, const std::vector<TRT_COLLECT_ITEM>& b) {
   if (a.size() != b.size()) return static_cast<int>(std::max(a.size(), b.size()));
   int differences = 0;
   for (size_t k = 0; k < a.size(); ++k) {
@@ -164,12 +164,14 @@ void SummaryMonth(benchmark::State& state, const std::string& file) {
   g.m_CurrentUser = &admin;
   QUOR::DBAccess db;
   TReportCollect report;
-  report.m_CategoryIds = "-1";
-  report.m_DateFrom = kJune;
-  report.m_DateTo = kJune + 29;
+  TReportCriteria criteria = report.Criteria();
+  criteria.categoryIds = "-1";
+  criteria.dateFrom = kJune;
+  criteria.dateTo = kJune + 29;
+  report.SetCriteria(criteria);
   db.Exec("delete from M_GoodsOpening");
   state.counters["full_read_ms"] = Milliseconds([&report] { Run(report); });
-  const std::vector<_TRT_COLLECT_ITEM> fullRead = report.Items();
+  const std::vector<TRT_COLLECT_ITEM> fullRead = report.Items();
   state.counters["build_ms"] = Milliseconds(BuildOpenings);
   state.counters["openings"] = db.ExecScalar("select count(*) from M_GoodsOpening").AsInt32();
   state.counters["first_run_ms"] = Milliseconds([&report] { Run(report); });
@@ -181,12 +183,13 @@ void SummaryMonth(benchmark::State& state, const std::string& file) {
   state.counters["rows"] = report.ItemCount();
   state.counters["differing_from_full_read"] = differences + Differences(report.Items(), fullRead);
   // July from the stored openings: its opening stock is June's closing stock.
-  report.m_DateFrom = kJune + 30;
-  report.m_DateTo = kJune + 60;
+  criteria.dateFrom = kJune + 30;
+  criteria.dateTo = kJune + 60;
+  report.SetCriteria(criteria);
   Run(report);
   differences = fullRead.size() == report.Items().size() ? 0 : 1;
   for (size_t k = 0; differences == 0 && k < fullRead.size(); ++k) {
-    const _TRT_COLLECT_ITEM& next = report.Items()[k];
+    const TRT_COLLECT_ITEM& next = report.Items()[k];
     // The period's own arithmetic rounds a little differently from the opening's.
     if (next.goodsId != fullRead[k].goodsId ||
         std::fabs(next.lastCount - fullRead[k].curCount) > 1e-6 ||
@@ -203,9 +206,11 @@ void DetailMonth(benchmark::State& state, const std::string& file) {
   g.m_CurrentUser = &admin;
   g.m_DBType = 1;
   TReportDetailList report;
-  report.m_CategoryIds = "-1";
-  report.m_DateFrom = kJune;
-  report.m_DateTo = kJune + 29;
+  TReportCriteria criteria = report.Criteria();
+  criteria.categoryIds = "-1";
+  criteria.dateFrom = kJune;
+  criteria.dateTo = kJune + 29;
+  report.SetCriteria(criteria);
   for (auto _ : state) Run(report);
   state.counters["rows"] = report.ItemCount();
   g.m_CurrentUser = nullptr;

@@ -4,7 +4,7 @@
 
 // One entry of a document time list, and one row of a goods' document history, where
 // `text` holds the document number with the goods' count and money.
-struct __viDepotTimeList {
+struct viDepotTimeList {
   int id = 0;
   // 0 inbound, 1 outbound.
   int IOType = 0;

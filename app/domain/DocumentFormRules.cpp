@@ -86,9 +86,9 @@ FormOutcome FormToDocument(const DocumentForm& form, TDepotDoc& document) {
   return outcome;
 }
 
-_DOCUMENT_ITEM LineFromGoods(TGoods& goods, double count, bool useAverage) {
-  _DOCUMENT_ITEM line;
-  const __SHELFTREEITEM shelf = goods.GetDefaultShelf();
+DOCUMENT_ITEM LineFromGoods(TGoods& goods, double count, bool useAverage) {
+  DOCUMENT_ITEM line;
+  const SHELFTREEITEM shelf = goods.GetDefaultShelf();
   line.idGoods = goods.GetId();
   line.IOCount = count;
   line.StockCount = goods.GetCurrentStock();
@@ -104,9 +104,9 @@ _DOCUMENT_ITEM LineFromGoods(TGoods& goods, double count, bool useAverage) {
   return line;
 }
 
-_DOCUMENT_ITEM LineFromGoodsInfo(const __viGoodsInfo& info, const __SHELFTREEITEM& shelf,
-                                 bool useAverage) {
-  _DOCUMENT_ITEM line;
+DOCUMENT_ITEM LineFromGoodsInfo(const viGoodsInfo& info, const SHELFTREEITEM& shelf,
+                                bool useAverage) {
+  DOCUMENT_ITEM line;
   line.idGoods = info.id;
   line.IOCount = 1;
   line.StockCount = info.Storage;
@@ -125,7 +125,7 @@ _DOCUMENT_ITEM LineFromGoodsInfo(const __viGoodsInfo& info, const __SHELFTREEITE
 double SumLineMoney(TDepotDoc& document) {
   double sum = 0;
   for (int i = 0; i < document.GetItemCount(); ++i) {
-    const _DOCUMENT_ITEM* line = document.GetItem(i);
+    const DOCUMENT_ITEM* line = document.GetItem(i);
     if (line->idGoods != -1) sum += line->TMoney;
   }
   return sum;

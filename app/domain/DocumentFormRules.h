@@ -63,10 +63,10 @@ FormOutcome FormToDocument(const DocumentForm& form, TDepotDoc& document);
 
 // A line of count units of the goods on its default shelf, priced by the list price or,
 // with useAverage, the moving average price.
-_DOCUMENT_ITEM LineFromGoods(TGoods& goods, double count, bool useAverage);
+DOCUMENT_ITEM LineFromGoods(TGoods& goods, double count, bool useAverage);
 // A line of one unit of a goods of a goods list, on the given shelf.
-_DOCUMENT_ITEM LineFromGoodsInfo(const __viGoodsInfo& info, const __SHELFTREEITEM& shelf,
-                                 bool useAverage);
+DOCUMENT_ITEM LineFromGoodsInfo(const viGoodsInfo& info, const SHELFTREEITEM& shelf,
+                                bool useAverage);
 
 // The money of all lines of the document.
 double SumLineMoney(TDepotDoc& document);

@@ -13,7 +13,7 @@ enum TItemKind : unsigned char {
 };
 
 // The main window's selected item, as its delete and export commands take it.
-struct _DELETE_ITEM {
+struct DELETE_ITEM {
   int id = 0;
   std::string name;
   std::string kindText;

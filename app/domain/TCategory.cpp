@@ -7,7 +7,7 @@
 #include "Convert.h"
 #include "DBTransaction.h"
 #include "TableGoodsInfo.h"
-#include "domain/LanguageText.h"
+#include "LanguageText.h"
 
 using QUOR::Convert;
 using QUOR::DataTable;
@@ -23,7 +23,7 @@ constexpr int kSqlCategoryCount = 113;
 constexpr int kRootId = -1;
 constexpr int kNoParent = -32767;
 
-using Node = __viGoodsCategory;
+using Node = viGoodsCategory;
 using CategoryIndex = std::unordered_map<int, Node*>;
 
 std::unique_ptr<Node> NodeOfRow(const DataTable& table, int r, unsigned char kind) {
@@ -83,19 +83,19 @@ TCategory::TCategory() = default;
 
 TCategory::~TCategory() { FreeTree(root); }
 
-bool TCategory::GetGoodsTree(__viGoodsCategory*& tree) {
+bool TCategory::GetGoodsTree(viGoodsCategory*& tree) {
   bool found = false;
   tree = BuildTree(true, found);
   return found;
 }
 
-bool TCategory::GetCategoryTree(__viGoodsCategory*& tree) {
+bool TCategory::GetCategoryTree(viGoodsCategory*& tree) {
   bool found = false;
   tree = BuildTree(false, found);
   return found;
 }
 
-__viGoodsCategory* TCategory::BuildTree(bool withGoods, bool& found) {
+viGoodsCategory* TCategory::BuildTree(bool withGoods, bool& found) {
   FreeTree(root);
   root = new Node();
   root->name = LanguageText("X00016");
@@ -111,7 +111,7 @@ __viGoodsCategory* TCategory::BuildTree(bool withGoods, bool& found) {
   return root;
 }
 
-int TCategory::AddCategory(__viGoodsCategory& node, int level) {
+int TCategory::AddCategory(viGoodsCategory& node, int level) {
   Node* parent = FindNode(root, node.parentId, Node::kindCategory);
   if (parent == nullptr) return -2;
   row["id"] = -1;
@@ -128,7 +128,7 @@ int TCategory::AddCategory(__viGoodsCategory& node, int level) {
   return id;
 }
 
-int TCategory::UpdateNode(const __viGoodsCategory& node, int newParentId, int newLevel,
+int TCategory::UpdateNode(const viGoodsCategory& node, int newParentId, int newLevel,
                           int oldLevel) {
   Node* target = FindNode(root, node.id, node.kind);
   if (target == nullptr) return -2;
@@ -168,7 +168,7 @@ int TCategory::UpdateNode(const __viGoodsCategory& node, int newParentId, int ne
   return result;
 }
 
-int TCategory::DeleteNode(const __viGoodsCategory& node) {
+int TCategory::DeleteNode(const viGoodsCategory& node) {
   Node* target = FindNode(root, node.id, node.kind);
   if (target == nullptr) return -2;
   int result = -1;
@@ -198,7 +198,7 @@ int TCategory::GetCategoryCount() {
   return Convert::ToInt32(table.GetCell(0, 0));
 }
 
-__viGoodsCategory* TCategory::FindNode(__viGoodsCategory* start, int id, unsigned char kind) {
+viGoodsCategory* TCategory::FindNode(viGoodsCategory* start, int id, unsigned char kind) {
   std::deque<Node*> queue;
   if (start != nullptr) queue.push_back(start);
   while (!queue.empty()) {
@@ -211,14 +211,14 @@ __viGoodsCategory* TCategory::FindNode(__viGoodsCategory* start, int id, unsigne
   return nullptr;
 }
 
-__viGoodsCategory* TCategory::AppendChild(__viGoodsCategory* parent, __viGoodsCategory* node) {
+viGoodsCategory* TCategory::AppendChild(viGoodsCategory* parent, viGoodsCategory* node) {
   Node** slot = &parent->firstChild;
   while (*slot != nullptr) slot = &(*slot)->nextSibling;
   *slot = node;
   return node;
 }
 
-void TCategory::FreeTree(__viGoodsCategory* node) {
+void TCategory::FreeTree(viGoodsCategory* node) {
   // An explicit stack: a long chain of siblings must not run the call stack out.
   std::vector<Node*> pending{node};
   while (!pending.empty()) {
@@ -231,7 +231,7 @@ void TCategory::FreeTree(__viGoodsCategory* node) {
   }
 }
 
-void TCategory::CollectCategoryIds(std::vector<std::string>& ids, const __viGoodsCategory* node) {
+void TCategory::CollectCategoryIds(std::vector<std::string>& ids, const viGoodsCategory* node) {
   // Post-order over the child and sibling links without recursion: nodes are taken
   // node-sibling-child and written out in reverse. A goods node adds nothing, but the
   // chain goes on after it.
@@ -252,7 +252,7 @@ void TCategory::CollectCategoryIds(std::vector<std::string>& ids, const __viGood
   for (auto it = taken.rbegin(); it != taken.rend(); ++it) ids.push_back(std::to_string((*it)->id));
 }
 
-bool TCategory::Unlink(__viGoodsCategory* node, int parentId) {
+bool TCategory::Unlink(viGoodsCategory* node, int parentId) {
   Node* parent = FindNode(root, parentId, Node::kindCategory);
   if (parent == nullptr) return false;
   Node** slot = &parent->firstChild;

@@ -9,7 +9,7 @@
 // Children form a chain: the parent points to its first child, each child to the next.
 // Views copy the fields by value (with both links cleared) and pass such copies back to
 // TCategory::UpdateNode and TCategory::DeleteNode, which find the real node by id and kind.
-struct __viGoodsCategory {
+struct viGoodsCategory {
   enum : unsigned char { kindCategory = 0, kindGoods = 1 };
 
   // Category or goods name; the root's is the language text "X00016".
@@ -22,8 +22,8 @@ struct __viGoodsCategory {
   int level = 0;
   unsigned char kind = kindCategory;
   unsigned char rootFlag = 0;
-  __viGoodsCategory* firstChild = nullptr;
-  __viGoodsCategory* nextSibling = nullptr;
+  viGoodsCategory* firstChild = nullptr;
+  viGoodsCategory* nextSibling = nullptr;
 };
 
 // The tree of goods categories (T_Category), with or without the goods hung under their
@@ -39,40 +39,40 @@ class TCategory {
 
   // Replace the tree held so far (pointers into it become invalid) and give out the new
   // root; false, with a root without children, when there is no category.
-  bool GetGoodsTree(__viGoodsCategory*& root);
-  bool GetCategoryTree(__viGoodsCategory*& root);
+  bool GetGoodsTree(viGoodsCategory*& root);
+  bool GetCategoryTree(viGoodsCategory*& root);
 
   // Stores a category (name and parent id from the node) and hangs a copy of the node at
   // the end of its parent's chain. The new id, also written into the node; -1 when the
   // insert failed; -2 when the parent is not a category of the tree.
-  int AddCategory(__viGoodsCategory& node, int level);
+  int AddCategory(viGoodsCategory& node, int level);
   // Renames or moves the node: the name from the node data, the new parent and level.
   // Moving a category shifts the level of its direct children with it. The update's
   // result; -1 when it failed; -2 when the node is not in the tree; -3 when it was not in
   // its parent's chain (the database already changed).
-  int UpdateNode(const __viGoodsCategory& node, int newParentId, int newLevel, int oldLevel);
+  int UpdateNode(const viGoodsCategory& node, int newParentId, int newLevel, int oldLevel);
   // A category goes with all its sub-categories, and their goods are marked deleted (the
   // result is the number of goods); a goods is marked deleted. 0 or more on success; -1
   // when the database step failed; -2 and -3 as for UpdateNode.
-  int DeleteNode(const __viGoodsCategory& node);
+  int DeleteNode(const viGoodsCategory& node);
 
   // The number of live categories.
   static int GetCategoryCount();
   // The first node met breadth-first from start with that id and kind, or null.
-  static __viGoodsCategory* FindNode(__viGoodsCategory* start, int id, unsigned char kind);
+  static viGoodsCategory* FindNode(viGoodsCategory* start, int id, unsigned char kind);
   // Appends node at the end of the parent's chain; returns node.
-  static __viGoodsCategory* AppendChild(__viGoodsCategory* parent, __viGoodsCategory* node);
+  static viGoodsCategory* AppendChild(viGoodsCategory* parent, viGoodsCategory* node);
   // Frees the node, everything below it and every node after it in its chain.
-  static void FreeTree(__viGoodsCategory* node);
+  static void FreeTree(viGoodsCategory* node);
   // The ids of the category nodes from node on (its descendants and following siblings,
   // goods nodes skipped), each before the id of the node above it.
-  static void CollectCategoryIds(std::vector<std::string>& ids, const __viGoodsCategory* node);
+  static void CollectCategoryIds(std::vector<std::string>& ids, const viGoodsCategory* node);
 
  private:
-  __viGoodsCategory* BuildTree(bool withGoods, bool& found);
+  viGoodsCategory* BuildTree(bool withGoods, bool& found);
   // Takes the node out of its parent's chain; false when it is not there.
-  bool Unlink(__viGoodsCategory* node, int parentId);
+  bool Unlink(viGoodsCategory* node, int parentId);
 
-  __viGoodsCategory* root = nullptr;
+  viGoodsCategory* root = nullptr;
   QUOR::TableCategory row;
 };

@@ -3,7 +3,7 @@
 #include "Convert.h"
 #include "domain/DBErrorWatch.h"
 #include "domain/FillRows.h"
-#include "domain/LanguageText.h"
+#include "LanguageText.h"
 
 using QUOR::Convert;
 using QUOR::DataTable;
@@ -27,8 +27,8 @@ std::string NamedText(const DataTable& table, int row, const std::string& column
 }
 
 // A row of T_Company read by column name.
-_TCOMPANY_ITEM StoredItem(const DataTable& table, int row) {
-  _TCOMPANY_ITEM item;
+TCOMPANY_ITEM StoredItem(const DataTable& table, int row) {
+  TCOMPANY_ITEM item;
   item.id = Convert::ToInt32(table.GetCell(row, std::string("id")));
   item.CustomerType = NamedText(table, row, "CustomerType");
   item.T_Name = NamedText(table, row, "T_Name");
@@ -48,8 +48,8 @@ _TCOMPANY_ITEM StoredItem(const DataTable& table, int row) {
 }
 
 // A row of the company search, read by position; the kind as its language word.
-_TCOMPANY_ITEM SearchItem(const DataTable& table, int row) {
-  _TCOMPANY_ITEM item;
+TCOMPANY_ITEM SearchItem(const DataTable& table, int row) {
+  TCOMPANY_ITEM item;
   item.T_Name = TextOf(table, row, 0);
   item.T_Code = TextOf(table, row, 1);
   item.CustomerType = LanguageText(TextOf(table, row, 2) == "0" ? "Supplier" : "Client");
@@ -68,8 +68,8 @@ _TCOMPANY_ITEM SearchItem(const DataTable& table, int row) {
   return item;
 }
 
-_ViCompanyTree TreeItem(const DataTable& table, int row) {
-  _ViCompanyTree item;
+ViCompanyTree TreeItem(const DataTable& table, int row) {
+  ViCompanyTree item;
   item.CompanyID = Convert::ToInt32(table.GetCell(row, 0));
   item.CompanyName = TextOf(table, row, 1);
   item.DocumentID = Convert::ToInt32(table.GetCell(row, 2));
@@ -139,18 +139,18 @@ bool TCompany::Save() { return (company.id() == -1 ? company.Insert() : company.
 
 bool TCompany::Delete() { return company.Delete() > 0; }
 
-bool TCompany::GetDocumentList(std::vector<_DOCUMENT_LIST_ITEM>& list, int& count,
+bool TCompany::GetDocumentList(std::vector<DOCUMENT_LIST_ITEM>& list, int& count,
                                const std::string& keyword) {
   return TDepotDoc::MakeDocumentList(
       company.QueryList(kCompanyDocuments, {GetId(), TDepotDoc::KeywordCondition(keyword)}), list,
       count);
 }
 
-bool TCompany::GetDocumentList(std::vector<_DOCUMENT_LIST_ITEM>& list, int& count) {
+bool TCompany::GetDocumentList(std::vector<DOCUMENT_LIST_ITEM>& list, int& count) {
   return GetDocumentList(list, count, std::string());
 }
 
-bool TCompany::GetCompanyArray(std::vector<_TCOMPANY_ITEM>& list, int& count, int customerType) {
+bool TCompany::GetCompanyArray(std::vector<TCOMPANY_ITEM>& list, int& count, int customerType) {
   QUOR::TableCompany query;
   const DataTable table = customerType == -1 ? query.QueryList(kAllCompanies)
                                              : query.QueryList(kCompaniesOfType, {customerType});
@@ -166,14 +166,14 @@ int TCompany::FindCompany(const std::string& name, int customerType) {
   return table.ISNull() ? -1 : Convert::ToInt32(table.GetCell(0, 0));
 }
 
-bool TCompany::GetCompanyTree(std::vector<_ViCompanyTree>& tree) {
+bool TCompany::GetCompanyTree(std::vector<ViCompanyTree>& tree) {
   tree.clear();
   QUOR::TableCompany query;
   int count = 0;
   return FillRows(query.QueryList(kCompanyTree), tree, count, TreeItem);
 }
 
-bool TCompany::Search(std::vector<_TCOMPANY_ITEM>& list, int& count, int customerType,
+bool TCompany::Search(std::vector<TCOMPANY_ITEM>& list, int& count, int customerType,
                       const std::string& postCode, const std::string& keyword) {
   QUOR::TableCompany query;
   return FillRows(
@@ -182,14 +182,13 @@ bool TCompany::Search(std::vector<_TCOMPANY_ITEM>& list, int& count, int custome
       list, count, SearchItem);
 }
 
-bool TCompany::AppendItem(std::vector<_TCOMPANY_ITEM>& list, int count,
-                          const _TCOMPANY_ITEM& item) {
+bool TCompany::AppendItem(std::vector<TCOMPANY_ITEM>& list, int count, const TCOMPANY_ITEM& item) {
   list.resize(static_cast<size_t>(count));
   list.push_back(item);
   return true;
 }
 
-bool TCompany::RemoveItem(std::vector<_TCOMPANY_ITEM>& list, int count, int index) {
+bool TCompany::RemoveItem(std::vector<TCOMPANY_ITEM>& list, int count, int index) {
   if (index < 0 || index >= count || static_cast<size_t>(count) > list.size()) return false;
   list.resize(static_cast<size_t>(count));
   list.erase(list.begin() + index);

@@ -7,7 +7,7 @@
 #include "domain/TDepotDoc.h"
 
 // One company of a company list.
-struct _TCOMPANY_ITEM {
+struct TCOMPANY_ITEM {
   int id = 0;
   // GetCompanyArray: the stored kind ("0" supplier, "1" client); Search: its language word.
   std::string CustomerType;
@@ -29,7 +29,7 @@ struct _TCOMPANY_ITEM {
 
 // One entry of the company tree: a company with one of its live documents, or with
 // DocumentID 0 when it has none.
-struct _ViCompanyTree {
+struct ViCompanyTree {
   int CompanyID = 0;
   int DocumentID = 0;
   // Set only by the main window's company tree: 1 for a company node.
@@ -91,27 +91,27 @@ class TCompany {
   bool Delete();
   // The company's live documents, newest first; a keyword limits them to those whose
   // number, source number or remark contains it.
-  bool GetDocumentList(std::vector<_DOCUMENT_LIST_ITEM>& list, int& count,
+  bool GetDocumentList(std::vector<DOCUMENT_LIST_ITEM>& list, int& count,
                        const std::string& keyword);
-  bool GetDocumentList(std::vector<_DOCUMENT_LIST_ITEM>& list, int& count);
+  bool GetDocumentList(std::vector<DOCUMENT_LIST_ITEM>& list, int& count);
 
   // customerType -1: every live company; otherwise those of that kind.
-  static bool GetCompanyArray(std::vector<_TCOMPANY_ITEM>& list, int& count, int customerType);
+  static bool GetCompanyArray(std::vector<TCOMPANY_ITEM>& list, int& count, int customerType);
   // The id of the live company with exactly this name and kind; -1 when there is none,
   // kFindFailed when the database failed.
   static int FindCompany(const std::string& name, int customerType);
   // Every live company once per live document, or once with DocumentID 0; by name, kind,
   // then newest document first. The list is emptied first.
-  static bool GetCompanyTree(std::vector<_ViCompanyTree>& tree);
+  static bool GetCompanyTree(std::vector<ViCompanyTree>& tree);
   // customerType -1: any kind; postCode "-1" or empty: any post code; keyword: contained
   // in code or name.
-  static bool Search(std::vector<_TCOMPANY_ITEM>& list, int& count, int customerType,
+  static bool Search(std::vector<TCOMPANY_ITEM>& list, int& count, int customerType,
                      const std::string& postCode, const std::string& keyword);
   // The first count elements, then a copy of item.
-  static bool AppendItem(std::vector<_TCOMPANY_ITEM>& list, int count, const _TCOMPANY_ITEM& item);
+  static bool AppendItem(std::vector<TCOMPANY_ITEM>& list, int count, const TCOMPANY_ITEM& item);
   // The first count elements without the one at index; false, with the list unchanged,
   // when index is not one of them.
-  static bool RemoveItem(std::vector<_TCOMPANY_ITEM>& list, int count, int index);
+  static bool RemoveItem(std::vector<TCOMPANY_ITEM>& list, int count, int index);
 
  private:
   std::string Text(const char* column) const;

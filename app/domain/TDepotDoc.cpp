@@ -42,7 +42,7 @@ double DateOf(const Variant& value) {
   return value.IsEmptyOrNull() ? 0 : Convert::ToDateTime(value);
 }
 
-void SetStatus(_DOCUMENT_LIST_ITEM& item, const Variant& docStatus) {
+void SetStatus(DOCUMENT_LIST_ITEM& item, const Variant& docStatus) {
   const int word = Convert::ToInt32(docStatus);
   item.status = word & TDepotDoc::kStatusMask;
   item.checkOut = (word & TDepotDoc::kCheckOutBit) != 0;
@@ -87,8 +87,8 @@ constexpr ListColumns kPeriodColumns{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 // Statement 53; its columns 6 and 7 (company and user ids) are not read.
 constexpr ListColumns kSearchColumns{0, 1, 9, 10, 8, 11, 2, 3, 4, 5, 12};
 
-_DOCUMENT_LIST_ITEM ListItem(const DataTable& table, int row, const ListColumns& c, bool prices) {
-  _DOCUMENT_LIST_ITEM item;
+DOCUMENT_LIST_ITEM ListItem(const DataTable& table, int row, const ListColumns& c, bool prices) {
+  DOCUMENT_LIST_ITEM item;
   item.id = Convert::ToInt32(table.GetCell(row, c.id));
   item.T_Code = Convert::ToString(table.GetCell(row, c.code));
   item.T_OrignCode = Convert::ToString(table.GetCell(row, c.orignCode));
@@ -103,15 +103,15 @@ _DOCUMENT_LIST_ITEM ListItem(const DataTable& table, int row, const ListColumns&
   return item;
 }
 
-bool FillList(const DataTable& table, std::vector<_DOCUMENT_LIST_ITEM>& list, int& count,
+bool FillList(const DataTable& table, std::vector<DOCUMENT_LIST_ITEM>& list, int& count,
               const ListColumns& columns, bool prices) {
   return FillRows(table, list, count, [&](const DataTable& rows, int row) {
     return ListItem(rows, row, columns, prices);
   });
 }
 
-__viDepotTimeList TimeItem(const DataTable& table, int row) {
-  __viDepotTimeList item;
+viDepotTimeList TimeItem(const DataTable& table, int row) {
+  viDepotTimeList item;
   item.id = Convert::ToInt32(table.GetCell(row, 0));
   item.text = Convert::ToString(table.GetCell(row, 1));
   item.CreateDate = DateOf(table.GetCell(row, 2));
@@ -119,8 +119,8 @@ __viDepotTimeList TimeItem(const DataTable& table, int row) {
   return item;
 }
 
-_DOCUMENT_ITEM LineItem(const DataTable& table, int row) {
-  _DOCUMENT_ITEM item;
+DOCUMENT_ITEM LineItem(const DataTable& table, int row) {
+  DOCUMENT_ITEM item;
   item.idDetail = Convert::ToInt32(table.GetCell(row, 0));
   item.GoodsName = Convert::ToString(table.GetCell(row, 1));
   item.IOCount = Convert::ToDouble(table.GetCell(row, 2));
@@ -154,7 +154,7 @@ void TDepotDoc::LoadLines(int id) {
   const DataTable table = depotDoc.QueryList(kDocumentLines, {id});
   const bool prices = PriceVisible();
   for (int row = 0; row < table.RowCount(); ++row) {
-    _DOCUMENT_ITEM item = LineItem(table, row);
+    DOCUMENT_ITEM item = LineItem(table, row);
     storedPrices[item.idDetail] = {item.idGoods, table.GetCell(row, 4)};
     if (!prices) item.IOPrice = item.TMoney = 0;
     itemList.push_back(item);
@@ -204,18 +204,18 @@ void TDepotDoc::SetDocStatus(int status) {
 
 int TDepotDoc::GetItemCount() const { return static_cast<int>(itemList.size()); }
 
-_DOCUMENT_ITEM* TDepotDoc::GetItem(int index) { return &itemList.at(static_cast<size_t>(index)); }
+DOCUMENT_ITEM* TDepotDoc::GetItem(int index) { return &itemList.at(static_cast<size_t>(index)); }
 
-const _DOCUMENT_ITEM* TDepotDoc::GetItem(int index) const {
+const DOCUMENT_ITEM* TDepotDoc::GetItem(int index) const {
   return &itemList.at(static_cast<size_t>(index));
 }
 
-void TDepotDoc::AddItem(const _DOCUMENT_ITEM& item) {
+void TDepotDoc::AddItem(const DOCUMENT_ITEM& item) {
   itemList.push_back(item);
   itemList.back().state = 1;
 }
 
-void TDepotDoc::UpdateItem(int index, const _DOCUMENT_ITEM& item) {
+void TDepotDoc::UpdateItem(int index, const DOCUMENT_ITEM& item) {
   if (index >= 0 && index < GetItemCount()) itemList[static_cast<size_t>(index)] = item;
 }
 
@@ -242,13 +242,13 @@ bool TDepotDoc::WriteVersion() {
   if (depotDoc.id() != -1) DeleteRecords();
   const int id = depotDoc.Insert();
   if (id < 1) return false;
-  for (const _DOCUMENT_ITEM& item : itemList)
+  for (const DOCUMENT_ITEM& item : itemList)
     if (!WriteLine(id, item)) return false;
   // The document lists' line sums, once for all lines: each line written took them away.
   return depotDoc.Execute(kDocumentSums, {id}) >= 0;
 }
 
-bool TDepotDoc::WriteLine(int documentId, const _DOCUMENT_ITEM& item) {
+bool TDepotDoc::WriteLine(int documentId, const DOCUMENT_ITEM& item) {
   QUOR::TableDocDetail line;
   line["idDepotDoc"] = documentId;
   line["idGoods"] = item.idGoods;
@@ -279,7 +279,7 @@ bool TDepotDoc::Delete() {
   QUOR::DBTransaction transaction;
   if (!transaction.IsActive() || !DeleteRecords()) return false;
   if (AdjustPriceMode())
-    for (const _DOCUMENT_ITEM& item : itemList) RecalcAveragePrice(item.idGoods);
+    for (const DOCUMENT_ITEM& item : itemList) RecalcAveragePrice(item.idGoods);
   return !watch.Failed() && transaction.Commit();
 }
 
@@ -320,7 +320,7 @@ void TDepotDoc::ConfirmCheckOut(int documentId, bool settled) {
   query.Execute(kWriteStatus, {status, documentId});
 }
 
-bool TDepotDoc::GetTimeList(std::vector<__viDepotTimeList>& list, int& count) {
+bool TDepotDoc::GetTimeList(std::vector<viDepotTimeList>& list, int& count) {
   QUOR::TableDepotDoc query;
   return FillRows(query.QueryList(kTimeList), list, count, TimeItem);
 }
@@ -343,7 +343,7 @@ std::string TDepotDoc::KeywordCondition(const std::string& keyword) {
          "%' or A.T_Remark LIKE '%" + quoted + "%')";
 }
 
-bool TDepotDoc::GetDocumentList(std::vector<_DOCUMENT_LIST_ITEM>& list, int& count, double date,
+bool TDepotDoc::GetDocumentList(std::vector<DOCUMENT_LIST_ITEM>& list, int& count, double date,
                                 const std::string& keyword, bool byDay) {
   std::string from;
   std::string to;
@@ -353,22 +353,22 @@ bool TDepotDoc::GetDocumentList(std::vector<_DOCUMENT_LIST_ITEM>& list, int& cou
                           count);
 }
 
-bool TDepotDoc::GetDocumentList(std::vector<_DOCUMENT_LIST_ITEM>& list, int& count, double date,
+bool TDepotDoc::GetDocumentList(std::vector<DOCUMENT_LIST_ITEM>& list, int& count, double date,
                                 const char* keyword, bool byDay) {
   return GetDocumentList(list, count, date, std::string(keyword), byDay);
 }
 
-bool TDepotDoc::GetDocumentList(std::vector<_DOCUMENT_LIST_ITEM>& list, int& count, double date,
+bool TDepotDoc::GetDocumentList(std::vector<DOCUMENT_LIST_ITEM>& list, int& count, double date,
                                 bool byDay) {
   return GetDocumentList(list, count, date, std::string(), byDay);
 }
 
-bool TDepotDoc::MakeDocumentList(const DataTable& table, std::vector<_DOCUMENT_LIST_ITEM>& list,
+bool TDepotDoc::MakeDocumentList(const DataTable& table, std::vector<DOCUMENT_LIST_ITEM>& list,
                                  int& count) {
   return FillList(table, list, count, kPeriodColumns, PriceVisible());
 }
 
-bool TDepotDoc::AdvancedSearch(std::vector<_DOCUMENT_LIST_ITEM>& list, int& count, int ioType,
+bool TDepotDoc::AdvancedSearch(std::vector<DOCUMENT_LIST_ITEM>& list, int& count, int ioType,
                                int invType, const std::string& dateFrom, const std::string& dateTo,
                                int companyId, int userId, const std::string& keyword) {
   QUOR::TableDepotDoc query;

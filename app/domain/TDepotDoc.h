@@ -10,7 +10,7 @@
 #include "domain/DepotTimeList.h"
 
 // One line of a document.
-struct _DOCUMENT_ITEM {
+struct DOCUMENT_ITEM {
   int idGoods = 0;
   int idShelf = 0;
   // The stored T_DocumentList row the line was loaded from; no meaning in a line added in
@@ -33,7 +33,7 @@ struct _DOCUMENT_ITEM {
 };
 
 // One row of a document list.
-struct _DOCUMENT_LIST_ITEM {
+struct DOCUMENT_LIST_ITEM {
   int id = 0;
   // 0 inbound, 1 outbound.
   int IOType = 0;
@@ -99,11 +99,11 @@ class TDepotDoc {
   int GetItemCount() const;
   // index in 0 to count - 1. The pointer is valid only until the next AddItem or
   // RemoveItem, which may move the lines: hold the index, not the pointer.
-  _DOCUMENT_ITEM* GetItem(int index);
-  const _DOCUMENT_ITEM* GetItem(int index) const;
-  void AddItem(const _DOCUMENT_ITEM& item);
+  DOCUMENT_ITEM* GetItem(int index);
+  const DOCUMENT_ITEM* GetItem(int index) const;
+  void AddItem(const DOCUMENT_ITEM& item);
   // Negative indexes and those at or beyond the count change nothing.
-  void UpdateItem(int index, const _DOCUMENT_ITEM& item);
+  void UpdateItem(int index, const DOCUMENT_ITEM& item);
   void RemoveItem(int index);
 
   // Writes the document as a new version: the stored one (if any) is marked deleted, the
@@ -127,27 +127,27 @@ class TDepotDoc {
   static void ConfirmCheckOut(int documentId, bool settled);
 
   // All live documents, newest first.
-  static bool GetTimeList(std::vector<__viDepotTimeList>& list, int& count);
+  static bool GetTimeList(std::vector<viDepotTimeList>& list, int& count);
   // The live documents of the day (byDay) or month of date, newest first; a keyword
   // limits them to those whose number, source number or remark contains it.
-  static bool GetDocumentList(std::vector<_DOCUMENT_LIST_ITEM>& list, int& count, double date,
+  static bool GetDocumentList(std::vector<DOCUMENT_LIST_ITEM>& list, int& count, double date,
                               const std::string& keyword, bool byDay);
   // A literal keyword would otherwise pick the overload below, through its bool.
-  static bool GetDocumentList(std::vector<_DOCUMENT_LIST_ITEM>& list, int& count, double date,
+  static bool GetDocumentList(std::vector<DOCUMENT_LIST_ITEM>& list, int& count, double date,
                               const char* keyword, bool byDay);
-  static bool GetDocumentList(std::vector<_DOCUMENT_LIST_ITEM>& list, int& count, double date,
+  static bool GetDocumentList(std::vector<DOCUMENT_LIST_ITEM>& list, int& count, double date,
                               bool byDay);
   // -1 leaves a number filter out; an empty dateFrom leaves the date filter out. The dates
   // ("yyyy-mm-dd" with an optional time) bound the document date, both excluded; dates
   // that do not parse leave the date filter out. Only documents with lines, a company and
   // a user are found.
-  static bool AdvancedSearch(std::vector<_DOCUMENT_LIST_ITEM>& list, int& count, int ioType,
+  static bool AdvancedSearch(std::vector<DOCUMENT_LIST_ITEM>& list, int& count, int ioType,
                              int invType, const std::string& dateFrom, const std::string& dateTo,
                              int companyId, int userId, const std::string& keyword);
   // Deletes every live document of the day or month; true when there was one.
   static bool DeletePeriod(double date, bool byDay);
   // The rows of a period or company document list.
-  static bool MakeDocumentList(const QUOR::DataTable& table, std::vector<_DOCUMENT_LIST_ITEM>& list,
+  static bool MakeDocumentList(const QUOR::DataTable& table, std::vector<DOCUMENT_LIST_ITEM>& list,
                                int& count);
   // The condition on number, source number and remark; one blank for no keyword.
   static std::string KeywordCondition(const std::string& keyword);
@@ -182,13 +182,12 @@ class TDepotDoc {
  private:
   void LoadLines(int id);
   bool WriteVersion();
-  bool WriteLine(int documentId, const _DOCUMENT_ITEM& item);
-  bool RecalcAveragePrices();
+  bool WriteLine(int documentId, const DOCUMENT_ITEM& item);
   static bool PriceVisible();
   static void PeriodBounds(double date, bool byDay, std::string& from, std::string& to);
 
   QUOR::TableDepotDoc depotDoc;
-  std::vector<_DOCUMENT_ITEM> itemList;
+  std::vector<DOCUMENT_ITEM> itemList;
   // The stored goods and price of each loaded line, by its row id: a user who may not see
   // prices re-saves the document with the prices it had.
   std::map<int, std::pair<int, QUOR::Variant>> storedPrices;

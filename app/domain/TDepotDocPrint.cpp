@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "TGlobal.h"
-#include "domain/LanguageText.h"
+#include "LanguageText.h"
 #include "domain/TCompany.h"
 #include "domain/TDepotDoc.h"
 #include "printing/ExportProgress.h"
@@ -55,10 +55,10 @@ void AddUnkeptFields(TValuePairs& pairs, const std::string& prefix) {
 std::string DirectionWord(int ioType) { return LanguageText(ioType == 0 ? "Doc_In" : "Doc_Out"); }
 
 // Rows of the HTML outputs; the totals are the lines' counts and count x price.
-Totals AddHtmlRows(THtml& html, const std::vector<_DOCUMENT_ITEM>& items, int goodsId) {
+Totals AddHtmlRows(THtml& html, const std::vector<DOCUMENT_ITEM>& items, int goodsId) {
   Totals totals;
   int number = 0;
-  for (const _DOCUMENT_ITEM& item : items) {
+  for (const DOCUMENT_ITEM& item : items) {
     std::string values[] = {item.GoodsName,
                             item.GoodsSpecial,
                             item.GoodsUnit,
@@ -145,7 +145,7 @@ bool TDepotDoc::ExportToExcelTemplate(const std::string& templateName) {
   progress->SetStatus(LanguageText("X00044"));
   Totals totals;
   int number = 0;
-  for (const _DOCUMENT_ITEM& item : itemList) {
+  for (const DOCUMENT_ITEM& item : itemList) {
     const std::string values[] = {item.GoodsName,
                                   item.GoodsSpecial,
                                   item.GoodsUnit,

@@ -14,7 +14,7 @@
 #include "TableGoodsStorage.h"
 #include "TextUtil.h"
 #include "User.h"
-#include "domain/LanguageText.h"
+#include "LanguageText.h"
 #include "domain/TStorage.h"
 
 using QUOR::Convert;
@@ -105,9 +105,7 @@ void TGoods::SetGoodsUnit(int unit) { goodsInfo["GoodsUnit"] = unit; }
 
 void TGoods::SetGoodsBrand(const std::string& brand) { goodsInfo["GoodsBrand"] = brand; }
 
-void TGoods::SetDefaultShelfId(__SHELFTREEITEM shelf) {
-  goodsInfo["DefaultShelfID"] = shelf.ShelfID;
-}
+void TGoods::SetDefaultShelfId(SHELFTREEITEM shelf) { goodsInfo["DefaultShelfID"] = shelf.ShelfID; }
 
 bool TGoods::PriceVisible() {
   return g.m_CurrentUser != nullptr && g.m_CurrentUser->Permit(QUOR::uaPriceView);
@@ -118,7 +116,7 @@ void TGoods::LoadStorage() {
   if (goodsId != -1) {
     const DataTable table = goodsInfo.QueryList(kSqlStorageRows, {goodsId});
     for (int r = 0; r < table.RowCount(); ++r) {
-      __stGoodsStorage record;
+      stGoodsStorage record;
       record.idShelf = Convert::ToInt32(table.GetCell(r, 0));
       record.idGoodsStorage = Convert::ToInt32(table.GetCell(r, 1));
       record.ShelfName = Convert::ToString(table.GetCell(r, 2));
@@ -136,19 +134,19 @@ void TGoods::LoadStorage() {
 // next save.
 void TGoods::AppendDefaultStorage(int goodsId) {
   TGoodsShelf shelf(kFirstShelf);
-  __stGoodsStorage record;
+  stGoodsStorage record;
   record.idShelf = kFirstShelf;
   record.idGoods = goodsId;
   record.ShelfName = shelf.GetName();
-  record.state = __stGoodsStorage::stNew;
+  record.state = stGoodsStorage::stNew;
   storageList.push_back(record);
-  __SHELFTREEITEM item;
+  SHELFTREEITEM item;
   item.ShelfID = kFirstShelf;
   SetDefaultShelfId(item);
 }
 
 void TGoods::SetStorageGoodsId(int id) {
-  for (__stGoodsStorage& record : storageList)
+  for (stGoodsStorage& record : storageList)
     if (record.idGoods == -1 || record.idGoods == 0) record.idGoods = id;
 }
 
@@ -156,7 +154,7 @@ bool TGoods::Save() {
   // On failure everything is rolled back, so the object must again describe what is
   // stored: a goods whose insert was undone is still a new goods.
   const QUOR::Variant idBefore = goodsInfo["id"];
-  const std::vector<__stGoodsStorage> storageBefore = storageList;
+  const std::vector<stGoodsStorage> storageBefore = storageList;
   QUOR::DBTransaction transaction;
   if (transaction.IsActive() && WriteGoodsRow() && WriteStorageRows() && transaction.Commit())
     return true;
@@ -175,10 +173,10 @@ bool TGoods::WriteGoodsRow() {
 }
 
 bool TGoods::WriteStorageRows() {
-  for (const __stGoodsStorage& record : storageList) {
+  for (const stGoodsStorage& record : storageList) {
     int written = 1;
     switch (record.state) {
-      case __stGoodsStorage::stNew: {
+      case stGoodsStorage::stNew: {
         QUOR::TableGoodsStorage row;
         row["idGoods"] = record.idGoods;
         row["idShelf"] = record.idShelf;
@@ -187,7 +185,7 @@ bool TGoods::WriteStorageRows() {
         written = row.Insert();
         break;
       }
-      case __stGoodsStorage::stChanged: {
+      case stGoodsStorage::stChanged: {
         QUOR::TableGoodsStorage row(record.idGoodsStorage);
         row["idShelf"] = record.idShelf;
         row["StartCount"] = record.StartCount;
@@ -195,7 +193,7 @@ bool TGoods::WriteStorageRows() {
         written = row.Update();
         break;
       }
-      case __stGoodsStorage::stDeleted: {
+      case stGoodsStorage::stDeleted: {
         QUOR::TableGoodsStorage row(record.idGoodsStorage);
         written = row.DeleteData();
         break;
@@ -241,18 +239,18 @@ std::string TGoods::NewGoodsCode() { return QUOR::TIDCreator("GoodsID").GetValid
 
 double TGoods::GetStartCount() const {
   double sum = 0;
-  for (const __stGoodsStorage& record : storageList)
-    if (record.state != __stGoodsStorage::stDeleted) sum += record.StartCount;
+  for (const stGoodsStorage& record : storageList)
+    if (record.state != stGoodsStorage::stDeleted) sum += record.StartCount;
   return sum;
 }
 
 void TGoods::SetStartCount(double count) {
   if (multiShelf) return;
-  for (__stGoodsStorage& record : storageList) {
-    if (record.state == __stGoodsStorage::stDeleted) continue;
+  for (stGoodsStorage& record : storageList) {
+    if (record.state == stGoodsStorage::stDeleted) continue;
     record.CurrentCount += count - record.StartCount;
     record.StartCount = count;
-    if (record.state != __stGoodsStorage::stNew) record.state = __stGoodsStorage::stChanged;
+    if (record.state != stGoodsStorage::stNew) record.state = stGoodsStorage::stChanged;
     return;
   }
 }
@@ -273,8 +271,8 @@ double TGoods::GetShelfStock(int shelfId) {
   return Convert::ToDouble(goodsInfo.ExecuteScalar(kSqlShelfStock, {GetId(), shelfId}));
 }
 
-__SHELFTREEITEM TGoods::GetDefaultShelf() {
-  __SHELFTREEITEM item;
+SHELFTREEITEM TGoods::GetDefaultShelf() {
+  SHELFTREEITEM item;
   const int shelfId = Convert::ToInt32(goodsInfo["DefaultShelfID"]);
   if (shelfId < 1) {
     item.ShelfID = -1;
@@ -290,13 +288,13 @@ __SHELFTREEITEM TGoods::GetDefaultShelf() {
   return item;
 }
 
-bool TGoods::GetShelfList(std::vector<__SHELFTREEITEM>& items, int& count) {
+bool TGoods::GetShelfList(std::vector<SHELFTREEITEM>& items, int& count) {
   if (storageList.empty()) return false;
-  std::vector<__SHELFTREEITEM> list;
-  for (const __stGoodsStorage& record : storageList) {
+  std::vector<SHELFTREEITEM> list;
+  for (const stGoodsStorage& record : storageList) {
     TGoodsShelf shelf(record.idShelf);
     TStorage storage(shelf.GetStorageId());
-    __SHELFTREEITEM item;
+    SHELFTREEITEM item;
     item.ShelfID = record.idShelf;
     item.StorageID = storage.GetId();
     item.ShelfName = record.ShelfName;
@@ -360,13 +358,13 @@ bool TGoods::RecalcAveragePrice() {
   return goodsInfo.Update() >= 1;
 }
 
-bool TGoods::MakeGoodsInfoList(const DataTable& table, std::vector<__viGoodsInfo>& list) {
+bool TGoods::MakeGoodsInfoList(const DataTable& table, std::vector<viGoodsInfo>& list) {
   const int rows = table.RowCount();
   if (rows == 0) return false;
   const bool prices = PriceVisible();
-  std::vector<__viGoodsInfo> result(static_cast<size_t>(rows));
+  std::vector<viGoodsInfo> result(static_cast<size_t>(rows));
   for (int r = 0; r < rows; ++r) {
-    __viGoodsInfo& goods = result[static_cast<size_t>(r)];
+    viGoodsInfo& goods = result[static_cast<size_t>(r)];
     goods.id = Convert::ToInt32(table.GetCell(r, 0));
     goods.T_Code = Convert::ToString(table.GetCell(r, 1));
     goods.GoodsName = Convert::ToString(table.GetCell(r, 2));
@@ -383,20 +381,20 @@ bool TGoods::MakeGoodsInfoList(const DataTable& table, std::vector<__viGoodsInfo
   return true;
 }
 
-bool TGoods::GetGoodsList(int categoryId, std::vector<__viGoodsInfo>& list) {
+bool TGoods::GetGoodsList(int categoryId, std::vector<viGoodsInfo>& list) {
   QUOR::TableGoodsInfo query;
   const DataTable table = categoryId == -1 ? query.QueryList(kSqlAllGoods)
                                            : query.QueryList(kSqlCategoryGoods, {categoryId});
   return MakeGoodsInfoList(table, list);
 }
 
-bool TGoods::SearchByKeyword(const std::string& keyword, std::vector<__viGoodsInfo>& list) {
+bool TGoods::SearchByKeyword(const std::string& keyword, std::vector<viGoodsInfo>& list) {
   const std::string quoted = Convert::ToQuoteKeyword(keyword);
   QUOR::TableGoodsInfo query;
   return MakeGoodsInfoList(query.QueryList(kSqlKeywordSearch, {quoted, quoted, quoted}), list);
 }
 
-bool TGoods::QuickSearch(const std::string& text, std::vector<__viGoodsInfo>& list) {
+bool TGoods::QuickSearch(const std::string& text, std::vector<viGoodsInfo>& list) {
   const std::string quoted = Convert::ToQuoteKeyword(text);
   QUOR::TableGoodsInfo query;
   return MakeGoodsInfoList(query.QueryList(kSqlQuickSearch, {quoted, quoted}), list);
@@ -480,7 +478,7 @@ std::string KeywordFragment(const std::string& keyword) {
 
 bool TGoods::AdvancedSearch(int storageId, const std::string& categoryIds,
                             const std::string& stockCondition, const std::string& priceCondition,
-                            const std::string& keyword, std::vector<__viGoodsInfo>& list) {
+                            const std::string& keyword, std::vector<viGoodsInfo>& list) {
   QUOR::TableGoodsInfo query;
   std::string shelves = " ";
   if (storageId != -1) {
@@ -494,26 +492,26 @@ bool TGoods::AdvancedSearch(int storageId, const std::string& categoryIds,
   return MakeGoodsInfoList(table, list);
 }
 
-bool TGoods::GetDocumentHistory(std::vector<__viDepotTimeList>& rows, int& count) {
+bool TGoods::GetDocumentHistory(std::vector<viDepotTimeList>& rows, int& count) {
   return FillHistory(goodsInfo.QueryList(kSqlHistory, {GetId()}), rows, count);
 }
 
-bool TGoods::SearchDocumentHistory(std::vector<__viDepotTimeList>& rows, int& count,
+bool TGoods::SearchDocumentHistory(std::vector<viDepotTimeList>& rows, int& count,
                                    const std::string& keyword) {
   const std::string quoted = Convert::ToQuoteKeyword(keyword);
   return FillHistory(goodsInfo.QueryList(kSqlHistorySearch, {GetId(), quoted, quoted, quoted}),
                      rows, count);
 }
 
-bool TGoods::FillHistory(const DataTable& table, std::vector<__viDepotTimeList>& rows, int& count) {
+bool TGoods::FillHistory(const DataTable& table, std::vector<viDepotTimeList>& rows, int& count) {
   const int size = table.RowCount();
   if (size == 0) return false;
   const bool prices = PriceVisible();
   const std::string countWord = LanguageText("X00047");
   const std::string moneyWord = LanguageText("X00048");
-  std::vector<__viDepotTimeList> history(static_cast<size_t>(size));
+  std::vector<viDepotTimeList> history(static_cast<size_t>(size));
   for (int r = 0; r < size; ++r) {
-    __viDepotTimeList& row = history[static_cast<size_t>(r)];
+    viDepotTimeList& row = history[static_cast<size_t>(r)];
     const double money = prices ? Convert::ToDouble(table.GetCell(r, 3)) : 0;
     row.id = Convert::ToInt32(table.GetCell(r, 0));
     row.CreateDate = Convert::ToDateTime(table.GetCell(r, 4));

@@ -9,7 +9,7 @@
 #include "domain/TGoodsShelf.h"
 
 // One opening-stock row of a goods (T_GoodsStorage) as the goods holds it.
-struct __stGoodsStorage {
+struct stGoodsStorage {
   // What the next TGoods::Save does with the row.
   enum : unsigned char { stLoaded = 0, stNew = 1, stChanged = 2, stDeleted = 3 };
 
@@ -26,7 +26,7 @@ struct __stGoodsStorage {
 };
 
 // One goods of a goods list, with its stock on hand.
-struct __viGoodsInfo {
+struct viGoodsInfo {
   int id = 0;
   double Storage = 0;
   // 0 for a user without the price right.
@@ -83,11 +83,11 @@ class TGoods {
   void SetGoodsUnit(int unit);
   void SetGoodsBrand(const std::string& brand);
   // Stores only the item's ShelfID.
-  void SetDefaultShelfId(__SHELFTREEITEM shelf);
+  void SetDefaultShelfId(SHELFTREEITEM shelf);
 
   // The opening-stock rows in load order, with what the next save does with each.
-  std::vector<__stGoodsStorage>& StorageList() { return storageList; }
-  const std::vector<__stGoodsStorage>& StorageList() const { return storageList; }
+  std::vector<stGoodsStorage>& StorageList() { return storageList; }
+  const std::vector<stGoodsStorage>& StorageList() const { return storageList; }
   // True when more than one opening-stock row was loaded.
   bool IsMultiShelf() const { return multiShelf; }
   // Gives id to the rows that have no goods id yet.
@@ -116,21 +116,21 @@ class TGoods {
   // Stock on hand on one shelf; 0 when the goods has no opening-stock row there.
   double GetShelfStock(int shelfId);
   // The default shelf with its warehouse id; its warehouse name is not looked up.
-  __SHELFTREEITEM GetDefaultShelf();
+  SHELFTREEITEM GetDefaultShelf();
   // One item per opening-stock row, with its warehouse.
-  bool GetShelfList(std::vector<__SHELFTREEITEM>& items, int& count);
+  bool GetShelfList(std::vector<SHELFTREEITEM>& items, int& count);
   // Recomputes the moving average price over the document lines and stores it; false,
   // with the reference price stored as average, when the goods has no such lines.
   bool RecalcAveragePrice();
 
   // The goods of a goods-list result.
-  static bool MakeGoodsInfoList(const QUOR::DataTable& table, std::vector<__viGoodsInfo>& list);
+  static bool MakeGoodsInfoList(const QUOR::DataTable& table, std::vector<viGoodsInfo>& list);
   // -1: all live goods; otherwise the goods filed directly under that category.
-  static bool GetGoodsList(int categoryId, std::vector<__viGoodsInfo>& list);
+  static bool GetGoodsList(int categoryId, std::vector<viGoodsInfo>& list);
   // Code, name or model text (GoodsSpecial) contains the keyword.
-  static bool SearchByKeyword(const std::string& keyword, std::vector<__viGoodsInfo>& list);
+  static bool SearchByKeyword(const std::string& keyword, std::vector<viGoodsInfo>& list);
   // Mnemonic code or name contains the text.
-  static bool QuickSearch(const std::string& text, std::vector<__viGoodsInfo>& list);
+  static bool QuickSearch(const std::string& text, std::vector<viGoodsInfo>& list);
   // storageId -1: every warehouse; categoryIds "-1": every category, else ids separated
   // by ","; stockCondition and priceCondition: a comparison (">", "=", "<", ">=", "<=",
   // "<>") followed by a number, or empty; keyword: empty or a text that name, code,
@@ -138,13 +138,13 @@ class TGoods {
   // does not parse is left out; only parsed numbers and quoted text reach the statement.
   static bool AdvancedSearch(int storageId, const std::string& categoryIds,
                              const std::string& stockCondition, const std::string& priceCondition,
-                             const std::string& keyword, std::vector<__viGoodsInfo>& list);
+                             const std::string& keyword, std::vector<viGoodsInfo>& list);
 
   // The live documents holding this goods, newest first, with its count and money.
-  bool GetDocumentHistory(std::vector<__viDepotTimeList>& rows, int& count);
+  bool GetDocumentHistory(std::vector<viDepotTimeList>& rows, int& count);
   // The same, limited to documents whose number, source number or remark contains the
   // keyword.
-  bool SearchDocumentHistory(std::vector<__viDepotTimeList>& rows, int& count,
+  bool SearchDocumentHistory(std::vector<viDepotTimeList>& rows, int& count,
                              const std::string& keyword);
 
  private:
@@ -152,11 +152,11 @@ class TGoods {
   void AppendDefaultStorage(int goodsId);
   bool WriteGoodsRow();
   bool WriteStorageRows();
-  static bool FillHistory(const QUOR::DataTable& table, std::vector<__viDepotTimeList>& rows,
+  static bool FillHistory(const QUOR::DataTable& table, std::vector<viDepotTimeList>& rows,
                           int& count);
   static bool PriceVisible();
 
   QUOR::TableGoodsInfo goodsInfo;
-  std::vector<__stGoodsStorage> storageList;
+  std::vector<stGoodsStorage> storageList;
   bool multiShelf = false;
 };

@@ -16,14 +16,14 @@ std::string TGoodsShelf::GetName() const { return Convert::ToString(shelfInfo["T
 
 int TGoodsShelf::GetStorageId() const { return Convert::ToInt32(shelfInfo["idstorage"]); }
 
-bool TGoodsShelf::GetShelfList(std::vector<__SHELFTREEITEM>& items, int& count) {
+bool TGoodsShelf::GetShelfList(std::vector<SHELFTREEITEM>& items, int& count) {
   QUOR::TableGoodsShelf query;
   const QUOR::DataTable table = query.QueryList(kSqlShelvesWithStorages);
   const int rows = table.RowCount();
   if (rows == 0) return false;
-  std::vector<__SHELFTREEITEM> list(static_cast<size_t>(rows));
+  std::vector<SHELFTREEITEM> list(static_cast<size_t>(rows));
   for (int r = 0; r < rows; ++r) {
-    __SHELFTREEITEM& item = list[static_cast<size_t>(r)];
+    SHELFTREEITEM& item = list[static_cast<size_t>(r)];
     // Both names are selected as T_Name, so the columns are read by position.
     item.ShelfID = Convert::ToInt32(table.GetCell(r, 0));
     item.StorageID = Convert::ToInt32(table.GetCell(r, 1));

@@ -6,7 +6,7 @@
 #include "TableGoodsShelf.h"
 
 // A shelf with its warehouse, as the shelf lists and the default-shelf lookup hand it out.
-struct __SHELFTREEITEM {
+struct SHELFTREEITEM {
   // -1 for no shelf.
   int ShelfID = 0;
   int StorageID = 0;
@@ -26,7 +26,7 @@ class TGoodsShelf {
 
   // All live shelves of live warehouses, by warehouse name and shelf name. False, with
   // the caller's list and count untouched, when there are none.
-  static bool GetShelfList(std::vector<__SHELFTREEITEM>& items, int& count);
+  static bool GetShelfList(std::vector<SHELFTREEITEM>& items, int& count);
 
  private:
   QUOR::TableGoodsShelf shelfInfo;

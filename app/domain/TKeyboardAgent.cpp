@@ -32,34 +32,34 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-TKeyboardAgent::TKeyboardAgent() : sentinel(std::make_unique<_TKEYBOARD_AGENT_ITEM>()) {}
+TKeyboardAgent::TKeyboardAgent() : sentinel(std::make_unique<TKEYBOARD_AGENT_ITEM>()) {}
 
 TKeyboardAgent::~TKeyboardAgent() { Clear(); }
 
 void TKeyboardAgent::Clear() {
   // Freed one by one so that a long list never recurses through the destructors.
-  std::unique_ptr<_TKEYBOARD_AGENT_ITEM> item = std::move(sentinel->next);
+  std::unique_ptr<TKEYBOARD_AGENT_ITEM> item = std::move(sentinel->next);
   while (item) item = std::move(item->next);
 }
 
-const _TKEYBOARD_AGENT_ITEM* TKeyboardAgent::First() const { return sentinel->next.get(); }
+const TKEYBOARD_AGENT_ITEM* TKeyboardAgent::First() const { return sentinel->next.get(); }
 
-const _TKEYBOARD_AGENT_ITEM* TKeyboardAgent::Next(const _TKEYBOARD_AGENT_ITEM* item) const {
+const TKEYBOARD_AGENT_ITEM* TKeyboardAgent::Next(const TKEYBOARD_AGENT_ITEM* item) const {
   return item ? item->next.get() : nullptr;
 }
 
-const _TKEYBOARD_AGENT_ITEM* TKeyboardAgent::GetItem(int index) const {
+const TKEYBOARD_AGENT_ITEM* TKeyboardAgent::GetItem(int index) const {
   if (index < 0) return nullptr;
-  const _TKEYBOARD_AGENT_ITEM* item = First();
+  const TKEYBOARD_AGENT_ITEM* item = First();
   for (int i = 0; item && i < index; ++i) item = item->next.get();
   return item;
 }
 
 void TKeyboardAgent::Append(int payload, int kind, const std::string& text,
                             const std::string& code) {
-  _TKEYBOARD_AGENT_ITEM* last = sentinel.get();
+  TKEYBOARD_AGENT_ITEM* last = sentinel.get();
   while (last->next) last = last->next.get();
-  last->next = std::make_unique<_TKEYBOARD_AGENT_ITEM>();
+  last->next = std::make_unique<TKEYBOARD_AGENT_ITEM>();
   last->next->payload = payload;
   last->next->kind = kind;
   last->next->text = text;
@@ -76,9 +76,9 @@ bool TKeyboardAgent::Rebuild(const std::string& text) {
   for (const QUOR::Dict& entry : entries)
     if (Upper(entry.GetWord()).find(upper) != std::string::npos)
       Append(entry.GetValue(), kDictEntry, entry.GetWord(), entry.GetNote());
-  std::vector<__viGoodsInfo> goods;
+  std::vector<viGoodsInfo> goods;
   TGoods::QuickSearch(text, goods);
-  for (const __viGoodsInfo& info : goods) Append(info.id, kGoods, info.T_AstRember, info.GoodsName);
+  for (const viGoodsInfo& info : goods) Append(info.id, kGoods, info.T_AstRember, info.GoodsName);
   return First() != nullptr;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 // One candidate of the type-ahead list.
-struct _TKEYBOARD_AGENT_ITEM {
+struct TKEYBOARD_AGENT_ITEM {
   // Goods id for goods, the entry's T_Value for a dictionary entry.
   int payload = 0;
   // 1 goods, 4 dictionary entry.
@@ -13,7 +13,7 @@ struct _TKEYBOARD_AGENT_ITEM {
   std::string text;
   // Goods: name; dictionary entry: its note.
   std::string code;
-  std::unique_ptr<_TKEYBOARD_AGENT_ITEM> next;
+  std::unique_ptr<TKEYBOARD_AGENT_ITEM> next;
 };
 
 // What choosing a candidate does.
@@ -33,10 +33,10 @@ class TKeyboardAgent {
   TKeyboardAgent& operator=(const TKeyboardAgent&) = delete;
 
   void Clear();
-  const _TKEYBOARD_AGENT_ITEM* First() const;
-  const _TKEYBOARD_AGENT_ITEM* Next(const _TKEYBOARD_AGENT_ITEM* item) const;
+  const TKEYBOARD_AGENT_ITEM* First() const;
+  const TKEYBOARD_AGENT_ITEM* Next(const TKEYBOARD_AGENT_ITEM* item) const;
   // The item at that position counted from 0, or none.
-  const _TKEYBOARD_AGENT_ITEM* GetItem(int index) const;
+  const TKEYBOARD_AGENT_ITEM* GetItem(int index) const;
   // True when the list is not empty afterwards.
   bool Rebuild(const std::string& text);
   int Count() const { return count; }
@@ -53,6 +53,6 @@ class TKeyboardAgent {
  private:
   void Append(int payload, int kind, const std::string& text, const std::string& code);
 
-  std::unique_ptr<_TKEYBOARD_AGENT_ITEM> sentinel;
+  std::unique_ptr<TKEYBOARD_AGENT_ITEM> sentinel;
   int count = 0;
 };

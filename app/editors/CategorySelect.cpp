@@ -49,7 +49,7 @@ void TfrmCategorySelect::CreateControls() {
 
 bool TfrmCategorySelect::LoadCategories() {
   TCategory categories;
-  __viGoodsCategory* root = nullptr;
+  viGoodsCategory* root = nullptr;
   if (!categories.GetCategoryTree(root)) return true;
   const QSignalBlocker quiet(vtCategoryTree);
   vtCategoryTree->clear();
@@ -61,14 +61,14 @@ bool TfrmCategorySelect::LoadCategories() {
 }
 
 // Adds the node, its next siblings under the same parent, and its children below it.
-void TfrmCategorySelect::AddCategoryNodes(QTreeWidgetItem* parent, const __viGoodsCategory* node) {
+void TfrmCategorySelect::AddCategoryNodes(QTreeWidgetItem* parent, const viGoodsCategory* node) {
   for (; node; node = node->nextSibling) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(vtCategoryTree);
     item->setText(0, ToQ(node->name));
     item->setData(0, kIdRole, node->id);
     item->setData(0, kKindRole, node->kind);
     item->setIcon(
-        0, style()->standardIcon(node->kind == __viGoodsCategory::kindGoods ? QStyle::SP_FileIcon
+        0, style()->standardIcon(node->kind == viGoodsCategory::kindGoods ? QStyle::SP_FileIcon
                                                                             : QStyle::SP_DirIcon));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
     item->setCheckState(0, Qt::Unchecked);

@@ -10,7 +10,7 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-struct __viGoodsCategory;
+struct viGoodsCategory;
 
 // The modal choice of goods categories: the category tree in check boxes (checking a
 // category checks everything below it) and the names and ids of the checked ones. Use:
@@ -38,7 +38,7 @@ class TfrmCategorySelect : public QDialog {
 
  private:
   void CreateControls();
-  void AddCategoryNodes(QTreeWidgetItem* parent, const __viGoodsCategory* node);
+  void AddCategoryNodes(QTreeWidgetItem* parent, const viGoodsCategory* node);
   void vtCategoryTreeChecked(QTreeWidgetItem* item);
   void clearAllCheckButtonClick();
   void okButtonClick();

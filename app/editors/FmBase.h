@@ -17,7 +17,6 @@ class TFormBase : public QDialog {
   virtual bool NewRecord();
 
   bool Modified() const { return m_Modified != 0; }
-  bool SavedOnce() const { return m_SavedOnce != 0; }
 
   // With unsaved typing: asks whether to save it (Yes saves, No drops it, Cancel keeps the
   // window); true when the window may close.

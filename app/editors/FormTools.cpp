@@ -3,17 +3,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
-#include "TGlobal.h"
-#include "TLanguageIni.h"
 #include "gui/WindowServices.h"
-
-QString ResourceText(const char* key) {
-  return g.m_Language ? ToQ(g.m_Language->GetValue(key)) : QString();
-}
-
-QString FormText(const char* section, const char* name, const char* property) {
-  return g.m_Language ? ToQ(g.m_Language->GetValue(section, name, property)) : QString();
-}
 
 QString ProgramCaption(const QString& text) {
   return text + " - " + ResourceText("App_SoftwareName") + " - " + ResourceText("App_Author");

@@ -22,11 +22,6 @@ T* Place(T* control, const char* name, int x, int y, int width, int height) {
   return control;
 }
 
-// The language text of a key of the language file's resource section; empty without a
-// language file.
-QString ResourceText(const char* key);
-// The language text of an entry of a window's own section.
-QString FormText(const char* section, const char* name, const char* property);
 // A window caption of the program: the text, " - ", the program's name, " - ", its maker.
 QString ProgramCaption(const QString& text);
 // True when a focus-out event is the field being left inside its window, not the window

@@ -108,7 +108,7 @@ void TfmGoodsInfo::ResetFields() {
   edtStorage->setEnabled(true);
 }
 
-void TfmGoodsInfo::AddCategoryItems(const __viGoodsCategory* node, int level) {
+void TfmGoodsInfo::AddCategoryItems(const viGoodsCategory* node, int level) {
   for (; node; node = node->nextSibling) {
     if (node->id != -1) {
       // The combo box shows the tree by indenting each name by its depth.
@@ -120,7 +120,7 @@ void TfmGoodsInfo::AddCategoryItems(const __viGoodsCategory* node, int level) {
 }
 
 void TfmGoodsInfo::FillCategories() {
-  __viGoodsCategory* root = nullptr;
+  viGoodsCategory* root = nullptr;
   if (!m_Category->GetCategoryTree(root)) return;
   cbCategory->clear();
   AddCategoryItems(root, -1);

@@ -13,7 +13,7 @@ class QToolButton;
 class QWidget;
 class TCategory;
 class TGoods;
-struct __viGoodsCategory;
+struct viGoodsCategory;
 
 // The editor of one goods: code, category, name, reference price, opening stock, mnemonic,
 // model text, unit and remark. A top-level window with its own task-bar entry: the
@@ -72,7 +72,7 @@ class TfmGoodsInfo : public QDialog {
 
  private:
   void CreateControls();
-  void AddCategoryItems(const __viGoodsCategory* node, int level);
+  void AddCategoryItems(const viGoodsCategory* node, int level);
   void SelectCategory(int categoryId);
   void edtNameExit();
   void tbSaveAndExitClick();

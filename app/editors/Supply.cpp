@@ -19,6 +19,26 @@ constexpr int kBoxX = 112;
 constexpr int kBoxWidth = 310;
 constexpr int kRow = 28;
 
+// A text box of the form and the company field it shows and stores.
+struct TTextField {
+  QLineEdit* TFmSupply::*box;
+  std::string (TCompany::*get)() const;
+  void (TCompany::*set)(const std::string& value);
+};
+const TTextField kTextFields[] = {
+    {&TFmSupply::edtAddress, &TCompany::GetCompanyAddress, &TCompany::SetCompanyAddress},
+    {&TFmSupply::edtPostCode, &TCompany::GetPostCode, &TCompany::SetPostCode},
+    {&TFmSupply::edtLinkman, &TCompany::GetLinkman, &TCompany::SetLinkman},
+    {&TFmSupply::edtTelPhone, &TCompany::GetTelPhone, &TCompany::SetTelPhone},
+    {&TFmSupply::edtFaxNumber, &TCompany::GetFaxNumber, &TCompany::SetFaxNumber},
+    {&TFmSupply::edtEmail, &TCompany::GetEmail, &TCompany::SetEmail},
+    {&TFmSupply::edtMobile, &TCompany::GetMobile, &TCompany::SetMobile},
+    {&TFmSupply::edtTaxNumber, &TCompany::GetTaxNumber, &TCompany::SetTaxNumber},
+    {&TFmSupply::edtAccounts, &TCompany::GetAccounts, &TCompany::SetAccounts},
+    {&TFmSupply::edtOpenAccountBank, &TCompany::GetOpenAccountBank, &TCompany::SetOpenAccountBank},
+    {&TFmSupply::edtMailingAddress, &TCompany::GetMailingAddress, &TCompany::SetMailingAddress},
+};
+
 }  // namespace
 
 TFmSupply::TFmSupply(QWidget* owner) : TFormBase(owner) {
@@ -95,17 +115,8 @@ bool TFmSupply::OpenRecord(int id) {
   const bool supplier = m_Company->GetCustomerType() == "0";
   rbtnSupply->setChecked(supplier);
   rbtnClient->setChecked(!supplier);
-  edtAddress->setText(ToQ(m_Company->GetCompanyAddress()));
-  edtPostCode->setText(ToQ(m_Company->GetPostCode()));
-  edtLinkman->setText(ToQ(m_Company->GetLinkman()));
-  edtTelPhone->setText(ToQ(m_Company->GetTelPhone()));
-  edtFaxNumber->setText(ToQ(m_Company->GetFaxNumber()));
-  edtEmail->setText(ToQ(m_Company->GetEmail()));
-  edtMobile->setText(ToQ(m_Company->GetMobile()));
-  edtTaxNumber->setText(ToQ(m_Company->GetTaxNumber()));
-  edtAccounts->setText(ToQ(m_Company->GetAccounts()));
-  edtOpenAccountBank->setText(ToQ(m_Company->GetOpenAccountBank()));
-  edtMailingAddress->setText(ToQ(m_Company->GetMailingAddress()));
+  for (const TTextField& field : kTextFields)
+    (this->*field.box)->setText(ToQ(((*m_Company).*field.get)()));
   m_Modified = 0;
   return true;
 }
@@ -128,8 +139,8 @@ void TFmSupply::SetCompanyType(int type) {
   rbtnClient->setChecked(type == 1);
 }
 
-_TCOMPANY_ITEM TFmSupply::GetCompanyItem() {
-  _TCOMPANY_ITEM item;
+TCOMPANY_ITEM TFmSupply::GetCompanyItem() {
+  TCOMPANY_ITEM item;
   if (!m_Company) return item;
   item.id = m_Company->GetId();
   item.CustomerType = m_Company->GetCustomerType();
@@ -164,17 +175,8 @@ bool TFmSupply::SaveCompany() {
   m_Company->SetName(FromQ(edtName->text()));
   m_Company->SetCode(FromQ(edtCode->text()));
   m_Company->SetCustomerType(rbtnSupply->isChecked() ? "0" : "1");
-  m_Company->SetCompanyAddress(FromQ(edtAddress->text()));
-  m_Company->SetPostCode(FromQ(edtPostCode->text()));
-  m_Company->SetLinkman(FromQ(edtLinkman->text()));
-  m_Company->SetTelPhone(FromQ(edtTelPhone->text()));
-  m_Company->SetFaxNumber(FromQ(edtFaxNumber->text()));
-  m_Company->SetEmail(FromQ(edtEmail->text()));
-  m_Company->SetMobile(FromQ(edtMobile->text()));
-  m_Company->SetTaxNumber(FromQ(edtTaxNumber->text()));
-  m_Company->SetAccounts(FromQ(edtAccounts->text()));
-  m_Company->SetOpenAccountBank(FromQ(edtOpenAccountBank->text()));
-  m_Company->SetMailingAddress(FromQ(edtMailingAddress->text()));
+  for (const TTextField& field : kTextFields)
+    ((*m_Company).*field.set)(FromQ((this->*field.box)->text()));
   if (!m_Company->Save()) {
     ShowMessageById(this, 32, 1, MB_ICONERROR);
     return false;

@@ -25,7 +25,7 @@ class TFmSupply : public TFormBase {
   bool NewRecord() override;
   // 0 supplier, 1 client; other values change nothing.
   void SetCompanyType(int type);
-  _TCOMPANY_ITEM GetCompanyItem();
+  TCOMPANY_ITEM GetCompanyItem();
   bool SaveCompany();
 
   // Whoever shows companies (the main window's company tree) hears of every company stored

@@ -20,8 +20,6 @@ class TfrmUserItems : public QDialog {
   // Edits a copy of the given user.
   bool LoadUser(QUOR::User user);
   bool FormToUser();
-  // The user the dialog holds.
-  const QUOR::User* EditedUser() const { return m_User.get(); }
 
   QLabel* imgTitleIcon;
   QLabel* lblUserName;

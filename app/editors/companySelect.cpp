@@ -87,7 +87,7 @@ void TfmCompanySelectPanel::FilterCompanies(const std::string& text, int custome
 void TfmCompanySelectPanel::FillCompanyList() {
   vtCompanyList->clear();
   for (size_t i = 0; i < m_Companies.size(); ++i) {
-    const _TCOMPANY_ITEM& company = m_Companies[i];
+    const TCOMPANY_ITEM& company = m_Companies[i];
     auto* item =
         new QTreeWidgetItem({ToQ(company.T_Code), ToQ(company.T_Name), ToQ(company.Linkman)});
     item->setData(0, kIndexRole, static_cast<int>(i));
@@ -99,10 +99,10 @@ void TfmCompanySelectPanel::FillCompanyList() {
     vtCompanyList->setCurrentItem(vtCompanyList->topLevelItem(0));
 }
 
-_TCOMPANY_ITEM TfmCompanySelectPanel::GetSelectedCompany() const {
+TCOMPANY_ITEM TfmCompanySelectPanel::GetSelectedCompany() const {
   const QTreeWidgetItem* item = vtCompanyList->currentItem();
   if (!item) {
-    _TCOMPANY_ITEM none;
+    TCOMPANY_ITEM none;
     none.id = -1;
     none.T_Name = "Unknown";
     return none;

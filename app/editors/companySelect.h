@@ -29,7 +29,7 @@ class TfmCompanySelectPanel : public QWidget {
   // panel's own keyword box and for a company added from the panel.
   void FilterCompanies(const std::string& text, int customerType);
   // The current row's company; without one, id -1 and the name "Unknown".
-  _TCOMPANY_ITEM GetSelectedCompany() const;
+  TCOMPANY_ITEM GetSelectedCompany() const;
   // Up and Down typed into the box move through the list instead.
   void WatchKeysOf(QWidget* box);
 
@@ -57,5 +57,5 @@ class TfmCompanySelectPanel : public QWidget {
   void tbClosePanelClick();
 
   int m_CustomerType = 1;
-  std::vector<_TCOMPANY_ITEM> m_Companies;
+  std::vector<TCOMPANY_ITEM> m_Companies;
 };

@@ -52,7 +52,7 @@ void AddRow(QTreeWidget* list, int index, const QStringList& cells) {
   list->addTopLevelItem(item);
 }
 
-QStringList CompanyCells(const _TCOMPANY_ITEM& c) {
+QStringList CompanyCells(const TCOMPANY_ITEM& c) {
   return {ToQ(c.T_Name), ToQ(c.Linkman), ToQ(c.TelPhone), ToQ(c.FaxNumber),
           ToQ(c.Email),  ToQ(c.T_Code),  ToQ(c.PostCode), ToQ(c.CompanyAddress)};
 }
@@ -419,7 +419,7 @@ void TfmResources::RemoveCompany(const CompanyPage& page) {
   if (!CheckAccess(this, QUOR::uaCompanyDelete)) return;
   const int row = SelectedRow(page.list);
   if (row < 0) return;
-  const _TCOMPANY_ITEM& company = (*page.items)[static_cast<size_t>(row)];
+  const TCOMPANY_ITEM& company = (*page.items)[static_cast<size_t>(row)];
   if (ShowMessageByIdFmt(this, page.removeQuestion, 1, MB_YESNO | MB_ICONWARNING,
                          {company.T_Name}) != IDYES)
     return;

@@ -138,7 +138,7 @@ class TfmResources : public QDialog {
   struct CompanyPage {
     int type;
     QTreeWidget* list;
-    std::vector<_TCOMPANY_ITEM>* items;
+    std::vector<TCOMPANY_ITEM>* items;
     int removeQuestion;
   };
   CompanyPage Suppliers();
@@ -156,8 +156,8 @@ class TfmResources : public QDialog {
   std::vector<QUOR::Dict> m_Categories;
   std::vector<QUOR::Dict> m_Entries;
   std::vector<QUOR::User> m_Users;
-  std::vector<_TCOMPANY_ITEM> m_Suppliers;
-  std::vector<_TCOMPANY_ITEM> m_Clients;
+  std::vector<TCOMPANY_ITEM> m_Suppliers;
+  std::vector<TCOMPANY_ITEM> m_Clients;
   std::vector<QWidget*> m_Panels;
 };
 

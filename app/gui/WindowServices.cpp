@@ -20,8 +20,8 @@
 #include <exception>
 
 #include "DateTime.h"
+#include "LanguageText.h"
 #include "TGlobal.h"
-#include "TLanguageIni.h"
 #include "gui/MessageBoxRecorder.h"
 
 namespace {
@@ -72,11 +72,6 @@ std::string FormatMessage(const std::string& text, const QUOR::TVarRecs& args) {
   } catch (const std::exception&) {
     return text;
   }
-}
-
-QString LanguageText(const QString& section, const QString& name, const char* property) {
-  if (!g.m_Language) return {};
-  return ToQ(g.m_Language->GetValue(FromQ(section), FromQ(name), property));
 }
 
 void SetCaption(QObject* object, const QString& text) {
@@ -174,16 +169,22 @@ int ShowMessageById(QWidget* owner, int msgId, int captionId, unsigned flags) {
 
 bool CheckAccess(QWidget*, unsigned) { return true; }
 
+QString ResourceText(const std::string& key) { return ToQ(LanguageText(key)); }
+
+QString FormText(const QString& section, const QString& name, const char* property) {
+  return ToQ(LanguageText(FromQ(section), FromQ(name), property));
+}
+
 void ApplyLanguage(QWidget* form) {
   const QString section = form->objectName();
-  const QString title = LanguageText(section, section, "Caption");
+  const QString title = FormText(section, section, "Caption");
   if (!title.isEmpty()) form->setWindowTitle(title);
   for (QObject* object : form->findChildren<QObject*>()) {
     const QString name = object->objectName();
     if (name.isEmpty()) continue;
-    const QString caption = LanguageText(section, name, "Caption");
+    const QString caption = FormText(section, name, "Caption");
     if (!caption.isEmpty()) SetCaption(object, caption);
-    const QString hint = LanguageText(section, name, "Hint");
+    const QString hint = FormText(section, name, "Hint");
     if (!hint.isEmpty()) SetHint(object, hint);
   }
 }

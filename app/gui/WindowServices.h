@@ -49,6 +49,13 @@ int ShowMessageText(QWidget* owner, const QString& text, const QString& caption,
 // that must really hold are tested with QUOR::User::Permit on the current user.
 bool CheckAccess(QWidget* owner, unsigned right);
 
+// The language file's text of a [Resource] key, as a window text; empty while no language
+// file is loaded.
+QString ResourceText(const std::string& key);
+// The language file's text of a property of a control in a window's own section; empty while
+// no language file is loaded.
+QString FormText(const QString& section, const QString& name, const char* property);
+
 // Loads a window's captions and hints from the language file: the section is the window's
 // object name, the entries are "<object name>.Caption" and "<object name>.Hint" of the window
 // and of every object it holds. A missing or empty text keeps the text the window was built

@@ -12,10 +12,10 @@
 
 #include "DateTime.h"
 #include "Exceptions.h"
+#include "LanguageText.h"
 #include "QNutil.h"
 #include "TGlobal.h"
 #include "TIniConfiguration.h"
-#include "TLanguageIni.h"
 #include "TextUtil.h"
 #include "printing/THtml.h"
 
@@ -31,7 +31,7 @@ void ShowError(const std::string& key, const std::string& detail) {
 }  // namespace
 
 std::string Described(const std::string& key, const std::string& detail) {
-  const std::string text = g.m_Language ? g.m_Language->GetValue(key) : std::string();
+  const std::string text = LanguageText(key);
   if (text.find("%s") == std::string::npos) return text.empty() ? detail : text + detail;
   return QUOR::TextUtil::ReplaceAll(text, "%s", detail);
 }

@@ -154,10 +154,10 @@ bool TExcel::AddRecord(const std::string names[], const std::string values[], in
   if (!m_Book.InsertRow(row)) return false;
   m_Book.CopyRowFormats(row + 1, row);
   m_WorkCells = m_RecordCells;
-  for (_EXCEL_CELL& cell : m_WorkCells) cell.row = row;
+  for (EXCEL_CELL& cell : m_WorkCells) cell.row = row;
   for (int i = 0; i < count; ++i) ReplaceCellText(names[i], values[i], 2);
   WriteCells(2);
-  for (_EXCEL_CELL& cell : m_SingleCells)
+  for (EXCEL_CELL& cell : m_SingleCells)
     if (cell.row > m_RecordRow) ++cell.row;
   return true;
 }
@@ -169,27 +169,27 @@ bool TExcel::SetValues(const std::string names[], const std::string values[], in
   return true;
 }
 
-std::vector<_EXCEL_CELL>* TExcel::CellList(int selector) {
+std::vector<EXCEL_CELL>* TExcel::CellList(int selector) {
   if (selector == 1) return &m_SingleCells;
   if (selector == 2) return &m_WorkCells;
   return nullptr;
 }
 
 bool TExcel::ReplaceCellText(const std::string& name, const std::string& value, int selector) {
-  std::vector<_EXCEL_CELL>* cells = CellList(selector);
+  std::vector<EXCEL_CELL>* cells = CellList(selector);
   if (!cells) return false;
-  for (_EXCEL_CELL& cell : *cells) {
+  for (EXCEL_CELL& cell : *cells) {
     if (cell.text.Replace(name, value) > 0) break;
   }
   return true;
 }
 
 bool TExcel::WriteCells(int selector) {
-  std::vector<_EXCEL_CELL>* cells = CellList(selector);
+  std::vector<EXCEL_CELL>* cells = CellList(selector);
   if (!cells) return false;
   if (selector == 2)
-    for (_EXCEL_CELL& cell : m_RecordCells) ++cell.row;
-  for (_EXCEL_CELL& cell : *cells) {
+    for (EXCEL_CELL& cell : m_RecordCells) ++cell.row;
+  for (EXCEL_CELL& cell : *cells) {
     WriteCell(cell.row, cell.column, cell.text.Text());
     if (selector != 2) continue;
     ++cell.row;
@@ -209,7 +209,7 @@ void TExcel::Show() {
   if (!m_Ready) return;
   // The record row is the template's own: once records were added it is blank already, and
   // without any it would show its placeholders to the user.
-  for (const _EXCEL_CELL& cell : m_RecordCells) WriteCell(cell.row, cell.column, "");
+  for (const EXCEL_CELL& cell : m_RecordCells) WriteCell(cell.row, cell.column, "");
   std::string error;
   if (!m_Book.Save(&error)) {
     g.ShowException(QUOR::Exception(error));

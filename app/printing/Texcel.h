@@ -9,7 +9,7 @@
 #include "printing/TTemplateText.h"
 
 // One placeholder cell of the sheet.
-struct _EXCEL_CELL {
+struct EXCEL_CELL {
   int column = 0;
   // Moves as rows are inserted above it.
   int row = 0;
@@ -61,7 +61,7 @@ class TExcel {
   bool OpenCopy(const std::string& templatePath, std::string& error);
   bool FillCopy(const std::string& templatePath, std::string& error);
   void Scan();
-  std::vector<_EXCEL_CELL>* CellList(int selector);
+  std::vector<EXCEL_CELL>* CellList(int selector);
   void WriteCell(int row, int column, const std::string& text);
 
   Platform::XlsxWorkbook m_Book;
@@ -70,7 +70,7 @@ class TExcel {
   int m_RowCount = 0;
   int m_ColumnCount = 0;
   int m_RecordRow = 65535;
-  std::vector<_EXCEL_CELL> m_SingleCells;
-  std::vector<_EXCEL_CELL> m_RecordCells;
-  std::vector<_EXCEL_CELL> m_WorkCells;
+  std::vector<EXCEL_CELL> m_SingleCells;
+  std::vector<EXCEL_CELL> m_RecordCells;
+  std::vector<EXCEL_CELL> m_WorkCells;
 };

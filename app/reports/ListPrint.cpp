@@ -2,7 +2,7 @@
 
 #include "DateTime.h"
 #include "TGlobal.h"
-#include "domain/LanguageText.h"
+#include "LanguageText.h"
 #include "printing/ExportProgress.h"
 #include "printing/PrintOutput.h"
 #include "printing/THtml.h"
@@ -38,7 +38,7 @@ const std::string kDocumentRecordNames[] = {
 struct MoneySums {
   double all = 0;
   double paid = 0;
-  void Add(const _DOCUMENT_LIST_ITEM& document) {
+  void Add(const DOCUMENT_LIST_ITEM& document) {
     all += document.TMoney;
     if (document.checkOut) paid += document.TMoney;
   }
@@ -90,7 +90,7 @@ void AddCompanyHeader(TValuePairs& pairs, const std::string& prefix, TCompany& c
   pairs.Add(prefix + "ComAddress]", company.GetCompanyAddress());
 }
 
-std::vector<std::string> DocumentValues(const _DOCUMENT_LIST_ITEM& d) {
+std::vector<std::string> DocumentValues(const DOCUMENT_LIST_ITEM& d) {
   return {d.T_Code,
           PrintDate(d.CreateDate),
           d.InvTypeWord,
@@ -102,7 +102,7 @@ std::vector<std::string> DocumentValues(const _DOCUMENT_LIST_ITEM& d) {
           PaidMark(d.checkOut)};
 }
 
-std::vector<std::string> GoodsValues(const __viGoodsInfo& goods, bool printed) {
+std::vector<std::string> GoodsValues(const viGoodsInfo& goods, bool printed) {
   const std::string special =
       printed && goods.GoodsSpecial.empty() ? std::string("无") : goods.GoodsSpecial;
   const std::string count = PrintNumber(goods.Storage);
@@ -117,9 +117,9 @@ std::vector<std::string> GoodsValues(const __viGoodsInfo& goods, bool printed) {
 }
 
 // Rows of a document list print; the money sums of its documents.
-MoneySums AddDocumentRows(THtml& html, const std::vector<_DOCUMENT_LIST_ITEM>& documents) {
+MoneySums AddDocumentRows(THtml& html, const std::vector<DOCUMENT_LIST_ITEM>& documents) {
   MoneySums sums;
-  for (const _DOCUMENT_LIST_ITEM& document : documents) {
+  for (const DOCUMENT_LIST_ITEM& document : documents) {
     std::vector<std::string> values = DocumentValues(document);
     html.AddRecord(kDocumentRowNames, values.data(), 9, 1);
     sums.Add(document);
@@ -130,12 +130,12 @@ MoneySums AddDocumentRows(THtml& html, const std::vector<_DOCUMENT_LIST_ITEM>& d
 }  // namespace
 
 std::string PrintGoodsList(const std::string& title, const std::string& categoryText,
-                           std::unique_ptr<std::vector<__viGoodsInfo>> goods) {
+                           std::unique_ptr<std::vector<viGoodsInfo>> goods) {
   if (!goods) return {};
   const double now = QUOR::DateTime::Now();
   const std::string templatePath = TemplatePath("PrintGoodsListTemplate.htm");
   THtml html(templatePath);
-  for (const __viGoodsInfo& item : *goods) {
+  for (const viGoodsInfo& item : *goods) {
     std::vector<std::string> values = GoodsValues(item, true);
     html.AddRecord(kGoodsRowNames, values.data(), 9, 1);
   }
@@ -149,7 +149,7 @@ std::string PrintGoodsList(const std::string& title, const std::string& category
   return WriteListPage(html, templatePath, now);
 }
 
-std::string PrintDocumentList(std::vector<_DOCUMENT_LIST_ITEM> documents) {
+std::string PrintDocumentList(std::vector<DOCUMENT_LIST_ITEM> documents) {
   if (documents.empty()) return {};
   const double now = QUOR::DateTime::Now();
   const std::string templatePath = TemplatePath("PrintDocumentListTemplate.htm");
@@ -162,13 +162,13 @@ std::string PrintDocumentList(std::vector<_DOCUMENT_LIST_ITEM> documents) {
   return WriteListPage(html, templatePath, now);
 }
 
-std::string PrintDocumentListDetail(std::vector<_DOCUMENT_LIST_ITEM> documents) {
+std::string PrintDocumentListDetail(std::vector<DOCUMENT_LIST_ITEM> documents) {
   if (documents.empty()) return {};
   const double now = QUOR::DateTime::Now();
   const std::string templatePath = TemplatePath("PrintDocumentListDetailTemplate.htm");
   THtml html(templatePath);
   const std::string names[] = {"[$DocumentTable]"};
-  for (const _DOCUMENT_LIST_ITEM& item : documents) {
+  for (const DOCUMENT_LIST_ITEM& item : documents) {
     std::string table;
     TDepotDoc(item.id).GetHtmlTable(table, -1);
     // The table is markup the program made from its own template, its values escaped.
@@ -180,7 +180,7 @@ std::string PrintDocumentListDetail(std::vector<_DOCUMENT_LIST_ITEM> documents) 
   return WriteListPage(html, templatePath, now);
 }
 
-std::string PrintCompanyDocList(TCompany& company, std::vector<_DOCUMENT_LIST_ITEM> documents) {
+std::string PrintCompanyDocList(TCompany& company, std::vector<DOCUMENT_LIST_ITEM> documents) {
   if (documents.empty()) return {};
   const double now = QUOR::DateTime::Now();
   const std::string templatePath = TemplatePath("PrintCompanyDocListTemplate.htm");
@@ -194,12 +194,12 @@ std::string PrintCompanyDocList(TCompany& company, std::vector<_DOCUMENT_LIST_IT
   return WriteListPage(html, templatePath, now);
 }
 
-std::string PrintCompanyList(std::vector<_TCOMPANY_ITEM> companies) {
+std::string PrintCompanyList(std::vector<TCOMPANY_ITEM> companies) {
   if (companies.empty()) return {};
   const double now = QUOR::DateTime::Now();
   const std::string templatePath = TemplatePath("PrintCompanyListTemplate.htm");
   THtml html(templatePath);
-  for (const _TCOMPANY_ITEM& c : companies) {
+  for (const TCOMPANY_ITEM& c : companies) {
     std::string values[] = {c.T_Name,  c.T_Code,   CompanyTypeWord(c.CustomerType),
                             c.Linkman, c.TelPhone, c.FaxNumber,
                             c.Email,   c.PostCode, c.CompanyAddress};
@@ -253,11 +253,11 @@ class ListExport {
 
 }  // namespace
 
-void ExportListToExcel(const std::vector<__viGoodsInfo>& goods, _DELETE_ITEM item) {
+void ExportListToExcel(const std::vector<viGoodsInfo>& goods, DELETE_ITEM item) {
   if (item.kind != ikGoods) return;
   ListExport exporter("GoodsListTemplate.xlsx", "GoodsList", static_cast<int>(goods.size()));
   if (!exporter.Started()) return;
-  for (const __viGoodsInfo& row : goods)
+  for (const viGoodsInfo& row : goods)
     exporter.AddRecord(kGoodsRecordNames, GoodsValues(row, false));
   TValuePairs header;
   header.Add("[$QUOREXCEL:DocumentTitle]", kGoodsListTitle);
@@ -267,7 +267,7 @@ void ExportListToExcel(const std::vector<__viGoodsInfo>& goods, _DELETE_ITEM ite
   exporter.Finish(header);
 }
 
-void ExportListToExcel(const std::vector<_DOCUMENT_LIST_ITEM>& documents, _DELETE_ITEM item) {
+void ExportListToExcel(const std::vector<DOCUMENT_LIST_ITEM>& documents, DELETE_ITEM item) {
   if (item.kind != ikDocument && item.kind != ikCompany) return;
   const bool ofCompany = item.kind == ikCompany;
   ListExport exporter(ofCompany ? "CompanyDocListTemplate.xlsx" : "DocumentListTemplate.xlsx",
@@ -275,7 +275,7 @@ void ExportListToExcel(const std::vector<_DOCUMENT_LIST_ITEM>& documents, _DELET
                       static_cast<int>(documents.size()));
   if (!exporter.Started()) return;
   MoneySums sums;
-  for (const _DOCUMENT_LIST_ITEM& row : documents) {
+  for (const DOCUMENT_LIST_ITEM& row : documents) {
     exporter.AddRecord(kDocumentRecordNames, DocumentValues(row));
     sums.Add(row);
   }

@@ -11,13 +11,12 @@
 #include "DBConnection.h"
 #include "DBReadTransaction.h"
 #include "DateTime.h"
+#include "LanguageText.h"
 #include "QNutil.h"
 #include "TGlobal.h"
 #include "TIniConfiguration.h"
-#include "TableDocDetail.h"
 #include "TextUtil.h"
 #include "User.h"
-#include "domain/LanguageText.h"
 #include "printing/PrintOutput.h"
 #include "printing/THtml.h"
 #include "printing/Texcel.h"
@@ -93,29 +92,22 @@ void TReportBase::ThreadProc() {
   if (m_Notify.finished) m_Notify.finished(m_Kind);
 }
 
-bool TReportBase::ReadItems(bool& found) {
-  QUOR::TableDocDetail entity;
-  const QUOR::DataTable table = entity.QueryList(StatementNumber(), StatementArgs());
-  found = !table.ISNull();
-  return !found || BuildItems(table);
-}
-
 void TReportBase::ReportProgress(int index, int count) {
   if (m_Notify.progress && TReportThread::IsProgressStep(index, count))
     m_Notify.progress(index, count);
 }
 
 std::string TReportBase::PeriodStartText() const {
-  return QUOR::DateTime::ToDateText(m_DateFrom) + " 00:00:00";
+  return QUOR::DateTime::ToDateText(m_Criteria.dateFrom) + " 00:00:00";
 }
 
 std::string TReportBase::PeriodEndText() const {
-  return QUOR::DateTime::ToDateText(std::floor(m_DateTo) + 1) + " 00:00:00";
+  return QUOR::DateTime::ToDateText(std::floor(m_Criteria.dateTo) + 1) + " 00:00:00";
 }
 
 std::string TReportBase::PeriodText() const {
-  return LanguageText("X00051") + QUOR::DateTime::ToDateText(m_DateFrom) + LanguageText("X00052") +
-         QUOR::DateTime::ToDateText(m_DateTo);
+  return LanguageText("X00051") + QUOR::DateTime::ToDateText(m_Criteria.dateFrom) +
+         LanguageText("X00052") + QUOR::DateTime::ToDateText(m_Criteria.dateTo);
 }
 
 std::string TReportBase::UserCompanyName() {
@@ -158,9 +150,12 @@ void TReportBase::CommonHeader(const std::string& prefix, const std::string& per
                                const std::string& printTime, std::vector<std::string>& names,
                                std::vector<std::string>& values) const {
   const std::pair<const char*, std::string> header[] = {
-      {"PrintTitle", m_Title},        {"CompanyName", UserCompanyName()},
-      {"StorageName", m_StorageName}, {"GoodsCategory", m_CategoryText},
-      {"ReportDate", period},         {"PrintDateTime", printTime},
+      {"PrintTitle", m_Criteria.title},
+      {"CompanyName", UserCompanyName()},
+      {"StorageName", m_Criteria.storageName},
+      {"GoodsCategory", m_Criteria.categoryText},
+      {"ReportDate", period},
+      {"PrintDateTime", printTime},
   };
   for (const auto& [name, value] : header) {
     names.push_back(prefix + name + "]");

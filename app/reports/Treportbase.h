@@ -14,10 +14,6 @@ class DBReadTransaction;
 class Entity;
 }  // namespace QUOR
 
-// The report run's messages, numbered as the window events that carry them.
-constexpr int WM_REPORT_FINISHED = 0x8000 + 401;
-constexpr int WM_REPORT_PROGRESS = 0x8000 + 403;
-
 // Where a run reports to. Both are called on the worker thread and must only hand the
 // news on (the window posts it to its own thread); neither may wait for the owner.
 struct TReportNotify {
@@ -26,6 +22,27 @@ struct TReportNotify {
   // The run is complete and its result published; called once per run that was not
   // stopped, also when the query found nothing.
   std::function<void(unsigned char kind)> finished;
+};
+
+// What a run reports on: the period, warehouse and categories of both reports, the texts
+// of the print's header, and the detail list's filters.
+struct TReportCriteria {
+  double dateFrom = 0;
+  double dateTo = 0;
+  int storageId = 0;
+  std::string categoryIds;
+  std::string title;
+  std::string storageName;
+  std::string categoryText;
+  int goodsId = -1;
+  int ioType = -1;
+  std::string goodsNameFilter;
+  std::string companyFilter;
+  std::string documentNoFilter;
+  int userId = -1;
+  bool allTime = false;
+  bool exactMatch = false;
+  bool hideIdle = false;
 };
 
 // The base of the two reports: the criteria the report centre fills in, the run on a
@@ -64,6 +81,8 @@ class TReportBase {
   virtual bool ExportExcel() { return false; }
 
   unsigned char Kind() const { return m_Kind; }
+  void SetCriteria(const TReportCriteria& criteria) { m_Criteria = criteria; }
+  const TReportCriteria& Criteria() const { return m_Criteria; }
 
   // The period text of the prints: "from <first day> to <last day>".
   std::string PeriodText() const;
@@ -84,32 +103,13 @@ class TReportBase {
   static std::string TemplatePath(const std::string& name);
   static bool PermitPrices();
 
-  double m_DateFrom = 0;
-  double m_DateTo = 0;
-  int m_StorageId = 0;
-  std::string m_CategoryIds;
-  std::string m_Title;
-  std::string m_StorageName;
-  std::string m_CategoryText;
-  int m_GoodsId = -1;
-  int m_IOType = -1;
-  std::string m_GoodsNameFilter;
-  std::string m_CompanyFilter;
-  std::string m_DocumentNoFilter;
-  int m_UserId = -1;
-  bool m_AllTime = false;
-  bool m_ExactMatch = false;
-  bool m_HideIdle = false;
-
  protected:
   // The statement of the run: its number and arguments, from the criteria.
   virtual int StatementNumber() const = 0;
   virtual QUOR::TVarRecs StatementArgs() const = 0;
   // Runs the statement on this thread's connection and builds the result from its rows;
   // `found`: the statement gave rows. False when the run was stopped.
-  virtual bool ReadItems(bool& found);
-  // Builds the result from the query's rows; false when the run was stopped between rows.
-  virtual bool BuildItems(const QUOR::DataTable& table) = 0;
+  virtual bool ReadItems(bool& found) = 0;
   virtual void FreeItems() = 0;
   // Stores what a complete run found for later runs, after the run's read, in writes that
   // skip once a save came after the snapshot (QUOR::DBReadTransaction::WriteIfUnchanged).
@@ -144,6 +144,7 @@ class TReportBase {
   static std::string IdListText(const std::string& ids);
 
   unsigned char m_Kind = 0;
+  TReportCriteria m_Criteria;
   // Whether the run shows prices and money: the current user's price right, taken when
   // the run starts so the worker reads no user object.
   bool m_PermitPrices = false;

@@ -11,7 +11,7 @@
 #include "TGlobal.h"
 #include "TextEncoding.h"
 #include "Variant.h"
-#include "domain/LanguageText.h"
+#include "LanguageText.h"
 
 using QUOR::Convert;
 
@@ -24,9 +24,9 @@ const char* const kRowNames[] = {"SN",     "GName", "GSpecial", "GUnits", "LNum"
 constexpr int kRowValueCount = 16;
 // The eight totals of the prints, in their order: last count and money, inbound, outbound,
 // closing; the money is count x average price, as the rows print it.
-std::vector<double> Totals(const std::vector<_TRT_COLLECT_ITEM>& items) {
+std::vector<double> Totals(const std::vector<TRT_COLLECT_ITEM>& items) {
   std::vector<double> totals(8, 0.0);
-  for (const _TRT_COLLECT_ITEM& item : items) {
+  for (const TRT_COLLECT_ITEM& item : items) {
     totals[0] += item.lastCount;
     totals[1] += item.lastCount * item.lastPrice;
     totals[2] += item.inCount;
@@ -41,7 +41,7 @@ std::vector<double> Totals(const std::vector<_TRT_COLLECT_ITEM>& items) {
 
 struct TSortEntry {
   std::string key;
-  _TRT_COLLECT_ITEM item;
+  TRT_COLLECT_ITEM item;
 };
 
 // std::string compares its bytes as unsigned char, which is the order wanted here.
@@ -64,9 +64,9 @@ void QuickSort(std::vector<TSortEntry>& a, int lo, int hi) {
 
 // A goods' record as its first row begins it: its opening figures at the period start
 // before any movement of the rows, which the movements before the period then move on.
-_TRT_COLLECT_ITEM NewItem(const QUOR::DataRow& row) {
+TRT_COLLECT_ITEM NewItem(const QUOR::DataRow& row) {
   using Column = QUOR::GoodsOpenings;
-  _TRT_COLLECT_ITEM item;
+  TRT_COLLECT_ITEM item;
   item.goodsId = Convert::ToInt32(row[Column::cGoodsId]);
   item.goodsName = Convert::ToString(row[Column::cName]);
   item.unitName = QUOR::Dict::GetWord(Convert::ToInt32(row[Column::cUnit]));
@@ -82,7 +82,7 @@ _TRT_COLLECT_ITEM NewItem(const QUOR::DataRow& row) {
 
 TReportCollect::TReportCollect() {
   m_Kind = 1;
-  m_Title = LanguageText("X00050");
+  m_Criteria.title = LanguageText("X00050");
 }
 
 // The worker calls this object's builder: it must end before the object does.
@@ -92,14 +92,16 @@ double TReportCollect::nz(double x) { return QUOR::GoodsOpenings::nz(x); }
 
 QUOR::TVarRecs TReportCollect::StatementArgs() const {
   const std::string storage =
-      m_StorageId == 0 ? " " : "and Z.idStorage=" + std::to_string(m_StorageId);
+      m_Criteria.storageId == 0 ? " " : "and Z.idStorage=" + std::to_string(m_Criteria.storageId);
   const std::string category =
-      m_CategoryIds == "-1" ? " " : "and A.idCategory IN (" + IdListText(m_CategoryIds) + ")";
+      m_Criteria.categoryIds == "-1"
+          ? " "
+          : "and A.idCategory IN (" + IdListText(m_Criteria.categoryIds) + ")";
   // Idle goods are left out while the rows are read, with the same bounds as the figures.
-  return {storage, PeriodStartText(), PeriodEndText(), category, m_StorageId};
+  return {storage, PeriodStartText(), PeriodEndText(), category, m_Criteria.storageId};
 }
 
-bool TReportCollect::ApplyMovement(_TRT_COLLECT_ITEM& item, int ioType, double date, double count,
+bool TReportCollect::ApplyMovement(TRT_COLLECT_ITEM& item, int ioType, double date, double count,
                                    double price, double from, double to) {
   if (date < from) {
     QUOR::OpeningFigures last{item.lastCount, item.lastMoney, item.lastPrice};
@@ -132,7 +134,7 @@ bool TReportCollect::ApplyMovement(_TRT_COLLECT_ITEM& item, int ioType, double d
   return true;
 }
 
-void TReportCollect::CloseItem(_TRT_COLLECT_ITEM& item, bool permitPrices) {
+void TReportCollect::CloseItem(TRT_COLLECT_ITEM& item, bool permitPrices) {
   item.inPrice = item.inCount > 0 ? item.inMoney / item.inCount : 0;
   item.outPrice = item.outCount > 0 ? item.outMoney / item.outCount : 0;
   if (!permitPrices) {
@@ -146,11 +148,11 @@ void TReportCollect::CloseItem(_TRT_COLLECT_ITEM& item, bool permitPrices) {
   item.curPrice = nz(item.curPrice);
 }
 
-void TReportCollect::SortItems(std::vector<_TRT_COLLECT_ITEM>& items, int first, int last) {
+void TReportCollect::SortItems(std::vector<TRT_COLLECT_ITEM>& items, int first, int last) {
   if (first >= last) return;
   std::vector<TSortEntry> entries;
   entries.reserve(items.size());
-  for (_TRT_COLLECT_ITEM& item : items)
+  for (TRT_COLLECT_ITEM& item : items)
     entries.push_back({Platform::Utf8ToGbk(item.goodsName), std::move(item)});
   QuickSort(entries, first, last);
   for (size_t k = 0; k < items.size(); ++k) items[k] = std::move(entries[k].item);
@@ -175,15 +177,6 @@ bool TReportCollect::ReadItems(bool& found) {
   return complete;
 }
 
-bool TReportCollect::BuildItems(const QUOR::DataTable& table) {
-  m_GoodsRows.clear();
-  m_ReadRows.clear();
-  int rows = 0;
-  int columns = 0;
-  for (const QUOR::DataRow& row : table.GetTableArray(rows, columns)) ReadRow(row);
-  return BuildFromRows();
-}
-
 void TReportCollect::ReadRow(const QUOR::DataRow& row) {
   using Column = QUOR::GoodsOpenings;
   const int goodsId = Convert::ToInt32(row[Column::cGoodsId]);
@@ -201,14 +194,14 @@ void TReportCollect::ReadRow(const QUOR::DataRow& row) {
 }
 
 bool TReportCollect::BuildFromRows() {
-  const double from = std::floor(m_DateFrom);
-  const double to = std::floor(m_DateTo) + 1;
+  const double from = std::floor(m_Criteria.dateFrom);
+  const double to = std::floor(m_Criteria.dateTo) + 1;
   const int rows = static_cast<int>(m_ReadRows.size());
-  std::vector<_TRT_COLLECT_ITEM> items;
+  std::vector<TRT_COLLECT_ITEM> items;
   std::vector<bool> moved;
   // The openings of the period start are kept, with those of every month start the rows
   // pass, so that later runs read less.
-  m_Openings.emplace(m_StorageId, std::vector<double>{from});
+  m_Openings.emplace(m_Criteria.storageId, std::vector<double>{from});
   int currentGoods = -1;
   for (int i = 0; i < rows; ++i) {
     if (StopRequested()) return false;
@@ -234,10 +227,10 @@ bool TReportCollect::BuildFromRows() {
     m_Openings->EndGoods();
     CloseItem(items.back(), m_PermitPrices);
   }
-  std::vector<_TRT_COLLECT_ITEM> result;
+  std::vector<TRT_COLLECT_ITEM> result;
   result.reserve(items.size());
   for (size_t k = 0; k < items.size(); ++k)
-    if (!m_HideIdle || moved[k]) result.push_back(std::move(items[k]));
+    if (!m_Criteria.hideIdle || moved[k]) result.push_back(std::move(items[k]));
   SortItems(result, 0, static_cast<int>(result.size()) - 1);
   for (size_t k = 0; k < result.size(); ++k) result[k].serialNo = static_cast<int>(k) + 1;
   m_Items = std::move(result);
@@ -255,6 +248,19 @@ void TReportCollect::StoreFigures(QUOR::DBReadTransaction& snapshot) {
 
 int TReportCollect::ColumnCount() const { return 16; }
 
+namespace {
+
+// The figure columns of the tree, in order from column 4.
+constexpr int kFirstFigureColumn = 4;
+constexpr int kFigureColumns = 12;
+constexpr double TRT_COLLECT_ITEM::*kFigures[kFigureColumns] = {
+    &TRT_COLLECT_ITEM::lastCount, &TRT_COLLECT_ITEM::lastPrice, &TRT_COLLECT_ITEM::lastMoney,
+    &TRT_COLLECT_ITEM::inCount,   &TRT_COLLECT_ITEM::inPrice,   &TRT_COLLECT_ITEM::inMoney,
+    &TRT_COLLECT_ITEM::outCount,  &TRT_COLLECT_ITEM::outPrice,  &TRT_COLLECT_ITEM::outMoney,
+    &TRT_COLLECT_ITEM::curCount,  &TRT_COLLECT_ITEM::curPrice,  &TRT_COLLECT_ITEM::curMoney};
+
+}  // namespace
+
 int TReportCollect::ColumnWidth(int column) const {
   return column >= 0 && column < 16 ? kColumnWidths[column] : 0;
 }
@@ -265,7 +271,13 @@ std::string TReportCollect::ColumnCaption(int column) const {
 
 std::string TReportCollect::CellText(int row, int column) const {
   if (row < 0 || row >= ItemCount()) return {};
-  const _TRT_COLLECT_ITEM& item = m_Items[static_cast<size_t>(row)];
+  const TRT_COLLECT_ITEM& item = m_Items[static_cast<size_t>(row)];
+  if (column >= kFirstFigureColumn && column < kFirstFigureColumn + kFigureColumns) {
+    const int figure = column - kFirstFigureColumn;
+    const double value = item.*kFigures[figure];
+    // Each stock (opening, in, out, closing) shows count, price, money.
+    return figure % 3 == 1 ? PriceNumber(value) : Number(value);
+  }
   switch (column) {
     case 0:
       return std::to_string(item.serialNo);
@@ -275,37 +287,13 @@ std::string TReportCollect::CellText(int row, int column) const {
       return item.specification;
     case 3:
       return item.unitName;
-    case 4:
-      return Number(item.lastCount);
-    case 5:
-      return PriceNumber(item.lastPrice);
-    case 6:
-      return Number(item.lastMoney);
-    case 7:
-      return Number(item.inCount);
-    case 8:
-      return PriceNumber(item.inPrice);
-    case 9:
-      return Number(item.inMoney);
-    case 10:
-      return Number(item.outCount);
-    case 11:
-      return PriceNumber(item.outPrice);
-    case 12:
-      return Number(item.outMoney);
-    case 13:
-      return Number(item.curCount);
-    case 14:
-      return PriceNumber(item.curPrice);
-    case 15:
-      return Number(item.curMoney);
     default:
       return {};
   }
 }
 
 std::vector<std::string> TReportCollect::RowValues(int row) const {
-  const _TRT_COLLECT_ITEM& item = m_Items[static_cast<size_t>(row)];
+  const TRT_COLLECT_ITEM& item = m_Items[static_cast<size_t>(row)];
   return {std::to_string(item.serialNo),
           item.goodsName,
           item.specification,

@@ -9,7 +9,7 @@
 
 // One row of the stock summary: a goods' opening stock, its movements within the period
 // and its closing stock, valued at the moving average price.
-struct _TRT_COLLECT_ITEM {
+struct TRT_COLLECT_ITEM {
   int goodsId = 0;
   int serialNo = 0;
   std::string goodsName;
@@ -45,18 +45,18 @@ class TReportCollect : public TReportBase {
   std::string Print() override;
   bool ExportExcel() override;
 
-  const std::vector<_TRT_COLLECT_ITEM>& Items() const { return m_Items; }
+  const std::vector<TRT_COLLECT_ITEM>& Items() const { return m_Items; }
 
   // A movement of `count` at `price` on `date` (direction 0 in, 1 out) applied to the
   // record: before `from` it moves the opening stock, from `from` up to (not including)
   // `to` it is a movement of the period. True when it lies in the period.
-  static bool ApplyMovement(_TRT_COLLECT_ITEM& item, int ioType, double date, double count,
+  static bool ApplyMovement(TRT_COLLECT_ITEM& item, int ioType, double date, double count,
                             double price, double from, double to);
   // The average prices of the period; without the price right every price and money is 0.
-  static void CloseItem(_TRT_COLLECT_ITEM& item, bool permitPrices);
+  static void CloseItem(TRT_COLLECT_ITEM& item, bool permitPrices);
   // Quicksort by the GBK bytes of the names (unsigned), records with equal names in the
   // order the partitioning leaves them.
-  static void SortItems(std::vector<_TRT_COLLECT_ITEM>& items, int first, int last);
+  static void SortItems(std::vector<TRT_COLLECT_ITEM>& items, int first, int last);
   // x, or 0 when it lies within 0.0000001 of 0.
   static double nz(double x);
 
@@ -65,7 +65,6 @@ class TReportCollect : public TReportBase {
   QUOR::TVarRecs StatementArgs() const override;
   // Reads the statement's rows one at a time into a compact list, then builds the result.
   bool ReadItems(bool& found) override;
-  bool BuildItems(const QUOR::DataTable& table) override;
   void FreeItems() override { m_Items.clear(); }
   void StoreFigures(QUOR::DBReadTransaction& snapshot) override;
   // The sixteen values of a printed or exported row.
@@ -87,7 +86,7 @@ class TReportCollect : public TReportBase {
   // Builds the result from the rows read; false when the run was stopped between rows.
   bool BuildFromRows();
 
-  std::vector<_TRT_COLLECT_ITEM> m_Items;
+  std::vector<TRT_COLLECT_ITEM> m_Items;
   std::vector<QUOR::DataRow> m_GoodsRows;
   std::vector<TReadRow> m_ReadRows;
   // The opening figures that the run found worth keeping for later runs.

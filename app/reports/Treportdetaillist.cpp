@@ -7,9 +7,10 @@
 #include "DateTime.h"
 #include "Dict.h"
 #include "TGlobal.h"
+#include "TableDocDetail.h"
 #include "User.h"
 #include "Variant.h"
-#include "domain/LanguageText.h"
+#include "LanguageText.h"
 
 using QUOR::Convert;
 
@@ -32,10 +33,10 @@ const char* const kRowNames[] = {"Date",
 constexpr int kRowValueCount = 13;
 
 // Totals of the prints: count and money (count x price).
-std::pair<double, double> Totals(const std::vector<_TRT_DETAIL_LIST_ITEM>& items) {
+std::pair<double, double> Totals(const std::vector<TRT_DETAIL_LIST_ITEM>& items) {
   double count = 0;
   double money = 0;
-  for (const _TRT_DETAIL_LIST_ITEM& item : items) {
+  for (const TRT_DETAIL_LIST_ITEM& item : items) {
     count += item.count;
     money += item.count * item.price;
   }
@@ -63,44 +64,58 @@ class TNameCache {
 
 TReportDetailList::TReportDetailList() {
   m_Kind = 2;
-  m_Title = LanguageText("X00055");
+  m_Criteria.title = LanguageText("X00055");
 }
 
 // The worker calls this object's builder: it must end before the object does.
 TReportDetailList::~TReportDetailList() { Stop(); }
 
 QUOR::TVarRecs TReportDetailList::StatementArgs() const {
-  const std::string name = Convert::ToQuoteString(m_GoodsNameFilter);
+  const std::string name = Convert::ToQuoteString(m_Criteria.goodsNameFilter);
   const std::string storage =
-      m_StorageId == 0 ? " " : "where idStorage = " + std::to_string(m_StorageId);
-  const std::string goodsName =
-      m_ExactMatch ? "and B.T_Name LIKE '" + name + "'" : "and B.T_Name Like '%" + name + "%'";
-  const std::string goodsId = m_GoodsId == -1 ? " " : "and B.id = " + std::to_string(m_GoodsId);
+      m_Criteria.storageId == 0 ? " " : "where idStorage = " + std::to_string(m_Criteria.storageId);
+  const std::string goodsName = m_Criteria.exactMatch ? "and B.T_Name LIKE '" + name + "'"
+                                                      : "and B.T_Name Like '%" + name + "%'";
+  const std::string goodsId =
+      m_Criteria.goodsId == -1 ? " " : "and B.id = " + std::to_string(m_Criteria.goodsId);
   const std::string category =
-      m_CategoryIds == "-1" ? " " : "and B.idCategory in (" + IdListText(m_CategoryIds) + ")";
+      m_Criteria.categoryIds == "-1"
+          ? " "
+          : "and B.idCategory in (" + IdListText(m_Criteria.categoryIds) + ")";
   // The period runs up to, not including, the day after its last day.
   std::string dates = " ";
-  if (!m_AllTime && g.m_DBType == 1)
+  if (!m_Criteria.allTime && g.m_DBType == 1)
     dates = "and C.CreateDate >= #" + PeriodStartText() + "# and C.CreateDate < #" +
             PeriodEndText() + "#";
-  else if (!m_AllTime && g.m_DBType == 2)
+  else if (!m_Criteria.allTime && g.m_DBType == 2)
     dates = "and C.CreateDate >= '" + PeriodStartText() + "' and C.CreateDate < '" +
             PeriodEndText() + "'";
-  const std::string user = m_UserId >= 1 ? "and C.idUser = " + std::to_string(m_UserId) : " ";
-  const std::string document = Convert::ToQuoteString(m_DocumentNoFilter);
-  const std::string direction = m_IOType >= 0 ? "and C.IOType = " + std::to_string(m_IOType) : " ";
-  return {storage, goodsName, goodsId,  category, dates, Convert::ToQuoteString(m_CompanyFilter),
-          user,    document,  document, direction};
+  const std::string user =
+      m_Criteria.userId >= 1 ? "and C.idUser = " + std::to_string(m_Criteria.userId) : " ";
+  const std::string document = Convert::ToQuoteString(m_Criteria.documentNoFilter);
+  const std::string direction =
+      m_Criteria.ioType >= 0 ? "and C.IOType = " + std::to_string(m_Criteria.ioType) : " ";
+  return {storage,  goodsName, goodsId,
+          category, dates,     Convert::ToQuoteString(m_Criteria.companyFilter),
+          user,     document,  document,
+          direction};
+}
+
+bool TReportDetailList::ReadItems(bool& found) {
+  QUOR::TableDocDetail entity;
+  const QUOR::DataTable table = entity.QueryList(StatementNumber(), StatementArgs());
+  found = !table.ISNull();
+  return !found || BuildItems(table);
 }
 
 bool TReportDetailList::BuildItems(const QUOR::DataTable& table) {
   const int rows = table.RowCount();
-  std::vector<_TRT_DETAIL_LIST_ITEM> items(static_cast<size_t>(rows));
+  std::vector<TRT_DETAIL_LIST_ITEM> items(static_cast<size_t>(rows));
   TNameCache words([](int id) { return QUOR::Dict::GetWord(id); });
   TNameCache users([](int id) { return QUOR::User::GetUserNameA(id); });
   for (int i = 0; i < rows; ++i) {
     if (StopRequested()) return false;
-    _TRT_DETAIL_LIST_ITEM& item = items[static_cast<size_t>(i)];
+    TRT_DETAIL_LIST_ITEM& item = items[static_cast<size_t>(i)];
     item.documentId = Convert::ToInt32(table.GetCell(i, 0));
     item.createDate = Convert::ToDateTime(table.GetCell(i, 1));
     item.kindName = words.Get(Convert::ToInt32(table.GetCell(i, 2)));
@@ -136,7 +151,7 @@ std::string TReportDetailList::CellText(int row, int column) const {
 }
 
 std::vector<std::string> TReportDetailList::RowValues(int row) const {
-  const _TRT_DETAIL_LIST_ITEM& item = m_Items[static_cast<size_t>(row)];
+  const TRT_DETAIL_LIST_ITEM& item = m_Items[static_cast<size_t>(row)];
   return {QUOR::DateTime::ToDateText(item.createDate),
           item.kindName,
           item.goodsCode,
@@ -153,7 +168,7 @@ std::vector<std::string> TReportDetailList::RowValues(int row) const {
 }
 
 std::string TReportDetailList::ReportPeriod() const {
-  return m_AllTime ? LanguageText("X00056") : PeriodText();
+  return m_Criteria.allTime ? LanguageText("X00056") : PeriodText();
 }
 
 std::string TReportDetailList::Print() {

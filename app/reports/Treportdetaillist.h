@@ -6,7 +6,7 @@
 #include "reports/Treportbase.h"
 
 // One document line of the in/out detail report.
-struct _TRT_DETAIL_LIST_ITEM {
+struct TRT_DETAIL_LIST_ITEM {
   int documentId = 0;
   double createDate = 0;
   std::string kindName;
@@ -38,18 +38,20 @@ class TReportDetailList : public TReportBase {
   std::string Print() override;
   bool ExportExcel() override;
 
-  const std::vector<_TRT_DETAIL_LIST_ITEM>& Items() const { return m_Items; }
+  const std::vector<TRT_DETAIL_LIST_ITEM>& Items() const { return m_Items; }
   // The statement's arguments, from the criteria (filter texts with quotes doubled).
   QUOR::TVarRecs StatementArgs() const override;
 
  protected:
   int StatementNumber() const override { return 56; }
-  bool BuildItems(const QUOR::DataTable& table) override;
+  bool ReadItems(bool& found) override;
   void FreeItems() override { m_Items.clear(); }
   std::vector<std::string> RowValues(int row) const override;
 
  private:
+  // Builds the result from the query's rows; false when the run was stopped between rows.
+  bool BuildItems(const QUOR::DataTable& table);
   std::string ReportPeriod() const;
 
-  std::vector<_TRT_DETAIL_LIST_ITEM> m_Items;
+  std::vector<TRT_DETAIL_LIST_ITEM> m_Items;
 };

@@ -10,7 +10,6 @@
 
 #include "DateTime.h"
 #include "TGlobal.h"
-#include "TLanguageIni.h"
 #include "TableSysConfig.h"
 #include "TextUtil.h"
 #include "gui/WindowServices.h"
@@ -78,10 +77,6 @@ bool RoomForCopy(const std::string& copy, std::uintmax_t size, std::string* erro
   return false;
 }
 
-QString LanguageText(const char* key) {
-  return g.m_Language ? ToQ(g.m_Language->GetValue(key)) : QString();
-}
-
 }  // namespace
 
 TAutoAccessBackup::TAutoAccessBackup(const std::string& archivePath) : m_ArchivePath(archivePath) {}
@@ -117,8 +112,8 @@ void TAutoAccessBackup::DropStartupCopy() {
 }
 
 void TAutoAccessBackup::ShowFailure(const std::string& reason) {
-  ShowMessageText(nullptr, LanguageText("AutoBackup_Failed") + ToQ(reason),
-                  LanguageText("App_SoftwareName"), MB_ICONWARNING);
+  ShowMessageText(nullptr, ResourceText("AutoBackup_Failed") + ToQ(reason),
+                  ResourceText("App_SoftwareName"), MB_ICONWARNING);
 }
 
 int TAutoAccessBackup::Backup() { return ArchiveDatabase(); }

@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "TGlobal.h"
-#include "TLanguageIni.h"
 #include "User.h"
 #include "gui/WindowServices.h"
 #include "shell/ShellPictures.h"
@@ -24,10 +23,6 @@ T* Place(T* control, const char* name, int x, int y, int width, int height) {
   return control;
 }
 
-QString LanguageText(const char* key) {
-  return g.m_Language ? ToQ(g.m_Language->GetValue(key)) : QString();
-}
-
 void ForgetLogin() { std::remove(g.m_LoginInfoFile.c_str()); }
 
 }  // namespace
@@ -39,10 +34,8 @@ TfrmLogin::TfrmLogin(QWidget* owner)
   setWindowTitle(QString::fromUtf8("登录到 Quor免费仓库管理软件"));
   CreateControls();
   ApplyLanguage(this);
-  if (g.m_Language) {
-    const QString prefix = ToQ(g.m_Language->GetValue("frmLogin", "X0001", "Text"));
-    if (!prefix.isEmpty()) setWindowTitle(prefix + LanguageText("App_SoftwareName"));
-  }
+  const QString prefix = FormText("frmLogin", "X0001", "Text");
+  if (!prefix.isEmpty()) setWindowTitle(prefix + ResourceText("App_SoftwareName"));
   FormCreate();
 }
 
@@ -110,7 +103,7 @@ void TfrmLogin::btnOKClick() {
   std::unique_ptr<QUOR::User> user = QUOR::User::Login(name, password);
   // A failed attempt keeps the user who is logged in now, if anyone is.
   if (!user) {
-    lbLoginStatus->setText(LanguageText("X00029"));
+    lbLoginStatus->setText(ResourceText("X00029"));
     return;
   }
   delete g.m_CurrentUser;
@@ -140,9 +133,9 @@ void TfrmLogin::RememberLogin() {
 void TfrmLogin::btnCancelClick() { reject(); }
 
 void TfrmLogin::lblDelLoginInfoClick() {
-  const QString text = LanguageText("X00030");
+  const QString text = ResourceText("X00030");
   const int answer =
-      ShowMessageText(this, text, LanguageText("App_SoftwareName"), MB_YESNO | MB_ICONQUESTION);
+      ShowMessageText(this, text, ResourceText("App_SoftwareName"), MB_YESNO | MB_ICONQUESTION);
   if (answer != IDYES) return;
   ForgetLogin();
   lblDelLoginInfo->hide();

@@ -17,6 +17,7 @@
 #include "DBAdditionsWorker.h"
 #include "DatabaseLock.h"
 #include "Dict.h"
+#include "LanguageText.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
@@ -41,10 +42,8 @@ namespace {
 // Set when the program was asked to end (SIGTERM, SIGINT) before its main window was there.
 bool terminationRequested = false;
 
-QString LanguageText(const char* key) { return ToQ(g.m_Language->GetValue(key)); }
-
 int StopWith(const char* key, unsigned flags, int exitCode) {
-  ShowMessageText(nullptr, LanguageText(key), LanguageText("App_SoftwareName"), flags);
+  ShowMessageText(nullptr, ResourceText(key), ResourceText("App_SoftwareName"), flags);
   return exitCode;
 }
 
@@ -81,7 +80,7 @@ struct AdditionsBehindWindow {
 int PrepareDatabase(TfrmSplash& splash) {
   if (QUOR::TDBMainTain::NeedUpdate()) {
     const int answer =
-        ShowMessageText(nullptr, LanguageText("X00010"), LanguageText("App_SoftwareName"),
+        ShowMessageText(nullptr, ResourceText("X00010"), ResourceText("App_SoftwareName"),
                         MB_OKCANCEL | MB_ICONWARNING);
     if (answer != IDOK) return kExitUpgradeRefused;
     // No upgrade without a sound archive of the database as it is now.
@@ -92,12 +91,12 @@ int PrepareDatabase(TfrmSplash& splash) {
       return StopWith("X00011", MB_ICONERROR, kExitUpgradeFailed);
   }
   if (const int stop = BuildAdditions(); stop != kExitNormal) return stop;
-  splash.SetStatus(LanguageText("X00007"));
+  splash.SetStatus(ResourceText("X00007"));
   if (!QUOR::Dict::LoadDictToMemory())
     return StopWith("X00012", MB_ICONERROR, kExitDictionaryFailed);
-  splash.SetStatus(LanguageText("X00008"));
+  splash.SetStatus(ResourceText("X00008"));
   if (!QUOR::User::LoadUserTable()) return StopWith("X00013", MB_ICONERROR, kExitUsersFailed);
-  splash.SetStatus(LanguageText("X00009"));
+  splash.SetStatus(ResourceText("X00009"));
   QUOR::TableSysConfig::InitDbConfigValue();
   return kExitNormal;
 }
@@ -105,7 +104,7 @@ int PrepareDatabase(TfrmSplash& splash) {
 int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   language = std::make_unique<QUOR::TLanguageIni>(g.m_AppPath + g.m_LanguageFile);
   g.m_Language = language.get();
-  g.m_AppTitle = g.m_Language->GetValue("App_SoftwareName") + g.m_Language->GetValue("X00006");
+  g.m_AppTitle = LanguageText("App_SoftwareName") + LanguageText("X00006");
   // Set before the upgrade check, which reads it.
   g.m_DBType = 1;
   // The title stays the program's own (message captions): as the application's display name
@@ -128,10 +127,10 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   {
     TfrmSplash splash;
     splash.show();
-    splash.SetStatus(LanguageText("X00004"));
+    splash.SetStatus(ResourceText("X00004"));
     PrepareTemporaryFolders();
     TAutoAccessBackup::BackupAtStartup([&splash](int percent) {
-      splash.SetStatus(LanguageText("X00004") + QString(" %1%").arg(percent));
+      splash.SetStatus(ResourceText("X00004") + QString(" %1%").arg(percent));
     });
     const int stop = PrepareDatabase(splash);
     if (stop != kExitNormal) return stop;
@@ -150,7 +149,8 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   const auto goodsStored = [&main] { main.RefreshAfterStore(kStoredGoods); };
   QObject::connect(&goodsInfo, &TfmGoodsInfo::GoodsSaved, &main, goodsStored);
   TFmDocument document;
-  document.SetRefreshHandler([&main] { main.RefreshAfterStore(kStoredDocuments); });
+  QObject::connect(&document, &TFmDocument::DocumentSaved, &main,
+                   [&main] { main.RefreshAfterStore(kStoredDocuments); });
   QObject::connect(&document, &TFmDocument::GoodsSaved, &main, goodsStored);
   FmDocument = &document;
   TfmAdvanceSearch search;
@@ -217,7 +217,7 @@ int RunVantry() {
   return exitCode;
 }
 
-int WinMain(int argc, char** argv) {
+int RunProgram(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   InstallGuiErrorSink();

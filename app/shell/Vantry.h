@@ -15,7 +15,7 @@ enum VantryExit {
 };
 
 // The program's entry: makes the application object and runs the program.
-int WinMain(int argc, char** argv);
+int RunProgram(int argc, char** argv);
 
 // Start-up, run and end on the application object that exists: language, temporary folders,
 // daily backup, structure upgrade, caches, login, main window and its event loop. Returns

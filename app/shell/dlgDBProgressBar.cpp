@@ -12,16 +12,9 @@
 
 #include "DBAdditionsWorker.h"
 #include "TGlobal.h"
-#include "TLanguageIni.h"
 #include "gui/WindowServices.h"
 
-namespace {
-
-QString LanguageText(const char* key) {
-  return g.m_Language ? ToQ(g.m_Language->GetValue(key)) : QString();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TfmDBProgressDialog::TfmDBProgressDialog(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -50,7 +43,7 @@ TfmDBProgressDialog::TfmDBProgressDialog(QWidget* owner)
   layout->addLayout(buttons);
   resize(420, 110);
   ApplyLanguage(this);
-  if (g.m_Language) setWindowTitle(ToQ(g.m_Language->GetValue("App_SoftwareName")));
+  if (g.m_Language) setWindowTitle(ResourceText("App_SoftwareName"));
 }
 
 TfmDBProgressDialog::~TfmDBProgressDialog() {
@@ -65,7 +58,7 @@ void TfmDBProgressDialog::BuildAdditions() {
   m_Starter = [worker = m_Additions.get()](QUOR::TDBMainTain::Receiver receiver) {
     return worker->Start(std::move(receiver));
   };
-  currentStatusLabel->setText(LanguageText("DBBuild_Status"));
+  currentStatusLabel->setText(ResourceText("DBBuild_Status"));
   // The build reports no steps: the bar shows that it is busy.
   ProgressBar1->setRange(0, 0);
   btnCancel->show();
@@ -81,26 +74,19 @@ void TfmDBProgressDialog::FormShow() {
   m_Started = true;
   // The worker reports from its own thread: its reports are posted to this window, and the
   // window stays until the last one (done) has come.
-  m_Running =
-      m_Starter([this, token = m_WorkerToken](unsigned int message, int wParam, int lParam) {
-        const QEvent::Type type =
-            message == QUOR::WM_DBUPDATE_DONE ? WM_DBUPDATE_DONE_EVENT : WM_DBUPDATE_PROGRESS_EVENT;
-        QCoreApplication::postEvent(this, new TDBUpdateEvent(type, wParam, lParam));
-      });
-  if (!m_Running && g.m_Language)
-    currentStatusLabel->setText(ToQ(g.m_Language->GetValue("X00011")));
+  m_Running = m_Starter([this, token = m_WorkerToken](unsigned int message, int step, int count) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, message, step, count] {
+          if (message == QUOR::WM_DBUPDATE_DONE)
+            OnDBUpdateDone();
+          else
+            OnDBUpdateProgress(step, count);
+        },
+        Qt::QueuedConnection);
+  });
+  if (!m_Running && g.m_Language) currentStatusLabel->setText(ResourceText("X00011"));
   btnCancel->setEnabled(m_Running);
-}
-
-void TfmDBProgressDialog::customEvent(QEvent* event) {
-  if (event->type() == WM_DBUPDATE_PROGRESS_EVENT) {
-    const auto* report = static_cast<TDBUpdateEvent*>(event);
-    OnDBUpdateProgress(report->m_WParam, report->m_LParam);
-  } else if (event->type() == WM_DBUPDATE_DONE_EVENT) {
-    OnDBUpdateDone();
-  } else {
-    QDialog::customEvent(event);
-  }
 }
 
 void TfmDBProgressDialog::OnDBUpdateProgress(int step, int count) {
@@ -136,7 +122,7 @@ void TfmDBProgressDialog::CancelBuild() {
   m_Cancelled = true;
   m_Additions->Cancel();
   btnCancel->setEnabled(false);
-  currentStatusLabel->setText(LanguageText("DBBuild_Cancelling"));
+  currentStatusLabel->setText(ResourceText("DBBuild_Cancelling"));
 }
 
 void TfmDBProgressDialog::reject() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QEvent>
 #include <functional>
 #include <memory>
 
@@ -14,21 +13,6 @@ class QPushButton;
 namespace QUOR {
 class DBAdditionsWorker;
 }
-
-// The window messages of the structure upgrade as event types.
-constexpr QEvent::Type WM_DBUPDATE_PROGRESS_EVENT =
-    QEvent::Type(QEvent::User + QUOR::WM_DBUPDATE_PROGRESS - 0x8000);
-constexpr QEvent::Type WM_DBUPDATE_DONE_EVENT =
-    QEvent::Type(QEvent::User + QUOR::WM_DBUPDATE_DONE - 0x8000);
-
-// A report of the upgrade worker, posted to the window's thread.
-class TDBUpdateEvent : public QEvent {
- public:
-  TDBUpdateEvent(QEvent::Type type, int wParam, int lParam)
-      : QEvent(type), m_WParam(wParam), m_LParam(lParam) {}
-  int m_WParam;
-  int m_LParam;
-};
 
 // The modal window that runs the database structure upgrade when it is shown and closes
 // itself when the upgrade is done: accepted when the database reached the program's version,
@@ -63,7 +47,6 @@ class TfmDBProgressDialog : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void customEvent(QEvent* event) override;
 
  private:
   void FormShow();

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "TGlobal.h"
-#include "TLanguageIni.h"
 #include "gui/WindowServices.h"
 #include "printing/ExportProgress.h"
 
@@ -33,7 +32,7 @@ TfmProgressDialog::TfmProgressDialog(QWidget* owner)
   layout->addWidget(ProgressBar1);
   resize(420, 150);
   ApplyLanguage(this);
-  if (g.m_Language) setWindowTitle(ToQ(g.m_Language->GetValue("App_SoftwareName")));
+  if (g.m_Language) setWindowTitle(ResourceText("App_SoftwareName"));
 }
 
 void TfmProgressDialog::SetLabel(QLabel* label, const QString& text) {

@@ -1,3 +1,3 @@
 #include "shell/Vantry.h"
 
-int main(int argc, char** argv) { return WinMain(argc, argv); }
+int main(int argc, char** argv) { return RunProgram(argc, argv); }

@@ -35,7 +35,7 @@ bool TableSysConfig::StoreValue(const std::string& key, const std::string& value
 
 void TableSysConfig::InitDbConfigValue() {
   TableSysConfig config;
-  __DB_CONFIG& c = g.m_DBConfig;
+  DB_CONFIG& c = g.m_DBConfig;
   c.DBVersion = Convert::ToInt32(config.GetValueString("DBVersion"));
   c.SoftVersion = Convert::ToInt32(config.GetValueString("SoftVersion"));
   c.FloatDigital = Convert::ToInt32(config.GetValueString("FloatDigital"));

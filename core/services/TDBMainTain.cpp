@@ -256,8 +256,8 @@ void TDBMainTain::SetDBVersion(int version) {
   config.SetValue("DBVersion", std::to_string(version));
 }
 
-void TDBMainTain::Send(unsigned int message, int wParam, int lParam) {
-  if (m_Receiver) m_Receiver(message, wParam, lParam);
+void TDBMainTain::Send(unsigned int message, int step, int count) {
+  if (m_Receiver) m_Receiver(message, step, count);
 }
 
 void TDBMainTain::SetText(int index, const std::string& sqlServer, const std::string& access) {

@@ -19,9 +19,9 @@ constexpr unsigned int WM_DBUPDATE_DONE = 0x8000 + 418;
 // in it, so a file is either at the old version with its old structure or at the new one.
 class TDBMainTain {
  public:
-  // Stands for the window that follows the upgrade: message, wParam, lParam. Called from
+  // Stands for the window that follows the upgrade: message, step, count. Called from
   // the worker thread; the window code passes the reports on to its own thread.
-  using Receiver = std::function<void(unsigned int message, int wParam, int lParam)>;
+  using Receiver = std::function<void(unsigned int message, int step, int count)>;
 
   static constexpr int kTargetVersion = 106;
 
@@ -64,7 +64,7 @@ class TDBMainTain {
   bool RunAdditions();
   int GetCurrentDBVersion();
   void SetDBVersion(int version);
-  void Send(unsigned int message, int wParam, int lParam);
+  void Send(unsigned int message, int step, int count);
 
   void ConstractSQLS();
   void SetText(int index, const std::string& sqlServer, const std::string& access = {});

@@ -17,7 +17,7 @@ class User;
 class TLanguageIni;
 
 // Promotion-panel settings delivered by the web endpoint.
-struct __SRV_CONFIG {
+struct SRV_CONFIG {
   int AdHeight = 60;
   int Loaded = 0;
   std::string Version = "1.0.0.5";
@@ -26,7 +26,7 @@ struct __SRV_CONFIG {
 };
 
 // Database configuration read from T_SysConfig.
-struct __DB_CONFIG {
+struct DB_CONFIG {
   int DBVersion = 0;
   int SoftVersion = 0;
   int FloatDigital = 0;
@@ -98,8 +98,8 @@ class TGlobal {
   int m_KeyHook = 0;
   int m_MainWnd = 0;
   int m_MainThreadId = 0;
-  __SRV_CONFIG m_SrvConfig;
-  __DB_CONFIG m_DBConfig;
+  SRV_CONFIG m_SrvConfig;
+  DB_CONFIG m_DBConfig;
   std::string m_LanguageFile;
   std::string m_QNSave;
   TLanguageIni* m_Language = nullptr;

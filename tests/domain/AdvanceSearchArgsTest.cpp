@@ -49,7 +49,7 @@ TEST_F(AdvanceSearchDatesTest, TheLastDayIsIncludedWhole) {
     doc.SetUserId(kAdmin);
     doc.SetCode(std::string("RK-") + date);
     doc.SetCreateDate(Date(date));
-    _DOCUMENT_ITEM line;
+    DOCUMENT_ITEM line;
     line.idGoods = kScrew;
     line.idShelf = kShelf1;
     line.IOCount = 1;
@@ -60,7 +60,7 @@ TEST_F(AdvanceSearchDatesTest, TheLastDayIsIncludedWhole) {
       DateBoundsOfDays(Date("2024-03-20 15:00:00"), Date("2024-03-31 09:30:00"));
   EXPECT_EQ(bounds.from, "2024-03-20");
   EXPECT_EQ(bounds.to, "2024-04-01");
-  std::vector<_DOCUMENT_LIST_ITEM> list;
+  std::vector<DOCUMENT_LIST_ITEM> list;
   int count = 0;
   ASSERT_TRUE(TDepotDoc::AdvancedSearch(list, count, -1, -1, bounds.from, bounds.to, -1, -1, ""));
   // The search also excludes its start bound; documents at exactly midnight of the 31st

@@ -13,12 +13,12 @@ using QUOR::Convert;
 using vtest::DomainDatabase;
 
 // The tree as text: a node's name, then its children in brackets; goods in quotes.
-std::string Render(const __viGoodsCategory* node) {
+std::string Render(const viGoodsCategory* node) {
   std::string text =
-      node->kind == __viGoodsCategory::kindGoods ? "'" + node->name + "'" : node->name;
+      node->kind == viGoodsCategory::kindGoods ? "'" + node->name + "'" : node->name;
   if (node->firstChild == nullptr) return text;
   text += "[";
-  for (const __viGoodsCategory* child = node->firstChild; child != nullptr;
+  for (const viGoodsCategory* child = node->firstChild; child != nullptr;
        child = child->nextSibling)
     text += (child == node->firstChild ? "" : ",") + Render(child);
   return text + "]";
@@ -38,8 +38,8 @@ int GoodsDeletedFlag(int goodsId) {
   return Convert::ToInt32(QUOR::TableGoodsInfo(goodsId)["Deleted"]);
 }
 
-__viGoodsCategory NodeData(const __viGoodsCategory* node) {
-  __viGoodsCategory data = *node;
+viGoodsCategory NodeData(const viGoodsCategory* node) {
+  viGoodsCategory data = *node;
   data.firstChild = nullptr;
   data.nextSibling = nullptr;
   return data;
@@ -53,7 +53,7 @@ constexpr const char* kGoodsTree =
 TEST(CategoryTreeTest, BuildsCategoriesAloneOrWithTheirGoods) {
   DomainDatabase db;
   TCategory category;
-  __viGoodsCategory* root = nullptr;
+  viGoodsCategory* root = nullptr;
   ASSERT_TRUE(category.GetCategoryTree(root));
   EXPECT_EQ(Render(root), kCategoryTree);
   EXPECT_EQ(root->id, -1);
@@ -65,8 +65,8 @@ TEST(CategoryTreeTest, BuildsCategoriesAloneOrWithTheirGoods) {
   // Building again replaces the first tree.
   ASSERT_TRUE(category.GetGoodsTree(root));
   EXPECT_EQ(Render(root), kGoodsTree);
-  const __viGoodsCategory* lost = root->firstChild->nextSibling->nextSibling;
-  EXPECT_EQ(lost->kind, __viGoodsCategory::kindGoods);
+  const viGoodsCategory* lost = root->firstChild->nextSibling->nextSibling;
+  EXPECT_EQ(lost->kind, viGoodsCategory::kindGoods);
   EXPECT_EQ(lost->parentId, -1);
   EXPECT_EQ(TCategory::GetCategoryCount(), 6);
 }
@@ -74,7 +74,7 @@ TEST(CategoryTreeTest, BuildsCategoriesAloneOrWithTheirGoods) {
 TEST(CategoryTreeTest, WithoutCategoriesTheRootStandsAlone) {
   DomainDatabase db("DELETE FROM T_Category;");
   TCategory category;
-  __viGoodsCategory* root = nullptr;
+  viGoodsCategory* root = nullptr;
   EXPECT_FALSE(category.GetCategoryTree(root));
   ASSERT_NE(root, nullptr);
   EXPECT_FALSE(category.GetGoodsTree(root));
@@ -85,9 +85,9 @@ TEST(CategoryTreeTest, WithoutCategoriesTheRootStandsAlone) {
 TEST(CategoryTreeTest, AddsACategoryAtTheEndOfItsParentsChain) {
   DomainDatabase db;
   TCategory category;
-  __viGoodsCategory* root = nullptr;
+  viGoodsCategory* root = nullptr;
   ASSERT_TRUE(category.GetGoodsTree(root));
-  __viGoodsCategory node;
+  viGoodsCategory node;
   node.name = "Erasers";
   node.parentId = 4;
   const int id = category.AddCategory(node, 2);
@@ -98,13 +98,13 @@ TEST(CategoryTreeTest, AddsACategoryAtTheEndOfItsParentsChain) {
   EXPECT_EQ(CategoryColumn(id, "idparent"), 4);
   EXPECT_EQ(CategoryColumn(id, "T_Level"), 2);
 
-  __viGoodsCategory top;
+  viGoodsCategory top;
   top.name = "Tools";
   ASSERT_GT(category.AddCategory(top, 1), id);
   EXPECT_EQ(root->firstChild->nextSibling->nextSibling->nextSibling->name, "Tools");
 
   // Goods 5 is no category: only categories and the root take children.
-  __viGoodsCategory underGoods;
+  viGoodsCategory underGoods;
   underGoods.parentId = 5;
   EXPECT_EQ(category.AddCategory(underGoods, 3), -2);
 }
@@ -112,9 +112,9 @@ TEST(CategoryTreeTest, AddsACategoryAtTheEndOfItsParentsChain) {
 TEST(CategoryTreeTest, RenamingKeepsTheNodesPlace) {
   DomainDatabase db;
   TCategory category;
-  __viGoodsCategory* root = nullptr;
+  viGoodsCategory* root = nullptr;
   ASSERT_TRUE(category.GetCategoryTree(root));
-  __viGoodsCategory data = NodeData(root->firstChild->firstChild);  // Cables
+  viGoodsCategory data = NodeData(root->firstChild->firstChild);  // Cables
   data.name = "Wires";
   EXPECT_EQ(category.UpdateNode(data, 1, 2, 2), 1);
   EXPECT_EQ(Render(root), "全部货品[Electronics[Wires,Phones],Stationery]");
@@ -127,15 +127,15 @@ TEST(CategoryTreeTest, MovingACategoryShiftsTheLevelOfItsDirectChildren) {
       "INSERT INTO T_Category (id, T_Name, idparent, T_Level, Deleted) VALUES "
       "(8, 'Pencils', 4, 2, 0), (9, 'Leads', 8, 3, 0);");
   TCategory category;
-  __viGoodsCategory* root = nullptr;
+  viGoodsCategory* root = nullptr;
   ASSERT_TRUE(category.GetGoodsTree(root));
-  const __viGoodsCategory data = NodeData(TCategory::FindNode(root, 4, 0));
+  const viGoodsCategory data = NodeData(TCategory::FindNode(root, 4, 0));
   EXPECT_EQ(category.UpdateNode(data, 2, 3, 1), 1);
   EXPECT_EQ(CategoryColumn(4, "idparent"), 2);
   EXPECT_EQ(CategoryColumn(4, "T_Level"), 3);
   EXPECT_EQ(CategoryColumn(8, "T_Level"), 4);
   EXPECT_EQ(CategoryColumn(9, "T_Level"), 3);
-  const __viGoodsCategory* phones = TCategory::FindNode(root, 2, 0);
+  const viGoodsCategory* phones = TCategory::FindNode(root, 2, 0);
   EXPECT_EQ(Render(phones),
             "Phones['Alpha phone',Stationery[Pencils[Leads],'No stock row','O'Brien ink','Pen']]");
   EXPECT_EQ(TCategory::FindNode(root, 4, 0)->parentId, 2);
@@ -145,9 +145,9 @@ TEST(CategoryTreeTest, MovingACategoryShiftsTheLevelOfItsDirectChildren) {
 TEST(CategoryTreeTest, MovingAGoodsChangesItsCategory) {
   DomainDatabase db;
   TCategory category;
-  __viGoodsCategory* root = nullptr;
+  viGoodsCategory* root = nullptr;
   ASSERT_TRUE(category.GetGoodsTree(root));
-  __viGoodsCategory data = NodeData(TCategory::FindNode(root, 3, 1));  // Pen
+  viGoodsCategory data = NodeData(TCategory::FindNode(root, 3, 1));  // Pen
   data.name = "Pen blue";
   EXPECT_EQ(category.UpdateNode(data, 3, 2, 2), 1);
   EXPECT_EQ(Convert::ToInt32(QUOR::TableGoodsInfo(3)["idcategory"]), 3);
@@ -158,14 +158,14 @@ TEST(CategoryTreeTest, MovingAGoodsChangesItsCategory) {
 TEST(CategoryTreeTest, ChangesOfNodesOutsideTheTreeOrTheirParentsChain) {
   DomainDatabase db;
   TCategory category;
-  __viGoodsCategory* root = nullptr;
+  viGoodsCategory* root = nullptr;
   ASSERT_TRUE(category.GetCategoryTree(root));
-  __viGoodsCategory missing;
+  viGoodsCategory missing;
   missing.id = 5;  // hangs under a missing parent, so not in the tree
   EXPECT_EQ(category.UpdateNode(missing, -1, 1, 1), -2);
   EXPECT_EQ(category.DeleteNode(missing), -2);
 
-  __viGoodsCategory wrongParent = NodeData(TCategory::FindNode(root, 2, 0));
+  viGoodsCategory wrongParent = NodeData(TCategory::FindNode(root, 2, 0));
   wrongParent.parentId = 4;
   wrongParent.name = "Mobiles";
   EXPECT_EQ(category.UpdateNode(wrongParent, 1, 2, 2), -3);
@@ -175,10 +175,10 @@ TEST(CategoryTreeTest, ChangesOfNodesOutsideTheTreeOrTheirParentsChain) {
 TEST(CategoryTreeTest, DeletingACategoryTakesItsSubtreeAndMarksItsGoods) {
   DomainDatabase db;
   TCategory category;
-  __viGoodsCategory* root = nullptr;
+  viGoodsCategory* root = nullptr;
   ASSERT_TRUE(category.GetGoodsTree(root));
   // Added after the goods of Phones until the next build; it goes with its parent.
-  __viGoodsCategory late;
+  viGoodsCategory late;
   late.name = "Late";
   late.parentId = 2;
   const int lateId = category.AddCategory(late, 3);
@@ -198,7 +198,7 @@ TEST(CategoryTreeTest, DeletingACategoryWithoutGoodsAnswersZero) {
       "INSERT INTO T_Category (id, T_Name, idparent, T_Level, Deleted) VALUES "
       "(8, 'Empty', -1, 1, 0), (9, 'Empty child', 8, 2, 0);");
   TCategory category;
-  __viGoodsCategory* root = nullptr;
+  viGoodsCategory* root = nullptr;
   ASSERT_TRUE(category.GetGoodsTree(root));
   EXPECT_EQ(category.DeleteNode(NodeData(TCategory::FindNode(root, 8, 0))), 0);
   EXPECT_FALSE(CategoryStored(8));
@@ -209,7 +209,7 @@ TEST(CategoryTreeTest, DeletingACategoryWithoutGoodsAnswersZero) {
 TEST(CategoryTreeTest, DeletingAGoodsMarksItAndTakesItOutOfTheTree) {
   DomainDatabase db;
   TCategory category;
-  __viGoodsCategory* root = nullptr;
+  viGoodsCategory* root = nullptr;
   ASSERT_TRUE(category.GetGoodsTree(root));
   EXPECT_EQ(category.DeleteNode(NodeData(TCategory::FindNode(root, 7, 1))), 1);
   EXPECT_EQ(GoodsDeletedFlag(7), 1);
@@ -219,9 +219,9 @@ TEST(CategoryTreeTest, DeletingAGoodsMarksItAndTakesItOutOfTheTree) {
 TEST(CategoryTreeTest, CollectsCategoryIdsChildrenFirstPastGoods) {
   DomainDatabase db;
   TCategory category;
-  __viGoodsCategory* root = nullptr;
+  viGoodsCategory* root = nullptr;
   ASSERT_TRUE(category.GetGoodsTree(root));
-  __viGoodsCategory late;
+  viGoodsCategory late;
   late.name = "Late";
   late.parentId = -1;
   const int lateId = category.AddCategory(late, 1);
@@ -239,10 +239,10 @@ TEST(CategoryTreeTest, LargeTreesAreBuiltSearchedAndFreed) {
                     ") INSERT INTO T_Category (id, T_Name, idparent, T_Level, Deleted) "
                     "SELECT i, 'Many ' || i, 4, 2, 0 FROM n;");
   TCategory category;
-  __viGoodsCategory* root = nullptr;
+  viGoodsCategory* root = nullptr;
   ASSERT_TRUE(category.GetGoodsTree(root));
   int children = 0;
-  for (const __viGoodsCategory* c = TCategory::FindNode(root, 4, 0)->firstChild; c != nullptr;
+  for (const viGoodsCategory* c = TCategory::FindNode(root, 4, 0)->firstChild; c != nullptr;
        c = c->nextSibling)
     ++children;
   EXPECT_EQ(children, kSiblings + 3);

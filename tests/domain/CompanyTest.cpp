@@ -34,7 +34,7 @@ class CompanyTest : public DocumentFixture {
   ~CompanyTest() override { g.m_Language = nullptr; }
 
   std::vector<int> Found(int kind, const std::string& postCode, const std::string& keyword) {
-    std::vector<_TCOMPANY_ITEM> list;
+    std::vector<TCOMPANY_ITEM> list;
     int count = 0;
     TCompany::Search(list, count, kind, postCode, keyword);
     return Ids(list);
@@ -118,7 +118,7 @@ TEST_F(CompanyTest, FindCompanyReportsADatabaseErrorAsSuch) {
 }
 
 TEST_F(CompanyTest, CompanyArrayByKindReplacesTheCallersListOnlyWhenItFindsCompanies) {
-  std::vector<_TCOMPANY_ITEM> list;
+  std::vector<TCOMPANY_ITEM> list;
   int count = 0;
   ASSERT_TRUE(TCompany::GetCompanyArray(list, count, -1));
   EXPECT_EQ(Ids(list), (std::vector<int>{1, 2, 3}));
@@ -127,7 +127,7 @@ TEST_F(CompanyTest, CompanyArrayByKindReplacesTheCallersListOnlyWhenItFindsCompa
   EXPECT_EQ(count, 2);
   ASSERT_TRUE(TCompany::GetCompanyArray(list, count, 1));
   ASSERT_EQ(count, 1);
-  const _TCOMPANY_ITEM& yi = list[0];
+  const TCOMPANY_ITEM& yi = list[0];
   EXPECT_EQ(yi.CustomerType, "1");
   EXPECT_EQ(yi.T_Name, "乙公司");
   EXPECT_EQ(yi.T_Code, "YGS");
@@ -143,12 +143,12 @@ TEST_F(CompanyTest, CompanyArrayByKindReplacesTheCallersListOnlyWhenItFindsCompa
 }
 
 TEST_F(CompanyTest, SearchReadsEveryColumnAndNamesTheKind) {
-  std::vector<_TCOMPANY_ITEM> list;
+  std::vector<TCOMPANY_ITEM> list;
   int count = 0;
   ASSERT_TRUE(TCompany::Search(list, count, -1, "-1", ""));
   ASSERT_EQ(count, 3);
   const auto jia = std::find_if(list.begin(), list.end(),
-                                [](const _TCOMPANY_ITEM& item) { return item.id == 1; });
+                                [](const TCOMPANY_ITEM& item) { return item.id == 1; });
   ASSERT_NE(jia, list.end());
   EXPECT_EQ(jia->T_Name, "甲公司");
   EXPECT_EQ(jia->T_Code, "JGS");
@@ -164,7 +164,7 @@ TEST_F(CompanyTest, SearchReadsEveryColumnAndNamesTheKind) {
   EXPECT_EQ(jia->Accounts, "ACC1");
   EXPECT_EQ(jia->OpenAccountBank, "工商银行");
   EXPECT_EQ(jia->MailingAddress, "信箱1");
-  for (const _TCOMPANY_ITEM& item : list)
+  for (const TCOMPANY_ITEM& item : list)
     EXPECT_EQ(item.CustomerType, item.id == kClientYi ? "客户" : "供应商");
 }
 
@@ -183,7 +183,7 @@ TEST_F(CompanyTest, SearchAppliesKindPostCodeAndKeyword) {
   EXPECT_EQ(Found(0, std::string("1000") + '\0' + "01", "JGS"), (std::vector<int>{1}));
   EXPECT_TRUE(vtest::NoErrorBox(errors));
 
-  std::vector<_TCOMPANY_ITEM> list(2);
+  std::vector<TCOMPANY_ITEM> list(2);
   int count = 2;
   EXPECT_FALSE(TCompany::Search(list, count, 1, "-1", "甲"));
   EXPECT_EQ(list.size(), 2u);
@@ -191,7 +191,7 @@ TEST_F(CompanyTest, SearchAppliesKindPostCodeAndKeyword) {
 }
 
 TEST_F(CompanyTest, TreeListsEachCompanyOncePerLiveDocumentNewestFirst) {
-  std::vector<_ViCompanyTree> tree(1);
+  std::vector<ViCompanyTree> tree(1);
   ASSERT_TRUE(TCompany::GetCompanyTree(tree));
 
   struct Node {
@@ -215,7 +215,7 @@ TEST_F(CompanyTest, TreeListsEachCompanyOncePerLiveDocumentNewestFirst) {
 
 TEST_F(CompanyTest, DocumentsOfACompanyNewestFirstWithKeywordAndHiddenMoney) {
   TCompany jia(kSupplierJia);
-  std::vector<_DOCUMENT_LIST_ITEM> list;
+  std::vector<DOCUMENT_LIST_ITEM> list;
   int count = 0;
   ASSERT_TRUE(jia.GetDocumentList(list, count));
   ASSERT_EQ(count, 3);
@@ -232,17 +232,17 @@ TEST_F(CompanyTest, DocumentsOfACompanyNewestFirstWithKeywordAndHiddenMoney) {
 
   UseUser(kKeeper);
   ASSERT_TRUE(jia.GetDocumentList(list, count));
-  for (const _DOCUMENT_LIST_ITEM& item : list) EXPECT_EQ(item.TMoney, 0);
+  for (const DOCUMENT_LIST_ITEM& item : list) EXPECT_EQ(item.TMoney, 0);
   EXPECT_EQ(list[2].TCount, 8);
 }
 
 TEST(CompanyArrayTest, AppendAndRemoveKeepTheCountedElements) {
   auto named = [](const char* name) {
-    _TCOMPANY_ITEM item;
+    TCOMPANY_ITEM item;
     item.T_Name = name;
     return item;
   };
-  std::vector<_TCOMPANY_ITEM> list;
+  std::vector<TCOMPANY_ITEM> list;
   EXPECT_TRUE(TCompany::AppendItem(list, 0, named("a")));
   EXPECT_TRUE(TCompany::AppendItem(list, 1, named("b")));
   EXPECT_TRUE(TCompany::AppendItem(list, 2, named("c")));

@@ -12,8 +12,8 @@ namespace {
 
 using namespace vtest;
 
-_DOCUMENT_ITEM Line(int goods, int shelf, double count, double price) {
-  _DOCUMENT_ITEM item;
+DOCUMENT_ITEM Line(int goods, int shelf, double count, double price) {
+  DOCUMENT_ITEM item;
   item.idGoods = goods;
   item.idShelf = shelf;
   item.IOCount = count;
@@ -25,7 +25,7 @@ _DOCUMENT_ITEM Line(int goods, int shelf, double count, double price) {
 class DepotDocTest : public DocumentFixture {
  protected:
   // A new document of the admin, dated 2024-05-06 10:20:30.
-  static void Fill(TDepotDoc& doc, int ioType, const std::vector<_DOCUMENT_ITEM>& lines) {
+  static void Fill(TDepotDoc& doc, int ioType, const std::vector<DOCUMENT_ITEM>& lines) {
     doc.SetCode(ioType == 0 ? "RK-T1" : "CK-T1");
     doc.SetIOType(ioType);
     doc.SetInvType(ioType == 0 ? kPurchaseIn : kSaleOut);
@@ -33,10 +33,10 @@ class DepotDocTest : public DocumentFixture {
     doc.SetUserId(kAdmin);
     doc.SetCreateDate(Date("2024-05-06 10:20:30"));
     doc.SetDocStatus(1);
-    for (const _DOCUMENT_ITEM& line : lines) doc.AddItem(line);
+    for (const DOCUMENT_ITEM& line : lines) doc.AddItem(line);
   }
 
-  int SaveNew(int ioType, const std::vector<_DOCUMENT_ITEM>& lines) {
+  int SaveNew(int ioType, const std::vector<DOCUMENT_ITEM>& lines) {
     TDepotDoc doc;
     Fill(doc, ioType, lines);
     EXPECT_TRUE(doc.Save());
@@ -50,7 +50,7 @@ class DepotDocTest : public DocumentFixture {
                 std::to_string(documentId));
   }
 
-  std::vector<_DOCUMENT_ITEM> FourInboundLines() {
+  std::vector<DOCUMENT_ITEM> FourInboundLines() {
     return {Line(kScrew, kShelf1, 5, 10), Line(kNut, kShelf1, 3, 4), Line(kNut, kShelf2, 2, 4),
             Line(kNut, kShelf1, 1, 6)};
   }
@@ -104,7 +104,7 @@ TEST_F(DepotDocTest, LoadsHeaderNamesAndLinesInTheOrderTheyWereEntered) {
   EXPECT_EQ(doc.GetItem(0)->idGoods, kWasher);
   EXPECT_EQ(doc.GetItem(1)->idGoods, kNut);
   EXPECT_EQ(doc.GetItem(2)->idGoods, kScrew);
-  const _DOCUMENT_ITEM& nut = *doc.GetItem(1);
+  const DOCUMENT_ITEM& nut = *doc.GetItem(1);
   EXPECT_EQ(nut.GoodsCode, "G002");
   EXPECT_EQ(nut.GoodsName, "螺母");
   EXPECT_EQ(nut.GoodsSpecial, "无");

@@ -151,7 +151,7 @@ TEST_F(DocumentFormRulesTest, CompanyAndNumberFailuresStopTheCopy) {
 TEST_F(DocumentFormRulesTest, LinesComeFromTheGoodsWithTheChosenPrice) {
   Exec("UPDATE T_GoodsInfo SET GoodsAVGPrice = 2.5 WHERE id = 1");
   TGoods screw(kScrew);
-  const _DOCUMENT_ITEM listPrice = LineFromGoods(screw, 3, false);
+  const DOCUMENT_ITEM listPrice = LineFromGoods(screw, 3, false);
   EXPECT_EQ(listPrice.idGoods, kScrew);
   EXPECT_EQ(listPrice.idShelf, kShelf1);
   EXPECT_DOUBLE_EQ(listPrice.IOPrice, 2);
@@ -166,12 +166,12 @@ TEST_F(DocumentFormRulesTest, LinesComeFromTheGoodsWithTheChosenPrice) {
   TGoods masked(kScrew);
   EXPECT_DOUBLE_EQ(LineFromGoods(masked, 3, false).TMoney, 0);
 
-  __viGoodsInfo info;
+  viGoodsInfo info;
   info.id = kNut;
   info.GoodsPrice = 3;
   info.GoodsAVGPrice = 4;
   info.Storage = 7;
-  const _DOCUMENT_ITEM picked = LineFromGoodsInfo(info, {kShelf2, 1, "二号货架", ""}, true);
+  const DOCUMENT_ITEM picked = LineFromGoodsInfo(info, {kShelf2, 1, "二号货架", ""}, true);
   EXPECT_DOUBLE_EQ(picked.IOCount, 1);
   EXPECT_DOUBLE_EQ(picked.TMoney, 4);
   EXPECT_EQ(picked.idShelf, kShelf2);

@@ -11,9 +11,9 @@ namespace {
 
 using namespace vtest;
 
-std::vector<int> Ids(const std::vector<_DOCUMENT_LIST_ITEM>& list) {
+std::vector<int> Ids(const std::vector<DOCUMENT_LIST_ITEM>& list) {
   std::vector<int> ids;
-  for (const _DOCUMENT_LIST_ITEM& item : list) ids.push_back(item.id);
+  for (const DOCUMENT_LIST_ITEM& item : list) ids.push_back(item.id);
   return ids;
 }
 
@@ -28,7 +28,7 @@ class DocumentListTest : public DocumentFixture {
   DocumentListTest() : DocumentFixture({"stock-documents.sql", "document-lists.sql"}) {}
 
   std::vector<int> Period(const std::string& date, bool byDay, const std::string& keyword = {}) {
-    std::vector<_DOCUMENT_LIST_ITEM> list;
+    std::vector<DOCUMENT_LIST_ITEM> list;
     int count = 0;
     TDepotDoc::GetDocumentList(list, count, Date(date), keyword, byDay);
     EXPECT_EQ(count, static_cast<int>(list.size()));
@@ -41,7 +41,7 @@ class DocumentListTest : public DocumentFixture {
 };
 
 TEST_F(DocumentListTest, TimeListHoldsEveryLiveDocumentNewestFirst) {
-  std::vector<__viDepotTimeList> list;
+  std::vector<viDepotTimeList> list;
   int count = 0;
   ASSERT_TRUE(TDepotDoc::GetTimeList(list, count));
 
@@ -62,12 +62,12 @@ TEST_F(DocumentListTest, PeriodListsIncludeTheLastSecondsOfTheirLastDay) {
 }
 
 TEST_F(DocumentListTest, PeriodListRowsCarryNamesSumsAndStatus) {
-  std::vector<_DOCUMENT_LIST_ITEM> list;
+  std::vector<DOCUMENT_LIST_ITEM> list;
   int count = 0;
   ASSERT_TRUE(TDepotDoc::GetDocumentList(list, count, Date("2024-03-15"), false));
   ASSERT_EQ(count, 5);
 
-  const _DOCUMENT_LIST_ITEM& out = list[3];  // document 2, DocStatus 0x41
+  const DOCUMENT_LIST_ITEM& out = list[3];  // document 2, DocStatus 0x41
   EXPECT_EQ(out.T_Code, "CK001");
   EXPECT_EQ(out.T_OrignCode, "SO'9");
   EXPECT_EQ(out.IOType, 1);
@@ -80,7 +80,7 @@ TEST_F(DocumentListTest, PeriodListRowsCarryNamesSumsAndStatus) {
   EXPECT_EQ(out.status, 1);
   EXPECT_TRUE(out.checkOut);
 
-  const _DOCUMENT_LIST_ITEM& in = list[4];  // document 1, two lines
+  const DOCUMENT_LIST_ITEM& in = list[4];  // document 1, two lines
   EXPECT_EQ(in.TCount, 8);
   EXPECT_EQ(in.TMoney, 26);
   EXPECT_FALSE(in.checkOut);
@@ -88,7 +88,7 @@ TEST_F(DocumentListTest, PeriodListRowsCarryNamesSumsAndStatus) {
   EXPECT_FALSE(list[2].checkOut);
   EXPECT_EQ(list[1].CompanyName, "");  // no company
 
-  std::vector<_DOCUMENT_LIST_ITEM> april;
+  std::vector<DOCUMENT_LIST_ITEM> april;
   ASSERT_TRUE(TDepotDoc::GetDocumentList(april, count, Date("2024-04-01"), true));
   EXPECT_EQ(april[0].TCount, 0);  // no lines
   EXPECT_EQ(april[0].TMoney, 0);
@@ -114,7 +114,7 @@ TEST_F(DocumentListTest, KeywordLimitsThePeriodListByNumberSourceNumberOrRemark)
 }
 
 TEST_F(DocumentListTest, ListsThatFindNothingLeaveTheCallersListAlone) {
-  std::vector<_DOCUMENT_LIST_ITEM> list(3);
+  std::vector<DOCUMENT_LIST_ITEM> list(3);
   int count = 42;
   EXPECT_FALSE(TDepotDoc::GetDocumentList(list, count, Date("2023-01-01"), false));
   EXPECT_FALSE(TDepotDoc::AdvancedSearch(list, count, 0, kSaleOut, "", "", -1, -1, ""));
@@ -124,14 +124,14 @@ TEST_F(DocumentListTest, ListsThatFindNothingLeaveTheCallersListAlone) {
 
 TEST_F(DocumentListTest, MoneyIsZeroForAUserWithoutThePriceRight) {
   UseUser(kKeeper);
-  std::vector<_DOCUMENT_LIST_ITEM> list;
+  std::vector<DOCUMENT_LIST_ITEM> list;
   int count = 0;
   ASSERT_TRUE(TDepotDoc::GetDocumentList(list, count, Date("2024-03-15"), false));
-  std::vector<_DOCUMENT_LIST_ITEM> found;
+  std::vector<DOCUMENT_LIST_ITEM> found;
   ASSERT_TRUE(TDepotDoc::AdvancedSearch(found, count, -1, -1, "", "", -1, -1, ""));
 
   for (const auto* items : {&list, &found})
-    for (const _DOCUMENT_LIST_ITEM& item : *items) {
+    for (const DOCUMENT_LIST_ITEM& item : *items) {
       EXPECT_EQ(item.TMoney, 0) << item.id;
       EXPECT_GT(item.TCount, 0) << item.id;
     }
@@ -189,13 +189,13 @@ TEST_F(DocumentListTest, AdvancedSearchAppliesEachCriterion) {
        {1, 2, 3, 4}},
   };
   for (const Case& c : cases) {
-    std::vector<_DOCUMENT_LIST_ITEM> list;
+    std::vector<DOCUMENT_LIST_ITEM> list;
     int count = 0;
     TDepotDoc::AdvancedSearch(list, count, c.ioType, c.invType, c.from, c.to, c.company, c.user,
                               c.keyword);
     EXPECT_EQ(Sorted(Ids(list)), c.ids) << c.what;
   }
-  std::vector<_DOCUMENT_LIST_ITEM> list;
+  std::vector<DOCUMENT_LIST_ITEM> list;
   int count = 0;
   TDepotDoc::AdvancedSearch(list, count, -1, -1, "", "", -1, -1, std::string("R\0K", 3));
   EXPECT_EQ(Sorted(Ids(list)), (std::vector<int>{1, 3})) << "keyword with a NUL character";
@@ -203,12 +203,12 @@ TEST_F(DocumentListTest, AdvancedSearchAppliesEachCriterion) {
 }
 
 TEST_F(DocumentListTest, AdvancedSearchRowsCarryNamesSumsAndStatus) {
-  std::vector<_DOCUMENT_LIST_ITEM> list;
+  std::vector<DOCUMENT_LIST_ITEM> list;
   int count = 0;
   ASSERT_TRUE(TDepotDoc::AdvancedSearch(list, count, -1, -1, "", "", -1, kKeeper, ""));
   ASSERT_EQ(count, 1);
 
-  const _DOCUMENT_LIST_ITEM& item = list[0];
+  const DOCUMENT_LIST_ITEM& item = list[0];
   EXPECT_EQ(item.id, 2);
   EXPECT_EQ(item.T_Code, "CK001");
   EXPECT_EQ(item.T_OrignCode, "SO'9");
@@ -248,7 +248,7 @@ TEST_F(DocumentListTest, DeletePeriodWithoutDocumentsChangesNothing) {
 class EmptyDocumentListTest : public DocumentFixture {};
 
 TEST_F(EmptyDocumentListTest, TimeListOfADatabaseWithoutDocumentsIsEmpty) {
-  std::vector<__viDepotTimeList> list(1);
+  std::vector<viDepotTimeList> list(1);
   int count = 7;
   EXPECT_FALSE(TDepotDoc::GetTimeList(list, count));
   EXPECT_EQ(list.size(), 1u);

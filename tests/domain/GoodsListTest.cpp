@@ -12,13 +12,13 @@ namespace {
 
 using vtest::DomainDatabase;
 
-std::vector<int> Ids(const std::vector<__viGoodsInfo>& list) {
+std::vector<int> Ids(const std::vector<viGoodsInfo>& list) {
   std::vector<int> ids;
-  for (const __viGoodsInfo& goods : list) ids.push_back(goods.id);
+  for (const viGoodsInfo& goods : list) ids.push_back(goods.id);
   return ids;
 }
 
-std::set<int> IdSet(const std::vector<__viGoodsInfo>& list) {
+std::set<int> IdSet(const std::vector<viGoodsInfo>& list) {
   const std::vector<int> ids = Ids(list);
   return {ids.begin(), ids.end()};
 }
@@ -26,10 +26,10 @@ std::set<int> IdSet(const std::vector<__viGoodsInfo>& list) {
 // Live goods with a live opening-stock row and an existing category: 1, 2, 3 and 7.
 TEST(GoodsListTest, AllGoodsByNameWithTheirFields) {
   DomainDatabase db;
-  std::vector<__viGoodsInfo> list;
+  std::vector<viGoodsInfo> list;
   ASSERT_TRUE(TGoods::GetGoodsList(-1, list));
   EXPECT_EQ(Ids(list), (std::vector<int>{1, 2, 7, 3}));
-  const __viGoodsInfo& phone = list[0];
+  const viGoodsInfo& phone = list[0];
   EXPECT_EQ(phone.T_Code, "G001");
   EXPECT_EQ(phone.GoodsName, "Alpha phone");
   EXPECT_EQ(phone.CategoryName, "Phones");
@@ -46,7 +46,7 @@ TEST(GoodsListTest, AllGoodsByNameWithTheirFields) {
 
 TEST(GoodsListTest, GoodsOfOneCategoryOnly) {
   DomainDatabase db;
-  std::vector<__viGoodsInfo> list;
+  std::vector<viGoodsInfo> list;
   ASSERT_TRUE(TGoods::GetGoodsList(4, list));
   EXPECT_EQ(Ids(list), (std::vector<int>{7, 3}));
 
@@ -64,7 +64,7 @@ TEST(GoodsListTest, StockOnHandInTheListFollowsLiveDocuments) {
   const int gone = db.AddDocument(0, "2024-01-03 09:00:00");
   db.AddLine(gone, 3, 1, 50, 1);
   db.DeleteDocument(gone);
-  std::vector<__viGoodsInfo> list;
+  std::vector<viGoodsInfo> list;
   ASSERT_TRUE(TGoods::GetGoodsList(4, list));
   EXPECT_EQ(list[1].id, 3);
   EXPECT_EQ(list[1].Storage, 4);
@@ -73,9 +73,9 @@ TEST(GoodsListTest, StockOnHandInTheListFollowsLiveDocuments) {
 TEST(GoodsListTest, WithoutThePriceRightListsShowNoPrices) {
   DomainDatabase db;
   db.LogIn(DomainDatabase::kClerk);
-  std::vector<__viGoodsInfo> list;
+  std::vector<viGoodsInfo> list;
   ASSERT_TRUE(TGoods::GetGoodsList(-1, list));
-  for (const __viGoodsInfo& goods : list) {
+  for (const viGoodsInfo& goods : list) {
     EXPECT_EQ(goods.GoodsPrice, 0);
     EXPECT_EQ(goods.GoodsAVGPrice, 0);
   }
@@ -85,7 +85,7 @@ TEST(GoodsListTest, WithoutThePriceRightListsShowNoPrices) {
 TEST(GoodsListTest, QuickAndKeywordSearches) {
   DomainDatabase db;
   vtest::ErrorCapture errors;
-  std::vector<__viGoodsInfo> list;
+  std::vector<viGoodsInfo> list;
   ASSERT_TRUE(TGoods::QuickSearch("pen", list));
   EXPECT_EQ(IdSet(list), (std::set<int>{3}));
   ASSERT_TRUE(TGoods::QuickSearch("bc", list));
@@ -129,7 +129,7 @@ TEST_P(AdvancedSearchTest, FindsTheGoodsOfTheFilters) {
   const SearchCase& c = GetParam();
   DomainDatabase db;
   vtest::ErrorCapture errors;
-  std::vector<__viGoodsInfo> list;
+  std::vector<viGoodsInfo> list;
   EXPECT_EQ(TGoods::AdvancedSearch(c.storageId, c.categoryIds, c.stock, c.price, c.keyword, list),
             !c.found.empty());
   EXPECT_EQ(IdSet(list), c.found);
@@ -180,7 +180,7 @@ class GoodsHistoryTest : public testing::Test {
 };
 
 TEST_F(GoodsHistoryTest, DocumentsOfTheGoodsNewestFirstWithCountAndMoney) {
-  std::vector<__viDepotTimeList> rows;
+  std::vector<viDepotTimeList> rows;
   int count = 0;
   ASSERT_TRUE(TGoods(1).GetDocumentHistory(rows, count));
   ASSERT_EQ(count, 2);
@@ -195,7 +195,7 @@ TEST_F(GoodsHistoryTest, DocumentsOfTheGoodsNewestFirstWithCountAndMoney) {
 
 TEST_F(GoodsHistoryTest, WithoutThePriceRightTheMoneyIsZero) {
   db.LogIn(DomainDatabase::kClerk);
-  std::vector<__viDepotTimeList> rows;
+  std::vector<viDepotTimeList> rows;
   int count = 0;
   ASSERT_TRUE(TGoods(1).GetDocumentHistory(rows, count));
   EXPECT_EQ(rows[1].text, "A1\r\n数量：12.00 金额：0");
@@ -203,7 +203,7 @@ TEST_F(GoodsHistoryTest, WithoutThePriceRightTheMoneyIsZero) {
 
 TEST_F(GoodsHistoryTest, KeywordLimitsTheHistory) {
   vtest::ErrorCapture errors;
-  std::vector<__viDepotTimeList> rows;
+  std::vector<viDepotTimeList> rows;
   int count = 0;
   ASSERT_TRUE(TGoods(1).SearchDocumentHistory(rows, count, "delivery"));
   ASSERT_EQ(count, 1);
@@ -218,7 +218,7 @@ TEST_F(GoodsHistoryTest, KeywordLimitsTheHistory) {
 }
 
 TEST_F(GoodsHistoryTest, AGoodsInNoLiveDocumentHasNoHistory) {
-  std::vector<__viDepotTimeList> rows(1);
+  std::vector<viDepotTimeList> rows(1);
   rows[0].text = "kept";
   int count = 1;
   EXPECT_FALSE(TGoods(3).GetDocumentHistory(rows, count));

@@ -34,12 +34,12 @@ TEST(GoodsModelTest, ANewGoodsStartsWithZeroOnTheFirstShelf) {
   TGoods goods;
   EXPECT_EQ(goods.GetId(), -1);
   ASSERT_EQ(goods.StorageList().size(), 1u);
-  const __stGoodsStorage& record = goods.StorageList()[0];
+  const stGoodsStorage& record = goods.StorageList()[0];
   EXPECT_EQ(record.idShelf, 1);
   EXPECT_EQ(record.ShelfName, "默认货架");
   EXPECT_EQ(record.StartCount, 0);
   EXPECT_EQ(record.CurrentCount, 0);
-  EXPECT_EQ(record.state, __stGoodsStorage::stNew);
+  EXPECT_EQ(record.state, stGoodsStorage::stNew);
   EXPECT_EQ(record.idGoods, -1);
   EXPECT_FALSE(goods.IsMultiShelf());
   EXPECT_EQ(goods.GetDefaultShelf().ShelfID, 1);
@@ -61,7 +61,7 @@ TEST(GoodsModelTest, LoadsFieldsAndOpeningStockRows) {
   EXPECT_EQ(goods.GetCategoryId(), 2);
   EXPECT_EQ(goods.GetGoodsUnit(), 5);
   ASSERT_EQ(goods.StorageList().size(), 1u);
-  EXPECT_EQ(goods.StorageList()[0].state, __stGoodsStorage::stLoaded);
+  EXPECT_EQ(goods.StorageList()[0].state, stGoodsStorage::stLoaded);
   EXPECT_EQ(goods.StorageList()[0].idGoodsStorage, 1);
   EXPECT_EQ(goods.GetStartCount(), 10);
 
@@ -74,7 +74,7 @@ TEST(GoodsModelTest, AGoodsWithoutLiveStockRowsComesBackOnTheFirstShelf) {
   DomainDatabase db;
   TGoods goods(5);
   ASSERT_EQ(goods.StorageList().size(), 1u);
-  EXPECT_EQ(goods.StorageList()[0].state, __stGoodsStorage::stNew);
+  EXPECT_EQ(goods.StorageList()[0].state, stGoodsStorage::stNew);
   EXPECT_EQ(goods.StorageList()[0].idGoods, 5);
   EXPECT_EQ(goods.GetStartCount(), 0);
   ASSERT_TRUE(goods.Save());
@@ -107,10 +107,10 @@ TEST(GoodsModelTest, SetStartCountMovesTheCurrentCountAlongOnASingleShelf) {
   DomainDatabase db("UPDATE T_GoodsStorage SET StartCount = 5, CurrentCount = 7 WHERE id = 1;");
   TGoods goods(1);
   goods.SetStartCount(8);
-  const __stGoodsStorage& record = goods.StorageList()[0];
+  const stGoodsStorage& record = goods.StorageList()[0];
   EXPECT_EQ(record.StartCount, 8);
   EXPECT_EQ(record.CurrentCount, 10);
-  EXPECT_EQ(record.state, __stGoodsStorage::stChanged);
+  EXPECT_EQ(record.state, stGoodsStorage::stChanged);
   ASSERT_TRUE(goods.Save());
   EXPECT_EQ(StoredStock(1), (std::vector<std::pair<int, double>>{{1, 8}}));
   QUOR::TableGoodsStorage row(1);
@@ -118,7 +118,7 @@ TEST(GoodsModelTest, SetStartCountMovesTheCurrentCountAlongOnASingleShelf) {
 
   TGoods fresh;
   fresh.SetStartCount(3);
-  EXPECT_EQ(fresh.StorageList()[0].state, __stGoodsStorage::stNew);
+  EXPECT_EQ(fresh.StorageList()[0].state, stGoodsStorage::stNew);
 }
 
 TEST(GoodsModelTest, SetStartCountLeavesAGoodsOnSeveralShelvesAlone) {
@@ -126,14 +126,14 @@ TEST(GoodsModelTest, SetStartCountLeavesAGoodsOnSeveralShelvesAlone) {
   TGoods goods(2);
   goods.SetStartCount(99);
   EXPECT_EQ(goods.GetStartCount(), 10);
-  for (const __stGoodsStorage& record : goods.StorageList())
-    EXPECT_EQ(record.state, __stGoodsStorage::stLoaded);
+  for (const stGoodsStorage& record : goods.StorageList())
+    EXPECT_EQ(record.state, stGoodsStorage::stLoaded);
 }
 
 TEST(GoodsModelTest, RowsMarkedForDeletionLeaveTheSumAndTheDatabase) {
   DomainDatabase db;
   TGoods goods(2);
-  goods.StorageList()[0].state = __stGoodsStorage::stDeleted;
+  goods.StorageList()[0].state = stGoodsStorage::stDeleted;
   EXPECT_EQ(goods.GetStartCount(), 6);
   ASSERT_TRUE(goods.Save());
   EXPECT_EQ(StoredStock(2), (std::vector<std::pair<int, double>>{{4, 6}}));
@@ -145,7 +145,7 @@ TEST(GoodsModelTest, AFailingStockRowUndoesTheWholeSave) {
   {
     TGoods goods(1);
     goods.SetName("Half written");
-    goods.StorageList()[0].state = __stGoodsStorage::stChanged;
+    goods.StorageList()[0].state = stGoodsStorage::stChanged;
     goods.StorageList()[0].idGoodsStorage = 999;
     EXPECT_FALSE(goods.Save());
   }
@@ -153,8 +153,8 @@ TEST(GoodsModelTest, AFailingStockRowUndoesTheWholeSave) {
 
   TGoods goods;
   goods.SetName("Never stored");
-  __stGoodsStorage broken;
-  broken.state = __stGoodsStorage::stDeleted;
+  stGoodsStorage broken;
+  broken.state = stGoodsStorage::stDeleted;
   broken.idGoodsStorage = 999;
   goods.StorageList().push_back(broken);
   EXPECT_FALSE(goods.Save());

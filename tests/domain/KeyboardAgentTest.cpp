@@ -58,12 +58,12 @@ TEST(KeyboardAgentTest, CandidatesOfDictionaryWordsThenGoods) {
   TKeyboardAgent agent;
   ASSERT_TRUE(agent.Rebuild("rk"));
   // The dictionary match ignores case; the goods search gets the text as typed.
-  const _TKEYBOARD_AGENT_ITEM* first = agent.First();
+  const TKEYBOARD_AGENT_ITEM* first = agent.First();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->text, "RK");
   EXPECT_EQ(first->kind, TKeyboardAgent::kDictEntry);
   EXPECT_EQ(first->payload, 1);
-  const _TKEYBOARD_AGENT_ITEM* goods = agent.Next(first);
+  const TKEYBOARD_AGENT_ITEM* goods = agent.Next(first);
   ASSERT_NE(goods, nullptr);
   EXPECT_EQ(goods->kind, TKeyboardAgent::kGoods);
   EXPECT_EQ(goods->payload, 20);

@@ -80,7 +80,7 @@ class MaintainedTablesTest : public vtest::DocumentFixture,
 
   void AddLines(TDepotDoc& document, int count) {
     for (int k = 0; k < count; ++k) {
-      _DOCUMENT_ITEM item;
+      DOCUMENT_ITEM item;
       item.idGoods = Pick(1, 3);
       item.idShelf = Pick(1, 2);
       item.IOCount = Count();

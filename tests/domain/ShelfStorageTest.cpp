@@ -19,7 +19,7 @@ TEST(ShelfTest, ReadsNameAndWarehouseOfAShelf) {
 
 TEST(ShelfTest, ListsLiveShelvesOfLiveWarehousesByWarehouseThenShelfName) {
   DomainDatabase db;
-  std::vector<__SHELFTREEITEM> items;
+  std::vector<SHELFTREEITEM> items;
   int count = 0;
   ASSERT_TRUE(TGoodsShelf::GetShelfList(items, count));
   ASSERT_EQ(count, 5);
@@ -38,7 +38,7 @@ TEST(ShelfTest, ListsLiveShelvesOfLiveWarehousesByWarehouseThenShelfName) {
 
 TEST(ShelfTest, AnEmptyShelfListLeavesTheCallersListAlone) {
   DomainDatabase db("UPDATE T_GoodsShelf SET Deleted = 1;");
-  std::vector<__SHELFTREEITEM> items(2);
+  std::vector<SHELFTREEITEM> items(2);
   items[0].ShelfName = "kept";
   int count = 2;
   EXPECT_FALSE(TGoodsShelf::GetShelfList(items, count));

@@ -134,7 +134,7 @@ int SaveDocument(int ioType, const std::string& date, const std::string& code,
   document.SetUserId(1);
   document.SetCreateDate(*QUOR::DateTime::Parse(date));
   for (const auto& [goods, shelf, count, price] : lines) {
-    _DOCUMENT_ITEM item;
+    DOCUMENT_ITEM item;
     item.idGoods = goods;
     item.idShelf = shelf;
     item.IOCount = count;
@@ -172,7 +172,7 @@ void MakeEdges(QUOR::DBAccess& db) {
   {
     TDepotDoc document(ids[9]);
     document.SetIOType(1 - document.GetIOType());
-    _DOCUMENT_ITEM item = *document.GetItem(0);
+    DOCUMENT_ITEM item = *document.GetItem(0);
     item.IOCount = 0.15;
     document.UpdateItem(0, item);
     EXPECT_TRUE(document.Save());

@@ -64,13 +64,13 @@ TEST(StockFiguresTest, DefaultShelfWithItsWarehouse) {
   DomainDatabase db(
       "UPDATE T_GoodsInfo SET DefaultShelfID = 4 WHERE id = 1;"
       "UPDATE T_GoodsInfo SET DefaultShelfID = 77 WHERE id = 2;");
-  const __SHELFTREEITEM shelf = TGoods(1).GetDefaultShelf();
+  const SHELFTREEITEM shelf = TGoods(1).GetDefaultShelf();
   EXPECT_EQ(shelf.ShelfID, 4);
   EXPECT_EQ(shelf.StorageID, 3);
   EXPECT_EQ(shelf.ShelfName, "Z9");
   EXPECT_EQ(shelf.StorageName, "");
 
-  const __SHELFTREEITEM none = TGoods(7).GetDefaultShelf();
+  const SHELFTREEITEM none = TGoods(7).GetDefaultShelf();
   EXPECT_EQ(none.ShelfID, -1);
   EXPECT_EQ(none.StorageID, -1);
   EXPECT_EQ(none.ShelfName, "Unknown");
@@ -79,7 +79,7 @@ TEST(StockFiguresTest, DefaultShelfWithItsWarehouse) {
 
 TEST(StockFiguresTest, ShelfListOfAGoodsNamesEachWarehouse) {
   DomainDatabase db;
-  std::vector<__SHELFTREEITEM> items;
+  std::vector<SHELFTREEITEM> items;
   int count = 0;
   ASSERT_TRUE(TGoods(2).GetShelfList(items, count));
   ASSERT_EQ(count, 2);

@@ -61,7 +61,7 @@ TEST_F(CompanySelectTest, NothingFocusedIsUnknown) {
   // A filter that lists nothing leaves nothing focused.
   panel.FilterCompanies("没有这家公司", -1);
   ASSERT_EQ(panel.vtCompanyList->topLevelItemCount(), 0);
-  const _TCOMPANY_ITEM none = panel.GetSelectedCompany();
+  const TCOMPANY_ITEM none = panel.GetSelectedCompany();
   EXPECT_EQ(none.id, -1);
   EXPECT_EQ(none.T_Name, "Unknown");
   EXPECT_TRUE(none.T_Code.empty());

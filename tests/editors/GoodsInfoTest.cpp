@@ -29,7 +29,7 @@ class GoodsInfoTest : public ::testing::Test {
   }
 
   static int LiveGoods() {
-    std::vector<__viGoodsInfo> list;
+    std::vector<viGoodsInfo> list;
     TGoods::GetGoodsList(-1, list);
     return static_cast<int>(list.size());
   }
@@ -73,7 +73,7 @@ TEST_F(GoodsInfoTest, ANewGoodsIsStoredWithItsOpeningStock) {
   EXPECT_TRUE(m_Boxes.Shown().empty());
   EXPECT_FALSE(editor.isVisible());
   EXPECT_EQ(saved.count(), 1);
-  std::vector<__viGoodsInfo> found;
+  std::vector<viGoodsInfo> found;
   ASSERT_TRUE(TGoods::QuickSearch("铅笔", found));
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].T_Code, "SN00000001");

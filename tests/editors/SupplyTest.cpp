@@ -17,7 +17,7 @@ class SupplyTest : public ::testing::Test {
   SupplyTest() : m_Db(vtest::EditorsFixture()) { m_Db.LogIn(); }
 
   static int LiveCompanies() {
-    std::vector<_TCOMPANY_ITEM> list;
+    std::vector<TCOMPANY_ITEM> list;
     int count = 0;
     TCompany::GetCompanyArray(list, count, -1);
     return static_cast<int>(list.size());
@@ -41,10 +41,10 @@ TEST_F(SupplyTest, NewClientIsStoredAndFoundByTheCompanySearch) {
 
   EXPECT_EQ(editor.result(), QDialog::Accepted);
   EXPECT_FALSE(editor.isVisible());
-  const _TCOMPANY_ITEM item = editor.GetCompanyItem();
+  const TCOMPANY_ITEM item = editor.GetCompanyItem();
   EXPECT_GT(item.id, 0);
   EXPECT_EQ(item.CustomerType, "1");
-  std::vector<_TCOMPANY_ITEM> found;
+  std::vector<TCOMPANY_ITEM> found;
   int count = 0;
   ASSERT_TRUE(TCompany::Search(found, count, 1, "-1", "南方"));
   ASSERT_EQ(found.size(), 1u);

@@ -12,13 +12,13 @@
 namespace vtest {
 namespace {
 
-std::vector<__viGoodsInfo> FixtureGoods() {
+std::vector<viGoodsInfo> FixtureGoods() {
   return {GoodsRow("007", "螺丝", "M6", 10, 2.5, "五金", "备注007"),
           GoodsRow("G2", "<b>&", "", -2, 3, "<i>", "备注G2"),
           GoodsRow("G3", "垫片", "Φ8", 4, -1, "五金", "备注G3")};
 }
 
-std::vector<_DOCUMENT_LIST_ITEM> FixtureDocuments() {
+std::vector<DOCUMENT_LIST_ITEM> FixtureDocuments() {
   return {ListedDocument(1, "RK-1", 100, true, "甲公司<script>"),
           ListedDocument(2, "RK-2", -30.5, false, "甲公司<script>"),
           ListedDocument(3, "RK-3", 20, true, "甲公司<script>")};
@@ -39,7 +39,7 @@ class ListPrintTest : public PrintFixture {
 TEST_F(ListPrintTest, GoodsListPrintsRowsEscapedAndCountsThem) {
   EXPECT_EQ(PrintGoodsList("货品", "全部", nullptr), "");
   const std::string path = PrintGoodsList(
-      "货品清单", "五金<类>", std::make_unique<std::vector<__viGoodsInfo>>(FixtureGoods()));
+      "货品清单", "五金<类>", std::make_unique<std::vector<viGoodsInfo>>(FixtureGoods()));
   ExpectListPath(path);
   const std::string page = ReadFile(path);
   for (const char* text : {"<h1>货品清单</h1>", ">五金&lt;类&gt;<", ">共 3 种货品<",
@@ -52,7 +52,7 @@ TEST_F(ListPrintTest, GoodsListPrintsRowsEscapedAndCountsThem) {
   EXPECT_EQ(page.find("[$"), std::string::npos);
 
   const std::string empty =
-      PrintGoodsList("货品", "全部", std::make_unique<std::vector<__viGoodsInfo>>());
+      PrintGoodsList("货品", "全部", std::make_unique<std::vector<viGoodsInfo>>());
   EXPECT_NE(ReadFile(empty).find(">共 0 种货品<"), std::string::npos);
 }
 
@@ -64,8 +64,8 @@ TEST_F(ListPrintTest, DocumentListSumsAllUnpaidAndPaidMoney) {
     EXPECT_NE(page.find(text), std::string::npos) << text;
   EXPECT_EQ(page.find("<script>"), std::string::npos);
 
-  std::vector<_DOCUMENT_LIST_ITEM> unpaid = FixtureDocuments();
-  for (_DOCUMENT_LIST_ITEM& item : unpaid) item.checkOut = false;
+  std::vector<DOCUMENT_LIST_ITEM> unpaid = FixtureDocuments();
+  for (DOCUMENT_LIST_ITEM& item : unpaid) item.checkOut = false;
   const std::string none = ReadFile(PrintDocumentList(unpaid));
   EXPECT_EQ(CountOf(none, ">未收<"), 3);
   EXPECT_EQ(CountOf(none, ">89.50<"), 2) << "the total and the not received money";
@@ -84,7 +84,7 @@ TEST_F(ListPrintTest, CompanyDocumentListShowsTheCompany) {
 
 TEST_F(ListPrintTest, CompanyListNamesTheKind) {
   EXPECT_EQ(PrintCompanyList({}), "");
-  std::vector<_TCOMPANY_ITEM> companies(4);
+  std::vector<TCOMPANY_ITEM> companies(4);
   const char* types[] = {"0", "1", "2", "供应商"};
   for (int i = 0; i < 4; ++i) {
     companies[i].T_Name = "公司" + std::to_string(i) + "<&>";
@@ -109,7 +109,7 @@ TEST_F(ListPrintTest, DetailListEmbedsEachDocumentTable) {
   second.SetUserId(kAdmin);
   second.SetInvType(kSaleOut);
   ASSERT_TRUE(second.Save());
-  std::vector<_DOCUMENT_LIST_ITEM> list = {ListedDocument(first.GetId(), "", 0, false, ""),
+  std::vector<DOCUMENT_LIST_ITEM> list = {ListedDocument(first.GetId(), "", 0, false, ""),
                                            ListedDocument(second.GetId(), "", 0, false, "")};
 
   const std::string page = ReadFile(PrintDocumentListDetail(list));
@@ -151,7 +151,7 @@ TEST_F(ListPrintTest, GoodsExportKeepsCodesAsTextAndSumsTheLines) {
 }
 
 TEST_F(ListPrintTest, EmptyGoodsExportFillsTheHeaderAndShowsNoPlaceholder) {
-  ExportListToExcel(std::vector<__viGoodsInfo>{}, {1, "", "", ikGoods});
+  ExportListToExcel(std::vector<viGoodsInfo>{}, {1, "", "", ikGoods});
   ASSERT_EQ(opened.size(), 1u);
   Platform::XlsxWorkbook book;
   ASSERT_TRUE(book.Open(opened[0]));

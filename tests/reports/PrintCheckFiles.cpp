@@ -67,14 +67,14 @@ TEST_F(PrintCheckFiles, WriteEveryPrintAndExport) {
   document.ExportToExcel();
   Keep(LastOpened(), "document.xlsx");
 
-  const std::vector<__viGoodsInfo> goods = {GoodsRow("007", "螺丝", "M6", 10, 2.5, "五金"),
+  const std::vector<viGoodsInfo> goods = {GoodsRow("007", "螺丝", "M6", 10, 2.5, "五金"),
                                             GoodsRow("G2", "<b>&", "", -2, 3, "五金")};
-  Keep(PrintGoodsList("货品清单", "五金", std::make_unique<std::vector<__viGoodsInfo>>(goods)),
+  Keep(PrintGoodsList("货品清单", "五金", std::make_unique<std::vector<viGoodsInfo>>(goods)),
        "goods.htm");
   ExportListToExcel(goods, {0, "", "", ikGoods});
   Keep(LastOpened(), "goods.xlsx");
 
-  const std::vector<_DOCUMENT_LIST_ITEM> documents = {
+  const std::vector<DOCUMENT_LIST_ITEM> documents = {
       ListedDocument(1, "RK-1", 100, true, "<b>&"), ListedDocument(2, "007", -30.5, false, "<b>&")};
   Keep(PrintDocumentList(documents), "documents.htm");
   ExportListToExcel(documents, {0, "", "", ikDocument});
@@ -118,12 +118,12 @@ TEST_F(PrintCheckFiles, WriteValuesHoldingEveryMarker) {
   document.ExportToExcel();
   Keep(LastOpened(), "markers-document.xlsx");
 
-  const std::vector<__viGoodsInfo> goods = {GoodsRow(value, value, value, 10, 2.5, value, value)};
-  Keep(PrintGoodsList(value, value, std::make_unique<std::vector<__viGoodsInfo>>(goods)),
+  const std::vector<viGoodsInfo> goods = {GoodsRow(value, value, value, 10, 2.5, value, value)};
+  Keep(PrintGoodsList(value, value, std::make_unique<std::vector<viGoodsInfo>>(goods)),
        "markers-goods.htm");
   ExportListToExcel(goods, {0, "", "", ikGoods});
   Keep(LastOpened(), "markers-goods.xlsx");
-  const std::vector<_DOCUMENT_LIST_ITEM> documents = {ListedDocument(1, value, 100, true, value)};
+  const std::vector<DOCUMENT_LIST_ITEM> documents = {ListedDocument(1, value, 100, true, value)};
   Keep(PrintDocumentList(documents), "markers-documents.htm");
   ExportListToExcel(documents, {0, "", "", ikDocument});
   Keep(LastOpened(), "markers-documents.xlsx");

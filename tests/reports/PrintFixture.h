@@ -76,10 +76,10 @@ class PrintFixture : public DocumentFixture {
     return document;
   }
 
-  static _DOCUMENT_ITEM Line(int goods, const std::string& name, const std::string& special,
-                             const std::string& unit, const std::string& code, double count,
-                             double price) {
-    _DOCUMENT_ITEM item;
+  static DOCUMENT_ITEM Line(int goods, const std::string& name, const std::string& special,
+                            const std::string& unit, const std::string& code, double count,
+                            double price) {
+    DOCUMENT_ITEM item;
     item.idGoods = goods;
     item.idShelf = kShelf1;
     item.GoodsName = name;
@@ -106,10 +106,10 @@ class PrintFixture : public DocumentFixture {
 };
 
 // A goods of a goods list with the unit "个".
-inline __viGoodsInfo GoodsRow(const std::string& code, const std::string& name,
+inline viGoodsInfo GoodsRow(const std::string& code, const std::string& name,
                               const std::string& special, double storage, double price,
                               const std::string& category, const std::string& remark = {}) {
-  __viGoodsInfo goods;
+  viGoodsInfo goods;
   goods.T_Code = code;
   goods.GoodsName = name;
   goods.GoodsSpecial = special;
@@ -122,9 +122,9 @@ inline __viGoodsInfo GoodsRow(const std::string& code, const std::string& name,
 }
 
 // A purchase of 3 pieces on 2024-03-05 in a document list.
-inline _DOCUMENT_LIST_ITEM ListedDocument(int id, const std::string& code, double money, bool paid,
+inline DOCUMENT_LIST_ITEM ListedDocument(int id, const std::string& code, double money, bool paid,
                                           const std::string& company) {
-  _DOCUMENT_LIST_ITEM item;
+  DOCUMENT_LIST_ITEM item;
   item.id = id;
   item.T_Code = code;
   item.CreateDate = Date("2024-03-05 10:00:00");

@@ -40,10 +40,10 @@ const std::vector<Row> kMarch = {
     {"螺丝", 20, 3, 60, 5, 3, 15, 5, 6, 30, 20, 3, 60},
 };
 
-void ExpectRows(const std::vector<_TRT_COLLECT_ITEM>& items, const std::vector<Row>& rows) {
+void ExpectRows(const std::vector<TRT_COLLECT_ITEM>& items, const std::vector<Row>& rows) {
   ASSERT_EQ(items.size(), rows.size());
   for (size_t k = 0; k < rows.size(); ++k) {
-    const _TRT_COLLECT_ITEM& item = items[k];
+    const TRT_COLLECT_ITEM& item = items[k];
     const Row& row = rows[k];
     SCOPED_TRACE(row.name);
     EXPECT_EQ(item.goodsName, row.name);
@@ -62,19 +62,20 @@ class ReportCollectTest : public ::testing::Test {
  protected:
   // The summary of one month with all warehouses and categories.
   void Month(int year, int month) {
-    m_Report.m_DateFrom = EncodeDate(year, month, 1);
-    m_Report.m_DateTo = EncodeDate(year, month, QUOR::DateTime::DaysInMonth(year, month));
-    m_Report.m_StorageId = 0;
-    m_Report.m_CategoryIds = "-1";
+    m_Criteria.dateFrom = EncodeDate(year, month, 1);
+    m_Criteria.dateTo = EncodeDate(year, month, QUOR::DateTime::DaysInMonth(year, month));
+    m_Criteria.storageId = 0;
+    m_Criteria.categoryIds = "-1";
   }
 
   vtest::ReportDatabase m_Db;
   TReportCollect m_Report;
+  TReportCriteria m_Criteria = m_Report.Criteria();
 };
 
 TEST_F(ReportCollectTest, MonthFiguresFollowTheMovingAverageAndCountBothBoundSeconds) {
   Month(2024, 3);
-  const auto progress = vtest::ReportDatabase::Run(m_Report);
+  const auto progress = vtest::ReportDatabase::Run(m_Report, m_Criteria);
   ExpectRows(m_Report.Items(), kMarch);
   EXPECT_EQ(m_Report.Items()[4].unitName, "个");
   EXPECT_EQ(m_Report.Items()[3].specification, "Φ8");
@@ -86,11 +87,11 @@ TEST_F(ReportCollectTest, MonthFiguresFollowTheMovingAverageAndCountBothBoundSec
 
 TEST_F(ReportCollectTest, ClosingStockOfAMonthIsTheOpeningStockOfTheNext) {
   Month(2024, 3);
-  vtest::ReportDatabase::Run(m_Report);
-  const std::vector<_TRT_COLLECT_ITEM> march = m_Report.Items();
+  vtest::ReportDatabase::Run(m_Report, m_Criteria);
+  const std::vector<TRT_COLLECT_ITEM> march = m_Report.Items();
   Month(2024, 4);
-  vtest::ReportDatabase::Run(m_Report);
-  const std::vector<_TRT_COLLECT_ITEM>& april = m_Report.Items();
+  vtest::ReportDatabase::Run(m_Report, m_Criteria);
+  const std::vector<TRT_COLLECT_ITEM>& april = m_Report.Items();
   ASSERT_EQ(march.size(), april.size());
   for (size_t k = 0; k < march.size(); ++k) {
     SCOPED_TRACE(march[k].goodsName);
@@ -114,9 +115,9 @@ TEST_F(ReportCollectTest, NamesSortByTheirGbkBytes) {
       "INSERT INTO T_GoodsStorage (idGoods, idShelf, StartCount, CurrentCount, Deleted)"
       " VALUES (7, 1, 1, 1, 0), (8, 1, 1, 1, 0)");
   Month(2024, 3);
-  vtest::ReportDatabase::Run(m_Report);
+  vtest::ReportDatabase::Run(m_Report, m_Criteria);
   std::vector<std::string> names;
-  for (const _TRT_COLLECT_ITEM& item : m_Report.Items()) names.push_back(item.goodsName);
+  for (const TRT_COLLECT_ITEM& item : m_Report.Items()) names.push_back(item.goodsName);
   EXPECT_EQ(names, (std::vector<std::string>{"Bolt", "Nut <M8>", "apple", "啊", "垫片", "螺丝",
                                              "一字螺丝刀"}));
   for (size_t k = 0; k < m_Report.Items().size(); ++k)
@@ -124,9 +125,9 @@ TEST_F(ReportCollectTest, NamesSortByTheirGbkBytes) {
 }
 
 // Every figure of a run, bit for bit, with the goods.
-std::vector<std::vector<double>> Figures(const std::vector<_TRT_COLLECT_ITEM>& items) {
+std::vector<std::vector<double>> Figures(const std::vector<TRT_COLLECT_ITEM>& items) {
   std::vector<std::vector<double>> figures;
-  for (const _TRT_COLLECT_ITEM& a : items)
+  for (const TRT_COLLECT_ITEM& a : items)
     figures.push_back({static_cast<double>(a.goodsId), a.lastCount, a.lastPrice, a.lastMoney,
                        a.inCount, a.inPrice, a.inMoney, a.outCount, a.outPrice, a.outMoney,
                        a.curCount, a.curPrice, a.curMoney});
@@ -145,7 +146,7 @@ class ReportCollectOpeningsTest : public ReportCollectTest {
 
   std::vector<std::vector<double>> RunMonth(int month) {
     Month(2024, month);
-    vtest::ReportDatabase::Run(m_Report);
+    vtest::ReportDatabase::Run(m_Report, m_Criteria);
     return Figures(m_Report.Items());
   }
 
@@ -238,10 +239,10 @@ TEST_F(ReportCollectTest, FiltersNarrowTheGoodsAndTheirMovements) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Month(2024, 3);
-    m_Report.m_StorageId = c.storage;
-    m_Report.m_CategoryIds = c.categories;
-    m_Report.m_HideIdle = c.hideIdle;
-    vtest::ReportDatabase::Run(m_Report);
+    m_Criteria.storageId = c.storage;
+    m_Criteria.categoryIds = c.categories;
+    m_Criteria.hideIdle = c.hideIdle;
+    vtest::ReportDatabase::Run(m_Report, m_Criteria);
     std::vector<Row> rows = c.rows;
     ExpectRows(m_Report.Items(), rows);
   }
@@ -250,7 +251,7 @@ TEST_F(ReportCollectTest, FiltersNarrowTheGoodsAndTheirMovements) {
 TEST_F(ReportCollectTest, WithoutThePriceRightOnlyCountsRemain) {
   m_Db.LogIn(vtest::ReportDatabase::kClerk);
   Month(2024, 3);
-  vtest::ReportDatabase::Run(m_Report);
+  vtest::ReportDatabase::Run(m_Report, m_Criteria);
   std::vector<Row> rows = kMarch;
   for (Row& row : rows)
     row.lastPrice = row.lastMoney = row.inPrice = row.inMoney = row.outPrice = row.outMoney =
@@ -271,7 +272,7 @@ TEST_F(ReportCollectTest, ColumnsAndCellTexts) {
   EXPECT_EQ(m_Report.ColumnCaption(1), "货品名称");
   EXPECT_EQ(m_Report.ColumnCaption(15), "结存金额");
   Month(2024, 3);
-  vtest::ReportDatabase::Run(m_Report);
+  vtest::ReportDatabase::Run(m_Report, m_Criteria);
   const std::vector<std::string> bolt = {"1",     "Bolt",  "M10",  "件",   "12.00", "5.17",
                                          "62.00", "0",     "/",    "0",    "1.00",  "7.00",
                                          "7.00",  "11.00", "5.17", "56.83"};
@@ -282,9 +283,9 @@ TEST_F(ReportCollectTest, ColumnsAndCellTexts) {
 TEST_F(ReportCollectTest, PrintCarriesEscapedRowsAndTotals) {
   EXPECT_EQ(m_Report.Print(), "") << "no result, no page";
   Month(2024, 3);
-  m_Report.m_StorageName = "所有仓库";
-  m_Report.m_CategoryText = "<all>";
-  vtest::ReportDatabase::Run(m_Report);
+  m_Criteria.storageName = "所有仓库";
+  m_Criteria.categoryText = "<all>";
+  vtest::ReportDatabase::Run(m_Report, m_Criteria);
   const std::string path = m_Report.Print();
   ASSERT_TRUE(path.starts_with(m_Db.TempFolder() + "~$Print_")) << path;
   EXPECT_TRUE(path.ends_with(".htm")) << "the browser engine shows the page as HTML";

@@ -43,6 +43,12 @@ void ReportDatabase::LogIn(int userId) {
   g.m_CurrentUser = m_User.get();
 }
 
+std::vector<std::pair<int, int>> ReportDatabase::Run(TReportBase& report,
+                                                     const TReportCriteria& criteria) {
+  report.SetCriteria(criteria);
+  return Run(report);
+}
+
 std::vector<std::pair<int, int>> ReportDatabase::Run(TReportBase& report) {
   std::mutex mutex;
   std::vector<std::pair<int, int>> progress;

@@ -31,6 +31,8 @@ class ReportDatabase {
 
   // Runs the report to its end and returns the progress reports it sent.
   static std::vector<std::pair<int, int>> Run(TReportBase& report);
+  // Hands the report the criteria, then runs it as above.
+  static std::vector<std::pair<int, int>> Run(TReportBase& report, const TReportCriteria& criteria);
 
  private:
   // The test program's folder, whose Templates/ the prints and workbooks use.

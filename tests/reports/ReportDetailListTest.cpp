@@ -19,29 +19,30 @@ class ReportDetailListTest : public ::testing::Test {
   void SetUp() override {
     m_SavedDBType = g.m_DBType;
     g.m_DBType = 1;
-    m_Report.m_AllTime = true;
-    m_Report.m_StorageId = 0;
-    m_Report.m_CategoryIds = "-1";
+    m_Criteria.allTime = true;
+    m_Criteria.storageId = 0;
+    m_Criteria.categoryIds = "-1";
   }
   void TearDown() override { g.m_DBType = m_SavedDBType; }
 
   void March() {
-    m_Report.m_AllTime = false;
-    m_Report.m_DateFrom = EncodeDate(2024, 3, 1);
-    m_Report.m_DateTo = EncodeDate(2024, 3, 31);
+    m_Criteria.allTime = false;
+    m_Criteria.dateFrom = EncodeDate(2024, 3, 1);
+    m_Criteria.dateTo = EncodeDate(2024, 3, 31);
   }
 
   // "document number/goods name" of each result row, in order.
   std::vector<std::string> Lines() {
-    vtest::ReportDatabase::Run(m_Report);
+    vtest::ReportDatabase::Run(m_Report, m_Criteria);
     std::vector<std::string> lines;
-    for (const _TRT_DETAIL_LIST_ITEM& item : m_Report.Items())
+    for (const TRT_DETAIL_LIST_ITEM& item : m_Report.Items())
       lines.push_back(item.documentNo + "/" + item.goodsName);
     return lines;
   }
 
   vtest::ReportDatabase m_Db;
   TReportDetailList m_Report;
+  TReportCriteria m_Criteria = m_Report.Criteria();
   unsigned char m_SavedDBType = 0;
 };
 
@@ -49,7 +50,7 @@ TEST_F(ReportDetailListTest, WidestCriteriaListEveryLiveLineOldestFirst) {
   EXPECT_EQ(Lines(),
             (std::vector<std::string>{"D1/螺丝", "D1/Bolt", "D2/螺丝", "D2/Nut <M8>", "D3/螺丝",
                                       "D3/垫片", "D4/垫片", "D4/Bolt", "D5/螺丝"}));
-  const _TRT_DETAIL_LIST_ITEM& d4 = m_Report.Items()[6];
+  const TRT_DETAIL_LIST_ITEM& d4 = m_Report.Items()[6];
   EXPECT_EQ(d4.kindName, "销售出库");
   EXPECT_EQ(d4.userName, "Unknow:99");
   EXPECT_EQ(d4.companyName, "乙公司");
@@ -67,48 +68,48 @@ TEST_F(ReportDetailListTest, WidestCriteriaListEveryLiveLineOldestFirst) {
 TEST_F(ReportDetailListTest, EachFilterNarrowsTheLines) {
   struct Case {
     const char* what;
-    std::function<void(TReportDetailList&)> set;
+    std::function<void(TReportCriteria&)> set;
     std::vector<std::string> lines;
   };
   const Case cases[] = {
       {"March, both bound seconds included",
-       [this](TReportDetailList&) { March(); },
+       [this](TReportCriteria&) { March(); },
        {"D2/螺丝", "D2/Nut <M8>", "D3/螺丝", "D3/垫片", "D4/垫片", "D4/Bolt"}},
-      {"warehouse 2", [](TReportDetailList& r) { r.m_StorageId = 2; }, {"D1/Bolt"}},
-      {"category 2", [](TReportDetailList& r) { r.m_CategoryIds = "2"; }, {"D3/垫片", "D4/垫片"}},
+      {"warehouse 2", [](TReportCriteria& r) { r.storageId = 2; }, {"D1/Bolt"}},
+      {"category 2", [](TReportCriteria& r) { r.categoryIds = "2"; }, {"D3/垫片", "D4/垫片"}},
       {"name contained",
-       [](TReportDetailList& r) { r.m_GoodsNameFilter = "螺"; },
+       [](TReportCriteria& r) { r.goodsNameFilter = "螺"; },
        {"D1/螺丝", "D2/螺丝", "D3/螺丝", "D5/螺丝"}},
       {"name exact",
-       [](TReportDetailList& r) {
-         r.m_GoodsNameFilter = "bolt";
-         r.m_ExactMatch = true;
+       [](TReportCriteria& r) {
+         r.goodsNameFilter = "bolt";
+         r.exactMatch = true;
        },
        {"D1/Bolt", "D4/Bolt"}},
-      {"exact match with an empty name", [](TReportDetailList& r) { r.m_ExactMatch = true; }, {}},
-      {"goods id", [](TReportDetailList& r) { r.m_GoodsId = 5; }, {"D2/Nut <M8>"}},
+      {"exact match with an empty name", [](TReportCriteria& r) { r.exactMatch = true; }, {}},
+      {"goods id", [](TReportCriteria& r) { r.goodsId = 5; }, {"D2/Nut <M8>"}},
       {"outbound in March",
-       [this](TReportDetailList& r) {
+       [this](TReportCriteria& r) {
          March();
-         r.m_IOType = 1;
+         r.ioType = 1;
        },
        {"D2/螺丝", "D2/Nut <M8>", "D4/垫片", "D4/Bolt"}},
       {"inbound",
-       [](TReportDetailList& r) { r.m_IOType = 0; },
+       [](TReportCriteria& r) { r.ioType = 0; },
        {"D1/螺丝", "D1/Bolt", "D3/螺丝", "D3/垫片", "D5/螺丝"}},
-      {"user 2", [](TReportDetailList& r) { r.m_UserId = 2; }, {"D2/螺丝", "D2/Nut <M8>"}},
+      {"user 2", [](TReportCriteria& r) { r.userId = 2; }, {"D2/螺丝", "D2/Nut <M8>"}},
       {"company with a quote",
-       [](TReportDetailList& r) { r.m_CompanyFilter = "O'Brien"; },
+       [](TReportCriteria& r) { r.companyFilter = "O'Brien"; },
        {"D3/螺丝", "D3/垫片"}},
-      {"document number", [](TReportDetailList& r) { r.m_DocumentNoFilter = "d5"; }, {"D5/螺丝"}},
+      {"document number", [](TReportCriteria& r) { r.documentNoFilter = "d5"; }, {"D5/螺丝"}},
       {"origin number",
-       [](TReportDetailList& r) { r.m_DocumentNoFilter = "S-"; },
+       [](TReportCriteria& r) { r.documentNoFilter = "S-"; },
        {"D2/螺丝", "D2/Nut <M8>", "D4/垫片", "D4/Bolt"}},
       {"a quote cannot break the statement",
-       [](TReportDetailList& r) { r.m_GoodsNameFilter = "x' or 'a'='a"; },
+       [](TReportCriteria& r) { r.goodsNameFilter = "x' or 'a'='a"; },
        {}},
       {"no date condition for another database kind",
-       [this](TReportDetailList&) {
+       [this](TReportCriteria&) {
          March();
          g.m_DBType = 3;
        },
@@ -117,14 +118,14 @@ TEST_F(ReportDetailListTest, EachFilterNarrowsTheLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    m_Report.m_AllTime = true;
-    m_Report.m_StorageId = 0;
-    m_Report.m_CategoryIds = "-1";
-    m_Report.m_GoodsNameFilter = m_Report.m_CompanyFilter = m_Report.m_DocumentNoFilter = "";
-    m_Report.m_ExactMatch = false;
-    m_Report.m_GoodsId = m_Report.m_IOType = m_Report.m_UserId = -1;
+    m_Criteria.allTime = true;
+    m_Criteria.storageId = 0;
+    m_Criteria.categoryIds = "-1";
+    m_Criteria.goodsNameFilter = m_Criteria.companyFilter = m_Criteria.documentNoFilter = "";
+    m_Criteria.exactMatch = false;
+    m_Criteria.goodsId = m_Criteria.ioType = m_Criteria.userId = -1;
     g.m_DBType = 1;
-    c.set(m_Report);
+    c.set(m_Criteria);
     EXPECT_EQ(Lines(), c.lines);
   }
 }
@@ -132,9 +133,9 @@ TEST_F(ReportDetailListTest, EachFilterNarrowsTheLines) {
 TEST_F(ReportDetailListTest, WithoutThePriceRightPricesAreZero) {
   m_Db.LogIn(vtest::ReportDatabase::kClerk);
   March();
-  vtest::ReportDatabase::Run(m_Report);
+  vtest::ReportDatabase::Run(m_Report, m_Criteria);
   ASSERT_EQ(m_Report.ItemCount(), 6);
-  for (const _TRT_DETAIL_LIST_ITEM& item : m_Report.Items()) EXPECT_EQ(item.price, 0);
+  for (const TRT_DETAIL_LIST_ITEM& item : m_Report.Items()) EXPECT_EQ(item.price, 0);
   EXPECT_EQ(m_Report.Items()[0].count, 5);
   EXPECT_EQ(m_Report.CellText(0, 7), "0");
   EXPECT_EQ(m_Report.CellText(0, 8), "0");
@@ -153,8 +154,8 @@ TEST_F(ReportDetailListTest, PrintShowsThePeriodAndTotals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.period);
     if (!c.allTime) March();
-    m_Report.m_CompanyFilter = "";
-    vtest::ReportDatabase::Run(m_Report);
+    m_Criteria.companyFilter = "";
+    vtest::ReportDatabase::Run(m_Report, m_Criteria);
     const std::string page = vtest::ReadFile(m_Report.Print());
     EXPECT_NE(page.find(c.period), std::string::npos);
     EXPECT_NE(page.find(c.totals), std::string::npos);

@@ -85,9 +85,11 @@ struct SlowRun {
 TEST(ReportThreadTest, ASecondRunStopsTheFirstWhoseResultNeverArrives) {
   vtest::ReportDatabase db;
   TReportCollect report;
-  report.m_DateFrom = 45352;  // 2024-03-01
-  report.m_DateTo = 45382;
-  report.m_CategoryIds = "-1";
+  TReportCriteria criteria = report.Criteria();
+  criteria.dateFrom = 45352;  // 2024-03-01
+  criteria.dateTo = 45382;
+  criteria.categoryIds = "-1";
+  report.SetCriteria(criteria);
   SlowRun first;
   ASSERT_TRUE(report.Start(first.Notify()));
   first.started.get_future().wait();
@@ -99,9 +101,11 @@ TEST(ReportThreadTest, ASecondRunStopsTheFirstWhoseResultNeverArrives) {
 TEST(ReportThreadTest, DestroyingTheReportStopsItsRun) {
   vtest::ReportDatabase db;
   auto report = std::make_unique<TReportCollect>();
-  report->m_DateFrom = 45352;
-  report->m_DateTo = 45382;
-  report->m_CategoryIds = "-1";
+  TReportCriteria criteria = report->Criteria();
+  criteria.dateFrom = 45352;
+  criteria.dateTo = 45382;
+  criteria.categoryIds = "-1";
+  report->SetCriteria(criteria);
   SlowRun run;
   ASSERT_TRUE(report->Start(run.Notify()));
   run.started.get_future().wait();
@@ -151,7 +155,7 @@ bool SaveBackDatedInbound() {
   document.SetCompanyId(1);
   document.SetUserId(1);
   document.SetCreateDate(QUOR::DateTime::EncodeDate(2024, 3, 20) + 0.375);
-  _DOCUMENT_ITEM item;
+  DOCUMENT_ITEM item;
   item.idGoods = 1;
   item.idShelf = 1;
   item.IOCount = 10;
@@ -163,7 +167,7 @@ bool SaveBackDatedInbound() {
 // Every figure of the summary's rows.
 std::vector<std::vector<double>> Figures(const TReportCollect& report) {
   std::vector<std::vector<double>> figures;
-  for (const _TRT_COLLECT_ITEM& a : report.Items())
+  for (const TRT_COLLECT_ITEM& a : report.Items())
     figures.push_back({static_cast<double>(a.goodsId), a.lastCount, a.lastMoney, a.lastPrice,
                        a.inCount, a.inMoney, a.outCount, a.outMoney, a.curCount, a.curMoney});
   return figures;
@@ -186,10 +190,12 @@ TEST(ReportThreadTest, ASaveDuringARunIsStoredAtOnce) {
     else
       report = std::make_unique<TReportDetailList>();
     // May 2024: the summary passes the month starts after the save's date.
-    report->m_DateFrom = QUOR::DateTime::EncodeDate(2024, 5, 1);
-    report->m_DateTo = QUOR::DateTime::EncodeDate(2024, 5, 31);
-    report->m_CategoryIds = "-1";
-    report->m_AllTime = true;
+    TReportCriteria criteria = report->Criteria();
+    criteria.dateFrom = QUOR::DateTime::EncodeDate(2024, 5, 1);
+    criteria.dateTo = QUOR::DateTime::EncodeDate(2024, 5, 31);
+    criteria.categoryIds = "-1";
+    criteria.allTime = true;
+    report->SetCriteria(criteria);
     HeldRun run;
     ASSERT_TRUE(report->Start(run.Notify()));
     ASSERT_TRUE(run.WaitHeld());

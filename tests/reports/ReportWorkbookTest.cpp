@@ -75,9 +75,11 @@ TEST_F(ReportWorkbookTest, SummaryWorkbookHoldsRowsAndFullPrecisionSums) {
   EXPECT_TRUE(report.ExportExcel()) << "no result: nothing to export";
   EXPECT_TRUE(m_Opened.empty());
   EXPECT_TRUE(m_Progress.empty()) << "no progress window either";
-  report.m_DateFrom = EncodeDate(2024, 3, 1);
-  report.m_DateTo = EncodeDate(2024, 3, 31);
-  report.m_CategoryIds = "-1";
+  TReportCriteria criteria = report.Criteria();
+  criteria.dateFrom = EncodeDate(2024, 3, 1);
+  criteria.dateTo = EncodeDate(2024, 3, 31);
+  criteria.categoryIds = "-1";
+  report.SetCriteria(criteria);
   vtest::ReportDatabase::Run(report);
   Platform::XlsxWorkbook book;
   ASSERT_TRUE(book.Open(Export(report, kSummaryCheckFile)));
@@ -91,7 +93,8 @@ TEST_F(ReportWorkbookTest, SummaryWorkbookHoldsRowsAndFullPrecisionSums) {
 
   // Category 2 alone: the closing money -2 x 11/3 in full precision, the print's rounding
   // nowhere.
-  report.m_CategoryIds = "2";
+  criteria.categoryIds = "2";
+  report.SetCriteria(criteria);
   vtest::ReportDatabase::Run(report);
   ASSERT_TRUE(book.Open(Export(report, "report-summary-food.xlsx")));
   EXPECT_EQ(book.CellText(9, 16), "-7.33333333333333");
@@ -99,8 +102,10 @@ TEST_F(ReportWorkbookTest, SummaryWorkbookHoldsRowsAndFullPrecisionSums) {
 
 TEST_F(ReportWorkbookTest, DetailWorkbookForAllDates) {
   TReportDetailList report;
-  report.m_AllTime = true;
-  report.m_CategoryIds = "-1";
+  TReportCriteria criteria = report.Criteria();
+  criteria.allTime = true;
+  criteria.categoryIds = "-1";
+  report.SetCriteria(criteria);
   vtest::ReportDatabase::Run(report);
   Platform::XlsxWorkbook book;
   ASSERT_TRUE(book.Open(Export(report, kDetailCheckFile)));

@@ -34,11 +34,11 @@ class ShippedTemplatesTest : public PrintFixture {
     QUOR::Dict::LoadDictToMemory();
   }
 
-  static std::vector<_DOCUMENT_LIST_ITEM> Documents() {
+  static std::vector<DOCUMENT_LIST_ITEM> Documents() {
     return {ListedDocument(1, "RK001", 100, true, "甲公司"),
             ListedDocument(2, "CK001", 18, false, "乙公司")};
   }
-  static std::vector<__viGoodsInfo> Goods() {
+  static std::vector<viGoodsInfo> Goods() {
     return {GoodsRow("G001", "螺丝", "M6", 10, 2.5, "五金", "常用"),
             GoodsRow("G002", "螺母", "", 3, 3, "五金")};
   }
@@ -46,11 +46,13 @@ class ShippedTemplatesTest : public PrintFixture {
   template <typename Report>
   static std::unique_ptr<Report> RunReport() {
     auto report = std::make_unique<Report>();
-    report->m_DateFrom = Date("2024-03-01 00:00:00");
-    report->m_DateTo = Date("2024-03-31 00:00:00");
-    report->m_CategoryIds = "-1";
-    report->m_StorageName = "所有仓库";
-    report->m_CategoryText = "所有类别";
+    TReportCriteria criteria = report->Criteria();
+    criteria.dateFrom = Date("2024-03-01 00:00:00");
+    criteria.dateTo = Date("2024-03-31 00:00:00");
+    criteria.categoryIds = "-1";
+    criteria.storageName = "所有仓库";
+    criteria.categoryText = "所有类别";
+    report->SetCriteria(criteria);
     ReportDatabase::Run(*report);
     return report;
   }
@@ -90,7 +92,7 @@ class ShippedTemplatesTest : public PrintFixture {
          }},
         {"PrintCompanyListTemplate.htm",
          [] {
-           std::vector<_TCOMPANY_ITEM> companies;
+           std::vector<TCOMPANY_ITEM> companies;
            int count = 0;
            TCompany::GetCompanyArray(companies, count, -1);
            return PrintCompanyList(companies);
@@ -98,7 +100,7 @@ class ShippedTemplatesTest : public PrintFixture {
         {"PrintGoodsListTemplate.htm",
          [] {
            return PrintGoodsList("货品清单", "五金",
-                                 std::make_unique<std::vector<__viGoodsInfo>>(Goods()));
+                                 std::make_unique<std::vector<viGoodsInfo>>(Goods()));
          }},
         {"PrintMonthReportTemplate.htm", [] { return RunReport<TReportCollect>()->Print(); }},
         {"PrintDetailListReportTemplate.htm",

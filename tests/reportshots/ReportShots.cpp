@@ -19,6 +19,7 @@
 #include "TableSysConfig.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
+#include "editors/CompanyPicker.h"
 #include "gui/printpreview/fmPrintPreview.h"
 #include "reports/Treportcollect.h"
 #include "reports/Treportdetaillist.h"
@@ -69,11 +70,13 @@ bool PrintToPdf(const std::string& page, const std::string& pdf) {
 
 // The report over March 2024, all warehouses and categories, run to its end.
 void RunMarch(TReportBase& report) {
-  report.m_DateFrom = 45352;  // 2024-03-01
-  report.m_DateTo = 45382;
-  report.m_CategoryIds = "-1";
-  report.m_StorageName = "所有仓库";
-  report.m_CategoryText = "所有类别";
+  TReportCriteria criteria = report.Criteria();
+  criteria.dateFrom = 45352;  // 2024-03-01
+  criteria.dateTo = 45382;
+  criteria.categoryIds = "-1";
+  criteria.storageName = "所有仓库";
+  criteria.categoryText = "所有类别";
+  report.SetCriteria(criteria);
   std::promise<void> done;
   TReportNotify notify;
   notify.finished = [&done](unsigned char) { done.set_value(); };
@@ -100,7 +103,7 @@ VANTRY_SCREENSHOT_WITH_DATA(ReportCenterCompanyPicker, "tests/fixtures/reports.s
   window->InitFilters();
   window->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  window->ShowCompanyPicker(true);
+  window->CompanyPicker()->ShowPicker(true);
   return window;
 }
 
@@ -133,7 +136,9 @@ TEST(ReportPrints, BothReportsPrintAsPdf) {
   g.m_TempFolder = temp.Path();
   TReportCollect summary;
   TReportDetailList detail;
-  detail.m_AllTime = true;
+  TReportCriteria criteria = detail.Criteria();
+  criteria.allTime = true;
+  detail.SetCriteria(criteria);
   for (TReportBase* report : std::initializer_list<TReportBase*>{&summary, &detail}) {
     RunMarch(*report);
     const std::string name = report == &summary ? "MonthReport.pdf" : "DetailListReport.pdf";

@@ -14,6 +14,7 @@
 #include "TGlobal.h"
 #include "TableDepotDoc.h"
 #include "domain/TDepotDoc.h"
+#include "editors/CompanyPicker.h"
 #include "windows/documents/Documents.h"
 #include "windows/documents/advanceSearch.h"
 
@@ -62,7 +63,7 @@ void StoreDocument(int direction, const char* code, const char* date, int compan
   doc.SetUserId(1);
   doc.SetCode(code);
   doc.SetCreateDate(*QUOR::DateTime::Parse(date));
-  _DOCUMENT_ITEM line;
+  DOCUMENT_ITEM line;
   line.idGoods = 1;
   line.idShelf = 1;
   line.IOCount = 3;
@@ -97,7 +98,7 @@ VANTRY_SCREENSHOT_WITH_DATA(DocumentCompanyPicker, kFixture) {
   auto* document = static_cast<TFmDocument*>(window.get());
   document->show();
   QApplication::processEvents();
-  document->ShowCompanyPicker(true);
+  document->CompanyPicker()->ShowPicker(true);
   return window;
 }
 

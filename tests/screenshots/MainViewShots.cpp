@@ -81,7 +81,8 @@ VANTRY_SCREENSHOT_WITH_DATA(MainDocumentTreeAfterSave, kFixture) {
              NodeIndex<TCategoryTreeModel>(*main, "GoodsTreeModel", 1, 1));
   {
     TFmDocument document;
-    document.SetRefreshHandler([&main] { main->RefreshAfterStore(kStoredDocuments); });
+    QObject::connect(&document, &TFmDocument::DocumentSaved,
+                     [&main] { main->RefreshAfterStore(kStoredDocuments); });
     FmDocument = &document;
     Trigger(*main, "acInDepot");
     document.edtcompany->setText(QString::fromUtf8("新华书店"));

@@ -35,10 +35,10 @@ void PreparePrints() {
   std::filesystem::create_directories(g.m_TempFolder);
 }
 
-_DOCUMENT_ITEM Line(int goods, const std::string& code, const std::string& name,
-                    const std::string& special, const std::string& unit, double count,
-                    double price) {
-  _DOCUMENT_ITEM item;
+DOCUMENT_ITEM Line(int goods, const std::string& code, const std::string& name,
+                   const std::string& special, const std::string& unit, double count,
+                   double price) {
+  DOCUMENT_ITEM item;
   item.idGoods = goods;
   item.idShelf = 1;
   item.GoodsCode = code;
@@ -71,10 +71,10 @@ TDepotDoc SampleDocument(int ioType) {
   return document;
 }
 
-std::vector<_DOCUMENT_LIST_ITEM> SampleList(const std::vector<int>& ids) {
-  std::vector<_DOCUMENT_LIST_ITEM> list;
+std::vector<DOCUMENT_LIST_ITEM> SampleList(const std::vector<int>& ids) {
+  std::vector<DOCUMENT_LIST_ITEM> list;
   for (size_t i = 0; i < ids.size(); ++i) {
-    _DOCUMENT_LIST_ITEM item;
+    DOCUMENT_LIST_ITEM item;
     item.id = ids[i];
     item.T_Code = i == 0 ? "RK20240305-001" : "CK20240306-002";
     item.CreateDate = *QUOR::DateTime::Parse(i == 0 ? "2024-03-05" : "2024-03-06");
@@ -90,11 +90,11 @@ std::vector<_DOCUMENT_LIST_ITEM> SampleList(const std::vector<int>& ids) {
   return list;
 }
 
-std::vector<__viGoodsInfo> SampleGoods() {
-  std::vector<__viGoodsInfo> goods;
+std::vector<viGoodsInfo> SampleGoods() {
+  std::vector<viGoodsInfo> goods;
   const char* names[] = {"螺丝", "螺母", "垫片", "弹簧垫圈", "六角扳手"};
   for (int i = 0; i < 5; ++i) {
-    __viGoodsInfo item;
+    viGoodsInfo item;
     item.T_Code = "G00" + std::to_string(i + 1);
     item.GoodsName = names[i];
     item.GoodsSpecial = i == 1 ? "" : "M" + std::to_string(6 + i);
@@ -150,16 +150,16 @@ TEST(PrintTemplatePdfs, EveryFilledTemplate) {
   PrintToPdf("DocumentTemplate_In", path);
   ASSERT_TRUE(out.PrintToHtml(path, -1));
   PrintToPdf("DocumentTemplate_Out", path);
-  const std::vector<_DOCUMENT_LIST_ITEM> list = SampleList({in.GetId(), out.GetId()});
+  const std::vector<DOCUMENT_LIST_ITEM> list = SampleList({in.GetId(), out.GetId()});
   PrintToPdf("PrintDocumentListDetailTemplate", PrintDocumentListDetail(list));
   PrintToPdf("PrintDocumentListTemplate", PrintDocumentList(list));
   TCompany company(1);
   PrintToPdf("PrintCompanyDocListTemplate", PrintCompanyDocList(company, list));
-  std::vector<_TCOMPANY_ITEM> companies;
+  std::vector<TCOMPANY_ITEM> companies;
   int count = 0;
   ASSERT_TRUE(TCompany::GetCompanyArray(companies, count, -1));
   PrintToPdf("PrintCompanyListTemplate", PrintCompanyList(companies));
   PrintToPdf("PrintGoodsListTemplate",
              PrintGoodsList("货品列表", "五金件",
-                            std::make_unique<std::vector<__viGoodsInfo>>(SampleGoods())));
+                            std::make_unique<std::vector<viGoodsInfo>>(SampleGoods())));
 }

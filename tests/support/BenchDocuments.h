@@ -24,7 +24,7 @@ inline TDepotDoc NewDocument(QUOR::DBAccess& db, int goods, int serial) {
   document.SetUserId(1);
   document.SetCreateDate(QUOR::DateTime::EncodeDate(2022, 6, 15));
   for (int k = 0; k < 5; ++k) {
-    _DOCUMENT_ITEM item;
+    DOCUMENT_ITEM item;
     item.idGoods = 1 + (serial * 5 + k) * 7919 % goods;
     item.idShelf = db.ExecScalar("select DefaultShelfID from T_GoodsInfo where id = " +
                                  std::to_string(item.idGoods))

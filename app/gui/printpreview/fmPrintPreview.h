@@ -34,8 +34,6 @@ class TfrmPrintPreview : public QDialog {
   // file gets the engine's own PDF), and waits until the engine is done; false when it
   // failed.
   bool PrintPage(QPrinter* printer);
-  // True once the page shown has loaded (whether or not the file existed).
-  bool PageLoaded() const { return m_Loaded; }
   // Waits until the page has loaded, at most timeoutMs; true when it has.
   bool WaitForPage(int timeoutMs = 30000);
 

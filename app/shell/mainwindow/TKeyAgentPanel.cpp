@@ -77,13 +77,13 @@ void TKeyAgentPanel::Dismiss() {
 void TKeyAgentPanel::keyboardInputEditChange(const QString& text) {
   keyboardListBox->clear();
   if (text.isEmpty() || !m_Agent.Rebuild(FromQ(text))) return;
-  for (const _TKEYBOARD_AGENT_ITEM* item = m_Agent.First(); item; item = m_Agent.Next(item))
+  for (const TKEYBOARD_AGENT_ITEM* item = m_Agent.First(); item; item = m_Agent.Next(item))
     keyboardListBox->addItem(ToQ(TKeyboardAgent::ListLine(item->text, item->code)));
   keyboardListBox->setCurrentRow(0);
 }
 
 void TKeyAgentPanel::ChooseAgentItem() {
-  const _TKEYBOARD_AGENT_ITEM* item =
+  const TKEYBOARD_AGENT_ITEM* item =
       keyboardListBox->count() > 0 ? m_Agent.GetItem(keyboardListBox->currentRow()) : nullptr;
   Dismiss();
   emit chosen(item);

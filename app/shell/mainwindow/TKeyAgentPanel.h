@@ -29,7 +29,7 @@ class TKeyAgentPanel : public QWidget {
 
  signals:
   // The chosen candidate; none when the list was empty.
-  void chosen(const _TKEYBOARD_AGENT_ITEM* item);
+  void chosen(const TKEYBOARD_AGENT_ITEM* item);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -443,7 +443,7 @@ void TMainForm::InitMainForm() {
   LoadAtStart();
   ShowStockValue();
   SetView(1);
-  m_Selected = _DELETE_ITEM();
+  m_Selected = DELETE_ITEM();
 }
 
 void TMainForm::ShowCurrentUser() {
@@ -570,7 +570,7 @@ void TMainForm::OnKeyAgentChar(char16_t character) { keyboardAgentPanel->Open(QC
 
 // The commands whose windows come with the commands of the main window run through their
 // actions.
-void TMainForm::ChooseAgentItem(const _TKEYBOARD_AGENT_ITEM* item) {
+void TMainForm::ChooseAgentItem(const TKEYBOARD_AGENT_ITEM* item) {
   if (!item) return;
   switch (TKeyboardAgent::CommandOf(item->text)) {
     case TAgentCommand::InDepot:
@@ -594,7 +594,7 @@ void TMainForm::ChooseAgentItem(const _TKEYBOARD_AGENT_ITEM* item) {
 // taken) and shows the tree; without such a node the tree loses its selection and focus.
 void TMainForm::SelectGoodsNode(int goodsId) {
   tsFuncListSet->setCurrentIndex(0);
-  const int node = m_GoodsTreeModel->FindNode(goodsId, __viGoodsCategory::kindGoods);
+  const int node = m_GoodsTreeModel->FindNode(goodsId, viGoodsCategory::kindGoods);
   if (!node) {
     vtGoodsCategory->selectionModel()->clear();
     vtGoodsCategory->clearFocus();

@@ -29,10 +29,10 @@ class QUrl;
 class QWebEngineView;
 class TCategory;
 struct RefreshPlan;
-struct _DOCUMENT_LIST_ITEM;
-struct _ViCompanyTree;
-struct __viDepotTimeList;
-struct __viGoodsCategory;
+struct DOCUMENT_LIST_ITEM;
+struct ViCompanyTree;
+struct viDepotTimeList;
+struct viGoodsCategory;
 template <typename Record>
 struct TPreparedTree;
 class TCategoryTreeModel;
@@ -45,7 +45,7 @@ class TTimeListModel;
 class THttpPost;
 class TKeyAgentPanel;
 class TKeyboardHook;
-struct _TKEYBOARD_AGENT_ITEM;
+struct TKEYBOARD_AGENT_ITEM;
 
 // The program's main window: menu bar, tool bar, the navigation trees on the left (goods,
 // documents, companies; one page at a time, chosen by the tab set under them), the pages of
@@ -64,7 +64,7 @@ class TMainForm : public QMainWindow {
   ~TMainForm() override;
 
   int View() const { return m_View; }
-  const _DELETE_ITEM& Selected() const { return m_Selected; }
+  const DELETE_ITEM& Selected() const { return m_Selected; }
 
   // Status panel 0: the current user.
   void ShowCurrentUser();
@@ -260,7 +260,7 @@ class TMainForm : public QMainWindow {
   void OnKeyAgentChar(char16_t character);
   void StartAdvise();
   void AdviseReplied(const std::string& reply);
-  void ChooseAgentItem(const _TKEYBOARD_AGENT_ITEM* item);
+  void ChooseAgentItem(const TKEYBOARD_AGENT_ITEM* item);
   void SelectGoodsNode(int goodsId);
 
   // The trees, lists and detail pages (frmMainViews.cpp).
@@ -281,16 +281,16 @@ class TMainForm : public QMainWindow {
   void RequestGoodsTree(const std::function<void()>& then);
   void RequestDocumentTree(const std::function<void()>& then);
   void RequestCompanyTree(const std::function<void()>& then);
-  void SwapGoodsTree(std::unique_ptr<TCategory>& category, TPreparedTree<__viGoodsCategory>* nodes);
-  void SwapDocumentTree(TPreparedTree<__viDepotTimeList>* nodes);
-  void SwapCompanyTree(TPreparedTree<_ViCompanyTree>* nodes);
+  void SwapGoodsTree(std::unique_ptr<TCategory>& category, TPreparedTree<viGoodsCategory>* nodes);
+  void SwapDocumentTree(TPreparedTree<viDepotTimeList>* nodes);
+  void SwapCompanyTree(TPreparedTree<ViCompanyTree>* nodes);
   void RunRefreshHandlers(const RefreshPlan& plan);
   void LoadGoodsListAhead();
   void LoadGoodsList(int categoryId, const std::string& keyword, bool search);
   void ShowDocumentListTotals(QLabel* label, double total, double paid, bool withPaid);
   // Reads a document list on the loader's thread and shows it with its totals in the model
   // and label given; a newer request of the same kind drops it.
-  using DocumentListRead = std::function<void(std::vector<_DOCUMENT_LIST_ITEM>&)>;
+  using DocumentListRead = std::function<void(std::vector<DOCUMENT_LIST_ITEM>&)>;
   void LoadDocumentList(int kind, TDocumentListModel* model, QLabel* totalLabel,
                         DocumentListRead read);
   void EnableDelete(bool enabled);
@@ -327,7 +327,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TCategory> m_CategoryTree;
   TDocHostUIHandlerImpl m_HostHandler;
   short m_View = 1;
-  _DELETE_ITEM m_Selected{-1, {}, {}, ikNone};
+  DELETE_ITEM m_Selected{-1, {}, {}, ikNone};
   // The tree or list whose selection m_Selected is: a click on a node that is already
   // current there makes it the target again, although the selection does not change.
   QTreeView* m_TargetView = nullptr;
@@ -389,7 +389,7 @@ class TMainForm : public QMainWindow {
   void RunCompanyEditor(int companyId);
   void StartRename(const QModelIndex& node);
   void SetRenaming(bool renaming);
-  void vtGoodsCategoryNewText(__viGoodsCategory node, int depth, const std::string& text);
+  void vtGoodsCategoryNewText(viGoodsCategory node, int depth, const std::string& text);
 
   PreviewShower m_ShowPreview;
   // The keyword of the last keyword search: the keyword box shows its placeholder again

@@ -110,7 +110,7 @@ void TMainForm::ConnectDataCommands() {
       [this](const QModelIndex& index, const QString& text) {
         const int node = TTreeNodeModel::NodeOf(index);
         if (node <= 0 || node >= m_GoodsTreeModel->NodeCount()) return;
-        __viGoodsCategory record = m_GoodsTreeModel->Record(node);
+        viGoodsCategory record = m_GoodsTreeModel->Record(node);
         record.firstChild = record.nextSibling = nullptr;
         const int depth = m_GoodsTreeModel->Depth(node);
         QTimer::singleShot(0, this, [this, record, depth, name = FromQ(text.trimmed())] {
@@ -211,15 +211,15 @@ void TMainForm::ShowPopup(QTreeView* view, const QPoint& position) {
 
 // The page the print preview shows in the current view; empty when there is none.
 std::string TMainForm::PrintOfView() {
-  std::vector<_DOCUMENT_LIST_ITEM> documents;
+  std::vector<DOCUMENT_LIST_ITEM> documents;
   int count = 0;
   const PrintSource source = PrintSourceOfView(m_View);
   switch (source) {
     case kPrintGoodsList:
     case kPrintGoodsSearch: {
       const QModelIndex focused = vtGoodsCategory->currentIndex();
-      const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-      auto goods = std::make_unique<std::vector<__viGoodsInfo>>();
+      const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
+      auto goods = std::make_unique<std::vector<viGoodsInfo>>();
       if (source == kPrintGoodsSearch)
         TGoods::SearchByKeyword(m_SearchKeyword, *goods);
       else
@@ -278,7 +278,7 @@ void TMainForm::acExportExcelExecute() {
   m_Loader->WaitIdle();
   switch (ExportSourceOfView(m_View)) {
     case kExportGoodsList: {
-      _DELETE_ITEM goods = m_Selected;
+      DELETE_ITEM goods = m_Selected;
       goods.kind = ikGoods;
       ExportListToExcel(m_GoodsListModel->Records(), goods);
       break;
@@ -319,8 +319,8 @@ bool TMainForm::DeleteSelected() {
       const int node = TTreeNodeModel::NodeOf(focused);
       // The node above the deleted one takes the selection, found again after the reload.
       const int above = TTreeNodeModel::NodeOf(vtGoodsCategory->indexAbove(focused));
-      const __viGoodsCategory aboveRecord =
-          above > 0 ? m_GoodsTreeModel->Record(above) : __viGoodsCategory();
+      const viGoodsCategory aboveRecord =
+          above > 0 ? m_GoodsTreeModel->Record(above) : viGoodsCategory();
       const bool deleted = m_CategoryTree->DeleteNode(m_GoodsTreeModel->Record(node)) >= 0;
       if (deleted) ReloadGoodsTree();
       const int again =
@@ -346,7 +346,7 @@ bool TMainForm::DeleteSelected() {
     case ikPeriod: {
       const QModelIndex focused = vtDocumentList->currentIndex();
       if (!focused.isValid()) return false;
-      const __viDepotTimeList& period =
+      const viDepotTimeList& period =
           m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(focused));
       if (!TDepotDoc::DeletePeriod(period.CreateDate, m_ByDay == 1)) return false;
       ReloadDocumentTree();
@@ -381,8 +381,8 @@ void TMainForm::acCreateGoodsExecute() {
   int category = -1;
   const QModelIndex focused = vtGoodsCategory->currentIndex();
   if (focused.isValid()) {
-    const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-    if (node.kind == __viGoodsCategory::kindCategory) category = node.id;
+    const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
+    if (node.kind == viGoodsCategory::kindCategory) category = node.id;
   }
   if (!fmGoodsInfo) return;
   fmGoodsInfo->NewGoods(category);
@@ -393,8 +393,8 @@ void TMainForm::acEditGoodsInfoExecute() {
   if (!CheckAccess(this, QUOR::uaGoodsEdit)) return;
   const QModelIndex focused = vtGoodsCategory->currentIndex();
   if (!focused.isValid() || !fmGoodsInfo) return;
-  const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-  if (node.kind != __viGoodsCategory::kindGoods) return;
+  const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
+  if (node.kind != viGoodsCategory::kindGoods) return;
   fmGoodsInfo->EditGoods(node.id, -1);
   fmGoodsInfo->show();
 }
@@ -405,19 +405,19 @@ void TMainForm::acCreateFolderExecute() {
   const QModelIndex focused = vtGoodsCategory->currentIndex();
   if (!focused.isValid()) return;
   const int parent = TTreeNodeModel::NodeOf(focused);
-  const __viGoodsCategory selected = m_GoodsTreeModel->Record(parent);
-  if (selected.kind == __viGoodsCategory::kindGoods) {
+  const viGoodsCategory selected = m_GoodsTreeModel->Record(parent);
+  if (selected.kind == viGoodsCategory::kindGoods) {
     ShowMessageById(this, 0, 1, MB_ICONERROR);
     return;
   }
-  __viGoodsCategory record;
+  viGoodsCategory record;
   record.name = Text("CreateKind");
   record.id = -32767;
-  record.kind = __viGoodsCategory::kindCategory;
+  record.kind = viGoodsCategory::kindCategory;
   record.parentId = selected.id;
   if (m_CategoryTree->AddCategory(record, m_GoodsTreeModel->Depth(parent) + 1) <= 0) return;
   ReloadGoodsTree();
-  const int added = m_GoodsTreeModel->FindNode(record.id, __viGoodsCategory::kindCategory);
+  const int added = m_GoodsTreeModel->FindNode(record.id, viGoodsCategory::kindCategory);
   if (added <= 0) return;
   const QModelIndex index = m_GoodsTreeModel->IndexOfNode(added);
   vtGoodsCategory->expand(index.parent());
@@ -447,11 +447,11 @@ void TMainForm::SetRenaming(bool renaming) {
     refreshControlTimer->start();
 }
 
-void TMainForm::vtGoodsCategoryNewText(__viGoodsCategory node, int depth, const std::string& text) {
+void TMainForm::vtGoodsCategoryNewText(viGoodsCategory node, int depth, const std::string& text) {
   // An empty name, or the name it had, stores nothing.
   if (text.empty() || text == node.name) return;
   if (!CheckAccess(this, QUOR::uaGoodsEdit)) return;
-  if (node.kind == __viGoodsCategory::kindGoods && TGoods::NameExists(text, node.id) &&
+  if (node.kind == viGoodsCategory::kindGoods && TGoods::NameExists(text, node.id) &&
       ShowMessageByIdFmt(this, 39, 1, MB_YESNO | MB_ICONWARNING, {text}) != IDYES)
     return;
   node.name = text;
@@ -470,8 +470,8 @@ void TMainForm::NewDocumentOfKind(unsigned char direction) {
   if (m_View == kViewGoodsDocument || m_View == kViewGoodsPeriod) {
     const QModelIndex focused = vtGoodsCategory->currentIndex();
     if (focused.isValid()) {
-      const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-      if (node.kind == __viGoodsCategory::kindGoods) FmDocument->AddGoodsItem(node.id, 1);
+      const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
+      if (node.kind == viGoodsCategory::kindGoods) FmDocument->AddGoodsItem(node.id, 1);
     }
   }
   FmDocument->show();
@@ -505,7 +505,7 @@ void TMainForm::mmCheckOutConfirmClick() {
   const QModelIndex row = FirstSelectedRow(list);
   if (!row.isValid()) return;
   // The entry shows whether the row is paid: the command turns that round.
-  const _DOCUMENT_LIST_ITEM& document = model->RecordAt(row.row());
+  const DOCUMENT_LIST_ITEM& document = model->RecordAt(row.row());
   TDepotDoc::ConfirmCheckOut(document.id, !document.checkOut);
   mmRefreshDocumentListsClick();
 }

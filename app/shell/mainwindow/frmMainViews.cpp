@@ -193,7 +193,7 @@ void TMainForm::CreateViews() {
   connect(vtGoodsList, &QTreeView::doubleClicked, this, [this](const QModelIndex& row) {
     if (!row.isValid()) return;
     const int node = m_GoodsTreeModel->FindNode(m_GoodsListModel->RecordAt(row.row()).id,
-                                                __viGoodsCategory::kindGoods);
+                                                viGoodsCategory::kindGoods);
     if (node) SelectNode(vtGoodsCategory, m_GoodsTreeModel->IndexOfNode(node));
     tsFuncListSet->setCurrentIndex(0);
   });
@@ -231,7 +231,7 @@ void TMainForm::DocumentDblClick(QTreeView* view, const QModelIndex& row) {
   if (!row.isValid() || !FmDocument) return;
   int id = 0;
   if (view == vtTimeList) {
-    const __viDepotTimeList& node = m_TimeListModel->Record(TTreeNodeModel::NodeOf(row));
+    const viDepotTimeList& node = m_TimeListModel->Record(TTreeNodeModel::NodeOf(row));
     if (!node.GroupNode) id = node.id;
   } else {
     const TDocumentListModel* model =
@@ -252,8 +252,8 @@ bool TMainForm::AcceptsDrop(int dragged, int target) const {
   drop.userMayMove = g.m_CurrentUser && g.m_CurrentUser->Permit(QUOR::uaGoodsCreate);
   drop.hasTarget = target > 0 && target < model.NodeCount();
   if (!drop.hasTarget) return false;
-  drop.targetIsGoods = model.Record(target).kind == __viGoodsCategory::kindGoods;
-  drop.draggedIsGoods = model.Record(dragged).kind == __viGoodsCategory::kindGoods;
+  drop.targetIsGoods = model.Record(target).kind == viGoodsCategory::kindGoods;
+  drop.draggedIsGoods = model.Record(dragged).kind == viGoodsCategory::kindGoods;
   drop.targetId = model.Record(target).id;
   drop.targetInDragged = model.IsInside(target, dragged);
   drop.draggedParentId = model.Record(dragged).parentId;
@@ -367,7 +367,7 @@ namespace {
 // Reads the goods tree into a new category object, which takes over from the window's once
 // the tree is shown (renames and moves act on its tree), and makes the model nodes ready.
 std::shared_ptr<TCategoryTreeModel::Prepared> LoadGoodsTree(TCategory& category) {
-  __viGoodsCategory* root = nullptr;
+  viGoodsCategory* root = nullptr;
   category.GetGoodsTree(root);
   return std::make_shared<TCategoryTreeModel::Prepared>(TCategoryTreeModel::Prepare(root));
 }
@@ -376,7 +376,7 @@ std::shared_ptr<TCategoryTreeModel::Prepared> LoadGoodsTree(TCategory& category)
 std::string PeriodPattern(bool byDay) { return Text(byDay ? "X_00003" : "X_00002"); }
 
 std::shared_ptr<TTimeListModel::Prepared> LoadDocumentTree(bool byDay, const std::string& pattern) {
-  std::vector<__viDepotTimeList> list;
+  std::vector<viDepotTimeList> list;
   int count = 0;
   TDepotDoc::GetTimeList(list, count);
   return std::make_shared<TTimeListModel::Prepared>(
@@ -386,7 +386,7 @@ std::shared_ptr<TTimeListModel::Prepared> LoadDocumentTree(bool byDay, const std
 // Null when the company tree cannot be read: the tree then keeps its nodes.
 std::shared_ptr<TCompanyTreeModel::Prepared> LoadCompanyTree(const std::string& suppliers,
                                                              const std::string& clients) {
-  std::vector<_ViCompanyTree> rows;
+  std::vector<ViCompanyTree> rows;
   if (!TCompany::GetCompanyTree(rows)) return nullptr;
   return std::make_shared<TCompanyTreeModel::Prepared>(
       TCompanyTreeModel::Prepare(FillCompanyTree(std::move(rows)), suppliers, clients));
@@ -399,7 +399,7 @@ T* ResultAs(const std::shared_ptr<void>& result) {
 
 // A document list as shown, with its totals.
 struct DocumentListResult {
-  std::vector<_DOCUMENT_LIST_ITEM> shown;
+  std::vector<DOCUMENT_LIST_ITEM> shown;
   DocumentListTotals totals;
 };
 
@@ -457,7 +457,7 @@ void TMainForm::SwapGoodsTree(std::unique_ptr<TCategory>& category,
   const auto arrived = qScopeGuard([this] { TreeArrived(kGoodsTree); });
   if (!nodes) return;
   m_CategoryTree = std::move(category);
-  const auto key = [](const __viGoodsCategory& r) { return std::pair<int, int>(r.id, r.kind); };
+  const auto key = [](const viGoodsCategory& r) { return std::pair<int, int>(r.id, r.kind); };
   ReloadKeepingState(vtGoodsCategory, m_GoodsTreeModel, key,
                      [this, nodes] { m_GoodsTreeModel->Swap(*nodes); });
 }
@@ -482,7 +482,7 @@ void TMainForm::RequestDocumentTree(const std::function<void()>& then) {
 void TMainForm::SwapDocumentTree(TTimeListModel::Prepared* nodes) {
   const auto arrived = qScopeGuard([this] { TreeArrived(kDocumentTree); });
   if (!nodes) return;
-  const auto key = [](const __viDepotTimeList& r) {
+  const auto key = [](const viDepotTimeList& r) {
     return std::pair<int, int>(r.id, r.GroupNode);
   };
   // A period's node carries the id of its newest document, which a new document of the
@@ -531,7 +531,7 @@ void TMainForm::RequestCompanyTree(const std::function<void()>& then) {
 void TMainForm::SwapCompanyTree(TCompanyTreeModel::Prepared* nodes) {
   const auto arrived = qScopeGuard([this] { TreeArrived(kCompanyTree); });
   if (!nodes) return;
-  const auto key = [](const _ViCompanyTree& r) {
+  const auto key = [](const ViCompanyTree& r) {
     return std::pair<int, int>(r.CompanyNode ? r.CompanyID : r.DocumentID, r.CompanyNode);
   };
   ReloadKeepingState(vtCompanys, m_CompanyTreeModel, key,
@@ -539,7 +539,7 @@ void TMainForm::SwapCompanyTree(TCompanyTreeModel::Prepared* nodes) {
 }
 
 void TMainForm::LoadGoodsList(int categoryId, const std::string& keyword, bool search) {
-  using List = std::vector<__viGoodsInfo>;
+  using List = std::vector<viGoodsInfo>;
   // A refresh asked for this very list ahead of its goods tree: it is on its way or shown.
   const bool askedAhead = !search && m_GoodsListAhead == categoryId;
   m_GoodsListAhead.reset();
@@ -652,7 +652,7 @@ void TMainForm::RunViewHandler(QTreeView* view, const QModelIndex& node) {
 
 void TMainForm::ShowNothing() {
   SetView(kViewNone);
-  m_Selected = _DELETE_ITEM();
+  m_Selected = DELETE_ITEM();
   EnableDelete(false);
 }
 
@@ -660,11 +660,11 @@ void TMainForm::ShowNothing() {
 // selects again (see ShowGoodsDetails) is then the target, as it is the page shown.
 void TMainForm::vtGoodsCategoryChange(const QModelIndex& index, bool keepTimeListSelection) {
   if (!index.isValid()) return;
-  const __viGoodsCategory node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(index));
-  const bool goods = node.kind == __viGoodsCategory::kindGoods;
+  const viGoodsCategory node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(index));
+  const bool goods = node.kind == viGoodsCategory::kindGoods;
   m_TargetView = vtGoodsCategory;
   if (node.rootFlag)
-    m_Selected = _DELETE_ITEM();
+    m_Selected = DELETE_ITEM();
   else
     m_Selected = {node.id, node.name, Text(goods ? "GoodsString" : "CategoryString"),
                   goods ? ikGoods : ikCategory};
@@ -683,7 +683,7 @@ void TMainForm::vtGoodsCategoryChange(const QModelIndex& index, bool keepTimeLis
 
 void TMainForm::vtGoodsListChange(const QModelIndex& row) {
   if (!row.isValid()) return;
-  const __viGoodsInfo& goods = m_GoodsListModel->RecordAt(row.row());
+  const viGoodsInfo& goods = m_GoodsListModel->RecordAt(row.row());
   EnableDelete(true);
   m_TargetView = vtGoodsList;
   m_Selected = {goods.id, goods.GoodsName, Text("GoodsString"), ikGoods};
@@ -691,7 +691,7 @@ void TMainForm::vtGoodsListChange(const QModelIndex& row) {
 
 void TMainForm::vtTimeListChange(const QModelIndex& index) {
   if (!index.isValid()) return;
-  const __viDepotTimeList node = m_TimeListModel->Record(TTreeNodeModel::NodeOf(index));
+  const viDepotTimeList node = m_TimeListModel->Record(TTreeNodeModel::NodeOf(index));
   if (node.GroupNode) {
     EnableDelete(false);
     plDocumentDisplay->hide();
@@ -708,7 +708,7 @@ void TMainForm::vtTimeListChange(const QModelIndex& index) {
 
 void TMainForm::vtDocumentListChange(const QModelIndex& index) {
   if (!index.isValid()) return;
-  const __viDepotTimeList node = m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(index));
+  const viDepotTimeList node = m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(index));
   m_TargetView = vtDocumentList;
   plGoodsDepot->hide();
   goodsThumailPanel->hide();
@@ -730,7 +730,7 @@ void TMainForm::vtDocumentListChange(const QModelIndex& index) {
 
 void TMainForm::vtCompanysChange(const QModelIndex& index) {
   if (!index.isValid()) return;
-  const _ViCompanyTree node = m_CompanyTreeModel->Record(TTreeNodeModel::NodeOf(index));
+  const ViCompanyTree node = m_CompanyTreeModel->Record(TTreeNodeModel::NodeOf(index));
   m_TargetView = vtCompanys;
   // A group names nothing to show or act on.
   if (TCompanyTreeModel::IsGroup(node)) {
@@ -756,7 +756,7 @@ void TMainForm::vtCompanysChange(const QModelIndex& index) {
 void TMainForm::DocumentListRowChange(QTreeView* list, const QModelIndex& row) {
   if (!row.isValid()) return;
   const auto* model = static_cast<const TDocumentListModel*>(list->model());
-  const _DOCUMENT_LIST_ITEM& document = model->RecordAt(row.row());
+  const DOCUMENT_LIST_ITEM& document = model->RecordAt(row.row());
   EnableDelete(true);
   m_TargetView = list;
   m_Selected = {document.id, document.T_Code, Text("DocumentString"), ikDocument};
@@ -781,9 +781,9 @@ void TMainForm::ShowGoodsDetails(int goodsId, bool keepTimeListSelection) {
   // holding other goods too would otherwise come back selected under another goods.
   const QModelIndex before = vtTimeList->currentIndex();
   const bool keep = keepTimeListSelection && before.isValid() && goodsId == shownBefore;
-  const __viDepotTimeList selected =
-      keep ? m_TimeListModel->Record(TTreeNodeModel::NodeOf(before)) : __viDepotTimeList();
-  std::vector<__viDepotTimeList> rows;
+  const viDepotTimeList selected =
+      keep ? m_TimeListModel->Record(TTreeNodeModel::NodeOf(before)) : viDepotTimeList();
+  std::vector<viDepotTimeList> rows;
   int count = 0;
   goods.GetDocumentHistory(rows, count);
   {
@@ -816,7 +816,7 @@ void TMainForm::ShowDocumentListTotals(QLabel* label, double total, double paid,
 
 void TMainForm::ShowDocumentsOfPeriod(double date) {
   LoadDocumentList(kLoadPeriodList, m_PeriodListModel, lblTotalDocumentListMoney,
-                   [date, byDay = m_ByDay == 1](std::vector<_DOCUMENT_LIST_ITEM>& documents) {
+                   [date, byDay = m_ByDay == 1](std::vector<DOCUMENT_LIST_ITEM>& documents) {
                      int count = 0;
                      TDepotDoc::GetDocumentList(documents, count, date, byDay);
                    });
@@ -827,7 +827,7 @@ void TMainForm::LoadDocumentList(int kind, TDocumentListModel* model, QLabel* to
   m_Loader->Request(
       kind,
       [read = std::move(read)]() -> std::shared_ptr<void> {
-        std::vector<_DOCUMENT_LIST_ITEM> documents;
+        std::vector<DOCUMENT_LIST_ITEM> documents;
         read(documents);
         auto list = std::make_shared<DocumentListResult>();
         list->totals = FillDocumentList(documents, -1, list->shown);
@@ -853,7 +853,7 @@ void TMainForm::ShowCompanyDetails(int companyId) {
                             QText(company.GetCustomerType() == "0" ? "Supplier" : "Client"));
   // The list reads with a company object of the loader's thread.
   LoadDocumentList(kLoadCompanyList, m_CompanyListModel, lblTotalCompanyMoney,
-                   [companyId](std::vector<_DOCUMENT_LIST_ITEM>& documents) {
+                   [companyId](std::vector<DOCUMENT_LIST_ITEM>& documents) {
                      TCompany reader(companyId);
                      int count = 0;
                      reader.GetDocumentList(documents, count);
@@ -865,8 +865,8 @@ void TMainForm::ShowDocumentDetail(int documentId) {
   if (m_View == kViewGoodsDocument || m_View == kViewGoodsPeriod || m_View == kViewSearchHistory) {
     const QModelIndex focused = vtGoodsCategory->currentIndex();
     if (!focused.isValid()) return;
-    const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-    if (node.kind == __viGoodsCategory::kindGoods) highlighted = node.id;
+    const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
+    if (node.kind == viGoodsCategory::kindGoods) highlighted = node.id;
   }
   TDepotDoc document(documentId);
   std::string path;
@@ -930,8 +930,8 @@ void TMainForm::RunRefreshHandlers(const RefreshPlan& plan) {
 void TMainForm::LoadGoodsListAhead() {
   const QModelIndex current = vtGoodsCategory->currentIndex();
   if (!current.isValid()) return;
-  const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(current));
-  if (node.kind != __viGoodsCategory::kindCategory) return;
+  const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(current));
+  if (node.kind != viGoodsCategory::kindCategory) return;
   LoadGoodsList(node.id, {}, false);
   m_GoodsListAhead = node.id;
 }
@@ -943,7 +943,7 @@ void TMainForm::OnLocateItem(long long id, long long kind) {
   switch (target.tree) {
     case kGoodsTree:
       tree = vtGoodsCategory;
-      node = m_GoodsTreeModel->FindNode(static_cast<int>(id), __viGoodsCategory::kindGoods);
+      node = m_GoodsTreeModel->FindNode(static_cast<int>(id), viGoodsCategory::kindGoods);
       break;
     case kDocumentTree:
       tree = vtDocumentList;
@@ -967,7 +967,7 @@ void TMainForm::OnLocateItem(long long id, long long kind) {
   SetView(target.view);
   if (!node) {
     // Nothing to show or act on: the tab changes without running a change handler.
-    m_Selected = _DELETE_ITEM();
+    m_Selected = DELETE_ITEM();
     EnableDelete(false);
     QSignalBlocker block(tsFuncListSet);
     tsFuncListSet->setCurrentIndex(target.tree);
@@ -988,12 +988,12 @@ void TMainForm::searchToolButtonClick() {
   if (keyword.empty() || keyword == Text("App_DefaultSearchText")) return;
   switch (SearchTreeOfView(m_View)) {
     case kGoodsTree: {
-      const __viGoodsCategory& node =
+      const viGoodsCategory& node =
           m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(vtGoodsCategory->currentIndex()));
-      if (node.kind == __viGoodsCategory::kindGoods) {
+      if (node.kind == viGoodsCategory::kindGoods) {
         m_View = kViewSearchHistory;
         TGoods goods(node.id);
-        std::vector<__viDepotTimeList> rows;
+        std::vector<viDepotTimeList> rows;
         int count = 0;
         goods.SearchDocumentHistory(rows, count, keyword);
         QSignalBlocker block(vtTimeList->selectionModel());
@@ -1011,7 +1011,7 @@ void TMainForm::searchToolButtonClick() {
       m_View = kViewSearchPeriod;
       // The period's list may still be on its way: the search result takes its place.
       m_Loader->Outdate(kLoadPeriodList);
-      std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
+      std::vector<DOCUMENT_LIST_ITEM> documents, shown;
       int count = 0;
       TDepotDoc::GetDocumentList(
           documents, count, m_DocumentTreeModel->Record(TTreeNodeModel::NodeOf(focused)).CreateDate,
@@ -1027,7 +1027,7 @@ void TMainForm::searchToolButtonClick() {
       m_View = kViewSearchCompany;
       m_Loader->Outdate(kLoadCompanyList);
       TCompany company(m_CompanyTreeModel->Record(TTreeNodeModel::NodeOf(focused)).CompanyID);
-      std::vector<_DOCUMENT_LIST_ITEM> documents, shown;
+      std::vector<DOCUMENT_LIST_ITEM> documents, shown;
       int count = 0;
       company.GetDocumentList(documents, count, keyword);
       const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
@@ -1061,10 +1061,10 @@ void TMainForm::PasteGoods() {
   if (!PasteGoodsFromClipboard(record, QApplication::clipboard()) || record.kind != 2) return;
   const QModelIndex focused = vtGoodsCategory->currentIndex();
   if (!focused.isValid()) return;
-  const __viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-  const int category = node.kind == __viGoodsCategory::kindCategory ? node.id : node.parentId;
+  const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
+  const int category = node.kind == viGoodsCategory::kindCategory ? node.id : node.parentId;
   // Only a live goods is copied: the goods tree holds every live goods.
-  if (!m_GoodsTreeModel->FindNode(record.id, __viGoodsCategory::kindGoods)) return;
+  if (!m_GoodsTreeModel->FindNode(record.id, viGoodsCategory::kindGoods)) return;
   TGoods goods(record.id);
   if (!goods.CopyToCategory(category)) return;
   OnRefreshViews(kReloadGoodsTree | kRefreshGoodsList);

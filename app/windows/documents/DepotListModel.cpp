@@ -53,7 +53,7 @@ QVariant TDepotListModel::data(const QModelIndex& index, int role) const {
     if (index.column() == 5) return Figure(SumLineMoney(*m_Document));
     return {};
   }
-  const _DOCUMENT_ITEM* line = m_Document->GetItem(index.row());
+  const DOCUMENT_ITEM* line = m_Document->GetItem(index.row());
   switch (index.column()) {
     case 0:
       return ToQ(line->GoodsName);

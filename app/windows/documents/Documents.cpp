@@ -23,14 +23,13 @@
 
 #include "Convert.h"
 #include "DateTime.h"
+#include "LanguageText.h"
 #include "QNutil.h"
 #include "RegularFile.h"
 #include "TGlobal.h"
-#include "TLanguageIni.h"
 #include "domain/DocumentFormRules.h"
+#include "editors/CompanyPicker.h"
 #include "editors/GoodsInfo.h"
-#include "editors/companySelect.h"
-#include "gui/WindowMessages.h"
 #include "gui/WindowServices.h"
 #include "gui/printpreview/fmPrintPreview.h"
 #include "printing/PrintOutput.h"
@@ -46,8 +45,6 @@ constexpr int kMsgPrintUnsaved = 15;
 constexpr int kMsgExportUnsaved = 44;
 // The saving picture is a few kilobytes.
 constexpr std::uint64_t kMaxPictureBytes = 16u << 20;
-
-QString Lang(const char* key) { return ToQ(g.m_Language->GetValue(key)); }
 
 QToolButton* NewButton(QWidget* parent, const char* name, const char* caption) {
   auto* button = new QToolButton(parent);
@@ -75,9 +72,9 @@ double FromQDateTime(const QDateTime& value) {
 }
 
 // The categories under the node, each indented one more per level.
-void AddCategoryItems(QComboBox* box, const __viGoodsCategory* node, int level) {
+void AddCategoryItems(QComboBox* box, const viGoodsCategory* node, int level) {
   for (; node; node = node->nextSibling) {
-    if (node->kind != __viGoodsCategory::kindCategory) continue;
+    if (node->kind != viGoodsCategory::kindCategory) continue;
     box->addItem(QString(level * 2, ' ') + ToQ(node->name), node->id);
     AddCategoryItems(box, node->firstChild, level + 1);
   }
@@ -119,8 +116,6 @@ TFmDocument::TFmDocument(QWidget* owner) : QWidget(owner, Qt::Window) {
   layout->addWidget(documentStatusBar);
   ApplyLanguage(this);
   documentCreateDate->setDisplayFormat(kDateTimeDisplayFormat);
-  m_FocusWatch = connect(qApp, &QApplication::focusChanged, this,
-                         [this](QWidget*, QWidget* now) { CompanyFocusChanged(now); });
 }
 
 // The panel shown over the window while a save runs: the picture of the program folder's
@@ -155,8 +150,6 @@ void TFmDocument::BuildSavingPanel() {
 }
 
 TFmDocument::~TFmDocument() {
-  // Focus moves while the children go; the company picker must not follow it any more.
-  disconnect(m_FocusWatch);
   // The grid's editor may still commit while the children go; it must find no document.
   m_LineModel->SetDocument(nullptr, false);
   if (FmDocument == this) FmDocument = nullptr;
@@ -240,14 +233,12 @@ QWidget* TFmDocument::BuildHeader() {
   grid->addWidget(remarkEdit, 4, 1, 1, 3);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
-  // The company picker's place under the company box; the picker lives in it while shown.
-  plCompanySelect = new QWidget(this);
-  plCompanySelect->setObjectName("plCompanySelect");
-  plCompanySelect->resize(388, 222);
-  plCompanySelect->hide();
+  m_CompanyPicker = new TCompanyPicker(edtcompany, this, [this] { return m_Direction; });
+  plCompanySelect = m_CompanyPicker->Host();
+  connect(m_CompanyPicker, &TCompanyPicker::companyChosen, this,
+          [this](const TCOMPANY_ITEM& company) { m_ChosenCompany = company; });
 
   edtInnerCode->installEventFilter(this);
-  edtcompany->installEventFilter(this);
   for (QWidget* field :
        {static_cast<QWidget*>(edtOrginCode), static_cast<QWidget*>(remarkEdit),
         static_cast<QWidget*>(documentCreateDate), static_cast<QWidget*>(cbUserList)})
@@ -347,8 +338,9 @@ bool TFmDocument::PriceVisible() const { return Permit(QUOR::uaPriceView); }
 
 void TFmDocument::SetDocumentKind(unsigned char direction) {
   m_Direction = direction == 0 ? 0 : 1;
-  const QString title = Lang(m_Direction == 0 ? "Doc_In" : "Doc_Out");
-  setWindowTitle(title + " - " + Lang("App_SoftwareName") + " - " + Lang("App_Author"));
+  const QString title = ResourceText(m_Direction == 0 ? "Doc_In" : "Doc_Out");
+  setWindowTitle(title + " - " + ResourceText("App_SoftwareName") + " - " +
+                 ResourceText("App_Author"));
   titleLabel->setText(title);
   documentStatusBar->showMessage(ToQ(UserCompanyName()));
 }
@@ -375,7 +367,7 @@ bool TFmDocument::OpenDocument(int id, bool readOnly) {
 }
 
 void TFmDocument::ClearDocumentForm() {
-  ShowCompanyPicker(false);
+  m_CompanyPicker->ShowPicker(false);
   m_LineModel->SetDocument(nullptr, false);
   m_Document.reset();
   m_CategoryTree.reset();
@@ -413,14 +405,14 @@ void TFmDocument::LoadDocumentToForm() {
   cbUserList->setCurrentIndex(m_Users.empty() ? -1 : userIndex);
   cbUserList->setEnabled(!m_ReadOnly && Permit(QUOR::uaUserManage));
 
-  m_ChosenCompany = _TCOMPANY_ITEM();
+  m_ChosenCompany = TCOMPANY_ITEM();
   if (isNew) {
     m_ChosenCompany.id = -1;
     edtcompany->clear();
     edtOrginCode->clear();
     remarkEdit->clear();
     chkCheckOut->setChecked(false);
-    edtInnerCode->setText(Lang("X00057"));
+    edtInnerCode->setText(ResourceText("X00057"));
     documentCreateDate->setDateTime(ToQDateTime(QUOR::DateTime::Now()));
   } else {
     m_Direction = static_cast<unsigned char>(m_Document->GetIOType() == 0 ? 0 : 1);
@@ -433,7 +425,7 @@ void TFmDocument::LoadDocumentToForm() {
     documentCreateDate->setDateTime(ToQDateTime(m_Document->GetCreateDate()));
     chkCheckOut->setChecked(m_Document->GetCheckOut());
   }
-  m_LineModel->SetTotalsCaption(Lang("X00015"));
+  m_LineModel->SetTotalsCaption(ResourceText("X00015"));
   m_LineModel->SetDocument(m_Document.get(), PriceVisible());
   LoadTemplates();
   StartAdviseThread();
@@ -461,6 +453,7 @@ void TFmDocument::LoadTemplates() {
 
 void TFmDocument::SetReadOnly(bool readOnly) {
   m_ReadOnly = readOnly;
+  m_CompanyPicker->SetEnabled(!readOnly);
   tbEditDocument->setEnabled(readOnly && Permit(QUOR::uaDocEdit));
   for (QToolButton* button : {btnSave, tbSaveAndExit, tbSaveAndNew}) button->setEnabled(!readOnly);
   for (QLineEdit* edit : {edtInnerCode, edtcompany, edtOrginCode, remarkEdit})
@@ -501,17 +494,18 @@ bool TFmDocument::FormToDocument() {
   if (!outcome.drawnCode.empty()) edtInnerCode->setText(ToQ(outcome.drawnCode));
   if (outcome.messageId != 0) ShowMessageById(this, outcome.messageId, 1, MB_ICONWARNING);
   if (!outcome.textKey.empty())
-    ShowMessageText(this, Lang(outcome.textKey.c_str()), ToQ(g.GetMessageCaption(1)), MB_ICONERROR);
+    ShowMessageText(this, ResourceText(outcome.textKey.c_str()), ToQ(g.GetMessageCaption(1)),
+                    MB_ICONERROR);
   return outcome.ok;
 }
 
 bool TFmDocument::SaveDocument() {
-  ShowCompanyPicker(false);
+  m_CompanyPicker->ShowPicker(false);
   if (!FormToDocument()) return false;
   ShowSavingPanel(true);
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   const bool saved = m_Document->Save();
-  if (saved && m_Refresh) m_Refresh();
+  if (saved) emit DocumentSaved();
   ShowSavingPanel(false);
   // Every save command says when the write failed; the window keeps what was typed.
   if (!saved) ShowMessageById(this, kMsgSaveFailed, 1, MB_ICONERROR);
@@ -555,59 +549,8 @@ void TFmDocument::ShowSavingPanel(bool show) {
 // Company box and picker.
 
 void TFmDocument::edtcompanyChange() {
-  if (!m_Loaded) return;
-  ShowCompanyPicker(true);
-  m_CompanyPicker->FilterCompanies(FromQ(edtcompany->text()), m_Direction);
   // Typing drops a company chosen before; the save looks the text up again.
-  m_ChosenCompany.id = -1;
-}
-
-void TFmDocument::ShowCompanyPicker(bool show) {
-  if (m_PickerShown == show) return;
-  if (!show) {
-    // A focus inside the list goes back to the box, not on to whatever follows the list;
-    // moved while the list still counts as shown, so the box does not open it again.
-    if (plCompanySelect->isAncestorOf(QApplication::focusWidget())) edtcompany->setFocus();
-    m_PickerShown = false;
-    plCompanySelect->hide();
-    if (m_CompanyPicker) m_CompanyPicker->close();
-    return;
-  }
-  m_PickerShown = true;
-  // A fresh list for every drop-down. The old one may be inside its own signal (a click
-  // that chose a company), so it goes once that has returned.
-  if (m_CompanyPicker) m_CompanyPicker->deleteLater();
-  plCompanySelect->move(edtcompany->mapTo(this, QPoint(0, edtcompany->height())));
-  m_CompanyPicker = new TfmCompanySelectPanel(plCompanySelect);
-  m_CompanyPicker->setGeometry(0, 0, plCompanySelect->width(), plCompanySelect->height());
-  m_CompanyPicker->WatchKeysOf(edtcompany);
-  connect(m_CompanyPicker, &TfmCompanySelectPanel::selected, this, &TFmDocument::TakePickedCompany);
-  connect(m_CompanyPicker, &TfmCompanySelectPanel::closeRequested, this,
-          &TFmDocument::OnCompanyPanelClose);
-  m_CompanyPicker->FilterCompanies({}, m_Direction);
-  plCompanySelect->show();
-  plCompanySelect->raise();
-  m_CompanyPicker->show();
-}
-
-void TFmDocument::TakePickedCompany() {
-  if (!m_CompanyPicker) return;
-  m_ChosenCompany = m_CompanyPicker->GetSelectedCompany();
-  if (m_ChosenCompany.id == -1) return;
-  edtcompany->setText(ToQ(m_ChosenCompany.T_Name));
-  ShowCompanyPicker(false);
-}
-
-void TFmDocument::OnCompanyPanelClose() {
-  if (!m_ReadOnly) ShowCompanyPicker(false);
-}
-
-// The picker goes when the focus leaves the company box for another control of this
-// window; moving into the picker itself, or to a dialog or another window, keeps it.
-void TFmDocument::CompanyFocusChanged(QWidget* now) {
-  if (!m_PickerShown || m_ReadOnly || !now || now->window() != this) return;
-  if (now == edtcompany || plCompanySelect->isAncestorOf(now)) return;
-  ShowCompanyPicker(false);
+  if (m_Loaded) m_ChosenCompany.id = -1;
 }
 
 bool TFmDocument::SaveUnstored(int questionId) {
@@ -642,8 +585,8 @@ void TFmDocument::ExcelExportItemClick(int templateIndex) {
 void TFmDocument::FillPickerCategories() {
   m_CategoryTree = std::make_unique<TCategory>();
   cbCategory->clear();
-  cbCategory->addItem(Lang("X00016"), -1);
-  __viGoodsCategory* root = nullptr;
+  cbCategory->addItem(ResourceText("X00016"), -1);
+  viGoodsCategory* root = nullptr;
   if (m_CategoryTree->GetCategoryTree(root) && root)
     AddCategoryItems(cbCategory, root->firstChild, 1);
   cbCategory->setCurrentIndex(0);
@@ -656,7 +599,7 @@ void TFmDocument::FillPicker(const std::string& text) {
   else
     TGoods::QuickSearch(text, m_PickerGoods);
   m_PickerModel->removeRows(0, m_PickerModel->rowCount());
-  for (const __viGoodsInfo& goods : m_PickerGoods) {
+  for (const viGoodsInfo& goods : m_PickerGoods) {
     QList<QStandardItem*> row;
     row << new QStandardItem(ToQ(goods.T_AstRember))
         << new QStandardItem(ToQ(goods.GoodsName + "/" + goods.GoodsSpecial))
@@ -717,9 +660,9 @@ void TFmDocument::AddPickedGoods() {
   const QModelIndex picked = vtGoodsList->currentIndex();
   const int row = FocusedRow();
   if (!picked.isValid() || row < 0 || !m_Document) return;
-  const __viGoodsInfo& info = m_PickerGoods[static_cast<size_t>(picked.row())];
+  const viGoodsInfo& info = m_PickerGoods[static_cast<size_t>(picked.row())];
   TGoods goods(info.id);
-  const _DOCUMENT_ITEM line =
+  const DOCUMENT_ITEM line =
       LineFromGoodsInfo(info, goods.GetDefaultShelf(), g.m_DBConfig.AdjustPriceMode == 1);
   HideAssistInputPanel();
   if (m_LineModel->IsLastRow(row)) {
@@ -781,7 +724,7 @@ bool TFmDocument::vtDepotListNewText(int row, int column, const QString& text) {
     ShowMessageById(this, kMsgBadNumber, 1, MB_ICONWARNING);
     return false;
   }
-  _DOCUMENT_ITEM line = *m_Document->GetItem(row);
+  DOCUMENT_ITEM line = *m_Document->GetItem(row);
   if (column == TDepotListModel::kPriceColumn) {
     if (!PriceVisible()) return false;
     line.IOPrice = *value;
@@ -800,20 +743,6 @@ bool TFmDocument::vtDepotListNewText(int row, int column, const QString& text) {
 }
 
 bool TFmDocument::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edtcompany && !m_ReadOnly) {
-    if (event->type() == QEvent::FocusIn) ShowCompanyPicker(true);
-    if (event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        TakePickedCompany();
-        return true;
-      }
-      if (key == Qt::Key_Escape) {
-        ShowCompanyPicker(false);
-        return true;
-      }
-    }
-  }
   if (event->type() == QEvent::FocusIn) {
     if (watched == edtInnerCode) {
       const std::string code = FromQ(edtInnerCode->text());
@@ -824,7 +753,7 @@ bool TFmDocument::eventFilter(QObject* watched, QEvent* event) {
       HideAssistInputPanel();
     }
   } else if (event->type() == QEvent::FocusOut && watched == edtInnerCode) {
-    if (edtInnerCode->text().isEmpty()) edtInnerCode->setText(Lang("X00057"));
+    if (edtInnerCode->text().isEmpty()) edtInnerCode->setText(ResourceText("X00057"));
   } else if (event->type() == QEvent::KeyPress && watched == itemEditor && m_AssistMode == 1) {
     auto* key = static_cast<QKeyEvent*>(event);
     const int row = FocusedRow();
@@ -859,15 +788,8 @@ void TFmDocument::StartAdviseThread() {
   // Handled once the current command (the load) is over; an answer of an earlier load is
   // dropped.
   ++m_LoadNumber;
-  QApplication::postEvent(this, new TWindowMessage(WM_ADVISE_READY, m_LoadNumber, 0));
-}
-
-void TFmDocument::customEvent(QEvent* event) {
-  if (event->type() == WM_ADVISE_READY) {
-    ShowAdvisePage(static_cast<TWindowMessage*>(event)->m_WParam);
-    return;
-  }
-  QWidget::customEvent(event);
+  QMetaObject::invokeMethod(
+      this, [this, load = m_LoadNumber] { ShowAdvisePage(load); }, Qt::QueuedConnection);
 }
 
 void TFmDocument::ShowAdvisePage(long long load) {
@@ -878,7 +800,7 @@ void TFmDocument::ShowAdvisePage(long long load) {
     return;
   }
   const std::string line =
-      THtml::EscapeHtml(g.m_Language->GetValue("App_SoftwareName") + " " + UserCompanyName());
+      THtml::EscapeHtml(LanguageText("App_SoftwareName") + " " + UserCompanyName());
   cwbAdvise->setHtml(
       ToQ("<html><body style=\"margin:0;height:20px;font-size:12px;"
           "line-height:20px;overflow:hidden\">" +

@@ -28,7 +28,7 @@ class QToolButton;
 class QTreeView;
 class QWebEngineView;
 class TDepotListModel;
-class TfmCompanySelectPanel;
+class TCompanyPicker;
 
 // The window in which one inbound or outbound document is made, viewed, edited and saved.
 // Made once at start-up and reused: SetDocumentKind and NewDocument, or OpenDocument, then
@@ -47,8 +47,6 @@ class TFmDocument : public QWidget {
   // Puts count units of the goods into the last row and appends the line.
   void AddGoodsItem(int goodsId, double count);
 
-  // What a save asks of the main window (its refresh after stored documents).
-  void SetRefreshHandler(std::function<void()> refresh) { m_Refresh = std::move(refresh); }
   // Where print pages are shown; the print preview unless replaced.
   void SetPreviewShower(PreviewShower shower) { m_ShowPreview = std::move(shower); }
 
@@ -111,19 +109,18 @@ class TFmDocument : public QWidget {
   void AddPickedGoods();
   void HideAssistInputPanel();
   bool FormToDocument();
-  // The company picker under the company box: shown, hidden, and the company taken from it.
-  void ShowCompanyPicker(bool show);
-  void TakePickedCompany();
-  TfmCompanySelectPanel* CompanyPicker() const { return m_CompanyPicker; }
+  // The company list under the company box.
+  TCompanyPicker* CompanyPicker() const { return m_CompanyPicker; }
   // The panel in the middle of the window while a save runs; the tool bar is off meanwhile.
   void ShowSavingPanel(bool show);
 
  signals:
   // A goods made with the goods picker's new-goods button was stored.
   void GoodsSaved();
+  // A save stored the document; sent while the saving panel still shows.
+  void DocumentSaved();
 
  protected:
-  void customEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -133,8 +130,6 @@ class TFmDocument : public QWidget {
   void BuildGoodsPicker();
   void BuildSavingPanel();
   void edtcompanyChange();
-  void OnCompanyPanelClose();
-  void CompanyFocusChanged(QWidget* now);
   void ClearDocumentForm();
   void LoadDocumentToForm();
   void LoadTemplates();
@@ -164,17 +159,14 @@ class TFmDocument : public QWidget {
   bool m_AssistReady = true;
   bool m_Loaded = false;
   bool m_ReadOnly = false;
-  bool m_PickerShown = false;
-  TfmCompanySelectPanel* m_CompanyPicker = nullptr;
-  QMetaObject::Connection m_FocusWatch;
-  _TCOMPANY_ITEM m_ChosenCompany;
+  TCompanyPicker* m_CompanyPicker = nullptr;
+  TCOMPANY_ITEM m_ChosenCompany;
   std::vector<QUOR::PTemplate> m_PrintTemplates;
   std::vector<QUOR::PTemplate> m_ExcelTemplates;
-  std::vector<__viGoodsInfo> m_PickerGoods;
+  std::vector<viGoodsInfo> m_PickerGoods;
   TDepotListModel* m_LineModel;
   QStandardItemModel* m_PickerModel;
   TDocHostUIHandlerImpl m_HostHandler;
-  std::function<void()> m_Refresh;
   PreviewShower m_ShowPreview;
   // Counts the loads, so that a strip page asked for by an earlier load is dropped.
   long long m_LoadNumber = 0;

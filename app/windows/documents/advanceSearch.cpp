@@ -23,9 +23,9 @@
 
 #include "Convert.h"
 #include "DateTime.h"
+#include "LanguageText.h"
 #include "QNutil.h"
 #include "TGlobal.h"
-#include "TLanguageIni.h"
 #include "domain/AdvanceSearchArgs.h"
 #include "editors/CategorySelect.h"
 #include "gui/WindowServices.h"
@@ -36,7 +36,6 @@ TfmAdvanceSearch* fmAdvanceSearch = nullptr;
 
 namespace {
 
-QString Lang(const std::string& key) { return ToQ(g.m_Language->GetValue(key)); }
 QString Figure(double value) { return ToQ(QUOR::TUtil::FormatDouble(value, -1)); }
 
 template <typename T>
@@ -60,7 +59,7 @@ QComboBox* ComparisonBox(QWidget* parent, const char* name) {
 void InstallColumns(QTreeView* tree, const char* prefix, const std::vector<int>& widths) {
   QStringList captions;
   for (size_t i = 0; i < widths.size(); ++i)
-    captions << Lang(std::string(prefix) + std::to_string(i));
+    captions << ResourceText(std::string(prefix) + std::to_string(i));
   SetTreeColumns(tree, captions, widths);
 }
 
@@ -139,8 +138,7 @@ TfmAdvanceSearch::TfmAdvanceSearch(QWidget* owner) : QWidget(owner, Qt::Window) 
     connect(check, &QCheckBox::toggled, this, &TfmAdvanceSearch::UpdateFilterSwitches);
 
   ApplyLanguage(this);
-  const std::vector<std::string> tabs =
-      QUOR::TUtil::Split(g.m_Language->GetValue("TabsCaption"), "</BR>");
+  const std::vector<std::string> tabs = QUOR::TUtil::Split(LanguageText("TabsCaption"), "</BR>");
   for (size_t i = 0; i < tabs.size() && i < 3; ++i)
     tsFuncListSet->setTabText(static_cast<int>(i), ToQ(tabs[i]));
   UpdateFilterSwitches();
@@ -308,7 +306,7 @@ bool TfmAdvanceSearch::PrepareSearch() {
   m_Storages.clear();
   const bool storages = TStorage::GetStorageArray(m_Storages, count);
   cbStorageList->clear();
-  cbStorageList->addItem(Lang("AllStorage"));
+  cbStorageList->addItem(ResourceText("AllStorage"));
   if (storages)
     for (TStorage& storage : m_Storages) cbStorageList->addItem(ToQ(storage.GetName()));
   cbStorageList->setCurrentIndex(0);
@@ -327,22 +325,22 @@ bool TfmAdvanceSearch::PrepareSearch() {
   m_Companies.clear();
   const bool companies = TCompany::GetCompanyArray(m_Companies, count, -1);
   cbCompanyList->clear();
-  cbCompanyList->addItem(Lang("AllCompany"));
+  cbCompanyList->addItem(ResourceText("AllCompany"));
   if (companies)
-    for (const _TCOMPANY_ITEM& company : m_Companies) cbCompanyList->addItem(ToQ(company.T_Name));
+    for (const TCOMPANY_ITEM& company : m_Companies) cbCompanyList->addItem(ToQ(company.T_Name));
   cbCompanyList->setCurrentIndex(0);
 
   m_Users.clear();
   const bool users = QUOR::User::GetUserArray(m_Users, count);
   cbUserList->clear();
-  cbUserList->addItem(Lang("AllOperator"));
+  cbUserList->addItem(ResourceText("AllOperator"));
   if (users)
     for (QUOR::User& user : m_Users)
       cbUserList->addItem(ToQ(QUOR::Convert::ToString(user["T_Name"])));
   cbUserList->setCurrentIndex(0);
 
   m_CategoryIds = "-1";
-  goodsCategoryEdit->setText(Lang("AllCategory"));
+  goodsCategoryEdit->setText(ResourceText("AllCategory"));
   return true;
 }
 
@@ -351,7 +349,7 @@ void TfmAdvanceSearch::selectCategoryButtonClick() {
   std::string ids;
   if (!TfrmCategorySelect::Choose(this, names, ids)) return;
   m_CategoryIds = ids;
-  goodsCategoryEdit->setText(names.empty() ? Lang("AllCategory") : ToQ(names));
+  goodsCategoryEdit->setText(names.empty() ? ResourceText("AllCategory") : ToQ(names));
 }
 
 void TfmAdvanceSearch::SearchTypeSelect() {
@@ -426,7 +424,7 @@ void TfmAdvanceSearch::SearchGoods() {
   if (!TGoods::AdvancedSearch(storageId, m_CategoryIds, stock, price,
                               FromQ(goodsKeywordsEdit->text()), m_GoodsResult))
     return;
-  for (const __viGoodsInfo& goods : m_GoodsResult)
+  for (const viGoodsInfo& goods : m_GoodsResult)
     AddRow(m_ResultModel,
            {ToQ(goods.T_Code), ToQ(goods.GoodsName), ToQ(goods.CategoryName), Figure(goods.Storage),
             Figure(goods.GoodsPrice), ToQ(goods.GoodsUnit)},
@@ -451,11 +449,11 @@ void TfmAdvanceSearch::SearchDocuments() {
   if (rbSpecialDocumentTime->isChecked())
     dates = DateBoundsOfDays(ToDay(timeFromDatePicker->date()), ToDay(timeToDatePicker->date()));
   std::vector<int> companyIds;
-  for (const _TCOMPANY_ITEM& company : m_Companies) companyIds.push_back(company.id);
+  for (const TCOMPANY_ITEM& company : m_Companies) companyIds.push_back(company.id);
   std::vector<int> userIds;
   for (QUOR::User& user : m_Users) userIds.push_back(user.GetId());
   const int paid = PaymentFilter(chkCheckOut->isChecked(), rbUnCheckOut->isChecked());
-  std::vector<_DOCUMENT_LIST_ITEM> found;
+  std::vector<DOCUMENT_LIST_ITEM> found;
   int count = 0;
   if (!TDepotDoc::AdvancedSearch(found, count, direction, kind, dates.from, dates.to,
                                  IdOfListEntry(cbCompanyList->currentIndex(), companyIds),
@@ -463,13 +461,13 @@ void TfmAdvanceSearch::SearchDocuments() {
                                  FromQ(documentKeyWordsEdit->text())))
     return;
   found.resize(static_cast<size_t>(count));
-  for (const _DOCUMENT_LIST_ITEM& doc : found)
+  for (const DOCUMENT_LIST_ITEM& doc : found)
     if (paid == -1 || doc.checkOut == (paid == 1)) m_DocumentResult.push_back(doc);
-  for (const _DOCUMENT_LIST_ITEM& doc : m_DocumentResult) {
+  for (const DOCUMENT_LIST_ITEM& doc : m_DocumentResult) {
     AddRow(m_ResultModel,
            {ToQ(doc.T_Code), DateText(doc.CreateDate), ToQ(doc.InvTypeWord), ToQ(doc.T_OrignCode),
             Figure(doc.TCount), Figure(doc.TMoney), ToQ(doc.CompanyName), ToQ(doc.UserName),
-            Lang(doc.checkOut ? "Balanced" : "UnBalance")},
+            ResourceText(doc.checkOut ? "Balanced" : "UnBalance")},
            4, 5);
   }
 }
@@ -484,7 +482,7 @@ void TfmAdvanceSearch::SearchCompanies() {
   if (!TCompany::Search(m_CompanyResult, count, kind, postCode, FromQ(companyKeyWordsEdit->text())))
     return;
   m_CompanyResult.resize(static_cast<size_t>(count));
-  for (const _TCOMPANY_ITEM& c : m_CompanyResult)
+  for (const TCOMPANY_ITEM& c : m_CompanyResult)
     AddRow(m_ResultModel,
            {ToQ(c.CustomerType), ToQ(c.T_Name), ToQ(c.Linkman), ToQ(c.TelPhone), ToQ(c.FaxNumber),
             ToQ(c.Email), ToQ(c.T_Code), ToQ(c.PostCode), ToQ(c.CompanyAddress)});
@@ -515,8 +513,9 @@ void TfmAdvanceSearch::tbPrintPreviewClick() {
   if (!CheckAccess(this, QUOR::uaPrint)) return;
   std::string path;
   if (m_SearchType == 1)
-    path = PrintGoodsList(FromQ(Lang("Srh_ResultGoodsList")), FromQ(Lang("Srh_Result")),
-                          std::make_unique<std::vector<__viGoodsInfo>>(m_GoodsResult));
+    path = PrintGoodsList(FromQ(ResourceText("Srh_ResultGoodsList")),
+                          FromQ(ResourceText("Srh_Result")),
+                          std::make_unique<std::vector<viGoodsInfo>>(m_GoodsResult));
   else if (m_SearchType == 2)
     path = chkPrintDetailList->isChecked() ? PrintDocumentListDetail(m_DocumentResult)
                                            : PrintDocumentList(m_DocumentResult);

@@ -114,14 +114,14 @@ class TfmAdvanceSearch : public QWidget {
 
   int m_SearchType = 0;
   std::vector<TStorage> m_Storages;
-  std::vector<_TCOMPANY_ITEM> m_Companies;
+  std::vector<TCOMPANY_ITEM> m_Companies;
   std::vector<QUOR::Dict> m_InKinds;
   std::vector<QUOR::Dict> m_OutKinds;
   std::string m_CategoryIds = "-1";
   std::vector<QUOR::User> m_Users;
-  std::vector<__viGoodsInfo> m_GoodsResult;
-  std::vector<_DOCUMENT_LIST_ITEM> m_DocumentResult;
-  std::vector<_TCOMPANY_ITEM> m_CompanyResult;
+  std::vector<viGoodsInfo> m_GoodsResult;
+  std::vector<DOCUMENT_LIST_ITEM> m_DocumentResult;
+  std::vector<TCOMPANY_ITEM> m_CompanyResult;
   QStandardItemModel* m_ResultModel;
   PreviewShower m_ShowPreview;
 };

@@ -8,12 +8,10 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -28,11 +26,11 @@
 
 #include "Convert.h"
 #include "DateTime.h"
+#include "LanguageText.h"
 #include "QNutil.h"
 #include "TGlobal.h"
-#include "domain/LanguageText.h"
 #include "editors/CategorySelect.h"
-#include "editors/companySelect.h"
+#include "editors/CompanyPicker.h"
 #include "gui/WindowServices.h"
 #include "gui/printpreview/fmPrintPreview.h"
 #include "reports/Treportcollect.h"
@@ -41,19 +39,7 @@
 
 namespace {
 
-const QEvent::Type kReportFinished = static_cast<QEvent::Type>(QEvent::User + 401);
-const QEvent::Type kReportProgress = static_cast<QEvent::Type>(QEvent::User + 403);
 constexpr int kFirstYear = 2000;
-
-// The news of a run, posted by the worker to the window's thread.
-class TReportEvent : public QEvent {
- public:
-  TReportEvent(QEvent::Type type, int token, int wParam, int lParam)
-      : QEvent(type), token(token), wParam(wParam), lParam(lParam) {}
-  int token;
-  int wParam;
-  int lParam;
-};
 
 TfmReportCenter::TPreviewOpener& PreviewOpener() {
   static TfmReportCenter::TPreviewOpener opener = [](QWidget* owner, const std::string& path) {
@@ -209,17 +195,8 @@ void TfmReportCenter::BuildForm() {
   plWaiting->hide();
 
   // The company picker drops down over the window from under the company box.
-  plCompanySelect = Named<QWidget>(this, "plCompanySelect");
-  plCompanySelect->resize(388, 222);
-  plCompanySelect->hide();
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-    // Leaving the company box and its picker for another box of this window closes it; a
-    // dialog or another window taking the focus leaves it open.
-    const auto inCompanyBox = [this](QWidget* widget) {
-      return widget && (widget == edtcompany || plCompanySelect->isAncestorOf(widget));
-    };
-    if (now && now->window() == this && !inCompanyBox(now) && inCompanyBox(old)) edtcompanyExit();
-  });
+  m_CompanyPicker = new TCompanyPicker(edtcompany, this, [this] { return CompanyKind(); });
+  m_CompanyPicker->SetSelectAllOnEntry(true);
   SelectReportType(1);
 }
 
@@ -327,8 +304,6 @@ QWidget* TfmReportCenter::BuildDetailPanel() {
 
   grid->addWidget(Caption(panel, "Label15", "往来单位："), 3, 0);
   edtcompany = Named<QLineEdit>(panel, "edtcompany");
-  edtcompany->installEventFilter(this);
-  connect(edtcompany, &QLineEdit::textEdited, this, &TfmReportCenter::edtcompanyChange);
   grid->addWidget(edtcompany, 3, 1);
   grid->addWidget(Caption(panel, "Label16", "单据编号："), 3, 2);
   edtDocumentSN = Named<QLineEdit>(panel, "edtDocumentSN");
@@ -355,7 +330,7 @@ bool TfmReportCenter::InitFilters() {
   }
   if (QUOR::User::GetUserArray(m_Users, count)) {
     cbUserList->clear();
-    cbUserList->addItem(ToQ(LanguageText("AllOperator")));
+    cbUserList->addItem(ResourceText("AllOperator"));
     for (QUOR::User& user : m_Users)
       cbUserList->addItem(ToQ(QUOR::Convert::ToString(user["T_Name"])));
     cbUserList->setCurrentIndex(0);
@@ -371,8 +346,8 @@ bool TfmReportCenter::InitFilters() {
   for (QDateEdit* box : {dtDateFrom, dtDetailStartDate}) SetDay(box, from);
   for (QDateEdit* box : {dtDateTo, dtDetailEndDate}) SetDay(box, to);
   m_CategoryIdList = "-1";
-  goodsCategoryEdit->setText(ToQ(LanguageText("AllCategory")));
-  detailGoodsCategoryEdit->setText(ToQ(LanguageText("AllCategory")));
+  goodsCategoryEdit->setText(ResourceText("AllCategory"));
+  detailGoodsCategoryEdit->setText(ResourceText("AllCategory"));
   return true;
 }
 
@@ -404,9 +379,7 @@ void TfmReportCenter::FreeReport() {
 void TfmReportCenter::FreeFilterData() {
   m_Storages.clear();
   m_Users.clear();
-  delete m_CompanyPicker;
-  m_CompanyPicker = nullptr;
-  m_CompanyPickerShown = false;
+  m_CompanyPicker->ShowPicker(false);
 }
 
 int TfmReportCenter::SelectedStorageId(const QComboBox* box) const {
@@ -417,6 +390,7 @@ int TfmReportCenter::SelectedStorageId(const QComboBox* box) const {
 
 bool TfmReportCenter::ReadCriteria() {
   TReportBase& report = *m_Report;
+  TReportCriteria criteria = report.Criteria();
   const bool summary = report.Kind() == 1;
   QComboBox* storages = summary ? cbStorageList : cbDetailStorageList;
   if (storages->currentIndex() < 0) {
@@ -424,30 +398,31 @@ bool TfmReportCenter::ReadCriteria() {
     storages->setFocus();
     return false;
   }
-  report.m_StorageId = SelectedStorageId(storages);
-  report.m_StorageName = FromQ(storages->currentText());
-  report.m_CategoryIds = m_CategoryIdList;
+  criteria.storageId = SelectedStorageId(storages);
+  criteria.storageName = FromQ(storages->currentText());
+  criteria.categoryIds = m_CategoryIdList;
   if (!summary) {
-    report.m_CategoryText = FromQ(detailGoodsCategoryEdit->text());
-    report.m_DateFrom = DayOf(dtDetailStartDate);
-    report.m_DateTo = DayOf(dtDetailEndDate);
-    report.m_GoodsId = -1;
-    report.m_GoodsNameFilter = FromQ(edtGoodsName->text());
-    report.m_CompanyFilter = FromQ(edtcompany->text());
-    report.m_IOType = cbDetailListType->currentIndex() - 1;
-    report.m_DocumentNoFilter = FromQ(edtDocumentSN->text());
-    report.m_AllTime = rbAllTime->isChecked();
-    report.m_ExactMatch = chkAccurateMatch->isChecked();
+    criteria.categoryText = FromQ(detailGoodsCategoryEdit->text());
+    criteria.dateFrom = DayOf(dtDetailStartDate);
+    criteria.dateTo = DayOf(dtDetailEndDate);
+    criteria.goodsId = -1;
+    criteria.goodsNameFilter = FromQ(edtGoodsName->text());
+    criteria.companyFilter = FromQ(edtcompany->text());
+    criteria.ioType = cbDetailListType->currentIndex() - 1;
+    criteria.documentNoFilter = FromQ(edtDocumentSN->text());
+    criteria.allTime = rbAllTime->isChecked();
+    criteria.exactMatch = chkAccurateMatch->isChecked();
     const int user = cbUserList->currentIndex();
-    report.m_UserId = user <= 0 || user > static_cast<int>(m_Users.size())
+    criteria.userId = user <= 0 || user > static_cast<int>(m_Users.size())
                           ? -1
                           : QUOR::Convert::ToInt32(m_Users[static_cast<size_t>(user - 1)]["id"]);
-    if (report.m_UserId == 0) report.m_UserId = -1;
+    if (criteria.userId == 0) criteria.userId = -1;
+    report.SetCriteria(criteria);
     return true;
   }
   if (cbxAnyDate->isChecked()) {
-    report.m_DateFrom = DayOf(dtDateFrom);
-    report.m_DateTo = DayOf(dtDateTo);
+    criteria.dateFrom = DayOf(dtDateFrom);
+    criteria.dateTo = DayOf(dtDateTo);
   } else {
     // Year and month come from the picked items, never from typed text.
     for (QComboBox* box : {cbYearSel, cbMonthSel}) {
@@ -459,10 +434,11 @@ bool TfmReportCenter::ReadCriteria() {
     }
     QUOR::TUtil::GetMonthRange(QUOR::DateTime::EncodeDate(kFirstYear + cbYearSel->currentIndex(),
                                                           cbMonthSel->currentIndex() + 1, 15),
-                               report.m_DateFrom, report.m_DateTo);
+                               criteria.dateFrom, criteria.dateTo);
   }
-  report.m_CategoryText = FromQ(goodsCategoryEdit->text());
-  report.m_HideIdle = cbxFilterGoods->isChecked();
+  criteria.categoryText = FromQ(goodsCategoryEdit->text());
+  criteria.hideIdle = cbxFilterGoods->isChecked();
+  report.SetCriteria(criteria);
   return true;
 }
 
@@ -475,26 +451,29 @@ void TfmReportCenter::tbExecReportClick() {
   plWaiting->raise();
   const int token = ++m_RunToken;
   TReportNotify notify;
-  // The worker only posts; the window is never deleted while its report runs.
+  // The worker only queues calls onto the window's thread; the window is never deleted while
+  // its report runs.
   notify.progress = [this, token](int index, int count) {
-    QCoreApplication::postEvent(this, new TReportEvent(kReportProgress, token, index, count));
+    QMetaObject::invokeMethod(
+        this,
+        [this, token, index, count] {
+          if (IsCurrentRun(token)) OnReportProgress(index, count);
+        },
+        Qt::QueuedConnection);
   };
-  notify.finished = [this, token](unsigned char kind) {
-    QCoreApplication::postEvent(this, new TReportEvent(kReportFinished, token, kind, 0));
+  notify.finished = [this, token](unsigned char) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, token] {
+          if (IsCurrentRun(token)) OnReportFinished();
+        },
+        Qt::QueuedConnection);
   };
   m_Running = m_Report->Start(notify);
   if (!m_Running) plWaiting->hide();
 }
 
-void TfmReportCenter::customEvent(QEvent* event) {
-  if (event->type() != kReportFinished && event->type() != kReportProgress) return;
-  const auto* report = static_cast<TReportEvent*>(event);
-  if (!m_Running || report->token != m_RunToken) return;
-  if (event->type() == kReportProgress)
-    OnReportProgress(report->wParam, report->lParam);
-  else
-    OnReportFinished();
-}
+bool TfmReportCenter::IsCurrentRun(int token) const { return m_Running && token == m_RunToken; }
 
 void TfmReportCenter::OnReportProgress(int position, int maximum) {
   pbReport->setMaximum(maximum);
@@ -543,7 +522,7 @@ void TfmReportCenter::tbCloseClick() { close(); }
 
 void TfmReportCenter::closeEvent(QCloseEvent* event) {
   StopRun();
-  ShowCompanyPicker(false);
+  m_CompanyPicker->ShowPicker(false);
   QWidget::closeEvent(event);
 }
 
@@ -581,89 +560,6 @@ void TfmReportCenter::selectCategoryButtonClick() {
       ->setText(ToQ(names.empty() ? LanguageText("AllCategory") : names));
 }
 
-bool TfmReportCenter::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edtcompany) {
-    // Focus that comes back with the window, or that the closing picker hands back to the
-    // box, does not open the picker.
-    if (event->type() == QEvent::FocusIn && !m_ReturningFocus &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
-      edtcompanyEnter();
-    if (event->type() == QEvent::KeyPress &&
-        edtcompanyKeyDown(static_cast<QKeyEvent*>(event)->key()))
-      return true;
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-void TfmReportCenter::edtcompanyEnter() {
-  // After the click or key that brought the focus, which would undo the selection.
-  QMetaObject::invokeMethod(edtcompany, &QLineEdit::selectAll, Qt::QueuedConnection);
-  ShowCompanyPicker(true);
-}
-
-void TfmReportCenter::edtcompanyExit() { ShowCompanyPicker(false); }
-
-bool TfmReportCenter::edtcompanyKeyDown(int key) {
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    TakePickedCompany();
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    ShowCompanyPicker(false);
-    return true;
-  }
-  // Up and Down reach the picker's list through the picker's own watch on the box.
-  return false;
-}
-
-void TfmReportCenter::edtcompanyChange() {
-  ShowCompanyPicker(true);
-  m_CompanyPicker->FilterCompanies(FromQ(edtcompany->text()), CompanyKind());
-}
-
 int TfmReportCenter::CompanyKind() const {
   return std::max(cbDetailListType->currentIndex() - 1, -1);
 }
-
-void TfmReportCenter::ShowCompanyPicker(bool shown) {
-  if (shown == m_CompanyPickerShown) return;
-  m_CompanyPickerShown = shown;
-  if (!shown) {
-    if (plCompanySelect->isAncestorOf(QApplication::focusWidget())) {
-      m_ReturningFocus = true;
-      edtcompany->setFocus();
-      m_ReturningFocus = false;
-    }
-    plCompanySelect->hide();
-    m_CompanyPicker->close();
-    return;
-  }
-  // The old picker may be the sender of the news that led here: it goes later.
-  if (m_CompanyPicker) m_CompanyPicker->deleteLater();
-  m_CompanyPicker = new TfmCompanySelectPanel(plCompanySelect);
-  m_CompanyPicker->setGeometry(0, 0, plCompanySelect->width(), plCompanySelect->height());
-  // The focus stays in the company box while the list is clicked.
-  m_CompanyPicker->vtCompanyList->setFocusPolicy(Qt::NoFocus);
-  m_CompanyPicker->WatchKeysOf(edtcompany);
-  connect(m_CompanyPicker, &TfmCompanySelectPanel::selected, this,
-          &TfmReportCenter::OnCompanySelected);
-  connect(m_CompanyPicker, &TfmCompanySelectPanel::closeRequested, this,
-          &TfmReportCenter::OnCompanyPanelClose);
-  m_CompanyPicker->FilterCompanies({}, CompanyKind());
-  plCompanySelect->move(edtcompany->mapTo(this, QPoint(0, edtcompany->height())));
-  plCompanySelect->show();
-  plCompanySelect->raise();
-  m_CompanyPicker->show();
-}
-
-void TfmReportCenter::TakePickedCompany() {
-  if (!m_CompanyPickerShown) return;
-  const _TCOMPANY_ITEM company = m_CompanyPicker->GetSelectedCompany();
-  if (company.id == -1) return;
-  edtcompany->setText(ToQ(company.T_Name));
-  ShowCompanyPicker(false);
-}
-
-void TfmReportCenter::OnCompanySelected() { TakePickedCompany(); }
-
-void TfmReportCenter::OnCompanyPanelClose() { ShowCompanyPicker(false); }

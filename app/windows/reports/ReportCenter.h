@@ -12,7 +12,6 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -23,7 +22,7 @@ class QToolBar;
 class QToolButton;
 class QTreeView;
 class TReportBase;
-class TfmCompanySelectPanel;
+class TCompanyPicker;
 class TReportResultModel;
 
 // The report centre: the user picks the report, its period and filters, runs it on a worker
@@ -56,20 +55,16 @@ class TfmReportCenter : public QWidget {
   void rbSpecialTimeClick();
   // The category picker of both reports' "…" buttons.
   void selectCategoryButtonClick();
-  void ShowCompanyPicker(bool shown);
-  void TakePickedCompany();
 
   // A run is in progress: from a successful start until its result has been shown.
   bool Running() const { return m_Running; }
   TReportBase* Report() const { return m_Report.get(); }
-  // The company picker last made; null until the company box first asks for it.
-  TfmCompanySelectPanel* CompanyPicker() const { return m_CompanyPicker; }
+  // The company list under the company box.
+  TCompanyPicker* CompanyPicker() const { return m_CompanyPicker; }
   // Sets how prints are shown and returns the opener used so far.
   static TPreviewOpener SetPreviewOpener(TPreviewOpener opener);
 
  protected:
-  void customEvent(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -77,6 +72,8 @@ class TfmReportCenter : public QWidget {
   void BuildForm();
   QWidget* BuildCollectPanel();
   QWidget* BuildDetailPanel();
+  // News of a stopped run, still queued, is dropped.
+  bool IsCurrentRun(int token) const;
   void OnReportProgress(int position, int maximum);
   void OnReportFinished();
   // Stops the run in progress: no result, the waiting panel hidden.
@@ -87,24 +84,14 @@ class TfmReportCenter : public QWidget {
   bool ReadCriteria();
   int SelectedStorageId(const QComboBox* box) const;
   void FillStorageBox(QComboBox* box);
-  void edtcompanyEnter();
-  void edtcompanyExit();
-  // True when the key was handled here and the box must not see it.
-  bool edtcompanyKeyDown(int key);
-  void edtcompanyChange();
-  void OnCompanySelected();
-  void OnCompanyPanelClose();
   // The company kind of the picker from the detail list type: -1 all, 0 suppliers, 1 clients.
   int CompanyKind() const;
 
   std::unique_ptr<TReportBase> m_Report;
   std::vector<TStorage> m_Storages;
   std::vector<QUOR::User> m_Users;
-  TfmCompanySelectPanel* m_CompanyPicker = nullptr;
+  TCompanyPicker* m_CompanyPicker = nullptr;
   std::string m_CategoryIdList = "-1";
-  bool m_CompanyPickerShown = false;
-  // The closing picker hands the focus back to the company box.
-  bool m_ReturningFocus = false;
   bool m_Running = false;
   // Numbers the runs, so that news of a stopped run still queued is dropped.
   int m_RunToken = 0;
@@ -146,7 +133,6 @@ class TfmReportCenter : public QWidget {
   TReportResultModel* m_Model = nullptr;
   QFrame* plWaiting = nullptr;
   QProgressBar* pbReport = nullptr;
-  QWidget* plCompanySelect = nullptr;
 };
 
 // The program's one report centre, made at start-up after the main window.

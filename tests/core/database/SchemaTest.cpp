@@ -122,13 +122,13 @@ class TableSysConfigTest : public testing::Test {
  protected:
   vtest::TestDatabase database;
   vtest::ErrorCapture errors;
-  QUOR::__DB_CONFIG saved = g.m_DBConfig;
+  QUOR::DB_CONFIG saved = g.m_DBConfig;
   ~TableSysConfigTest() override { g.m_DBConfig = saved; }
 };
 
 TEST_F(TableSysConfigTest, InitDbConfigValueFillsTheConfiguration) {
   QUOR::TableSysConfig::InitDbConfigValue();
-  const QUOR::__DB_CONFIG& c = g.m_DBConfig;
+  const QUOR::DB_CONFIG& c = g.m_DBConfig;
   EXPECT_EQ(c.DBVersion, 106);
   EXPECT_GT(c.SoftVersion, 0);
   EXPECT_EQ(c.FloatDigital, 2);

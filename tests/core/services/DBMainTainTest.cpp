@@ -31,17 +31,17 @@ using QUOR::WM_DBUPDATE_PROGRESS;
 
 struct Report {
   unsigned int message;
-  int wParam;
-  int lParam;
+  int step;
+  int count;
   bool operator==(const Report&) const = default;
 };
 
 // What the upgrade window would have received, in order.
 class Recorder {
  public:
-  void Add(unsigned int message, int wParam, int lParam) {
+  void Add(unsigned int message, int step, int count) {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Reports.push_back({message, wParam, lParam});
+    m_Reports.push_back({message, step, count});
     m_Changed.notify_all();
   }
   bool WaitForDone() {
@@ -62,8 +62,8 @@ class Recorder {
 };
 
 void PrintTo(const Report& r, std::ostream* os) {
-  *os << "(" << (r.message == WM_DBUPDATE_DONE ? "done" : "progress") << " " << r.wParam << "/"
-      << r.lParam << ")";
+  *os << "(" << (r.message == WM_DBUPDATE_DONE ? "done" : "progress") << " " << r.step << "/"
+      << r.count << ")";
 }
 
 // Progress reports of a step of `count` statements whose first `run` statements were done.
@@ -198,8 +198,8 @@ class DBMainTainTest : public testing::Test {
   std::vector<Report> RunUpgrade() {
     auto recorder = std::make_shared<Recorder>();
     const bool started =
-        TDBMainTain::AutoUpdate([recorder](unsigned int message, int wParam, int lParam) {
-          recorder->Add(message, wParam, lParam);
+        TDBMainTain::AutoUpdate([recorder](unsigned int message, int step, int count) {
+          recorder->Add(message, step, count);
         });
     EXPECT_TRUE(started);
     EXPECT_TRUE(recorder->WaitForDone());

@@ -102,13 +102,13 @@ class AdvisePanelTest : public ::testing::Test {
  protected:
   AdvisePanelTest() {
     m_Database.LogIn();
-    g.m_SrvConfig = QUOR::__SRV_CONFIG();
+    g.m_SrvConfig = QUOR::SRV_CONFIG();
     g.m_AdviseMarker = "ad.height";
     g.m_AdviseToken = "0123456789ABCDEF0123456789ABC";
   }
   ~AdvisePanelTest() override {
     g.m_AdviseHost.clear();
-    g.m_SrvConfig = QUOR::__SRV_CONFIG();
+    g.m_SrvConfig = QUOR::SRV_CONFIG();
   }
   // Runs the window's first request against the server and waits for it to be answered.
   void Run(LocalServer& server, int expectedRequests = 1) {

@@ -106,7 +106,7 @@ TEST_F(KeyboardAgentPanelTest, AGoodsMnemonicSelectsTheGoodsInTheGoodsTree) {
   Type(Qt::Key_Return);
   EXPECT_EQ(Find<QTabBar>(m_Main, "tsFuncListSet")->currentIndex(), 0);
   const int node = Find<TCategoryTreeModel>(m_Main, "GoodsTreeModel")
-                       ->FindNode(32, __viGoodsCategory::kindGoods);
+                       ->FindNode(32, viGoodsCategory::kindGoods);
   ASSERT_NE(node, 0);
   EXPECT_EQ(TTreeNodeModel::NodeOf(Find<QTreeView>(m_Main, "vtGoodsCategory")->currentIndex()),
             node);

@@ -47,7 +47,7 @@ using vtest::NodeIndex;
 
 namespace {
 
-using Kind = __viGoodsCategory;
+using Kind = viGoodsCategory;
 
 class MainCommandsTest : public ::testing::Test {
  protected:
@@ -136,10 +136,10 @@ class MainCommandsTest : public ::testing::Test {
     ASSERT_TRUE(Main().WaitForLists());
   }
   static bool DocumentLive(int id) {
-    std::vector<__viDepotTimeList> documents;
+    std::vector<viDepotTimeList> documents;
     int count = 0;
     TDepotDoc::GetTimeList(documents, count);
-    for (const __viDepotTimeList& document : documents)
+    for (const viDepotTimeList& document : documents)
       if (document.id == id) return true;
     return false;
   }
@@ -178,7 +178,7 @@ TEST_F(MainCommandsTest, DeleteGoodsAndCategory) {
   EXPECT_EQ(TCategory::GetCategoryCount(), 2);
   EXPECT_TRUE(Find<QTreeView>(Main(), "vtGoodsCategory")->currentIndex().isValid());
   EXPECT_NE(Main().Selected().id, 3);
-  std::vector<__viGoodsInfo> goods;
+  std::vector<viGoodsInfo> goods;
   TGoods::GetGoodsList(-1, goods);
   EXPECT_EQ(goods.size(), 2u);
 }
@@ -221,11 +221,11 @@ TEST_F(MainCommandsTest, NewCategoryUnderTheRootIsNamedInPlace) {
   TypeName("工具");
   EXPECT_TRUE(Find<QTimer>(Main(), "refreshControlTimer")->isActive());
   EXPECT_EQ(g.m_KeyAgentEnabled, 1);
-  __viGoodsCategory* tree = nullptr;
+  viGoodsCategory* tree = nullptr;
   TCategory categories;
   categories.GetGoodsTree(tree);
   int found = 0;
-  for (const __viGoodsCategory* node = tree->firstChild; node; node = node->nextSibling)
+  for (const viGoodsCategory* node = tree->firstChild; node; node = node->nextSibling)
     if (node->name == "工具") found = node->id;
   ASSERT_GT(found, 0) << "a category of level 1 under the root";
   const int node =
@@ -402,11 +402,11 @@ TEST_F(MainCommandsTest, NewAndEditCompanyThroughTheModalEditor) {
             QString::fromUtf8("公司名称：城东商店"));
   answer(nullptr);
   Run("acNewCompany");
-  std::vector<_ViCompanyTree> rows;
+  std::vector<ViCompanyTree> rows;
   TCompany::GetCompanyTree(rows);
   answer("城南批发");
   Run("acNewCompany");
-  std::vector<_ViCompanyTree> after;
+  std::vector<ViCompanyTree> after;
   TCompany::GetCompanyTree(after);
   EXPECT_GT(after.size(), rows.size());
 }

@@ -43,7 +43,8 @@ class MainDocumentWindowTest : public ::testing::Test {
     std::filesystem::create_directories(g.m_TempFolder);
     m_Main = std::make_unique<TMainForm>();
     m_Document = std::make_unique<TFmDocument>();
-    m_Document->SetRefreshHandler([this] { m_Main->tbRefreshClick(); });
+    QObject::connect(m_Document.get(), &TFmDocument::DocumentSaved, m_Main.get(),
+                     [this] { m_Main->tbRefreshClick(); });
     FmDocument = m_Document.get();
     m_Main->show();
     m_Main->WaitForLists();
@@ -110,7 +111,7 @@ TEST_F(MainDocumentWindowTest, TypedSavedReopenedByDoubleClickEditedAndSavedAgai
   // The screw's time list lists it; a double click opens it read-only.
   Find<QTreeView>(main, "vtGoodsCategory")
       ->setCurrentIndex(
-          NodeIndex<TCategoryTreeModel>(main, "GoodsTreeModel", 1, __viGoodsCategory::kindGoods));
+          NodeIndex<TCategoryTreeModel>(main, "GoodsTreeModel", 1, viGoodsCategory::kindGoods));
   main.WaitForLists();
   const int node = Find<TTimeListModel>(main, "TimeListModel")->FindNode(id, false);
   ASSERT_GT(node, 0);

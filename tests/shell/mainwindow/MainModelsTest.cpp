@@ -12,8 +12,8 @@
 
 namespace {
 
-__viGoodsInfo Goods(int id, const char* name, double storage, double price) {
-  __viGoodsInfo goods;
+viGoodsInfo Goods(int id, const char* name, double storage, double price) {
+  viGoodsInfo goods;
   goods.id = id;
   goods.GoodsName = name;
   goods.Storage = storage;
@@ -23,7 +23,7 @@ __viGoodsInfo Goods(int id, const char* name, double storage, double price) {
 
 std::vector<int> Ids(const TGoodsListModel& model) {
   std::vector<int> ids;
-  for (const __viGoodsInfo& goods : model.Records()) ids.push_back(goods.id);
+  for (const viGoodsInfo& goods : model.Records()) ids.push_back(goods.id);
   return ids;
 }
 
@@ -49,7 +49,7 @@ TEST(MainModels, GoodsListSortsByRawValues) {
 TEST(MainModels, DocumentListSortsDatesAsDates) {
   TDocumentListModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-  std::vector<_DOCUMENT_LIST_ITEM> documents(3);
+  std::vector<DOCUMENT_LIST_ITEM> documents(3);
   documents[0].id = 1, documents[0].CreateDate = 46000.5;
   documents[1].id = 2, documents[1].CreateDate = 9000;
   documents[2].id = 3, documents[2].CreateDate = 46000.25;
@@ -61,10 +61,10 @@ TEST(MainModels, DocumentListSortsDatesAsDates) {
 }
 
 TEST(MainModels, TreesAddressNodesByNumber) {
-  __viGoodsCategory root, category, goods, second;
+  viGoodsCategory root, category, goods, second;
   root.name = "all", root.id = -1, root.rootFlag = 1;
   category.name = "tools", category.id = 1;
-  goods.name = "wrench", goods.id = 1, goods.kind = __viGoodsCategory::kindGoods,
+  goods.name = "wrench", goods.id = 1, goods.kind = viGoodsCategory::kindGoods,
   goods.parentId = 1;
   second.name = "paper", second.id = 2;
   root.firstChild = &category;
@@ -74,7 +74,7 @@ TEST(MainModels, TreesAddressNodesByNumber) {
   QAbstractItemModelTester tester(&categories,
                                   QAbstractItemModelTester::FailureReportingMode::Fatal);
   categories.Rebuild(&root);
-  const int node = categories.FindNode(1, __viGoodsCategory::kindGoods);
+  const int node = categories.FindNode(1, viGoodsCategory::kindGoods);
   ASSERT_GT(node, 0);
   EXPECT_EQ(categories.data(categories.IndexOfNode(node)).toString(), "wrench");
   EXPECT_EQ(categories.parent(categories.IndexOfNode(node)).data().toString(), "tools");
@@ -84,7 +84,7 @@ TEST(MainModels, TreesAddressNodesByNumber) {
 
   TimeListGroup group;
   group.group.GroupNode = 1, group.group.text = "2026-01";
-  __viDepotTimeList document;
+  viDepotTimeList document;
   document.id = 7, document.text = "RK1\r\n2 x 3\r\n", document.CreateDate = 46030;
   group.documents = {document};
   TTimeListModel times({"info", "date"});
@@ -99,7 +99,7 @@ TEST(MainModels, TreesAddressNodesByNumber) {
   CompanyTreeGroups companies;
   CompanyTreeNode company;
   company.company.CompanyID = 4, company.company.CompanyNode = 1, company.company.CompanyName = "c";
-  _ViCompanyTree companyDocument;
+  ViCompanyTree companyDocument;
   companyDocument.CompanyID = 4, companyDocument.DocumentID = 9,
   companyDocument.DocumentCode = "CK9";
   company.documents = {companyDocument};

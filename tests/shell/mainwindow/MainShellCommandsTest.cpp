@@ -247,7 +247,7 @@ TEST_F(MainShellCommandsTest, LogoutKeepsTheUserOnAWrongPasswordAndRefreshesOnAN
                 "INSERT INTO T_Category (id, T_Name, idparent, T_Level, Deleted) VALUES "
                 "(77, '新类别', -1, 1, 0);");
   ASSERT_EQ(Find<TCategoryTreeModel>(main, "GoodsTreeModel")
-                ->FindNode(77, __viGoodsCategory::kindCategory),
+                ->FindNode(77, viGoodsCategory::kindCategory),
             0);
   bool userKept = false;
   vtest::WhenModal<TfrmLogin>([&](TfrmLogin& login) {
@@ -265,7 +265,7 @@ TEST_F(MainShellCommandsTest, LogoutKeepsTheUserOnAWrongPasswordAndRefreshesOnAN
   EXPECT_TRUE(main.isVisible());
   EXPECT_TRUE(Find<QLabel>(main, "sbUserPanel")->text().contains("clerk"));
   EXPECT_NE(Find<TCategoryTreeModel>(main, "GoodsTreeModel")
-                ->FindNode(77, __viGoodsCategory::kindCategory),
+                ->FindNode(77, viGoodsCategory::kindCategory),
             0);
   EXPECT_TRUE(Find<QTimer>(main, "refreshControlTimer")->isActive());
   EXPECT_TRUE(Find<QTimer>(main, "tmrADTicker")->isActive());
@@ -287,12 +287,12 @@ TEST_F(MainShellCommandsTest, TheRefreshTimerWaitsForAUser) {
   g.m_CurrentUser = nullptr;
   tick();
   EXPECT_EQ(Find<TCategoryTreeModel>(main, "GoodsTreeModel")
-                ->FindNode(77, __viGoodsCategory::kindCategory),
+                ->FindNode(77, viGoodsCategory::kindCategory),
             0);
   g.m_CurrentUser = user;
   tick();
   EXPECT_NE(Find<TCategoryTreeModel>(main, "GoodsTreeModel")
-                ->FindNode(77, __viGoodsCategory::kindCategory),
+                ->FindNode(77, viGoodsCategory::kindCategory),
             0);
 }
 

@@ -69,7 +69,7 @@ class MainViewsTest : public ::testing::Test {
   }
   QStringList GoodsNames() const {
     QStringList names;
-    for (const __viGoodsInfo& goods : Find<TGoodsListModel>(*m_Main, "GoodsListModel")->Records())
+    for (const viGoodsInfo& goods : Find<TGoodsListModel>(*m_Main, "GoodsListModel")->Records())
       names << QString::fromStdString(goods.GoodsName);
     names.sort();
     return names;
@@ -99,7 +99,7 @@ TEST_F(MainViewsTest, StartsWithAllGoodsAndTheStockValue) {
 
 TEST_F(MainViewsTest, GoodsPanelTimeListAndDocument) {
   TMainForm& main = *m_Main;
-  SelectGoodsNode(1, __viGoodsCategory::kindGoods);
+  SelectGoodsNode(1, viGoodsCategory::kindGoods);
   EXPECT_EQ(main.View(), 4);
   EXPECT_TRUE(Find<QWidget>(main, "plDepotList")->isVisible());
   EXPECT_TRUE(Find<QWidget>(main, "goodsThumailPanel")->isVisible());
@@ -121,7 +121,7 @@ TEST_F(MainViewsTest, GoodsPanelTimeListAndDocument) {
   EXPECT_EQ(main.Selected().id, 5);
   EXPECT_EQ(main.Selected().kind, 3);
   // Another goods shows its own chart only.
-  SelectGoodsNode(3, __viGoodsCategory::kindGoods);
+  SelectGoodsNode(3, viGoodsCategory::kindGoods);
   EXPECT_EQ(Find<TStockChart>(main, "storagePicChart")->WarnValue(), 0.5);
   EXPECT_EQ(Find<TStockChart>(main, "storagePicChart")->StockValue(), 7.5);
 }
@@ -182,7 +182,7 @@ TEST_F(MainViewsTest, CompanyTreeShowsTheCompanyAndItsDocuments) {
 TEST_F(MainViewsTest, UsualTextsShowWhole) {
   TMainForm& main = *m_Main;
   QUOR::DBAccess().Exec("UPDATE T_Company SET Email = 'sales@chengxi-store.com.cn' WHERE id = 2");
-  SelectGoodsNode(1, __viGoodsCategory::kindGoods);
+  SelectGoodsNode(1, viGoodsCategory::kindGoods);
   int documents = 0;
   for (int period = 0; period < Find<TTimeListModel>(main, "TimeListModel")->rowCount(); ++period) {
     const QModelIndex group = Find<TTimeListModel>(main, "TimeListModel")->index(period, 0);
@@ -241,7 +241,7 @@ TEST_F(MainViewsTest, KeywordSearchPerViewAndClear) {
   Search(QString::fromUtf8("请输入关键字"));
   EXPECT_EQ(main.View(), 1);
 
-  SelectGoodsNode(1, __viGoodsCategory::kindGoods);
+  SelectGoodsNode(1, viGoodsCategory::kindGoods);
   Search("CK");
   EXPECT_EQ(main.View(), 512);
   EXPECT_EQ(Find<TTimeListModel>(main, "TimeListModel")->rowCount(), 2);
@@ -287,14 +287,14 @@ TEST_F(MainViewsTest, CopyAndPasteAGoodsBetweenCategories) {
   QTest::keyClick(Find<QTreeView>(main, "vtGoodsCategory"), Qt::Key_C, Qt::ControlModifier);
   const QMimeData* data = QApplication::clipboard()->mimeData();
   EXPECT_FALSE(data && data->hasFormat(kGoodsClipMimeType));
-  SelectGoodsNode(1, __viGoodsCategory::kindGoods);
+  SelectGoodsNode(1, viGoodsCategory::kindGoods);
   QTest::keyClick(Find<QTreeView>(main, "vtGoodsCategory"), Qt::Key_C, Qt::ControlModifier);
   SelectGoodsNode(3, 0);
   QTest::keyClick(Find<QTreeView>(main, "vtGoodsCategory"), Qt::Key_V, Qt::ControlModifier);
   main.WaitForLists();
   EXPECT_EQ(GoodsNames(), QStringList({"复件 螺丝", "签字笔"}));
   // Pasting onto a goods copies into that goods' category.
-  SelectGoodsNode(4, __viGoodsCategory::kindGoods);
+  SelectGoodsNode(4, viGoodsCategory::kindGoods);
   QTest::keyClick(Find<QTreeView>(main, "vtGoodsCategory"), Qt::Key_V, Qt::ControlModifier);
   SelectGoodsNode(3, 0);
   EXPECT_EQ(Find<TGoodsListModel>(main, "GoodsListModel")->rowCount(), 3);
@@ -329,7 +329,7 @@ TEST_F(MainViewsTest, ALoginOfAnotherUserRefreshesPricesAndStockValue) {
   main.RefreshAfterLogin();
   main.WaitForLists();
   EXPECT_EQ(Find<QLabel>(main, "sbStockPanel")->text(), QString::fromUtf8("库存总金额：0"));
-  for (const __viGoodsInfo& goods : Find<TGoodsListModel>(main, "GoodsListModel")->Records())
+  for (const viGoodsInfo& goods : Find<TGoodsListModel>(main, "GoodsListModel")->Records())
     EXPECT_EQ(goods.GoodsPrice, 0);
   EXPECT_TRUE(Find<QLabel>(main, "sbUserPanel")->text().contains("keeper"));
 }
@@ -353,7 +353,7 @@ TEST_F(MainViewsTest, DragAndDropInTheGoodsTree) {
   ASSERT_TRUE(model.canDropMimeData(data.get(), Qt::MoveAction, -1, -1, target(3, 0)));
   EXPECT_FALSE(model.dropMimeData(data.get(), Qt::MoveAction, -1, -1, target(3, 0)));
   QTest::qWait(50);
-  const int moved = model.FindNode(3, __viGoodsCategory::kindGoods);
+  const int moved = model.FindNode(3, viGoodsCategory::kindGoods);
   ASSERT_GT(moved, 0);
   EXPECT_EQ(model.Record(model.ParentNode(moved)).id, 3);
   SelectGoodsNode(3, 0);

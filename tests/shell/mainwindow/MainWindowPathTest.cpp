@@ -99,13 +99,13 @@ class MainWindowPath : public ::testing::Test {
   }
   static void ClickGoods(TMainForm& main, int id) {
     Click(Find<QTreeView>(main, "vtGoodsCategory"),
-          NodeIndex<TCategoryTreeModel>(main, "GoodsTreeModel", id, __viGoodsCategory::kindGoods));
+          NodeIndex<TCategoryTreeModel>(main, "GoodsTreeModel", id, viGoodsCategory::kindGoods));
     main.WaitForLists();
   }
   static void ClickCategory(TMainForm& main, int id) {
     Click(
         Find<QTreeView>(main, "vtGoodsCategory"),
-        NodeIndex<TCategoryTreeModel>(main, "GoodsTreeModel", id, __viGoodsCategory::kindCategory));
+        NodeIndex<TCategoryTreeModel>(main, "GoodsTreeModel", id, viGoodsCategory::kindCategory));
     main.WaitForLists();
   }
   static void ClickTimeListDocument(TMainForm& main, int id) {

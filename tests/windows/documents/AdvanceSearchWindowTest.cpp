@@ -51,7 +51,7 @@ class AdvanceSearchWindowTest : public DocumentWindowFixture {
     doc.SetCode(std::string("D-") + date);
     doc.SetCreateDate(*QUOR::DateTime::Parse(date));
     doc.SetCheckOut(paid);
-    _DOCUMENT_ITEM line;
+    DOCUMENT_ITEM line;
     line.idGoods = kScrew;
     line.idShelf = kShelf1;
     line.IOCount = 1;

@@ -22,6 +22,7 @@
 #include "TLanguageIni.h"
 #include "domain/DocumentFormRules.h"
 #include "domain/TDepotDoc.h"
+#include "editors/CompanyPicker.h"
 #include "editors/GoodsInfo.h"
 #include "editors/companySelect.h"
 #include "gui/WindowServices.h"
@@ -34,7 +35,7 @@ namespace {
 class DocumentWindowTest : public DocumentWindowFixture {
  protected:
   DocumentWindowTest() {
-    window.SetRefreshHandler([this] { ++refreshes; });
+    QObject::connect(&window, &TFmDocument::DocumentSaved, [this] { ++refreshes; });
     window.SetPreviewShower(
         [this](const std::string& path, QWidget*) { previews.push_back(path); });
   }
@@ -333,7 +334,7 @@ TEST_F(DocumentWindowTest, CompanyPickerByKeyboard) {
   ShowActive(window);
   window.edtcompany->setFocus();
   ASSERT_TRUE(window.plCompanySelect->isVisible());
-  TfmCompanySelectPanel* picker = window.CompanyPicker();
+  TfmCompanySelectPanel* picker = window.CompanyPicker()->Panel();
   ASSERT_NE(picker, nullptr);
   // An inbound document lists the suppliers.
   EXPECT_EQ(picker->vtCompanyList->topLevelItemCount(), 2);
@@ -350,6 +351,8 @@ TEST_F(DocumentWindowTest, CompanyPickerByKeyboard) {
   EXPECT_TRUE(window.plCompanySelect->isVisible());
   QTest::keyClick(window.edtcompany, Qt::Key_Escape);
   EXPECT_FALSE(window.plCompanySelect->isVisible());
+  QTest::keyClick(window.edtcompany, Qt::Key_Return);
+  EXPECT_EQ(window.edtcompany->text(), QString::fromUtf8("甲")) << "the closed list gives nothing";
   // Enter takes the company the list highlights: the first one it lists.
   TypeInto(window.edtcompany, QString::fromUtf8("甲"));
   QTest::keyClick(window.edtcompany, Qt::Key_Return);
@@ -438,7 +441,7 @@ TEST_F(DocumentWindowTest, AWindowDocumentEqualsTheSameDocumentSavedThroughTheDo
   doc.SetDocStatus(1);
   doc.SetCheckOut(false);
   for (auto [goods, units, price] : {std::tuple{kScrew, 3.0, 2.5}, std::tuple{kNut, 2.0, 3.0}}) {
-    _DOCUMENT_ITEM line;
+    DOCUMENT_ITEM line;
     line.idGoods = goods;
     line.idShelf = kShelf1;
     line.IOCount = units;
@@ -472,7 +475,8 @@ TEST_F(DocumentWindowTest, TheSavingPanelShowsItsPicture) {
   EXPECT_EQ(window.imgSaving->pixmap().size(), QSize(48, 48));
   // Shown while the save runs.
   bool shownDuringSave = false;
-  window.SetRefreshHandler([&] { shownDuringSave = window.pnlSaving->isVisible(); });
+  QObject::connect(&window, &TFmDocument::DocumentSaved,
+                   [&] { shownDuringSave = window.pnlSaving->isVisible(); });
   window.AddGoodsItem(kScrew, 1);
   window.edtcompany->setText(QString::fromUtf8("甲公司"));
   window.btnSave->click();

@@ -18,6 +18,7 @@
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "editors/CategorySelect.h"
+#include "editors/CompanyPicker.h"
 #include "editors/companySelect.h"
 #include "gui/MessageBoxRecorder.h"
 #include "printing/ExportProgress.h"
@@ -261,7 +262,7 @@ TEST_F(ReportCenterTest, CompanyPickerDropsDownUnderTheCompanyBox) {
   QWidget* host = Find<QWidget>(m_Window, "plCompanySelect");
   const auto names = [this] {
     QStringList shown;
-    QTreeWidget* list = m_Window.CompanyPicker()->vtCompanyList;
+    QTreeWidget* list = m_Window.CompanyPicker()->Panel()->vtCompanyList;
     for (int row = 0; row < list->topLevelItemCount(); ++row)
       shown << list->topLevelItem(row)->text(1);
     return shown;
@@ -275,7 +276,7 @@ TEST_F(ReportCenterTest, CompanyPickerDropsDownUnderTheCompanyBox) {
   QTest::keyClick(company, Qt::Key_Down);
   QTest::keyClick(company, Qt::Key_Down);
   EXPECT_TRUE(company->hasFocus()) << "the arrows move the list, not the focus";
-  const QString second = m_Window.CompanyPicker()->vtCompanyList->currentItem()->text(1);
+  const QString second = m_Window.CompanyPicker()->Panel()->vtCompanyList->currentItem()->text(1);
   QTest::keyClick(company, Qt::Key_Return);
   EXPECT_EQ(company->text(), second);
   EXPECT_FALSE(host->isVisible());
@@ -295,7 +296,7 @@ TEST_F(ReportCenterTest, CompanyPickerDropsDownUnderTheCompanyBox) {
   company->setFocus();
   ASSERT_TRUE(host->isVisible());
   EXPECT_EQ(names(), QStringList{"乙公司"});
-  QTreeWidget* list = m_Window.CompanyPicker()->vtCompanyList;
+  QTreeWidget* list = m_Window.CompanyPicker()->Panel()->vtCompanyList;
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                     list->visualItemRect(list->topLevelItem(0)).center());
   EXPECT_EQ(company->text(), "乙公司");

@@ -12,11 +12,11 @@ constexpr const char* kNodeMimeType = "application/x-vantry-goods-tree-node";
 TCategoryTreeModel::TCategoryTreeModel(QObject* parent)
     : TTreeNodeModel({QString::fromUtf8("名称")}, parent), m_Records(1) {}
 
-TCategoryTreeModel::Prepared TCategoryTreeModel::Prepare(const __viGoodsCategory* root) {
+TCategoryTreeModel::Prepared TCategoryTreeModel::Prepare(const viGoodsCategory* root) {
   Prepared tree;
   if (root) {
     // The root is a node of its own, like every category below it.
-    __viGoodsCategory top = *root;
+    viGoodsCategory top = *root;
     top.nextSibling = nullptr;
     top.firstChild = nullptr;
     const int node = tree.Add(0, std::move(top));
@@ -29,14 +29,14 @@ void TCategoryTreeModel::Swap(Prepared& prepared) {
   SwapNodes(prepared.nodes, [&] { m_Records.swap(prepared.records); });
 }
 
-void TCategoryTreeModel::Rebuild(const __viGoodsCategory* root) {
+void TCategoryTreeModel::Rebuild(const viGoodsCategory* root) {
   Prepared prepared = Prepare(root);
   Swap(prepared);
 }
 
-void TCategoryTreeModel::AddChildren(Prepared& tree, int parent, const __viGoodsCategory* first) {
-  for (const __viGoodsCategory* item = first; item; item = item->nextSibling) {
-    __viGoodsCategory copy = *item;
+void TCategoryTreeModel::AddChildren(Prepared& tree, int parent, const viGoodsCategory* first) {
+  for (const viGoodsCategory* item = first; item; item = item->nextSibling) {
+    viGoodsCategory copy = *item;
     copy.firstChild = nullptr;
     copy.nextSibling = nullptr;
     const int node = tree.Add(parent, std::move(copy));
@@ -51,11 +51,11 @@ int TCategoryTreeModel::FindNode(int id, unsigned char kind) const {
 }
 
 QVariant TCategoryTreeModel::NodeData(int node, int column, int role) const {
-  const __viGoodsCategory& record = m_Records[node];
+  const viGoodsCategory& record = m_Records[node];
   if (column != 0) return {};
   if (role == Qt::DisplayRole) return QString::fromUtf8(record.name);
   if (role == Qt::DecorationRole)
-    return ListIcon(record.kind == __viGoodsCategory::kindGoods ? ListImage::Goods
+    return ListIcon(record.kind == viGoodsCategory::kindGoods ? ListImage::Goods
                                                                 : ListImage::Category);
   return {};
 }

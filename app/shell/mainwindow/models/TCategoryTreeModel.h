@@ -11,13 +11,13 @@ class TCategoryTreeModel : public TTreeNodeModel {
  public:
   explicit TCategoryTreeModel(QObject* parent = nullptr);
 
-  using Prepared = TPreparedTree<__viGoodsCategory>;
+  using Prepared = TPreparedTree<viGoodsCategory>;
   // A copy of the tree under root made ready for the model (null gives an empty tree).
-  static Prepared Prepare(const __viGoodsCategory* root);
+  static Prepared Prepare(const viGoodsCategory* root);
   // Replaces the nodes by the prepared ones; the old ones go back in prepared.
   void Swap(Prepared& prepared);
-  void Rebuild(const __viGoodsCategory* root);
-  const __viGoodsCategory& Record(int node) const { return m_Records[node]; }
+  void Rebuild(const viGoodsCategory* root);
+  const viGoodsCategory& Record(int node) const { return m_Records[node]; }
   // The first node with this id and kind, or 0.
   int FindNode(int id, unsigned char kind) const;
   // Depth below the invisible root: the top node is 0.
@@ -44,9 +44,9 @@ class TCategoryTreeModel : public TTreeNodeModel {
   QVariant NodeData(int node, int column, int role) const override;
 
  private:
-  static void AddChildren(Prepared& tree, int parent, const __viGoodsCategory* first);
+  static void AddChildren(Prepared& tree, int parent, const viGoodsCategory* first);
   int DraggedNode(const QMimeData* data) const;
-  std::vector<__viGoodsCategory> m_Records;
+  std::vector<viGoodsCategory> m_Records;
   DropCheck m_DropCheck;
   DropMove m_DropMove;
 };

@@ -14,7 +14,7 @@ TCompanyTreeModel::Prepared TCompanyTreeModel::Prepare(CompanyTreeGroups groups,
     for (const CompanyTreeNode& company : *companies) count += 1 + company.documents.size();
   tree.Reserve(count);
   const auto group = [&tree](const std::string& name, std::vector<CompanyTreeNode>& companies) {
-    _ViCompanyTree record;
+    ViCompanyTree record;
     record.CompanyID = -1;
     record.DocumentID = -1;
     record.CompanyName = name;
@@ -40,13 +40,13 @@ void TCompanyTreeModel::AddCompanies(Prepared& tree, int parent,
                                      std::vector<CompanyTreeNode>& companies) {
   for (CompanyTreeNode& company : companies) {
     const int node = tree.Add(parent, std::move(company.company));
-    for (_ViCompanyTree& document : company.documents) tree.Add(node, std::move(document));
+    for (ViCompanyTree& document : company.documents) tree.Add(node, std::move(document));
   }
 }
 
 int TCompanyTreeModel::FindNode(int id, bool company) const {
   for (int node = 1; node < NodeCount(); ++node) {
-    const _ViCompanyTree& record = m_Records[node];
+    const ViCompanyTree& record = m_Records[node];
     if (IsGroup(record) || (record.CompanyNode != 0) != company) continue;
     if ((company ? record.CompanyID : record.DocumentID) == id) return node;
   }
@@ -54,7 +54,7 @@ int TCompanyTreeModel::FindNode(int id, bool company) const {
 }
 
 QVariant TCompanyTreeModel::NodeData(int node, int column, int role) const {
-  const _ViCompanyTree& record = m_Records[node];
+  const ViCompanyTree& record = m_Records[node];
   if (column != 0) return {};
   if (role == Qt::DecorationRole) {
     if (IsGroup(record)) return ListIcon(ListImage::CompanyGroup);

@@ -11,7 +11,7 @@ class TCompanyTreeModel : public TTreeNodeModel {
  public:
   explicit TCompanyTreeModel(QObject* parent = nullptr);
 
-  using Prepared = TPreparedTree<_ViCompanyTree>;
+  using Prepared = TPreparedTree<ViCompanyTree>;
   // The two groups (named by the texts given), their companies and documents made ready
   // for the model.
   static Prepared Prepare(CompanyTreeGroups groups, const std::string& suppliers,
@@ -19,8 +19,8 @@ class TCompanyTreeModel : public TTreeNodeModel {
   // Replaces the nodes by the prepared ones; the old ones go back in prepared.
   void Swap(Prepared& prepared);
   void Rebuild(const CompanyTreeGroups& groups, const QString& suppliers, const QString& clients);
-  const _ViCompanyTree& Record(int node) const { return m_Records[node]; }
-  static bool IsGroup(const _ViCompanyTree& record) {
+  const ViCompanyTree& Record(int node) const { return m_Records[node]; }
+  static bool IsGroup(const ViCompanyTree& record) {
     return record.CompanyID == -1 && record.DocumentID == -1;
   }
   // The first company node (company) or document node with this id, or 0.
@@ -31,5 +31,5 @@ class TCompanyTreeModel : public TTreeNodeModel {
 
  private:
   static void AddCompanies(Prepared& tree, int parent, std::vector<CompanyTreeNode>& companies);
-  std::vector<_ViCompanyTree> m_Records;
+  std::vector<ViCompanyTree> m_Records;
 };

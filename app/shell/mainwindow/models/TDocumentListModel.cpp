@@ -7,7 +7,7 @@ TDocumentListModel::TDocumentListModel(QObject* parent)
           QString::fromUtf8("单据号,日期,类别,凭证号,总数量,总金额,相关公司,经办人").split(','),
           parent) {}
 
-QVariant TDocumentListModel::RecordData(const _DOCUMENT_LIST_ITEM& document, int column,
+QVariant TDocumentListModel::RecordData(const DOCUMENT_LIST_ITEM& document, int column,
                                         int role) const {
   if (role == Qt::DecorationRole && column == 0)
     return ListIcon(document.IOType == 1 ? ListImage::Outbound : ListImage::Inbound);
@@ -19,7 +19,7 @@ QVariant TDocumentListModel::RecordData(const _DOCUMENT_LIST_ITEM& document, int
   return value.typeId() == QMetaType::Double ? NumberText(value.toDouble()) : value;
 }
 
-QVariant TDocumentListModel::SortValue(const _DOCUMENT_LIST_ITEM& document, int column) const {
+QVariant TDocumentListModel::SortValue(const DOCUMENT_LIST_ITEM& document, int column) const {
   switch (column) {
     case 0:
       return QString::fromUtf8(document.T_Code);

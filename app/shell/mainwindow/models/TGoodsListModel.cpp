@@ -7,7 +7,7 @@ TGoodsListModel::TGoodsListModel(QObject* parent)
           QString::fromUtf8("编码,名称,规格,单位,库存,参考价格,金额,类别,备注").split(','),
           parent) {}
 
-QVariant TGoodsListModel::RecordData(const __viGoodsInfo& goods, int column, int role) const {
+QVariant TGoodsListModel::RecordData(const viGoodsInfo& goods, int column, int role) const {
   if (role == Qt::DecorationRole && column == 0) return ListIcon(ListImage::Goods);
   if (role == Qt::TextAlignmentRole && column >= 4 && column <= 6)
     return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -16,7 +16,7 @@ QVariant TGoodsListModel::RecordData(const __viGoodsInfo& goods, int column, int
   return value.typeId() == QMetaType::Double ? NumberText(value.toDouble()) : value;
 }
 
-QVariant TGoodsListModel::SortValue(const __viGoodsInfo& goods, int column) const {
+QVariant TGoodsListModel::SortValue(const viGoodsInfo& goods, int column) const {
   switch (column) {
     case 0:
       return QString::fromUtf8(goods.T_Code);

@@ -14,7 +14,7 @@ TTimeListModel::Prepared TTimeListModel::Prepare(std::vector<TimeListGroup> grou
   tree.Reserve(count);
   for (TimeListGroup& group : groups) {
     const int period = tree.Add(0, std::move(group.group));
-    for (__viDepotTimeList& document : group.documents) tree.Add(period, std::move(document));
+    for (viDepotTimeList& document : group.documents) tree.Add(period, std::move(document));
   }
   return tree;
 }
@@ -34,7 +34,7 @@ int TTimeListModel::FindNode(int id, bool group) const {
   return 0;
 }
 
-int TTimeListModel::LineCount(const __viDepotTimeList& record) {
+int TTimeListModel::LineCount(const viDepotTimeList& record) {
   if (record.GroupNode) return 1;
   std::string text = record.text;
   if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
@@ -46,7 +46,7 @@ int TTimeListModel::LineCount(const __viDepotTimeList& record) {
 }
 
 QVariant TTimeListModel::NodeData(int node, int column, int role) const {
-  const __viDepotTimeList& record = m_Records[node];
+  const viDepotTimeList& record = m_Records[node];
   if (role == Qt::DecorationRole && column == 0 && !record.GroupNode)
     return ListIcon(record.IOType == 1 ? ListImage::Outbound : ListImage::Inbound);
   if (role == Qt::SizeHintRole && column == 0 && columnCount() > 1)

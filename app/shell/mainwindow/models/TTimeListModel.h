@@ -9,18 +9,18 @@ class TTimeListModel : public TTreeNodeModel {
  public:
   TTimeListModel(const QStringList& captions, QObject* parent = nullptr);
 
-  using Prepared = TPreparedTree<__viDepotTimeList>;
+  using Prepared = TPreparedTree<viDepotTimeList>;
   // The periods with their documents made ready for the model.
   static Prepared Prepare(std::vector<TimeListGroup> groups);
   // Replaces the nodes by the prepared ones; the old ones go back in prepared.
   void Swap(Prepared& prepared);
   void Rebuild(const std::vector<TimeListGroup>& groups);
-  const __viDepotTimeList& Record(int node) const { return m_Records[node]; }
+  const viDepotTimeList& Record(int node) const { return m_Records[node]; }
   // The first period node (group) or document node with this id, or 0.
   int FindNode(int id, bool group) const;
   // Lines of a document node's text: its CR LF pairs plus one, after one trailing pair
   // is dropped; 1 for a period node.
-  static int LineCount(const __viDepotTimeList& record);
+  static int LineCount(const viDepotTimeList& record);
   // The height of one line, which multi-line rows are a multiple of.
   void SetLineHeight(int height) { m_LineHeight = height; }
 
@@ -28,6 +28,6 @@ class TTimeListModel : public TTreeNodeModel {
   QVariant NodeData(int node, int column, int role) const override;
 
  private:
-  std::vector<__viDepotTimeList> m_Records;
+  std::vector<viDepotTimeList> m_Records;
   int m_LineHeight = 20;
 };

@@ -2,11 +2,11 @@
 
 #include "DateTime.h"
 
-DocumentListTotals FillDocumentList(const std::vector<_DOCUMENT_LIST_ITEM>& documents,
-                                    int paidFilter, std::vector<_DOCUMENT_LIST_ITEM>& shown) {
+DocumentListTotals FillDocumentList(const std::vector<DOCUMENT_LIST_ITEM>& documents,
+                                    int paidFilter, std::vector<DOCUMENT_LIST_ITEM>& shown) {
   DocumentListTotals totals;
   shown.clear();
-  for (const _DOCUMENT_LIST_ITEM& document : documents) {
+  for (const DOCUMENT_LIST_ITEM& document : documents) {
     totals.total += document.TMoney;
     if (document.checkOut) totals.paid += document.TMoney;
     const bool show = (paidFilter == 0 && !document.checkOut) ||
@@ -17,11 +17,11 @@ DocumentListTotals FillDocumentList(const std::vector<_DOCUMENT_LIST_ITEM>& docu
   return totals;
 }
 
-std::vector<TimeListGroup> FillTimeList(std::vector<__viDepotTimeList> list, bool byDay,
+std::vector<TimeListGroup> FillTimeList(std::vector<viDepotTimeList> list, bool byDay,
                                         const std::string& pattern) {
   std::vector<TimeListGroup> groups;
   QUOR::DateParts last{};
-  for (__viDepotTimeList& entry : list) {
+  for (viDepotTimeList& entry : list) {
     const QUOR::DateParts date = QUOR::DateTime::Decode(entry.CreateDate);
     const bool newPeriod = groups.empty() || date.year != last.year || date.month != last.month ||
                            (byDay && date.day != last.day);
@@ -40,13 +40,13 @@ std::vector<TimeListGroup> FillTimeList(std::vector<__viDepotTimeList> list, boo
   return groups;
 }
 
-CompanyTreeGroups FillCompanyTree(std::vector<_ViCompanyTree> rows) {
+CompanyTreeGroups FillCompanyTree(std::vector<ViCompanyTree> rows) {
   CompanyTreeGroups groups;
   std::vector<CompanyTreeNode>* parent = &groups.topLevel;
   CompanyTreeNode* company = nullptr;
   int previous = 0;
   bool first = true;
-  for (_ViCompanyTree& row : rows) {
+  for (ViCompanyTree& row : rows) {
     if (first || row.CompanyID != previous) {
       if (row.CustomerType == "0") parent = &groups.suppliers;
       if (row.CustomerType == "1") parent = &groups.clients;

@@ -18,28 +18,28 @@ struct DocumentListTotals {
 
 // The documents a list shows for the paid filter (0 unpaid, 1 paid, anything else all), and
 // the totals of all of them.
-DocumentListTotals FillDocumentList(const std::vector<_DOCUMENT_LIST_ITEM>& documents,
-                                    int paidFilter, std::vector<_DOCUMENT_LIST_ITEM>& shown);
+DocumentListTotals FillDocumentList(const std::vector<DOCUMENT_LIST_ITEM>& documents,
+                                    int paidFilter, std::vector<DOCUMENT_LIST_ITEM>& shown);
 
 // A period of the document tree (a month, or a day when grouped by day) with its documents.
 struct TimeListGroup {
   // The group node: the id and date of its first document, the text the period's date
   // formatted by the pattern, GroupNode 1.
-  __viDepotTimeList group;
-  std::vector<__viDepotTimeList> documents;
+  viDepotTimeList group;
+  std::vector<viDepotTimeList> documents;
 };
 
 // Groups a time list (newest first) into periods; a new period starts where the year or the
 // month changes, and with byDay also where the day changes. The pattern formats the
 // period's date (the language texts "X_00002" by month, "X_00003" by day).
 // The list's entries are moved into the groups.
-std::vector<TimeListGroup> FillTimeList(std::vector<__viDepotTimeList> list, bool byDay,
+std::vector<TimeListGroup> FillTimeList(std::vector<viDepotTimeList> list, bool byDay,
                                         const std::string& pattern);
 
 // A company node with its document nodes.
 struct CompanyTreeNode {
-  _ViCompanyTree company;
-  std::vector<_ViCompanyTree> documents;
+  ViCompanyTree company;
+  std::vector<ViCompanyTree> documents;
 };
 
 // The two groups of the company tree: suppliers (type "0") and clients (type "1"). A company
@@ -52,4 +52,4 @@ struct CompanyTreeGroups {
 
 // The company tree of a list of company and document rows, ordered by company.
 // The rows are moved into the tree.
-CompanyTreeGroups FillCompanyTree(std::vector<_ViCompanyTree> rows);
+CompanyTreeGroups FillCompanyTree(std::vector<ViCompanyTree> rows);

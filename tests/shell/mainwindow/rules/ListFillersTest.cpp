@@ -9,7 +9,7 @@
 namespace dt = QUOR::DateTime;
 
 TEST(ListFillers, DocumentListFilterShowsSomeAndSumsAll) {
-  std::vector<_DOCUMENT_LIST_ITEM> documents(3);
+  std::vector<DOCUMENT_LIST_ITEM> documents(3);
   documents[0].TMoney = 10;
   documents[1].TMoney = 20;
   documents[1].checkOut = true;
@@ -19,7 +19,7 @@ TEST(ListFillers, DocumentListFilterShowsSomeAndSumsAll) {
     size_t shown;
   } cases[] = {{0, 2}, {1, 1}, {-1, 3}, {7, 3}};
   for (const auto& c : cases) {
-    std::vector<_DOCUMENT_LIST_ITEM> shown(9);
+    std::vector<DOCUMENT_LIST_ITEM> shown(9);
     const DocumentListTotals totals = FillDocumentList(documents, c.filter, shown);
     EXPECT_EQ(shown.size(), c.shown) << c.filter;
     EXPECT_DOUBLE_EQ(totals.total, 35) << c.filter;
@@ -29,13 +29,13 @@ TEST(ListFillers, DocumentListFilterShowsSomeAndSumsAll) {
 
 TEST(ListFillers, TimeListPeriodsByMonthAndByDay) {
   const auto entry = [](int id, int y, int m, int d) {
-    __viDepotTimeList e;
+    viDepotTimeList e;
     e.id = id;
     e.CreateDate = dt::EncodeDate(y, m, d) + 0.5;
     return e;
   };
   // Newest first; the last one has the same month number in another year.
-  const std::vector<__viDepotTimeList> list = {entry(5, 2026, 3, 9), entry(4, 2026, 3, 9),
+  const std::vector<viDepotTimeList> list = {entry(5, 2026, 3, 9), entry(4, 2026, 3, 9),
                                                entry(3, 2026, 3, 2), entry(2, 2026, 2, 28),
                                                entry(1, 2025, 2, 28)};
   const auto byMonth = FillTimeList(list, false, "yyyy年mm月");
@@ -55,7 +55,7 @@ TEST(ListFillers, TimeListPeriodsByMonthAndByDay) {
 
 TEST(ListFillers, CompanyTreeGroupsCompaniesWithTheirDocuments) {
   const auto row = [](int company, int document, const char* type) {
-    _ViCompanyTree r;
+    ViCompanyTree r;
     r.CompanyID = company;
     r.DocumentID = document;
     r.CustomerType = type;
@@ -77,11 +77,11 @@ TEST(ListFillers, CompanyTreeGroupsCompaniesWithTheirDocuments) {
 }
 
 TEST(RecordTableModel, ShowsTheRecordsByIndex) {
-  TRecordTableModel<_DOCUMENT_LIST_ITEM> model(
-      {{"单号", [](const _DOCUMENT_LIST_ITEM& d) { return QString::fromStdString(d.T_Code); }},
-       {"金额", [](const _DOCUMENT_LIST_ITEM& d) { return d.TMoney; }}});
+  TRecordTableModel<DOCUMENT_LIST_ITEM> model(
+      {{"单号", [](const DOCUMENT_LIST_ITEM& d) { return QString::fromStdString(d.T_Code); }},
+       {"金额", [](const DOCUMENT_LIST_ITEM& d) { return d.TMoney; }}});
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-  std::vector<_DOCUMENT_LIST_ITEM> documents(2);
+  std::vector<DOCUMENT_LIST_ITEM> documents(2);
   documents[0].T_Code = "IN-1";
   documents[1].TMoney = 12.5;
   model.SetRecords(documents);
