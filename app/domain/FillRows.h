@@ -12,6 +12,7 @@ template <typename Item, typename MakeItem>
 bool FillRows(const QUOR::DataTable& table, std::vector<Item>& list, int& count, MakeItem make) {
   if (table.ISNull()) return false;
   std::vector<Item> rows;
+  rows.reserve(static_cast<size_t>(table.RowCount()));
   for (int row = 0; row < table.RowCount(); ++row) rows.push_back(make(table, row));
   list = std::move(rows);
   count = static_cast<int>(list.size());

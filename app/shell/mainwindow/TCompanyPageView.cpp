@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QScopeGuard>
+#include <utility>
 
 #include "LanguageText.h"
 #include "domain/TCompany.h"
@@ -23,7 +24,7 @@ std::shared_ptr<TCompanyTreeModel::Prepared> LoadCompanyTree(const std::string& 
   std::vector<ViCompanyTree> rows;
   if (!TCompany::GetCompanyTree(rows)) return nullptr;
   return std::make_shared<TCompanyTreeModel::Prepared>(
-      TCompanyTreeModel::Prepare(FillCompanyTree(rows), suppliers, clients));
+      TCompanyTreeModel::Prepare(FillCompanyTree(std::move(rows)), suppliers, clients));
 }
 
 }  // namespace

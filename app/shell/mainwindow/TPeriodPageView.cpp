@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QToolButton>
+#include <utility>
 
 #include "DateTime.h"
 #include "LanguageText.h"
@@ -24,7 +25,7 @@ std::shared_ptr<TTimeListModel::Prepared> LoadDocumentTree(bool byDay, const std
   int count = 0;
   TDepotDoc::GetTimeList(list, count);
   return std::make_shared<TTimeListModel::Prepared>(
-      TTimeListModel::Prepare(FillTimeList(list, byDay, pattern)));
+      TTimeListModel::Prepare(FillTimeList(std::move(list), byDay, pattern)));
 }
 
 }  // namespace

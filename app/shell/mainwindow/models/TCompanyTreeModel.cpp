@@ -9,6 +9,10 @@ TCompanyTreeModel::Prepared TCompanyTreeModel::Prepare(CompanyTreeGroups groups,
                                                        const std::string& suppliers,
                                                        const std::string& clients) {
   Prepared tree;
+  size_t count = 3;
+  for (const auto* companies : {&groups.suppliers, &groups.clients, &groups.topLevel})
+    for (const CompanyTreeNode& company : *companies) count += 1 + company.documents.size();
+  tree.Reserve(count);
   const auto group = [&tree](const std::string& name, std::vector<CompanyTreeNode>& companies) {
     ViCompanyTree record;
     record.CompanyID = -1;

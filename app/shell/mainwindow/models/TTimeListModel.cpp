@@ -9,6 +9,9 @@ TTimeListModel::TTimeListModel(const QStringList& captions, QObject* parent)
 
 TTimeListModel::Prepared TTimeListModel::Prepare(std::vector<TimeListGroup> groups) {
   Prepared tree;
+  size_t count = 1 + groups.size();
+  for (const TimeListGroup& group : groups) count += group.documents.size();
+  tree.Reserve(count);
   for (TimeListGroup& group : groups) {
     const int period = tree.Add(0, std::move(group.group));
     for (viDepotTimeList& document : group.documents) tree.Add(period, std::move(document));

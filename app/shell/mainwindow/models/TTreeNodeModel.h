@@ -18,6 +18,8 @@ class TTreeNodeModel : public QAbstractItemModel {
     NodeTable() : m_Nodes(1) {}
     // Adds a node under the parent node and gives its number.
     int Add(int parent);
+    // Makes room for that many nodes in all, so that a large tree is not moved as it grows.
+    void Reserve(size_t count) { m_Nodes.reserve(count); }
     int Count() const { return static_cast<int>(m_Nodes.size()); }
 
    private:
@@ -64,6 +66,10 @@ template <typename Record>
 struct TPreparedTree {
   TTreeNodeModel::NodeTable nodes;
   std::vector<Record> records = std::vector<Record>(1);
+  void Reserve(size_t count) {
+    nodes.Reserve(count);
+    records.reserve(count);
+  }
   int Add(int parent, Record record) {
     records.push_back(std::move(record));
     return nodes.Add(parent);

@@ -17,11 +17,11 @@ DocumentListTotals FillDocumentList(const std::vector<DOCUMENT_LIST_ITEM>& docum
   return totals;
 }
 
-std::vector<TimeListGroup> FillTimeList(const std::vector<viDepotTimeList>& list, bool byDay,
+std::vector<TimeListGroup> FillTimeList(std::vector<viDepotTimeList> list, bool byDay,
                                         const std::string& pattern) {
   std::vector<TimeListGroup> groups;
   QUOR::DateParts last{};
-  for (const viDepotTimeList& entry : list) {
+  for (viDepotTimeList& entry : list) {
     const QUOR::DateParts date = QUOR::DateTime::Decode(entry.CreateDate);
     const bool newPeriod = groups.empty() || date.year != last.year || date.month != last.month ||
                            (byDay && date.day != last.day);
@@ -34,20 +34,19 @@ std::vector<TimeListGroup> FillTimeList(const std::vector<viDepotTimeList>& list
       groups.push_back(std::move(group));
       last = date;
     }
-    viDepotTimeList document = entry;
-    document.GroupNode = 0;
-    groups.back().documents.push_back(std::move(document));
+    entry.GroupNode = 0;
+    groups.back().documents.push_back(std::move(entry));
   }
   return groups;
 }
 
-CompanyTreeGroups FillCompanyTree(const std::vector<ViCompanyTree>& rows) {
+CompanyTreeGroups FillCompanyTree(std::vector<ViCompanyTree> rows) {
   CompanyTreeGroups groups;
   std::vector<CompanyTreeNode>* parent = &groups.topLevel;
   CompanyTreeNode* company = nullptr;
   int previous = 0;
   bool first = true;
-  for (const ViCompanyTree& row : rows) {
+  for (ViCompanyTree& row : rows) {
     if (first || row.CompanyID != previous) {
       if (row.CustomerType == "0") parent = &groups.suppliers;
       if (row.CustomerType == "1") parent = &groups.clients;
@@ -60,9 +59,8 @@ CompanyTreeGroups FillCompanyTree(const std::vector<ViCompanyTree>& rows) {
       first = false;
     }
     if (row.DocumentID > 0) {
-      ViCompanyTree document = row;
-      document.CompanyNode = 0;
-      company->documents.push_back(std::move(document));
+      row.CompanyNode = 0;
+      company->documents.push_back(std::move(row));
     }
   }
   return groups;

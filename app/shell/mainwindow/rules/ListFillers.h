@@ -32,7 +32,8 @@ struct TimeListGroup {
 // Groups a time list (newest first) into periods; a new period starts where the year or the
 // month changes, and with byDay also where the day changes. The pattern formats the
 // period's date (the language texts "X_00002" by month, "X_00003" by day).
-std::vector<TimeListGroup> FillTimeList(const std::vector<viDepotTimeList>& list, bool byDay,
+// The list's entries are moved into the groups.
+std::vector<TimeListGroup> FillTimeList(std::vector<viDepotTimeList> list, bool byDay,
                                         const std::string& pattern);
 
 // A company node with its document nodes.
@@ -50,4 +51,5 @@ struct CompanyTreeGroups {
 };
 
 // The company tree of a list of company and document rows, ordered by company.
-CompanyTreeGroups FillCompanyTree(const std::vector<ViCompanyTree>& rows);
+// The rows are moved into the tree.
+CompanyTreeGroups FillCompanyTree(std::vector<ViCompanyTree> rows);
