@@ -1,9 +1,10 @@
-// The main window's two large trees built as the list loader builds them, off any window,
-// on a generated stock database (L; XL with --xl): the company tree (companies and their
-// documents) and the document time tree (periods and their documents), each from its
-// statement to the nodes made ready for the model, with the steps timed apart (reading the
-// rows, grouping them, preparing the nodes, freeing them) by the clock and by the thread's
-// own processor time, and the resident memory the prepared tree holds.
+// The main window's two large trees built off any window, on a generated stock database (L;
+// XL with --xl): the company tree (companies and their documents) and the document time tree
+// (periods and their documents), each from its statement to the nodes made ready for the
+// model, timed by the clock and by the thread's own processor time, with the resident memory
+// the prepared tree holds. "built" is the list loader's way (rows read straight into the
+// nodes); "grouped" reads the rows into a list, groups them and then prepares the nodes, with
+// the steps timed apart.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -79,6 +80,46 @@ std::filesystem::path UseDatabase(const std::string& file) {
   return folder;
 }
 
+void BM_CompanyTreeBuilt(benchmark::State& state) {
+  QUOR::DBAccess database;
+  size_t nodes = 0;
+  long heldKiB = 0;
+  for (auto _ : state) {
+    const long before = vbench::ResidentKiB("RssAnon:");
+    StepTimer timer(state);
+    TCompanyTreeModel::Builder builder("供应商", "客户");
+    TCompany::ReadCompanyTree([&builder](ViCompanyTree&& row) { builder.Add(std::move(row)); });
+    auto prepared = builder.Finish();
+    timer.Step("build");
+    nodes = prepared.records.size();
+    heldKiB = vbench::ResidentKiB("RssAnon:") - before;
+    { auto freed = std::move(prepared); }
+    timer.Step("free");
+  }
+  state.counters["nodes"] = static_cast<double>(nodes);
+  state.counters["held_MiB"] = heldKiB / 1024.0;
+}
+
+void BM_DocumentTreeBuilt(benchmark::State& state) {
+  QUOR::DBAccess database;
+  size_t nodes = 0;
+  long heldKiB = 0;
+  for (auto _ : state) {
+    const long before = vbench::ResidentKiB("RssAnon:");
+    StepTimer timer(state);
+    TTimeListModel::Builder builder(false, "yyyy年mm月");
+    TDepotDoc::ReadTimeList([&builder](viDepotTimeList&& entry) { builder.Add(std::move(entry)); });
+    auto prepared = builder.Finish();
+    timer.Step("build");
+    nodes = prepared.records.size();
+    heldKiB = vbench::ResidentKiB("RssAnon:") - before;
+    { auto freed = std::move(prepared); }
+    timer.Step("free");
+  }
+  state.counters["nodes"] = static_cast<double>(nodes);
+  state.counters["held_MiB"] = heldKiB / 1024.0;
+}
+
 void BM_CompanyTree(benchmark::State& state) {
   QUOR::DBAccess database;
   size_t nodes = 0;
@@ -146,12 +187,16 @@ int main(int argc, char** argv) {
     g.m_CurrentUser = QUOR::User::Login("admin", "").release();
   }
   const std::string prefix = std::string(size.name) + "/";
-  benchmark::RegisterBenchmark((prefix + "company_tree").c_str(), BM_CompanyTree)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(3);
-  benchmark::RegisterBenchmark((prefix + "document_tree").c_str(), BM_DocumentTree)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(3);
+  const std::pair<const char*, void (*)(benchmark::State&)> trees[] = {
+      {"company_tree_built", BM_CompanyTreeBuilt},
+      {"document_tree_built", BM_DocumentTreeBuilt},
+      {"company_tree_grouped", BM_CompanyTree},
+      {"document_tree_grouped", BM_DocumentTree},
+  };
+  for (const auto& [name, run] : trees)
+    benchmark::RegisterBenchmark((prefix + name).c_str(), run)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

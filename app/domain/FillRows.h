@@ -21,18 +21,26 @@ bool FillRows(const QUOR::DataTable& table, std::vector<Item>& list, int& count,
   return true;
 }
 
-// The same for statement n (without arguments) read straight into the items, one item per
-// row made by make(cells): no result table is held beside the list. A statement that fails
-// part way leaves the list and count as they were.
+// Statement n (without arguments) read straight into items, one item per row made by
+// make(cells) and handed to onItem in the order of the rows: no result table is held beside
+// them. False when the statement gave no row or failed (after its error box); items handed
+// over before a failure are the caller's to drop.
+template <typename MakeItem, typename OnItem>
+bool ReadRowsFromCells(int n, MakeItem make, OnItem onItem) {
+  QUOR::DBAccess database;
+  return database.QueryCells(n, {}, [&make, &onItem](const QUOR::RowCells& cells) {
+    onItem(make(cells));
+    return true;
+  }) > 0;
+}
+
+// The same gathered into the caller's list: a statement that fails part way leaves the list
+// and count as they were.
 template <typename Item, typename MakeItem>
 bool FillRowsFromCells(int n, std::vector<Item>& list, int& count, MakeItem make) {
   std::vector<Item> rows;
-  QUOR::DBAccess database;
-  const int read = database.QueryCells(n, {}, [&rows, &make](const QUOR::RowCells& cells) {
-    rows.push_back(make(cells));
-    return true;
-  });
-  if (read <= 0) return false;
+  if (!ReadRowsFromCells(n, make, [&rows](Item&& item) { rows.push_back(std::move(item)); }))
+    return false;
   list = std::move(rows);
   count = static_cast<int>(list.size());
   return true;

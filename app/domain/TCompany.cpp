@@ -172,6 +172,10 @@ bool TCompany::GetCompanyTree(std::vector<ViCompanyTree>& tree) {
   return FillRowsFromCells(kCompanyTree, tree, count, TreeItem);
 }
 
+bool TCompany::ReadCompanyTree(const std::function<void(ViCompanyTree&&)>& onRow) {
+  return ReadRowsFromCells(kCompanyTree, TreeItem, onRow);
+}
+
 bool TCompany::Search(std::vector<TCOMPANY_ITEM>& list, int& count, int customerType,
                       const std::string& postCode, const std::string& keyword) {
   QUOR::TableCompany query;

@@ -324,6 +324,10 @@ bool TDepotDoc::GetTimeList(std::vector<viDepotTimeList>& list, int& count) {
   return FillRowsFromCells(kTimeList, list, count, TimeItem);
 }
 
+bool TDepotDoc::ReadTimeList(const std::function<void(viDepotTimeList&&)>& onEntry) {
+  return ReadRowsFromCells(kTimeList, TimeItem, onEntry);
+}
+
 void TDepotDoc::PeriodBounds(double date, bool byDay, std::string& from, std::string& to) {
   double first = 0;
   double last = 0;
