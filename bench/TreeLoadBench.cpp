@@ -80,6 +80,18 @@ std::filesystem::path UseDatabase(const std::string& file) {
   return folder;
 }
 
+// A tree's statement stepped to its end with nothing read: the floor of its reading.
+void BM_StatementOnly(benchmark::State& state, int statement) {
+  QUOR::DBAccess database;
+  int rows = 0;
+  for (auto _ : state) {
+    StepTimer timer(state);
+    rows = database.QueryCells(statement, {}, [](const QUOR::RowCells&) { return true; });
+    timer.Step("step");
+  }
+  state.counters["rows"] = rows;
+}
+
 void BM_CompanyTreeBuilt(benchmark::State& state) {
   QUOR::DBAccess database;
   size_t nodes = 0;
@@ -193,6 +205,12 @@ int main(int argc, char** argv) {
       {"company_tree_grouped", BM_CompanyTree},
       {"document_tree_grouped", BM_DocumentTree},
   };
+  // The statements of the company tree and of the time list.
+  for (const auto& [name, statement] :
+       {std::pair{"company_tree_statement", 37}, std::pair{"document_tree_statement", 18}})
+    benchmark::RegisterBenchmark((prefix + name).c_str(), BM_StatementOnly, statement)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
   for (const auto& [name, run] : trees)
     benchmark::RegisterBenchmark((prefix + name).c_str(), run)
         ->Unit(benchmark::kMillisecond)
