@@ -92,53 +92,48 @@ void BM_StatementOnly(benchmark::State& state, int statement) {
   state.counters["rows"] = rows;
 }
 
-void BM_CompanyTreeBuilt(benchmark::State& state) {
+// Builds a tree by `build` (which times its own steps) at every iteration and frees it again,
+// with the memory the built tree holds.
+template <typename Build>
+void RunTree(benchmark::State& state, Build build) {
   QUOR::DBAccess database;
   size_t nodes = 0;
   long heldKiB = 0;
   for (auto _ : state) {
     const long before = vbench::ResidentKiB("RssAnon:");
     StepTimer timer(state);
+    auto prepared = build(timer);
+    nodes = prepared.records.size();
+    heldKiB = vbench::ResidentKiB("RssAnon:") - before;
+    { auto freed = std::move(prepared); }
+    timer.Step("free");
+  }
+  state.counters["nodes"] = static_cast<double>(nodes);
+  state.counters["held_MiB"] = heldKiB / 1024.0;
+}
+
+void BM_CompanyTreeBuilt(benchmark::State& state) {
+  RunTree(state, [](StepTimer& timer) {
     TCompanyTreeModel::Builder builder("供应商", "客户");
     TCompany::ReadCompanyTree([&builder](ViCompanyTree&& row) { builder.Add(std::move(row)); });
     auto prepared = builder.Finish();
     timer.Step("build");
-    nodes = prepared.records.size();
-    heldKiB = vbench::ResidentKiB("RssAnon:") - before;
-    { auto freed = std::move(prepared); }
-    timer.Step("free");
-  }
-  state.counters["nodes"] = static_cast<double>(nodes);
-  state.counters["held_MiB"] = heldKiB / 1024.0;
+    return prepared;
+  });
 }
 
 void BM_DocumentTreeBuilt(benchmark::State& state) {
-  QUOR::DBAccess database;
-  size_t nodes = 0;
-  long heldKiB = 0;
-  for (auto _ : state) {
-    const long before = vbench::ResidentKiB("RssAnon:");
-    StepTimer timer(state);
+  RunTree(state, [](StepTimer& timer) {
     TTimeListModel::Builder builder(false, "yyyy年mm月");
     TDepotDoc::ReadTimeList([&builder](viDepotTimeList&& entry) { builder.Add(std::move(entry)); });
     auto prepared = builder.Finish();
     timer.Step("build");
-    nodes = prepared.records.size();
-    heldKiB = vbench::ResidentKiB("RssAnon:") - before;
-    { auto freed = std::move(prepared); }
-    timer.Step("free");
-  }
-  state.counters["nodes"] = static_cast<double>(nodes);
-  state.counters["held_MiB"] = heldKiB / 1024.0;
+    return prepared;
+  });
 }
 
 void BM_CompanyTree(benchmark::State& state) {
-  QUOR::DBAccess database;
-  size_t nodes = 0;
-  long heldKiB = 0;
-  for (auto _ : state) {
-    const long before = vbench::ResidentKiB("RssAnon:");
-    StepTimer timer(state);
+  RunTree(state, [](StepTimer& timer) {
     std::vector<ViCompanyTree> rows;
     TCompany::GetCompanyTree(rows);
     timer.Step("read");
@@ -146,22 +141,12 @@ void BM_CompanyTree(benchmark::State& state) {
     timer.Step("group");
     auto prepared = TCompanyTreeModel::Prepare(std::move(groups), "供应商", "客户");
     timer.Step("prepare");
-    nodes = prepared.records.size();
-    heldKiB = vbench::ResidentKiB("RssAnon:") - before;
-    { auto freed = std::move(prepared); }
-    timer.Step("free");
-  }
-  state.counters["nodes"] = static_cast<double>(nodes);
-  state.counters["held_MiB"] = heldKiB / 1024.0;
+    return prepared;
+  });
 }
 
 void BM_DocumentTree(benchmark::State& state) {
-  QUOR::DBAccess database;
-  size_t nodes = 0;
-  long heldKiB = 0;
-  for (auto _ : state) {
-    const long before = vbench::ResidentKiB("RssAnon:");
-    StepTimer timer(state);
+  RunTree(state, [](StepTimer& timer) {
     std::vector<viDepotTimeList> list;
     int count = 0;
     TDepotDoc::GetTimeList(list, count);
@@ -170,13 +155,8 @@ void BM_DocumentTree(benchmark::State& state) {
     timer.Step("group");
     auto prepared = TTimeListModel::Prepare(std::move(groups));
     timer.Step("prepare");
-    nodes = prepared.records.size();
-    heldKiB = vbench::ResidentKiB("RssAnon:") - before;
-    { auto freed = std::move(prepared); }
-    timer.Step("free");
-  }
-  state.counters["nodes"] = static_cast<double>(nodes);
-  state.counters["held_MiB"] = heldKiB / 1024.0;
+    return prepared;
+  });
 }
 
 }  // namespace
