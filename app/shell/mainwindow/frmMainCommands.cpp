@@ -1,11 +1,9 @@
 // The main window's data commands: print preview and Excel export of the current view,
 // delete of the selected item, new and edit of goods, categories, documents and companies,
-// renaming in the goods tree, the check-out confirmation and the pop-up menus of the trees
-// and lists.
+// renaming in the goods tree and the check-out confirmation.
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QMenu>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
@@ -28,6 +26,7 @@
 #include "shell/mainwindow/TCompanyPageView.h"
 #include "shell/mainwindow/TListLoader.h"
 #include "shell/mainwindow/TPeriodPageView.h"
+#include "shell/mainwindow/TPopupMenus.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
 #include "shell/mainwindow/models/TCompanyTreeModel.h"
@@ -122,92 +121,7 @@ void TMainForm::ConnectDataCommands() {
       vtGoodsCategory);
   vtGoodsCategory->setItemDelegate(names);
   connect(names, &QAbstractItemDelegate::closeEditor, this, [this] { SetRenaming(false); });
-  CreatePopupMenus();
-}
-
-// --- Pop-up menus
-
-void TMainForm::CreatePopupMenus() {
-  const auto menu = [this](const char* name, std::initializer_list<QAction*> entries) {
-    auto* m = new QMenu(this);
-    m->setObjectName(name);
-    // A null entry is a separator.
-    for (QAction* entry : entries)
-      if (entry)
-        m->addAction(entry);
-      else
-        m->addSeparator();
-    return m;
-  };
-  pabGCPopMenu = menu("pabGCPopMenu", {acCreateGoods, acCreateFolder, nullptr, pmRefreshGoodsTree,
-                                       pmDeleteItem, acRenameCategory, acEditGoodsInfo});
-  pabGCPopMenuNoItem =
-      menu("pabGCPopMenuNoItem", {acCreateGoods, acCreateFolder, nullptr, pmRefreshGoodsTree});
-  pabDocumentList = menu("pabDocumentList",
-                         {mmPrint, nullptr, acEditDocument, pmRefreshDocumentTree, pmDeleteItem});
-  pabDocumentListNoItem = menu("pabDocumentListNoItem", {pmRefreshDocumentTree});
-  pabCompanyTree = menu("pabCompanyTree", {acNewCompany, nullptr, acEditCompany, acEditDocument,
-                                           pmRefreshCompanyTree, pmDeleteItem});
-  pabCompanyTreeNoItem =
-      menu("pabCompanyTreeNoItem", {acNewCompany, nullptr, pmRefreshCompanyTree});
-  pabTimeListMenu = menu("pabTimeListMenu", {acEditDocument});
-  pabDocumentsList = menu("pabDocumentsList", {acEditDocument, nullptr, mmCheckOutConfirm,
-                                               mmRefreshDocumentLists, pmDeleteItem});
-  for (QTreeView* view : {vtGoodsCategory, vtDocumentList, vtCompanys, vtTimeList,
-                          vtDetailDocumentList, vtCompanyDocumentList}) {
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [this, view](const QPoint& position) { ShowPopup(view, position); });
-  }
-}
-
-// A right click on a node selects and focuses it (its change handler runs) and shows the
-// view's menu for nodes; on empty space the trees show their menu for empty space.
-void TMainForm::ShowPopup(QTreeView* view, const QPoint& position) {
-  const QModelIndex hit = view->indexAt(position);
-  const QModelIndex node = hit.isValid() ? hit.siblingAtColumn(0) : hit;
-  PopupPlace place;
-  place.onNode = node.isValid();
-  const int number = TTreeNodeModel::NodeOf(node);
-  if (view == vtGoodsCategory) {
-    place.source = kPopupGoodsTree;
-  } else if (view == vtDocumentList) {
-    place.source = kPopupDocumentTree;
-    place.isDocument = place.onNode && !m_PeriodPage->TreeModel()->Record(number).GroupNode;
-  } else if (view == vtCompanys) {
-    place.source = kPopupCompanyTree;
-    const TCompanyTreeModel& model = *m_CompanyPage->TreeModel();
-    place.isCompany = place.onNode && model.Record(number).CompanyNode &&
-                      !TCompanyTreeModel::IsGroup(model.Record(number));
-  } else if (view == vtTimeList) {
-    place.source = kPopupTimeList;
-    place.isDocument = place.onNode && !m_TimeListModel->Record(number).GroupNode;
-  } else {
-    place.source = kPopupDocumentsList;
-    const auto* model = static_cast<TDocumentListModel*>(view->model());
-    place.paid = place.onNode && model->RecordAt(node.row()).checkOut;
-  }
-  const PopupChoice choice = ChoosePopup(place);
-  QMenu* const menus[] = {nullptr,
-                          pabGCPopMenu,
-                          pabGCPopMenuNoItem,
-                          pabDocumentList,
-                          pabDocumentListNoItem,
-                          pabCompanyTree,
-                          pabCompanyTreeNoItem,
-                          pabTimeListMenu,
-                          pabDocumentsList};
-  QMenu* menu = menus[choice.menu];
-  if (!menu) return;
-  if (place.onNode) {
-    view->selectionModel()->setCurrentIndex(
-        node, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    view->setFocus();
-  }
-  acEditCompany->setVisible(choice.showEditCompany);
-  acEditDocument->setVisible(choice.showEditDocument);
-  mmCheckOutConfirm->setChecked(choice.checkedOut);
-  menu->popup(view->viewport()->mapToGlobal(position));
+  new TPopupMenus(this);
 }
 
 // --- Print preview and Excel export
