@@ -42,6 +42,8 @@ class TListLoader;
 class TStockChart;
 class TTimeListModel;
 class TAdviseStrip;
+class TViewOutput;
+struct TViewContent;
 class TKeyAgentPanel;
 class TKeyboardHook;
 struct TKEYBOARD_AGENT_ITEM;
@@ -307,16 +309,14 @@ class TMainForm : public QMainWindow {
   std::optional<int> m_GoodsListAhead;
   TKeyboardHook* m_KeyHook = nullptr;
 
-  // --- The data commands: print, export, delete, new and edit, check-out
+  // --- The data commands: delete, new and edit, check-out
   // (frmMainCommands.cpp).
  public:
   using PreviewShower = std::function<void(const std::string& path, QWidget* owner)>;
   // Where print pages are shown; the print preview unless replaced.
-  void SetPreviewShower(PreviewShower shower) { m_ShowPreview = std::move(shower); }
+  void SetPreviewShower(PreviewShower shower);
 
  public slots:
-  void mmPrintExecute();
-  void acExportExcelExecute();
   void tbDeleteClick();
   void acCreateGoodsExecute();
   void acEditGoodsInfoExecute();
@@ -339,7 +339,8 @@ class TMainForm : public QMainWindow {
   QAction* pmRefreshCompanyTree;
 
   void ConnectDataCommands();
-  std::string PrintOfView();
+  // What print and export of the current view read.
+  TViewContent ViewContent() const;
   bool DeleteSelected();
   void NewDocumentOfKind(unsigned char direction);
   void RunCompanyEditor(int companyId);
@@ -347,7 +348,7 @@ class TMainForm : public QMainWindow {
   void SetRenaming(bool renaming);
   void vtGoodsCategoryNewText(viGoodsCategory node, int depth, const std::string& text);
 
-  PreviewShower m_ShowPreview;
+  TViewOutput* m_Output;
   // The keyword of the last keyword search: the keyword box shows its placeholder again
   // once it loses the focus, and print and export of a search view need the keyword.
   std::string m_SearchKeyword;

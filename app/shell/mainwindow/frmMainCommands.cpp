@@ -1,6 +1,5 @@
-// The main window's data commands: print preview and Excel export of the current view,
-// delete of the selected item, new and edit of goods, categories, documents and companies,
-// renaming in the goods tree and the check-out confirmation.
+// The main window's data commands: delete of the selected item, new and edit of goods, categories,
+// documents and companies, renaming in the goods tree and the check-out confirmation.
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -21,12 +20,11 @@
 #include "editors/GoodsInfo.h"
 #include "editors/Supply.h"
 #include "gui/WindowServices.h"
-#include "gui/printpreview/fmPrintPreview.h"
-#include "reports/ListPrint.h"
 #include "shell/mainwindow/TCompanyPageView.h"
 #include "shell/mainwindow/TListLoader.h"
 #include "shell/mainwindow/TPeriodPageView.h"
 #include "shell/mainwindow/TPopupMenus.h"
+#include "shell/mainwindow/TViewOutput.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
 #include "shell/mainwindow/models/TCompanyTreeModel.h"
@@ -69,7 +67,6 @@ QModelIndex FirstSelectedRow(QTreeView* list) {
 }  // namespace
 
 void TMainForm::ConnectDataCommands() {
-  m_ShowPreview = ShowPrintPreview;
   mmCheckOutConfirm = NewAction("mmCheckOutConfirm");
   mmCheckOutConfirm->setCheckable(true);
   mmRefreshDocumentLists = NewAction("mmRefreshDocumentLists");
@@ -78,8 +75,6 @@ void TMainForm::ConnectDataCommands() {
   pmRefreshDocumentTree = NewAction("pmRefreshDocumentTree");
   pmRefreshCompanyTree = NewAction("pmRefreshCompanyTree");
   const std::pair<QAction*, void (TMainForm::*)()> commands[] = {
-      {mmPrint, &TMainForm::mmPrintExecute},
-      {acExportExcel, &TMainForm::acExportExcelExecute},
       {acDeleteCategory, &TMainForm::tbDeleteClick},
       {pmDeleteItem, &TMainForm::tbDeleteClick},
       {acCreateGoods, &TMainForm::acCreateGoodsExecute},
@@ -121,98 +116,40 @@ void TMainForm::ConnectDataCommands() {
       vtGoodsCategory);
   vtGoodsCategory->setItemDelegate(names);
   connect(names, &QAbstractItemDelegate::closeEditor, this, [this] { SetRenaming(false); });
+  m_Output = new TViewOutput(this, m_Loader, [this] { return ViewContent(); });
+  connect(mmPrint, &QAction::triggered, m_Output, &TViewOutput::mmPrintExecute);
+  connect(acExportExcel, &QAction::triggered, m_Output, &TViewOutput::acExportExcelExecute);
   new TPopupMenus(this);
+}
+
+void TMainForm::SetPreviewShower(PreviewShower shower) {
+  m_Output->SetPreviewShower(std::move(shower));
 }
 
 // --- Print preview and Excel export
 
-// The page the print preview shows in the current view; empty when there is none.
-std::string TMainForm::PrintOfView() {
-  std::vector<DOCUMENT_LIST_ITEM> documents;
-  int count = 0;
-  const PrintSource source = PrintSourceOfView(m_View);
-  switch (source) {
-    case kPrintGoodsList:
-    case kPrintGoodsSearch: {
-      const QModelIndex focused = vtGoodsCategory->currentIndex();
-      const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-      auto goods = std::make_unique<std::vector<viGoodsInfo>>();
-      if (source == kPrintGoodsSearch)
-        TGoods::SearchByKeyword(m_SearchKeyword, *goods);
-      else
-        TGoods::GetGoodsList(node.id, *goods);
-      return PrintGoodsList(Text("GoodsList"), node.name, std::move(goods));
-    }
-    case kPrintPeriod:
-    case kPrintPeriodSearch: {
-      const double date = m_PeriodPage->CurrentDate();
-      const bool byDay = m_PeriodPage->ByDay();
-      if (source == kPrintPeriodSearch)
-        TDepotDoc::GetDocumentList(documents, count, date, m_SearchKeyword, byDay);
-      else
-        TDepotDoc::GetDocumentList(documents, count, date, byDay);
-      return PrintDocumentList(std::move(documents));
-    }
-    case kPrintCompany:
-    case kPrintCompanySearch: {
-      TCompany company(m_CompanyPage->CurrentCompanyId());
-      if (source == kPrintCompanySearch) {
-        company.GetDocumentList(documents, count, m_SearchKeyword);
-        return PrintDocumentList(std::move(documents));
-      }
-      company.GetDocumentList(documents, count);
-      return PrintCompanyDocList(company, std::move(documents));
-    }
-    case kPrintShownDocument:
-      return FromQ(cwbDocumentDetail->url().toLocalFile());
-    case kPrintNothing:
-      break;
+TViewContent TMainForm::ViewContent() const {
+  TViewContent content;
+  content.view = m_View;
+  content.selected = m_Selected;
+  content.keyword = m_SearchKeyword;
+  const QModelIndex goods = vtGoodsCategory->currentIndex();
+  content.goodsFocused = goods.isValid();
+  if (content.goodsFocused) {
+    const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(goods));
+    content.categoryId = node.id;
+    content.categoryName = node.name;
   }
-  return {};
-}
-
-void TMainForm::mmPrintExecute() {
-  if (!CheckAccess(this, QUOR::uaPrint)) return;
-  const PrintSource source = PrintSourceOfView(m_View);
-  if (source == kPrintNothing) return;
-  // The lists print from the node that their tree has focused; without one nothing happens.
-  QTreeView* tree = nullptr;
-  if (source == kPrintGoodsList || source == kPrintGoodsSearch) tree = vtGoodsCategory;
-  if (source == kPrintPeriod || source == kPrintPeriodSearch) tree = vtDocumentList;
-  if (source == kPrintCompany || source == kPrintCompanySearch) tree = vtCompanys;
-  if (tree && !tree->currentIndex().isValid()) return;
-  // The preview opens even for an empty page: it then shows nothing.
-  const std::string path = PrintOfView();
-  m_ShowPreview(path, this);
-}
-
-void TMainForm::acExportExcelExecute() {
-  if (!CheckAccess(this, QUOR::uaExportExcel)) return;
-  // The lists export what they show: one still on its way from the loader is waited for,
-  // so that the rows never belong to the item selected before.
-  m_Loader->WaitIdle();
-  switch (ExportSourceOfView(m_View)) {
-    case kExportGoodsList: {
-      DELETE_ITEM goods = m_Selected;
-      goods.kind = ikGoods;
-      ExportListToExcel(m_GoodsListModel->Records(), goods);
-      break;
-    }
-    case kExportPeriodList:
-      ExportListToExcel(m_PeriodPage->ListModel()->Records(), m_Selected);
-      break;
-    case kExportCompanyList:
-      ExportListToExcel(m_CompanyPage->ListModel()->Records(), m_Selected);
-      break;
-    case kExportDocument: {
-      if (m_Selected.kind != ikDocument) break;
-      TDepotDoc document(m_Selected.id);
-      document.ExportToExcel();
-      break;
-    }
-    case kExportNothing:
-      break;
-  }
+  content.periodFocused = vtDocumentList->currentIndex().isValid();
+  if (content.periodFocused) content.periodDate = m_PeriodPage->CurrentDate();
+  content.byDay = m_PeriodPage->ByDay();
+  content.companyFocused = vtCompanys->currentIndex().isValid();
+  if (content.companyFocused) content.companyId = m_CompanyPage->CurrentCompanyId();
+  content.shownDocument = FromQ(cwbDocumentDetail->url().toLocalFile());
+  content.goodsList = &m_GoodsListModel->Records();
+  content.periodList = &m_PeriodPage->ListModel()->Records();
+  content.companyList = &m_CompanyPage->ListModel()->Records();
+  return content;
 }
 
 // --- Delete
