@@ -39,6 +39,7 @@
 #include "shell/mainwindow/TKeyAgentPanel.h"
 #include "shell/mainwindow/TKeyboardHook.h"
 #include "shell/mainwindow/TListLoader.h"
+#include "shell/mainwindow/TSearchBar.h"
 #include "shell/mainwindow/TShellCommands.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
 #include "shell/mainwindow/rules/MainViewRules.h"
@@ -318,20 +319,9 @@ QWidget* TMainForm::CreateRightView() {
   palAdvise = new TAdviseStrip(plRightView);
   layout->addWidget(palAdvise);
 
-  plSimpleSearch = Panel("plSimpleSearch", plRightView);
-  auto* search = new QHBoxLayout(plSimpleSearch);
-  search->setContentsMargins(4, 3, 4, 3);
-  lblKeywords = Label("lblKeywords", plSimpleSearch);
-  keywordsEdit = new QLineEdit(plSimpleSearch);
-  keywordsEdit->setObjectName("keywordsEdit");
-  searchToolButton = NewToolButton("searchToolButton", nullptr, plSimpleSearch);
-  clearSearchToolButton = NewToolButton("clearSearchToolButton", nullptr, plSimpleSearch);
-  ToolButton6 = NewToolButton("ToolButton6", mmSearchDepotDetail, plSimpleSearch);
-  search->addWidget(lblKeywords);
-  search->addWidget(keywordsEdit, 1);
-  search->addWidget(searchToolButton);
-  search->addWidget(clearSearchToolButton);
-  search->addWidget(ToolButton6);
+  plSimpleSearch = new TSearchBar(mmSearchDepotDetail, plRightView);
+  connect(plSimpleSearch, &TSearchBar::searchAsked, this, &TMainForm::searchToolButtonClick);
+  connect(plSimpleSearch, &TSearchBar::clearAsked, this, &TMainForm::clearSearchToolButtonClick);
   connect(tbSearch, &QToolButton::toggled, plSimpleSearch, &QWidget::setVisible);
   layout->addWidget(plSimpleSearch);
 
@@ -490,16 +480,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     keyboardAgentPanel->move(plRightView->width() - keyboardAgentPanel->width(),
                              plRightView->height() - keyboardAgentPanel->height());
   if (watched == goodsThumailPanel && event->type() == QEvent::Resize) LayoutGoodsPanel();
-  if (watched == keywordsEdit && event->type() == QEvent::FocusIn) {
-    keywordsEdit->clear();
-    keywordsEdit->setStyleSheet(QString());
-    g.m_KeyAgentEnabled = 0;
-  }
-  if (watched == keywordsEdit && event->type() == QEvent::FocusOut) {
-    keywordsEdit->setText(LanguageText("App_DefaultSearchText"));
-    keywordsEdit->setStyleSheet("color: gray;");
-    g.m_KeyAgentEnabled = 1;
-  }
   if (watched == vtGoodsCategory && event->type() == QEvent::KeyPress) {
     // Ctrl+C and Ctrl+V copy and paste goods; the tree's own copy of the text is not used.
     const auto* key = static_cast<QKeyEvent*>(event);

@@ -42,6 +42,7 @@ class TListLoader;
 class TStockChart;
 class TTimeListModel;
 class TAdviseStrip;
+class TSearchBar;
 class TViewOutput;
 struct TViewContent;
 class TKeyAgentPanel;
@@ -180,12 +181,7 @@ class TMainForm : public QMainWindow {
   // Right: promotion strip, search bar and the four pages.
   QWidget* plRightView;
   TAdviseStrip* palAdvise;
-  QWidget* plSimpleSearch;
-  QLabel* lblKeywords;
-  QLineEdit* keywordsEdit;
-  QToolButton* searchToolButton;
-  QToolButton* clearSearchToolButton;
-  QToolButton* ToolButton6;
+  TSearchBar* plSimpleSearch;
   QWidget* plGoodsList;
   QLabel* categoryNameLabel;
   QTreeView* vtGoodsList;
@@ -349,9 +345,6 @@ class TMainForm : public QMainWindow {
   void vtGoodsCategoryNewText(viGoodsCategory node, int depth, const std::string& text);
 
   TViewOutput* m_Output;
-  // The keyword of the last keyword search: the keyword box shows its placeholder again
-  // once it loses the focus, and print and export of a search view need the keyword.
-  std::string m_SearchKeyword;
  public slots:
   // Logout rests the frame's timers while the login dialog is up.
   void mmLogoutExecute();

@@ -24,6 +24,7 @@
 #include "shell/mainwindow/TListLoader.h"
 #include "shell/mainwindow/TPeriodPageView.h"
 #include "shell/mainwindow/TPopupMenus.h"
+#include "shell/mainwindow/TSearchBar.h"
 #include "shell/mainwindow/TViewOutput.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
@@ -94,14 +95,6 @@ void TMainForm::ConnectDataCommands() {
     connect(action, &QAction::triggered, this, command);
   connect(pmRefreshDocumentTree, &QAction::triggered, m_PeriodPage, &TPageView::ReloadTree);
   connect(pmRefreshCompanyTree, &QAction::triggered, m_CompanyPage, &TPageView::ReloadTree);
-  // Print and export of a search view use the keyword the search was made with; an empty
-  // box or its hint searches nothing and leaves the keyword as it was.
-  const auto keepKeyword = [this] {
-    const std::string keyword = FromQ(keywordsEdit->text());
-    if (!keyword.empty() && keyword != Text("App_DefaultSearchText")) m_SearchKeyword = keyword;
-  };
-  connect(searchToolButton, &QToolButton::clicked, this, keepKeyword);
-  connect(keywordsEdit, &QLineEdit::returnPressed, this, keepKeyword);
   auto* names = new TNodeNameDelegate(
       [this](const QModelIndex& index, const QString& text) {
         const int node = TTreeNodeModel::NodeOf(index);
@@ -132,7 +125,7 @@ TViewContent TMainForm::ViewContent() const {
   TViewContent content;
   content.view = m_View;
   content.selected = m_Selected;
-  content.keyword = m_SearchKeyword;
+  content.keyword = plSimpleSearch->LastKeyword();
   const QModelIndex goods = vtGoodsCategory->currentIndex();
   content.goodsFocused = goods.isValid();
   if (content.goodsFocused) {
