@@ -7,14 +7,9 @@
 #include <QToolButton>
 
 #include "TGlobal.h"
-#include "TLanguageIni.h"
 #include "gui/WindowServices.h"
 
 namespace {
-
-QString LanguageText(const char* key) {
-  return g.m_Language ? ToQ(g.m_Language->GetValue(key)) : QString();
-}
 
 QToolButton* Button(const char* name, QWidget* parent) {
   auto* button = new QToolButton(parent);
@@ -49,7 +44,7 @@ TSearchBar::TSearchBar(QAction* advancedSearch, QWidget* parent) : QWidget(paren
 
 std::string TSearchBar::Keyword() const {
   const QString text = keywordsEdit->text();
-  return text == LanguageText("App_DefaultSearchText") ? std::string() : FromQ(text);
+  return text == ResourceText("App_DefaultSearchText") ? std::string() : FromQ(text);
 }
 
 void TSearchBar::Search() {
@@ -60,7 +55,7 @@ void TSearchBar::Search() {
 }
 
 void TSearchBar::ShowHint() {
-  keywordsEdit->setText(LanguageText("App_DefaultSearchText"));
+  keywordsEdit->setText(ResourceText("App_DefaultSearchText"));
   keywordsEdit->setStyleSheet("color: gray;");
 }
 

@@ -7,9 +7,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "QNutil.h"
 #include "TGlobal.h"
-#include "TLanguageIni.h"
 #include "ToolLaunch.h"
 #include "User.h"
 #include "editors/PasswordChange.h"
@@ -26,10 +24,6 @@ const QStringList TShellCommands::kTextEditors = {
 
 namespace {
 
-QString LanguageText(const char* key) {
-  return g.m_Language ? ToQ(g.m_Language->GetValue(key)) : QString();
-}
-
 TShellCommands::ProcessStarter& Starter() {
   static TShellCommands::ProcessStarter starter;
   return starter;
@@ -40,7 +34,7 @@ QString FeedbackPage() { return QString(TfrmAbout::kHomePage) + "feedback/"; }
 
 // A program or page that could not be started or opened, named in the language text.
 void TellFailure(QWidget* owner, const char* key, const QString& what) {
-  ShowMessageText(owner, LanguageText(key).replace("%s", what), LanguageText("App_SoftwareName"),
+  ShowMessageText(owner, ResourceText(key).replace("%s", what), ResourceText("App_SoftwareName"),
                   MB_ICONERROR);
 }
 

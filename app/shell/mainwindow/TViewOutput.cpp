@@ -2,8 +2,7 @@
 
 #include <QWidget>
 
-#include "TGlobal.h"
-#include "TLanguageIni.h"
+#include "LanguageText.h"
 #include "User.h"
 #include "domain/TCompany.h"
 #include "domain/TDepotDoc.h"
@@ -15,8 +14,6 @@
 #include "shell/mainwindow/rules/MainCommandRules.h"
 
 namespace {
-
-std::string Text(const char* key) { return g.m_Language ? g.m_Language->GetValue(key) : ""; }
 
 // The lists print from the node that their tree has focused.
 bool HasFocusedNode(PrintSource source, const TViewContent& content) {
@@ -59,7 +56,7 @@ std::string TViewOutput::PrintOfView(const TViewContent& content) {
         TGoods::SearchByKeyword(content.keyword, *goods);
       else
         TGoods::GetGoodsList(content.categoryId, *goods);
-      return PrintGoodsList(Text("GoodsList"), content.categoryName, std::move(goods));
+      return PrintGoodsList(LanguageText("GoodsList"), content.categoryName, std::move(goods));
     }
     case kPrintPeriod:
     case kPrintPeriodSearch: {
