@@ -305,8 +305,7 @@ class TMainForm : public QMainWindow {
   std::optional<int> m_GoodsListAhead;
   TKeyboardHook* m_KeyHook = nullptr;
 
-  // --- The data commands: delete, new and edit, check-out
-  // (frmMainCommands.cpp).
+  // --- The data commands: delete, new and edit, check-out (frmMainCommands.cpp).
  public:
   using PreviewShower = std::function<void(const std::string& path, QWidget* owner)>;
   // Where print pages are shown; the print preview unless replaced.
@@ -345,6 +344,7 @@ class TMainForm : public QMainWindow {
   void vtGoodsCategoryNewText(viGoodsCategory node, int depth, const std::string& text);
 
   TViewOutput* m_Output;
+
  public slots:
   // Logout rests the frame's timers while the login dialog is up.
   void mmLogoutExecute();

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTimer>
-#include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 #include <QWebEngineView>
@@ -28,10 +27,8 @@
 #include "shell/mainwindow/TViewOutput.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
-#include "shell/mainwindow/models/TCompanyTreeModel.h"
 #include "shell/mainwindow/models/TDocumentListModel.h"
 #include "shell/mainwindow/models/TGoodsListModel.h"
-#include "shell/mainwindow/models/TTimeListModel.h"
 #include "shell/mainwindow/rules/MainCommandRules.h"
 #include "shell/mainwindow/rules/MainViewRules.h"
 #include "windows/documents/Documents.h"
