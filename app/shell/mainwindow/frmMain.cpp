@@ -36,8 +36,8 @@
 #include "shell/FmAbout.h"
 #include "shell/FmLogin.h"
 #include "shell/mainwindow/TAdviseStrip.h"
+#include "shell/mainwindow/TKeyAgentBinding.h"
 #include "shell/mainwindow/TKeyAgentPanel.h"
-#include "shell/mainwindow/TKeyboardHook.h"
 #include "shell/mainwindow/TListLoader.h"
 #include "shell/mainwindow/TSearchBar.h"
 #include "shell/mainwindow/TShellCommands.h"
@@ -313,7 +313,6 @@ QWidget* TMainForm::CreateLeftNav() {
 
 QWidget* TMainForm::CreateRightView() {
   plRightView = Panel("plRightView");
-  plRightView->installEventFilter(this);
   QVBoxLayout* layout = Column(plRightView);
 
   palAdvise = new TAdviseStrip(plRightView);
@@ -374,7 +373,8 @@ QWidget* TMainForm::CreateRightView() {
   layout->addWidget(plCompanyView, 1);
 
   keyboardAgentPanel = new TKeyAgentPanel(plRightView);
-  connect(keyboardAgentPanel, &TKeyAgentPanel::chosen, this, &TMainForm::ChooseAgentItem);
+  auto* agent = new TKeyAgentBinding(this, keyboardAgentPanel);
+  connect(agent, &TKeyAgentBinding::goodsChosen, this, &TMainForm::SelectGoodsNode);
   return plRightView;
 }
 
@@ -395,11 +395,6 @@ void TMainForm::CreateStatusBar() {
 
 void TMainForm::FormCreate() {
   InitMainForm();
-  if (!m_KeyHook) {
-    m_KeyHook = new TKeyboardHook(this);
-    connect(m_KeyHook, &TKeyboardHook::AgentCharTyped, this, &TMainForm::OnKeyAgentChar,
-            Qt::QueuedConnection);
-  }
   g.m_KeyAgentEnabled = 1;
   // The document pane shows a page of its own until a document is chosen.
   cwbDocumentDetail->setUrl(QUrl(kEmptyDocumentPage));
@@ -475,10 +470,6 @@ void TMainForm::mmHelpAboutusExecute() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  // The type-ahead panel floats in the bottom right corner of the right-hand side.
-  if (watched == plRightView && event->type() == QEvent::Resize)
-    keyboardAgentPanel->move(plRightView->width() - keyboardAgentPanel->width(),
-                             plRightView->height() - keyboardAgentPanel->height());
   if (watched == goodsThumailPanel && event->type() == QEvent::Resize) LayoutGoodsPanel();
   if (watched == vtGoodsCategory && event->type() == QEvent::KeyPress) {
     // Ctrl+C and Ctrl+V copy and paste goods; the tree's own copy of the text is not used.
@@ -495,30 +486,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
-}
-
-void TMainForm::OnKeyAgentChar(char16_t character) { keyboardAgentPanel->Open(QChar(character)); }
-
-// The commands whose windows come with the commands of the main window run through their
-// actions.
-void TMainForm::ChooseAgentItem(const TKEYBOARD_AGENT_ITEM* item) {
-  if (!item) return;
-  switch (TKeyboardAgent::CommandOf(item->text)) {
-    case TAgentCommand::InDepot:
-      acInDepot->trigger();
-      return;
-    case TAgentCommand::OutDepot:
-      acOutDepot->trigger();
-      return;
-    case TAgentCommand::AdvancedSearch:
-      mmSearchDepotDetail->trigger();
-      return;
-    case TAgentCommand::MonthlyReport:
-      mmCollectReport->trigger();
-      return;
-    case TAgentCommand::None:
-      SelectGoodsNode(item->payload);
-  }
 }
 
 // Selects the goods node of the id in the goods tree (a category of the same id is not

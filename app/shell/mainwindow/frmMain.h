@@ -46,8 +46,6 @@ class TSearchBar;
 class TViewOutput;
 struct TViewContent;
 class TKeyAgentPanel;
-class TKeyboardHook;
-struct TKEYBOARD_AGENT_ITEM;
 
 // The program's main window: menu bar, tool bar, the navigation trees on the left (goods,
 // documents, companies; one page at a time, chosen by the tab set under them), the pages of
@@ -237,8 +235,6 @@ class TMainForm : public QMainWindow {
   void ShowPageSelection(int index, bool focus);
   void SetView(int view);
   void OnRefreshViews(long long mask);
-  void OnKeyAgentChar(char16_t character);
-  void ChooseAgentItem(const TKEYBOARD_AGENT_ITEM* item);
   void SelectGoodsNode(int goodsId);
 
   // The trees, lists and detail pages (frmMainViews.cpp).
@@ -303,7 +299,6 @@ class TMainForm : public QMainWindow {
   TListLoader* m_StockLoader;
   // The category whose goods list a refresh asked for ahead of its goods tree.
   std::optional<int> m_GoodsListAhead;
-  TKeyboardHook* m_KeyHook = nullptr;
 
   // --- The data commands: delete, new and edit, check-out (frmMainCommands.cpp).
  public:
