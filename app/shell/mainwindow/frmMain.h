@@ -3,19 +3,16 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QModelIndex>
-#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "domain/ItemKind.h"
 
 class QAction;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
@@ -24,7 +21,6 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeView;
-class QUrl;
 class QWebEngineView;
 class TCategory;
 struct RefreshPlan;
