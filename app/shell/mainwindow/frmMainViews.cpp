@@ -32,6 +32,7 @@
 #include "shell/mainwindow/TCompanyPageView.h"
 #include "shell/mainwindow/TListLoader.h"
 #include "shell/mainwindow/TPeriodPageView.h"
+#include "shell/mainwindow/TSearchBar.h"
 #include "shell/mainwindow/TStockChart.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/ModelTexts.h"
@@ -162,14 +163,7 @@ void TMainForm::CreateViews() {
   for (QTreeView* view : {vtTimeList, vtDetailDocumentList, vtCompanyDocumentList})
     connect(view, &QTreeView::doubleClicked, this,
             [this, view](const QModelIndex& row) { DocumentDblClick(view, row); });
-  connect(searchToolButton, &QToolButton::clicked, this, &TMainForm::searchToolButtonClick);
-  connect(keywordsEdit, &QLineEdit::returnPressed, this, &TMainForm::searchToolButtonClick);
-  connect(clearSearchToolButton, &QToolButton::clicked, this,
-          &TMainForm::clearSearchToolButtonClick);
-  keywordsEdit->installEventFilter(this);
   vtGoodsCategory->installEventFilter(this);
-  keywordsEdit->setText(QText("App_DefaultSearchText"));
-  keywordsEdit->setStyleSheet("color: gray;");
   CreateGoodsPanel();
   vtGoodsCategory->setDragDropMode(QAbstractItemView::InternalMove);
   vtGoodsCategory->setDragEnabled(true);
@@ -690,8 +684,8 @@ void TMainForm::OnLocateItem(long long id, long long kind) {
 
 void TMainForm::searchToolButtonClick() {
   if (!vtGoodsCategory->currentIndex().isValid()) return;
-  const std::string keyword = FromQ(keywordsEdit->text());
-  if (keyword.empty() || keyword == Text("App_DefaultSearchText")) return;
+  const std::string keyword = plSimpleSearch->Keyword();
+  if (keyword.empty()) return;
   switch (SearchTreeOfView(m_View)) {
     case kGoodsTree: {
       const viGoodsCategory& node =
