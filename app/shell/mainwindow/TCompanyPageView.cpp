@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QVBoxLayout>
 #include <utility>
 
 #include "LanguageText.h"
@@ -29,17 +30,33 @@ std::shared_ptr<TCompanyTreeModel::Prepared> LoadCompanyTree(const std::string& 
 
 }  // namespace
 
-TCompanyPageView::TCompanyPageView(QTreeView* tree, QWidget* panel, QLabel* totalLabel,
-                                   TListLoader* loader, QObject* parent)
-    : TPageView(tree, loader, parent),
+TCompanyPageView::TCompanyPageView(TListLoader* loader, QObject* parent)
+    : TPageView(loader, parent),
       m_TreeModel(new TCompanyTreeModel(this)),
-      m_ListModel(new TDocumentListModel(this)),
-      companyPanel(panel),
-      lblTotalCompanyMoney(totalLabel) {
+      m_ListModel(new TDocumentListModel(this)) {
   // Named, so that tests reach each list's rows as they reach its view.
   m_TreeModel->setObjectName("CompanyTreeModel");
   m_ListModel->setObjectName("CompanyListModel");
+}
+
+void TCompanyPageView::TreeCreated() { AddView(m_Tree, m_TreeModel); }
+
+QWidget* TCompanyPageView::CreateCompanyView(QWidget* parent) {
+  plCompanyView = Panel("plCompanyView", parent);
+  QVBoxLayout* company = Column(plCompanyView);
+  companyPanel = Panel("companyPanel", plCompanyView);
+  companyPanel->setMinimumHeight(120);
+  company->addWidget(companyPanel);
+  AddTitledList(company, plCompanyView, "lblTotalCompanyMoney", "vtCompanyDocumentList",
+                lblTotalCompanyMoney, vtCompanyDocumentList);
+  AddDocumentList(vtCompanyDocumentList, m_ListModel);
   CreatePanel();
+  return plCompanyView;
+}
+
+void TCompanyPageView::ViewNodeChanged(QTreeView* view, const QModelIndex& node) {
+  TPageView::ViewNodeChanged(view, node);
+  if (view == vtCompanyDocumentList) DocumentRowChanged(view, node);
 }
 
 void TCompanyPageView::CreatePanel() {
@@ -71,6 +88,21 @@ void TCompanyPageView::LayoutPanel() {
   emailLabel->resize(std::max(emailLabel->width(), companyPanel->width() - emailLabel->x() - 8),
                      emailLabel->height());
 }
+
+DELETE_ITEM TCompanyPageView::ItemOfNode(const ViCompanyTree& node) {
+  if (TCompanyTreeModel::IsGroup(node)) return {};
+  if (node.CompanyNode)
+    return {node.CompanyID, node.CompanyName, LanguageText("CompanyString"), ikCompany};
+  return {node.DocumentID, node.DocumentCode, LanguageText("DocumentString"), ikDocument};
+}
+
+DELETE_ITEM TCompanyPageView::CurrentItem() const {
+  const QModelIndex current = m_Tree->currentIndex();
+  if (!current.isValid()) return {};
+  return ItemOfNode(m_TreeModel->Record(TTreeNodeModel::NodeOf(current)));
+}
+
+int TCompanyPageView::NodeOfItem(int id) const { return m_TreeModel->FindNode(id, true); }
 
 int TCompanyPageView::CurrentCompanyId() const {
   return m_TreeModel->Record(TTreeNodeModel::NodeOf(m_Tree->currentIndex())).CompanyID;
@@ -112,15 +144,9 @@ void TCompanyPageView::TreeNodeChanged(const QModelIndex& index) {
     emit NothingChosen(m_Tree);
     return;
   }
-  if (node.CompanyNode) {
-    emit ItemChosen(m_Tree, kViewCompany,
-                    {node.CompanyID, node.CompanyName, LanguageText("CompanyString"), ikCompany});
-    ShowCompanyDetails(node.CompanyID);
-  } else {
-    emit ItemChosen(
-        m_Tree, kViewCompanyDocument,
-        {node.DocumentID, node.DocumentCode, LanguageText("DocumentString"), ikDocument});
-  }
+  emit ActionsAllowed(kActionDelete);
+  emit ItemChosen(m_Tree, node.CompanyNode ? kViewCompany : kViewCompanyDocument, ItemOfNode(node));
+  if (node.CompanyNode) ShowCompanyDetails(node.CompanyID);
 }
 
 void TCompanyPageView::ShowCompanyDetails(int companyId) {

@@ -1,12 +1,10 @@
 // The main window's data commands: print preview and Excel export of the current view,
-// delete of the selected item, new and edit of goods, categories, documents and companies,
-// renaming in the goods tree, the check-out confirmation and the pop-up menus of the trees
-// and lists.
+// delete of the selected item, new and edit of documents and companies, the check-out
+// confirmation and the pop-up menus of the trees and lists.
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -16,7 +14,6 @@
 #include "TGlobal.h"
 #include "TLanguageIni.h"
 #include "User.h"
-#include "domain/TCategory.h"
 #include "domain/TCompany.h"
 #include "domain/TDepotDoc.h"
 #include "domain/TGoods.h"
@@ -26,6 +23,7 @@
 #include "gui/printpreview/fmPrintPreview.h"
 #include "reports/ListPrint.h"
 #include "shell/mainwindow/TCompanyPageView.h"
+#include "shell/mainwindow/TGoodsPageView.h"
 #include "shell/mainwindow/TListLoader.h"
 #include "shell/mainwindow/TPeriodPageView.h"
 #include "shell/mainwindow/frmMain.h"
@@ -41,26 +39,6 @@
 namespace {
 
 std::string Text(const char* key) { return g.m_Language ? g.m_Language->GetValue(key) : ""; }
-
-// The in-place editor of the goods tree's names. The new name is handed on once the editor
-// has closed: the handler may ask a question and reloads the tree, neither of which may
-// happen inside the editor's commit.
-class TNodeNameDelegate : public QStyledItemDelegate {
- public:
-  using NewText = std::function<void(const QModelIndex& node, const QString& text)>;
-  TNodeNameDelegate(NewText newText, QObject* parent)
-      : QStyledItemDelegate(parent), m_NewText(std::move(newText)) {}
-
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setText(index.data().toString());
-  }
-  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-    if (const auto* line = qobject_cast<QLineEdit*>(editor)) m_NewText(index, line->text());
-  }
-
- private:
-  NewText m_NewText;
-};
 
 QModelIndex FirstSelectedRow(QTreeView* list) {
   const QModelIndexList rows = list->selectionModel()->selectedRows();
@@ -83,10 +61,6 @@ void TMainForm::ConnectDataCommands() {
       {acExportExcel, &TMainForm::acExportExcelExecute},
       {acDeleteCategory, &TMainForm::tbDeleteClick},
       {pmDeleteItem, &TMainForm::tbDeleteClick},
-      {acCreateGoods, &TMainForm::acCreateGoodsExecute},
-      {acEditGoodsInfo, &TMainForm::acEditGoodsInfoExecute},
-      {acCreateFolder, &TMainForm::acCreateFolderExecute},
-      {acRenameCategory, &TMainForm::acRenameCategoryExecute},
       {acInDepot, &TMainForm::acInDepotExecute},
       {acOutDepot, &TMainForm::acOutDepotExecute},
       {acEditDocument, &TMainForm::acEditDocumentExecute},
@@ -94,10 +68,18 @@ void TMainForm::ConnectDataCommands() {
       {acEditCompany, &TMainForm::acEditCompanyExecute},
       {mmCheckOutConfirm, &TMainForm::mmCheckOutConfirmClick},
       {mmRefreshDocumentLists, &TMainForm::mmRefreshDocumentListsClick},
-      {pmRefreshGoodsTree, &TMainForm::ReloadGoodsTree},
   };
   for (const auto& [action, command] : commands)
     connect(action, &QAction::triggered, this, command);
+  const std::pair<QAction*, void (TGoodsPageView::*)()> goodsCommands[] = {
+      {acCreateGoods, &TGoodsPageView::acCreateGoodsExecute},
+      {acEditGoodsInfo, &TGoodsPageView::acEditGoodsInfoExecute},
+      {acCreateFolder, &TGoodsPageView::acCreateFolderExecute},
+      {acRenameCategory, &TGoodsPageView::acRenameCategoryExecute},
+  };
+  for (const auto& [action, command] : goodsCommands)
+    connect(action, &QAction::triggered, m_GoodsPage, command);
+  connect(pmRefreshGoodsTree, &QAction::triggered, m_GoodsPage, &TPageView::ReloadTree);
   connect(pmRefreshDocumentTree, &QAction::triggered, m_PeriodPage, &TPageView::ReloadTree);
   connect(pmRefreshCompanyTree, &QAction::triggered, m_CompanyPage, &TPageView::ReloadTree);
   // Print and export of a search view use the keyword the search was made with; an empty
@@ -108,20 +90,6 @@ void TMainForm::ConnectDataCommands() {
   };
   connect(searchToolButton, &QToolButton::clicked, this, keepKeyword);
   connect(keywordsEdit, &QLineEdit::returnPressed, this, keepKeyword);
-  auto* names = new TNodeNameDelegate(
-      [this](const QModelIndex& index, const QString& text) {
-        const int node = TTreeNodeModel::NodeOf(index);
-        if (node <= 0 || node >= m_GoodsTreeModel->NodeCount()) return;
-        viGoodsCategory record = m_GoodsTreeModel->Record(node);
-        record.firstChild = record.nextSibling = nullptr;
-        const int depth = m_GoodsTreeModel->Depth(node);
-        QTimer::singleShot(0, this, [this, record, depth, name = FromQ(text.trimmed())] {
-          vtGoodsCategoryNewText(record, depth, name);
-        });
-      },
-      vtGoodsCategory);
-  vtGoodsCategory->setItemDelegate(names);
-  connect(names, &QAbstractItemDelegate::closeEditor, this, [this] { SetRenaming(false); });
   CreatePopupMenus();
 }
 
@@ -181,7 +149,7 @@ void TMainForm::ShowPopup(QTreeView* view, const QPoint& position) {
                       !TCompanyTreeModel::IsGroup(model.Record(number));
   } else if (view == vtTimeList) {
     place.source = kPopupTimeList;
-    place.isDocument = place.onNode && !m_TimeListModel->Record(number).GroupNode;
+    place.isDocument = place.onNode && !m_GoodsPage->TimeListModel()->Record(number).GroupNode;
   } else {
     place.source = kPopupDocumentsList;
     const auto* model = static_cast<TDocumentListModel*>(view->model());
@@ -220,8 +188,7 @@ std::string TMainForm::PrintOfView() {
   switch (source) {
     case kPrintGoodsList:
     case kPrintGoodsSearch: {
-      const QModelIndex focused = vtGoodsCategory->currentIndex();
-      const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
+      const viGoodsCategory& node = m_GoodsPage->CurrentRecord();
       auto goods = std::make_unique<std::vector<viGoodsInfo>>();
       if (source == kPrintGoodsSearch)
         TGoods::SearchByKeyword(m_SearchKeyword, *goods);
@@ -281,7 +248,7 @@ void TMainForm::acExportExcelExecute() {
     case kExportGoodsList: {
       DELETE_ITEM goods = m_Selected;
       goods.kind = ikGoods;
-      ExportListToExcel(m_GoodsListModel->Records(), goods);
+      ExportListToExcel(m_GoodsPage->ListModel()->Records(), goods);
       break;
     }
     case kExportPeriodList:
@@ -314,24 +281,8 @@ void TMainForm::tbDeleteClick() {
 
 bool TMainForm::DeleteSelected() {
   switch (m_Selected.kind) {
-    case ikCategory: {
-      const QModelIndex focused = vtGoodsCategory->currentIndex();
-      if (!focused.isValid()) return false;
-      const int node = TTreeNodeModel::NodeOf(focused);
-      // The node above the deleted one takes the selection, found again after the reload.
-      const int above = TTreeNodeModel::NodeOf(vtGoodsCategory->indexAbove(focused));
-      const viGoodsCategory aboveRecord =
-          above > 0 ? m_GoodsTreeModel->Record(above) : viGoodsCategory();
-      const bool deleted = m_CategoryTree->DeleteNode(m_GoodsTreeModel->Record(node)) >= 0;
-      if (deleted) ReloadGoodsTree();
-      const int again =
-          above > 0 ? m_GoodsTreeModel->FindNode(aboveRecord.id, aboveRecord.kind) : 0;
-      if (again > 0) {
-        SelectNode(vtGoodsCategory, m_GoodsTreeModel->IndexOfNode(again));
-        vtGoodsCategory->setFocus();
-      }
-      return deleted;
-    }
+    case ikCategory:
+      return m_GoodsPage->DeleteCategory();
     case ikGoods: {
       TGoods goods(m_Selected.id);
       if (!goods.Delete()) return false;
@@ -370,97 +321,6 @@ bool TMainForm::DeleteSelected() {
   return false;
 }
 
-// --- Goods and categories
-
-void TMainForm::acCreateGoodsExecute() {
-  if (!CheckAccess(this, QUOR::uaGoodsCreate)) return;
-  if (TCategory::GetCategoryCount() < 1) {
-    ShowMessageById(this, 27, 1, MB_ICONWARNING);
-    return;
-  }
-  int category = -1;
-  const QModelIndex focused = vtGoodsCategory->currentIndex();
-  if (focused.isValid()) {
-    const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-    if (node.kind == viGoodsCategory::kindCategory) category = node.id;
-  }
-  if (!fmGoodsInfo) return;
-  fmGoodsInfo->NewGoods(category);
-  fmGoodsInfo->show();
-}
-
-void TMainForm::acEditGoodsInfoExecute() {
-  if (!CheckAccess(this, QUOR::uaGoodsEdit)) return;
-  const QModelIndex focused = vtGoodsCategory->currentIndex();
-  if (!focused.isValid() || !fmGoodsInfo) return;
-  const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-  if (node.kind != viGoodsCategory::kindGoods) return;
-  fmGoodsInfo->EditGoods(node.id, -1);
-  fmGoodsInfo->show();
-}
-
-// The new category goes under the selected category and is named in place at once.
-void TMainForm::acCreateFolderExecute() {
-  if (!CheckAccess(this, QUOR::uaGoodsCreate)) return;
-  const QModelIndex focused = vtGoodsCategory->currentIndex();
-  if (!focused.isValid()) return;
-  const int parent = TTreeNodeModel::NodeOf(focused);
-  const viGoodsCategory selected = m_GoodsTreeModel->Record(parent);
-  if (selected.kind == viGoodsCategory::kindGoods) {
-    ShowMessageById(this, 0, 1, MB_ICONERROR);
-    return;
-  }
-  viGoodsCategory record;
-  record.name = Text("CreateKind");
-  record.id = -32767;
-  record.kind = viGoodsCategory::kindCategory;
-  record.parentId = selected.id;
-  if (m_CategoryTree->AddCategory(record, m_GoodsTreeModel->Depth(parent) + 1) <= 0) return;
-  ReloadGoodsTree();
-  const int added = m_GoodsTreeModel->FindNode(record.id, viGoodsCategory::kindCategory);
-  if (added <= 0) return;
-  const QModelIndex index = m_GoodsTreeModel->IndexOfNode(added);
-  vtGoodsCategory->expand(index.parent());
-  vtGoodsCategory->scrollTo(index);
-  StartRename(index);
-}
-
-void TMainForm::acRenameCategoryExecute() {
-  const QModelIndex focused = vtGoodsCategory->currentIndex();
-  if (focused.isValid()) StartRename(focused);
-}
-
-void TMainForm::StartRename(const QModelIndex& node) {
-  SetRenaming(true);
-  vtGoodsCategory->setFocus();
-  vtGoodsCategory->edit(node);
-  if (!vtGoodsCategory->indexWidget(node)) SetRenaming(false);
-}
-
-// While a node is renamed the refresh timer would reload the tree under the editor, and
-// the keyboard agent would take the typed letters.
-void TMainForm::SetRenaming(bool renaming) {
-  g.m_KeyAgentEnabled = renaming ? 0 : 1;
-  if (renaming)
-    refreshControlTimer->stop();
-  else
-    refreshControlTimer->start();
-}
-
-void TMainForm::vtGoodsCategoryNewText(viGoodsCategory node, int depth, const std::string& text) {
-  // An empty name, or the name it had, stores nothing.
-  if (text.empty() || text == node.name) return;
-  if (!CheckAccess(this, QUOR::uaGoodsEdit)) return;
-  if (node.kind == viGoodsCategory::kindGoods && TGoods::NameExists(text, node.id) &&
-      ShowMessageByIdFmt(this, 39, 1, MB_YESNO | MB_ICONWARNING, {text}) != IDYES)
-    return;
-  node.name = text;
-  // The tree shows the new name once it is reloaded; until then it keeps the old one.
-  if (m_CategoryTree->UpdateNode(node, node.parentId, depth, depth) > 0)
-    QMetaObject::invokeMethod(
-        this, [this] { OnRefreshViews(kReloadGoodsTree); }, Qt::QueuedConnection);
-}
-
 // --- Documents
 
 void TMainForm::NewDocumentOfKind(unsigned char direction) {
@@ -468,11 +328,8 @@ void TMainForm::NewDocumentOfKind(unsigned char direction) {
   FmDocument->SetDocumentKind(direction);
   FmDocument->NewDocument();
   if (m_View == kViewGoodsDocument || m_View == kViewGoodsPeriod) {
-    const QModelIndex focused = vtGoodsCategory->currentIndex();
-    if (focused.isValid()) {
-      const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-      if (node.kind == viGoodsCategory::kindGoods) FmDocument->AddGoodsItem(node.id, 1);
-    }
+    const DELETE_ITEM node = m_GoodsPage->CurrentItem();
+    if (node.kind == ikGoods) FmDocument->AddGoodsItem(node.id, 1);
   }
   FmDocument->show();
 }
