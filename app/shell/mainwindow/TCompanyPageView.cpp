@@ -167,9 +167,9 @@ void TCompanyPageView::ShowCompanyDetails(int companyId) {
                    });
 }
 
-bool TCompanyPageView::SearchDocuments(const std::string& keyword) {
+int TCompanyPageView::Search(const std::string& keyword) {
   const QModelIndex focused = m_Tree->currentIndex();
-  if (!focused.isValid()) return false;
+  if (!focused.isValid()) return kViewNone;
   // The company's list may still be on its way: the search result takes its place.
   m_Loader->Outdate(kLoadCompanyList);
   TCompany company(m_TreeModel->Record(TTreeNodeModel::NodeOf(focused)).CompanyID);
@@ -179,5 +179,5 @@ bool TCompanyPageView::SearchDocuments(const std::string& keyword) {
   const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
   m_ListModel->SetRecords(std::move(shown));
   ShowDocumentListTotals(lblTotalCompanyMoney, totals.total, totals.paid, true);
-  return true;
+  return kViewSearchCompany;
 }

@@ -38,9 +38,8 @@ class TCompanyPageView : public TPageView {
 
   // The company's panel, and its document list from the loader.
   void ShowCompanyDetails(int companyId);
-  // The current company's documents that hold the keyword, read at once; false when no node
-  // is current.
-  bool SearchDocuments(const std::string& keyword);
+  // The documents of the current node's company that hold the keyword.
+  int Search(const std::string& keyword) override;
 
  protected:
   void TreeCreated() override;

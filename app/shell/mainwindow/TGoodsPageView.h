@@ -60,9 +60,8 @@ class TGoodsPageView : public TPageView {
   void ForgetListAhead();
   // The goods panel and the time list show (a goods is chosen) or hide.
   void ShowGoodsPanels(bool shown);
-  // The keyword search of the current node: a goods' documents, or the goods of every
-  // category; the view that shows the result, or kViewNone when nothing was searched.
-  int Search(const std::string& keyword);
+  // A goods' documents, or the goods of every category, that hold the keyword.
+  int Search(const std::string& keyword) override;
   // Puts the goods on the clipboard; another kind of item is not copied.
   void CopyGoods(const DELETE_ITEM& goods);
   void PasteGoods();

@@ -95,6 +95,17 @@ void TPageView::AddDocumentList(QTreeView* list, TDocumentListModel* model) {
   });
 }
 
+bool TPageView::Locate(int id) {
+  const int node = NodeOfItem(id);
+  const auto* model = static_cast<const TTreeNodeModel*>(m_Tree->model());
+  QSignalBlocker block(m_Tree->selectionModel());
+  if (node)
+    SelectNode(m_Tree, model->IndexOfNode(node));
+  else
+    m_Tree->selectionModel()->clear();
+  return node != 0;
+}
+
 void TPageView::ViewNodeChanged(QTreeView* view, const QModelIndex& node) {
   if (view == m_Tree) TreeNodeChanged(node);
 }

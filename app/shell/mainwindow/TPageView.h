@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,12 @@ class TPageView : public QObject {
   virtual void TreeNodeChanged(const QModelIndex& node) = 0;
   // The change handler of one of the page's views for one of its nodes.
   virtual void ViewNodeChanged(QTreeView* view, const QModelIndex& node);
+  // The keyword search of the current node, read at once: the view that shows the result,
+  // or kViewNone when nothing was searched.
+  virtual int Search(const std::string& keyword) = 0;
+  // Makes the node of the item current without running a change handler, or leaves the
+  // tree without a current node when there is none; false then.
+  bool Locate(int id);
 
  signals:
   // The node chosen in the tree names an item: the right-hand side shows the view given,

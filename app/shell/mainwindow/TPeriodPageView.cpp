@@ -142,8 +142,8 @@ void TPeriodPageView::ShowDocumentsOfPeriod(double date) {
                    });
 }
 
-bool TPeriodPageView::SearchDocuments(const std::string& keyword) {
-  if (!m_Tree->currentIndex().isValid()) return false;
+int TPeriodPageView::Search(const std::string& keyword) {
+  if (!m_Tree->currentIndex().isValid()) return kViewNone;
   // The period's list may still be on its way: the search result takes its place.
   m_Loader->Outdate(kLoadPeriodList);
   std::vector<DOCUMENT_LIST_ITEM> documents, shown;
@@ -152,5 +152,5 @@ bool TPeriodPageView::SearchDocuments(const std::string& keyword) {
   const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
   m_ListModel->SetRecords(std::move(shown));
   ShowDocumentListTotals(lblTotalDocumentListMoney, totals.total, totals.paid, true);
-  return true;
+  return kViewSearchPeriod;
 }

@@ -41,9 +41,8 @@ class TPeriodPageView : public TPageView {
 
   // The period's document list, from the loader.
   void ShowDocumentsOfPeriod(double date);
-  // The current period's documents that hold the keyword, read at once; false when no node
-  // is current.
-  bool SearchDocuments(const std::string& keyword);
+  // The documents of the current node's period that hold the keyword.
+  int Search(const std::string& keyword) override;
 
  protected:
   void TreeCreated() override;

@@ -310,6 +310,13 @@ QWidget* TMainForm::CreateRightView() {
   search->addWidget(clearSearchToolButton);
   search->addWidget(ToolButton6);
   connect(tbSearch, &QToolButton::toggled, plSimpleSearch, &QWidget::setVisible);
+  connect(searchToolButton, &QToolButton::clicked, this, &TMainForm::searchToolButtonClick);
+  connect(keywordsEdit, &QLineEdit::returnPressed, this, &TMainForm::searchToolButtonClick);
+  connect(clearSearchToolButton, &QToolButton::clicked, this,
+          &TMainForm::clearSearchToolButtonClick);
+  keywordsEdit->installEventFilter(this);
+  keywordsEdit->setText(LanguageText("App_DefaultSearchText"));
+  keywordsEdit->setStyleSheet("color: gray;");
   layout->addWidget(plSimpleSearch);
 
   plGoodsList = m_GoodsPage->CreateGoodsList(plRightView);
@@ -334,10 +341,19 @@ QWidget* TMainForm::CreateRightView() {
   for (QWidget* w : std::initializer_list<QWidget*>{documentViewSNLabel, documentViewDateLabel,
                                                     documentViewRemarkLabel, cwbDocumentDetail})
     display->addWidget(w);
+  // The document's labels keep their height; the page takes the rest.
+  for (QLabel* l : {documentViewSNLabel, documentViewDateLabel, documentViewRemarkLabel}) {
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    l->setContentsMargins(6, 2, 6, 2);
+  }
+  display->setStretchFactor(cwbDocumentDetail, 1);
   detail->addWidget(plDocumentDisplay);
   stDepotView->addWidget(plGoodsDepot);
   stDepotView->addWidget(plDocumentDetail);
   stDepotView->setStretchFactor(1, 1);
+  // The time list gets room for a document's usual lines beside its date, the document page
+  // the rest.
+  stDepotView->setSizes({340, 430});
   depot->addWidget(stDepotView, 1);
   layout->addWidget(plDepotList, 1);
 

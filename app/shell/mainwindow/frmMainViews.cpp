@@ -3,14 +3,12 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <QWebEngineView>
 
 #include "DateTime.h"
@@ -86,21 +84,6 @@ void TMainForm::CreateViews() {
           [this] { m_PeriodPage->ShowByDay(true); });
   connect(tbViewByMonth, &QToolButton::clicked, m_PeriodPage,
           [this] { m_PeriodPage->ShowByDay(false); });
-  // The time list gets room for a document's usual lines beside its date, the document page
-  // the rest; the document's labels keep their height.
-  stDepotView->setSizes({340, 430});
-  for (QLabel* l : {documentViewSNLabel, documentViewDateLabel, documentViewRemarkLabel}) {
-    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    l->setContentsMargins(6, 2, 6, 2);
-  }
-  static_cast<QVBoxLayout*>(plDocumentDisplay->layout())->setStretchFactor(cwbDocumentDetail, 1);
-  connect(searchToolButton, &QToolButton::clicked, this, &TMainForm::searchToolButtonClick);
-  connect(keywordsEdit, &QLineEdit::returnPressed, this, &TMainForm::searchToolButtonClick);
-  connect(clearSearchToolButton, &QToolButton::clicked, this,
-          &TMainForm::clearSearchToolButtonClick);
-  keywordsEdit->installEventFilter(this);
-  keywordsEdit->setText(QText("App_DefaultSearchText"));
-  keywordsEdit->setStyleSheet("color: gray;");
 }
 
 void TMainForm::AllowActions(unsigned actions) {
@@ -293,18 +276,9 @@ void TMainForm::OnLocateItem(long long id, long long kind) {
   const LocateTarget target = LocateTargetOfKind(kind);
   TPageView* page = Page(target.tree);
   if (!page) return;
-  QTreeView* tree = page->Tree();
-  const int node = page->NodeOfItem(static_cast<int>(id));
-  const auto* model = static_cast<const TTreeNodeModel*>(tree->model());
-  {
-    QSignalBlocker block(tree->selectionModel());
-    if (node)
-      SelectNode(tree, model->IndexOfNode(node));
-    else
-      tree->selectionModel()->clear();
-  }
+  const bool found = page->Locate(static_cast<int>(id));
   SetView(target.view);
-  if (!node) {
+  if (!found) {
     // Nothing to show or act on: the tab changes without running a change handler.
     m_Selected = DELETE_ITEM();
     AllowActions(kActionNone);
@@ -325,19 +299,9 @@ void TMainForm::searchToolButtonClick() {
   if (!vtGoodsCategory->currentIndex().isValid()) return;
   const std::string keyword = FromQ(keywordsEdit->text());
   if (keyword.empty() || keyword == Text("App_DefaultSearchText")) return;
-  switch (SearchTreeOfView(m_View)) {
-    case kGoodsTree:
-      m_View = static_cast<short>(m_GoodsPage->Search(keyword));
-      break;
-    case kDocumentTree:
-      if (m_PeriodPage->SearchDocuments(keyword)) m_View = kViewSearchPeriod;
-      break;
-    case kCompanyTree:
-      if (m_CompanyPage->SearchDocuments(keyword)) m_View = kViewSearchCompany;
-      break;
-    default:
-      break;
-  }
+  TPageView* page = Page(SearchTreeOfView(m_View));
+  const int view = page ? page->Search(keyword) : kViewNone;
+  if (view != kViewNone) m_View = static_cast<short>(view);
 }
 
 void TMainForm::clearSearchToolButtonClick() {
