@@ -12,8 +12,8 @@
 #include <QWebEngineView>
 
 #include "DateTime.h"
+#include "LanguageText.h"
 #include "TGlobal.h"
-#include "TLanguageIni.h"
 #include "User.h"
 #include "domain/TDepotDoc.h"
 #include "domain/TStorage.h"
@@ -28,8 +28,7 @@
 
 namespace {
 
-std::string Text(const char* key) { return g.m_Language ? g.m_Language->GetValue(key) : ""; }
-QString QText(const char* key) { return ToQ(Text(key)); }
+QString QText(const char* key) { return ToQ(LanguageText(key)); }
 
 }  // namespace
 
@@ -298,7 +297,7 @@ void TMainForm::OnLocateItem(long long id, long long kind) {
 void TMainForm::searchToolButtonClick() {
   if (!vtGoodsCategory->currentIndex().isValid()) return;
   const std::string keyword = FromQ(keywordsEdit->text());
-  if (keyword.empty() || keyword == Text("App_DefaultSearchText")) return;
+  if (keyword.empty() || keyword == LanguageText("App_DefaultSearchText")) return;
   TPageView* page = Page(SearchTreeOfView(m_View));
   const int view = page ? page->Search(keyword) : kViewNone;
   if (view != kViewNone) m_View = static_cast<short>(view);
