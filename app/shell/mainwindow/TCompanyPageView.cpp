@@ -60,7 +60,7 @@ void TCompanyPageView::ViewNodeChanged(QTreeView* view, const QModelIndex& node)
 }
 
 void TCompanyPageView::CreatePanel() {
-  const auto label = [this](const char* name) { return PanelLabel(companyPanel, name); };
+  const auto label = [this](const char* name) { return Label(name, companyPanel); };
   companyNameLabel = label("companyNameLabel");
   companyNameLabel->setStyleSheet("font-weight: bold;");
   linkManLabel = label("linkManLabel");

@@ -138,7 +138,7 @@ QWidget* TGoodsPageView::CreateGoodsList(QWidget* parent) {
 
 QWidget* TGoodsPageView::CreateGoodsPanel(QWidget* parent) {
   goodsThumailPanel = Panel("goodsThumailPanel", parent);
-  const auto label = [this](const char* name) { return PanelLabel(goodsThumailPanel, name); };
+  const auto label = [this](const char* name) { return Label(name, goodsThumailPanel); };
   goodsNameLabel = label("goodsNameLabel");
   goodsNameLabel->setStyleSheet("font-weight: bold;");
   goodsSpecialLabel = label("goodsSpecialLabel");

@@ -54,12 +54,6 @@ void LoadDocumentList(TListLoader* loader, int kind, TDocumentListModel* model, 
       });
 }
 
-QLabel* PanelLabel(QWidget* panel, const char* name) {
-  auto* label = new QLabel(panel);
-  label->setObjectName(name);
-  return label;
-}
-
 void FixPanel(QWidget* panel, QObject* watcher) {
   panel->setMinimumHeight(56);
   panel->setMaximumHeight(56);

@@ -140,8 +140,6 @@ using DocumentListRead = std::function<void(std::vector<DOCUMENT_LIST_ITEM>&)>;
 void LoadDocumentList(TListLoader* loader, int kind, TDocumentListModel* model, QLabel* totalLabel,
                       DocumentListRead read);
 
-// A label of one of the detail panels.
-QLabel* PanelLabel(QWidget* panel, const char* name);
 // The detail panels are two rows of labels high and watched for their layout.
 void FixPanel(QWidget* panel, QObject* watcher);
 
