@@ -64,7 +64,6 @@ class TGoodsPageView : public TPageView {
   int Search(const std::string& keyword) override;
   // Puts the goods on the clipboard; another kind of item is not copied.
   void CopyGoods(const DELETE_ITEM& goods);
-  void PasteGoods();
   // Deletes the category of the current node; the node above it takes the selection.
   bool DeleteCategory();
 
@@ -104,6 +103,8 @@ class TGoodsPageView : public TPageView {
   // The goods panel and time list; the time list keeps the node selected before when asked
   // (a refresh, a return to the page), and starts from its first node otherwise.
   void ShowGoodsDetails(int goodsId, bool keepTimeListSelection);
+  // Copies the goods on the clipboard into the current node's category.
+  void PasteGoods();
   bool AcceptsDrop(int dragged, int target) const;
   void MoveNode(int dragged, int target);
   void StartRename(const QModelIndex& node);
