@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +28,6 @@ class QUrl;
 class QWebEngineView;
 struct RefreshPlan;
 struct DOCUMENT_LIST_ITEM;
-struct viDepotTimeList;
 class TCompanyPageView;
 class TGoodsPageView;
 class TPeriodPageView;
