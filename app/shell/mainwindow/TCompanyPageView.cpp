@@ -17,8 +17,6 @@
 
 namespace {
 
-QString QText(const char* key) { return ToQ(LanguageText(key)); }
-
 // Null when the company tree cannot be read: the tree then keeps its nodes.
 std::shared_ptr<TCompanyTreeModel::Prepared> LoadCompanyTree(const std::string& suppliers,
                                                              const std::string& clients) {
@@ -151,13 +149,13 @@ void TCompanyPageView::TreeNodeChanged(const QModelIndex& index) {
 
 void TCompanyPageView::ShowCompanyDetails(int companyId) {
   TCompany company(companyId);
-  companyNameLabel->setText(QText("Com_FullName") + ToQ(company.GetName()));
-  linkManLabel->setText(QText("Com_Linkman") + ToQ(company.GetLinkman()));
-  telphoneLabel->setText(QText("Com_Phone") + ToQ(company.GetTelPhone()));
-  faxNumberLabel->setText(QText("Com_Fax") + ToQ(company.GetFaxNumber()));
-  emailLabel->setText(QText("Com_email") + ToQ(company.GetEmail()));
-  companyTypeLabel->setText(QText("Com_Type") +
-                            QText(company.GetCustomerType() == "0" ? "Supplier" : "Client"));
+  companyNameLabel->setText(ResourceText("Com_FullName") + ToQ(company.GetName()));
+  linkManLabel->setText(ResourceText("Com_Linkman") + ToQ(company.GetLinkman()));
+  telphoneLabel->setText(ResourceText("Com_Phone") + ToQ(company.GetTelPhone()));
+  faxNumberLabel->setText(ResourceText("Com_Fax") + ToQ(company.GetFaxNumber()));
+  emailLabel->setText(ResourceText("Com_email") + ToQ(company.GetEmail()));
+  companyTypeLabel->setText(ResourceText("Com_Type") +
+                            ResourceText(company.GetCustomerType() == "0" ? "Supplier" : "Client"));
   // The list reads with a company object of the loader's thread.
   LoadDocumentList(m_Loader, kLoadCompanyList, m_ListModel, lblTotalCompanyMoney,
                    [companyId](std::vector<DOCUMENT_LIST_ITEM>& documents) {

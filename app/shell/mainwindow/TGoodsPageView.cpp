@@ -33,8 +33,6 @@
 
 namespace {
 
-QString QText(const char* key) { return ToQ(LanguageText(key)); }
-
 // The category of the goods tree's root, whose list holds every goods.
 constexpr int kAllGoods = -1;
 
@@ -368,11 +366,11 @@ void TGoodsPageView::ShowGoodsDetails(int goodsId, bool keepTimeListSelection) {
   const double stock = goods.GetCurrentStock();
   storagePicChart->SetValues(goods.GetWarnCount(), stock);
   goodsNameLabel->setText(ToQ(goods.GetName()));
-  goodsSpecialLabel->setText(QText("G_Special") + ToQ(goods.GetGoodsSpecial()));
-  currentStorageLabel->setText(QText("G_Storage") + NumberText(stock));
-  goodsSNLabel->setText(QText("G_Code") + ToQ(goods.GetCode()));
-  goodsPriceLabel->setText(QText("G_Price") + NumberText(goods.GetGoodsPrice()));
-  goodsUnitLabel->setText(QText("G_Unit") + ToQ(QUOR::Dict::GetWord(goods.GetGoodsUnit())));
+  goodsSpecialLabel->setText(ResourceText("G_Special") + ToQ(goods.GetGoodsSpecial()));
+  currentStorageLabel->setText(ResourceText("G_Storage") + NumberText(stock));
+  goodsSNLabel->setText(ResourceText("G_Code") + ToQ(goods.GetCode()));
+  goodsPriceLabel->setText(ResourceText("G_Price") + NumberText(goods.GetGoodsPrice()));
+  goodsUnitLabel->setText(ResourceText("G_Unit") + ToQ(QUOR::Dict::GetWord(goods.GetGoodsUnit())));
 
   // The node selected before is found again only for the goods it belonged to: a document
   // holding other goods too would otherwise come back selected under another goods.

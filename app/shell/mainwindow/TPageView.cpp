@@ -16,8 +16,6 @@ TPageView::TPageView(TListLoader* loader, QObject* parent) : QObject(parent), m_
 
 namespace {
 
-QString QText(const char* key) { return ToQ(LanguageText(key)); }
-
 // A document list as shown, with its totals.
 struct DocumentListResult {
   std::vector<DOCUMENT_LIST_ITEM> shown;
@@ -27,10 +25,10 @@ struct DocumentListResult {
 }  // namespace
 
 void ShowDocumentListTotals(QLabel* label, double total, double paid, bool withPaid) {
-  QString text = QText("TotalMoney") + NumberText(total);
+  QString text = ResourceText("TotalMoney") + NumberText(total);
   if (withPaid)
-    text += ", " + QText("UnBalanceItem") + NumberText(total - paid) + ", " +
-            QText("BalancedItem") + NumberText(paid);
+    text += ", " + ResourceText("UnBalanceItem") + NumberText(total - paid) + ", " +
+            ResourceText("BalancedItem") + NumberText(paid);
   label->setText(text + " ");
 }
 
@@ -172,7 +170,7 @@ void MarkLoading(QTreeView* view, bool loading) {
   view->setProperty("loading", loading);
   auto* label = view->viewport()->findChild<QLabel*>("loadingLabel");
   if (loading && !label) {
-    label = new QLabel(QText("Main_Loading"), view->viewport());
+    label = new QLabel(ResourceText("Main_Loading"), view->viewport());
     label->setObjectName("loadingLabel");
     label->setStyleSheet("color: gray;");
     label->move(8, 6);

@@ -4,19 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
-#include <QResizeEvent>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -30,36 +22,23 @@
 
 #include "QNutil.h"
 #include "TGlobal.h"
-#include "TLanguageIni.h"
-#include "ToolLaunch.h"
 #include "User.h"
 #include "domain/TStorage.h"
-#include "editors/PasswordChange.h"
 #include "editors/Supply.h"
-#include "editors/systemSetup.h"
 #include "gui/WindowServices.h"
 #include "shell/FmAbout.h"
 #include "shell/FmLogin.h"
-#include "shell/mainwindow/TAdvisePage.h"
+#include "shell/mainwindow/TAdviseStrip.h"
 #include "shell/mainwindow/TCompanyPageView.h"
 #include "shell/mainwindow/TGoodsPageView.h"
-#include "shell/mainwindow/THttpPost.h"
+#include "shell/mainwindow/TKeyAgentBinding.h"
 #include "shell/mainwindow/TKeyAgentPanel.h"
-#include "shell/mainwindow/TKeyboardHook.h"
 #include "shell/mainwindow/TListLoader.h"
 #include "shell/mainwindow/TPeriodPageView.h"
+#include "shell/mainwindow/TSearchBar.h"
+#include "shell/mainwindow/TShellCommands.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
 #include "shell/mainwindow/rules/MainViewRules.h"
-#include "windows/documents/advanceSearch.h"
-#include "windows/reports/ReportCenter.h"
-
-namespace {
-
-QString LanguageText(const char* key) {
-  return g.m_Language ? ToQ(g.m_Language->GetValue(key)) : QString();
-}
-
-}  // namespace
 
 TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   Q_INIT_RESOURCE(shell);
@@ -80,11 +59,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   CreateViews();
   refreshControlTimer = new QTimer(this);
   refreshControlTimer->setObjectName("refreshControlTimer");
-  tmrADTicker = new QTimer(this);
-  tmrADTicker->setObjectName("tmrADTicker");
-  tmrADTicker->setInterval(kAdviseInterval);
   connect(refreshControlTimer, &QTimer::timeout, this, &TMainForm::refreshControlTimerTimer);
-  connect(tmrADTicker, &QTimer::timeout, this, &TMainForm::tmrADTickerTimer);
   ConnectDataCommands();
   // A company stored or removed in any window reloads the company tree.
   TFmSupply::SetChangeHandler([this] { RefreshAfterStore(kStoredCompanies); });
@@ -156,7 +131,8 @@ void TMainForm::CreateActions() {
   // (ConnectDataCommands); the frame connects the program's own commands here.
   connect(Exit, &QAction::triggered, this, &TMainForm::ExitExecute);
   connect(mmHelpAboutus, &QAction::triggered, this, &TMainForm::mmHelpAboutusExecute);
-  ConnectShellCommands();
+  connect(mmLogout, &QAction::triggered, this, &TMainForm::mmLogoutExecute);
+  new TShellCommands(this);
 }
 
 void TMainForm::CreateMenus() {
@@ -283,40 +259,15 @@ QWidget* TMainForm::CreateLeftNav() {
 
 QWidget* TMainForm::CreateRightView() {
   plRightView = Panel("plRightView");
-  plRightView->installEventFilter(this);
   QVBoxLayout* layout = Column(plRightView);
 
-  palAdvise = Panel("palAdvise", plRightView);
-  palAdvise->setFixedHeight(kAdviseHeight);
-  cwbAdvise = new QWebEngineView(palAdvise);
-  cwbAdvise->setObjectName("cwbAdvise");
-  cwbAdvise->setPage(new TAdvisePage(cwbAdvise));
-  Column(palAdvise)->addWidget(cwbAdvise);
-  m_HostHandler.Install(cwbAdvise);
+  palAdvise = new TAdviseStrip(plRightView);
   layout->addWidget(palAdvise);
 
-  plSimpleSearch = Panel("plSimpleSearch", plRightView);
-  auto* search = new QHBoxLayout(plSimpleSearch);
-  search->setContentsMargins(4, 3, 4, 3);
-  lblKeywords = Label("lblKeywords", plSimpleSearch);
-  keywordsEdit = new QLineEdit(plSimpleSearch);
-  keywordsEdit->setObjectName("keywordsEdit");
-  searchToolButton = NewToolButton("searchToolButton", nullptr, plSimpleSearch);
-  clearSearchToolButton = NewToolButton("clearSearchToolButton", nullptr, plSimpleSearch);
-  ToolButton6 = NewToolButton("ToolButton6", mmSearchDepotDetail, plSimpleSearch);
-  search->addWidget(lblKeywords);
-  search->addWidget(keywordsEdit, 1);
-  search->addWidget(searchToolButton);
-  search->addWidget(clearSearchToolButton);
-  search->addWidget(ToolButton6);
+  plSimpleSearch = new TSearchBar(mmSearchDepotDetail, plRightView);
+  connect(plSimpleSearch, &TSearchBar::searchAsked, this, &TMainForm::searchToolButtonClick);
+  connect(plSimpleSearch, &TSearchBar::clearAsked, this, &TMainForm::clearSearchToolButtonClick);
   connect(tbSearch, &QToolButton::toggled, plSimpleSearch, &QWidget::setVisible);
-  connect(searchToolButton, &QToolButton::clicked, this, &TMainForm::searchToolButtonClick);
-  connect(keywordsEdit, &QLineEdit::returnPressed, this, &TMainForm::searchToolButtonClick);
-  connect(clearSearchToolButton, &QToolButton::clicked, this,
-          &TMainForm::clearSearchToolButtonClick);
-  keywordsEdit->installEventFilter(this);
-  keywordsEdit->setText(LanguageText("App_DefaultSearchText"));
-  keywordsEdit->setStyleSheet("color: gray;");
   layout->addWidget(plSimpleSearch);
 
   plGoodsList = m_GoodsPage->CreateGoodsList(plRightView);
@@ -366,7 +317,8 @@ QWidget* TMainForm::CreateRightView() {
   layout->addWidget(plCompanyView, 1);
 
   keyboardAgentPanel = new TKeyAgentPanel(plRightView);
-  connect(keyboardAgentPanel, &TKeyAgentPanel::chosen, this, &TMainForm::ChooseAgentItem);
+  auto* agent = new TKeyAgentBinding(this, keyboardAgentPanel);
+  connect(agent, &TKeyAgentBinding::goodsChosen, this, &TMainForm::SelectGoodsNode);
   return plRightView;
 }
 
@@ -387,18 +339,14 @@ void TMainForm::CreateStatusBar() {
 
 void TMainForm::FormCreate() {
   InitMainForm();
-  if (!m_KeyHook) {
-    m_KeyHook = new TKeyboardHook(this);
-    connect(m_KeyHook, &TKeyboardHook::AgentCharTyped, this, &TMainForm::OnKeyAgentChar,
-            Qt::QueuedConnection);
-  }
   g.m_KeyAgentEnabled = 1;
-  StartAdvise();
-  tmrADTicker->start();
+  // The document pane shows a page of its own until a document is chosen.
+  cwbDocumentDetail->setUrl(QUrl(kEmptyDocumentPage));
+  palAdvise->Start();
 }
 
 void TMainForm::InitMainForm() {
-  setWindowTitle(LanguageText("App_SoftwareName") + " - " + LanguageText("App_Author"));
+  setWindowTitle(ResourceText("App_SoftwareName") + " - " + ResourceText("App_Author"));
   refreshControlTimer->setInterval(kRefreshInterval);
   refreshControlTimer->start();
   sbDatabasePanel->setText(ToQ(g.m_DBFile));
@@ -410,7 +358,7 @@ void TMainForm::InitMainForm() {
 }
 
 void TMainForm::ShowCurrentUser() {
-  QString text = LanguageText("CurrentUser");
+  QString text = ResourceText("CurrentUser");
   if (g.m_CurrentUser)
     text += ToQ(g.m_CurrentUser->GetCode()) + ", " +
             ToQ(QUOR::User::GetUserNameA(g.m_CurrentUser->GetId()));
@@ -420,7 +368,7 @@ void TMainForm::ShowCurrentUser() {
 void TMainForm::ShowNavPage(int index) {
   static const char* const titles[] = {"GoodsString", "DocumentString", "CompanyString"};
   pcLeftNav->setCurrentIndex(index);
-  funcListLabel->setText(" " + LanguageText(titles[index]));
+  funcListLabel->setText(" " + ResourceText(titles[index]));
 }
 
 void TMainForm::tsFuncListSetChange(int index) {
@@ -452,31 +400,6 @@ void TMainForm::SetView(int view) {
   ShowOnePanel(PageOfView(view), {plGoodsList, plDepotList, plDocumentList, plCompanyView});
 }
 
-// The promotion strip asks for its page only when a host is configured.
-void TMainForm::tmrADTickerTimer() {
-  if (g.m_AdviseHost.empty()) return;
-  m_AdvisePost->Post(g.m_AdviseHost, g.m_RemoteConfigPath, "tokenkey=" + g.m_AdviseToken);
-}
-
-void TMainForm::StartAdvise() {
-  // The document pane shows a page of its own until a document is chosen.
-  cwbDocumentDetail->setUrl(QUrl(kEmptyDocumentPage));
-  cwbAdvise->setUrl(QUrl("qrc:/HTML/MAINBAR"));
-  if (!m_AdvisePost) {
-    m_AdvisePost = new THttpPost(this);
-    connect(m_AdvisePost, &THttpPost::replied, this, &TMainForm::AdviseReplied);
-  }
-  tmrADTickerTimer();
-}
-
-void TMainForm::AdviseReplied(const std::string& reply) {
-  g.ReadRemoteConfig(reply);
-  if (!g.m_SrvConfig.Loaded) return;
-  const int height = g.m_SrvConfig.AdHeight;
-  if (height >= 30 && height <= 90) palAdvise->setFixedHeight(height + 2);
-  QMetaObject::invokeMethod(this, &TMainForm::OnAdviseReady, Qt::QueuedConnection);
-}
-
 // Closing the main window ends the program; the other long-lived windows (document window,
 // advanced search, report centre) are closed with it, so that none of them keeps the
 // program running without its main window.
@@ -487,54 +410,6 @@ void TMainForm::ExitExecute() {
 void TMainForm::mmHelpAboutusExecute() {
   TfrmAbout about(this);
   about.exec();
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  // The type-ahead panel floats in the bottom right corner of the right-hand side.
-  if (watched == plRightView && event->type() == QEvent::Resize)
-    keyboardAgentPanel->move(plRightView->width() - keyboardAgentPanel->width(),
-                             plRightView->height() - keyboardAgentPanel->height());
-  if (watched == keywordsEdit && event->type() == QEvent::FocusIn) {
-    keywordsEdit->clear();
-    keywordsEdit->setStyleSheet(QString());
-    g.m_KeyAgentEnabled = 0;
-  }
-  if (watched == keywordsEdit && event->type() == QEvent::FocusOut) {
-    keywordsEdit->setText(LanguageText("App_DefaultSearchText"));
-    keywordsEdit->setStyleSheet("color: gray;");
-    g.m_KeyAgentEnabled = 1;
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
-
-// Only web addresses are shown in the strip.
-void TMainForm::OnAdviseReady() {
-  const QUrl url(ToQ(g.m_SrvConfig.ServerRedirect1));
-  if (TAdvisePage::IsWebAddress(url)) cwbAdvise->setUrl(url);
-}
-
-void TMainForm::OnKeyAgentChar(char16_t character) { keyboardAgentPanel->Open(QChar(character)); }
-
-// The commands whose windows come with the commands of the main window run through their
-// actions.
-void TMainForm::ChooseAgentItem(const TKEYBOARD_AGENT_ITEM* item) {
-  if (!item) return;
-  switch (TKeyboardAgent::CommandOf(item->text)) {
-    case TAgentCommand::InDepot:
-      acInDepot->trigger();
-      return;
-    case TAgentCommand::OutDepot:
-      acOutDepot->trigger();
-      return;
-    case TAgentCommand::AdvancedSearch:
-      mmSearchDepotDetail->trigger();
-      return;
-    case TAgentCommand::MonthlyReport:
-      mmCollectReport->trigger();
-      return;
-    case TAgentCommand::None:
-      SelectGoodsNode(item->payload);
-  }
 }
 
 // Selects the goods node of the id in the goods tree (a category of the same id is not
@@ -551,170 +426,12 @@ void TMainForm::SelectGoodsNode(int goodsId) {
   vtGoodsCategory->setFocus();
 }
 
-// ---- Shell commands ----
-
-const QStringList TMainForm::kCalculators = {"gnome-calculator", "kcalc",         "mate-calc",
-                                             "galculator",       "qalculate-gtk", "xcalc"};
-const QStringList TMainForm::kTextEditors = {"gnome-text-editor", "gedit", "kwrite", "kate",
-                                             "mousepad",          "pluma", "xed",    "leafpad"};
-
-namespace {
-
-TMainForm::ProcessStarter& Starter() {
-  static TMainForm::ProcessStarter starter;
-  return starter;
-}
-
-// The feedback page lies under the home page that the about box shows.
-QString FeedbackPage() { return QString(TfrmAbout::kHomePage) + "feedback/"; }
-
-// A program or page that could not be started or opened, named in the language text.
-void TellFailure(QWidget* owner, const char* key, const QString& what) {
-  ShowMessageText(owner, LanguageText(key).replace("%s", what), LanguageText("App_SoftwareName"),
-                  MB_ICONERROR);
-}
-
-}  // namespace
-
-void TMainForm::SetProcessStarter(ProcessStarter starter) { Starter() = std::move(starter); }
-
-void TMainForm::ConnectShellCommands() {
-  const std::pair<QAction*, void (TMainForm::*)()> commands[] = {
-      {mmSearchDepotDetail, &TMainForm::mmSearchDepotDetailExecute},
-      {mmCollectReport, &TMainForm::mmCollectReportExecute},
-      {acIODetailReport, &TMainForm::acIODetailReportExecute},
-      {mmUsermanage, &TMainForm::mmUsermanageExecute},
-      {mmToolsSystemSetup, &TMainForm::mmToolsSystemSetupExecute},
-      {mmProvider, &TMainForm::mmProviderExecute},
-      {mmClient, &TMainForm::mmClientExecute},
-      {mmDict, &TMainForm::mmDictExecute},
-      {acDBBackup, &TMainForm::acDBBackupExecute},
-      {acDBRestore, &TMainForm::acDBRestoreExecute},
-      {acImportData, &TMainForm::acImportDataExecute},
-      {mmLogout, &TMainForm::mmLogoutExecute},
-      {mmChangepassword, &TMainForm::mmChangepasswordExecute},
-      {mmHelpContent, &TMainForm::mmHelpContentExecute},
-      {mmHelpHomePage, &TMainForm::mmHelpHomePageExecute},
-      {mmHelpSendMail, &TMainForm::mmHelpSendMailExecute},
-      {mmHelpReport, &TMainForm::mmHelpReportExecute},
-      {acCallCalc, &TMainForm::acCallCalcExecute},
-      {acCallNotepad, &TMainForm::acCallNotepadExecute},
-  };
-  for (const auto& [action, handler] : commands)
-    connect(action, &QAction::triggered, this, handler);
-}
-
-namespace {
-
-// The long-lived windows stay open beside the main window.
-void ShowBeside(QWidget* window) {
-  window->show();
-  window->raise();
-  window->activateWindow();
-}
-
-}  // namespace
-
-void TMainForm::mmSearchDepotDetailExecute() {
-  if (!fmAdvanceSearch) return;
-  fmAdvanceSearch->PrepareSearch();
-  ShowBeside(fmAdvanceSearch);
-}
-
-void TMainForm::ShowReport(unsigned char type) {
-  if (!fmReportCenter) return;
-  fmReportCenter->SelectReportType(type);
-  fmReportCenter->InitFilters();
-  ShowBeside(fmReportCenter);
-}
-
-void TMainForm::mmCollectReportExecute() { ShowReport(1); }
-
-void TMainForm::acIODetailReportExecute() { ShowReport(2); }
-
-void TMainForm::mmUsermanageExecute() { ShowSetupPage(this, TfmResources::pgUsers); }
-
-void TMainForm::mmToolsSystemSetupExecute() { ShowSetupPage(this, TfmResources::pgSystem); }
-
-void TMainForm::mmProviderExecute() { ShowSetupPage(this, TfmResources::pgSuppliers); }
-
-void TMainForm::mmClientExecute() { ShowSetupPage(this, TfmResources::pgClients); }
-
-void TMainForm::mmDictExecute() { ShowSetupPage(this, TfmResources::pgDictionary); }
-
-void TMainForm::acDBBackupExecute() {
-  if (!CheckAccess(this, QUOR::uaDataBackup)) return;
-  LaunchProgram("Vantrytool", ToolLaunch::kBackup);
-}
-
-void TMainForm::acDBRestoreExecute() {
-  if (!CheckAccess(this, QUOR::uaDataRestore)) return;
-  LaunchProgram("Vantrytool", ToolLaunch::kRestore);
-}
-
-void TMainForm::acImportDataExecute() {
-  if (!CheckAccess(this, QUOR::uaDataImport)) return;
-  LaunchProgram("QuorDataImport", kImportLaunch);
-}
-
-// The program folder is the folder of the running program (g.m_AppPath).
-void TMainForm::LaunchProgram(const char* fileName, std::string_view argument) {
-  const QString program = ToQ(g.m_AppPath) + fileName;
-  if (!QFileInfo(program).isFile()) return;
-  StartProgram(program, {QString::fromUtf8(argument.data(), argument.size())});
-}
-
-void TMainForm::CallDesktopProgram(const QStringList& commands) {
-  for (const QString& command : commands) {
-    const QString program = QStandardPaths::findExecutable(command);
-    if (program.isEmpty()) continue;
-    StartProgram(program, {});
-    return;
-  }
-}
-
-bool TMainForm::StartProgram(const QString& program, const QStringList& arguments) {
-  const bool started =
-      Starter() ? Starter()(program, arguments) : QProcess::startDetached(program, arguments);
-  if (!started) TellFailure(this, "Shell_StartFailed", program);
-  return started;
-}
-
-void TMainForm::acCallCalcExecute() { CallDesktopProgram(kCalculators); }
-
-void TMainForm::acCallNotepadExecute() { CallDesktopProgram(kTextEditors); }
-
-void TMainForm::OpenAddress(const QUrl& address) {
-  if (!OpenUrl(address)) TellFailure(this, "Shell_OpenFailed", address.toDisplayString());
-}
-
-void TMainForm::mmHelpContentExecute() {
-  const QString page = ToQ(g.m_AppPath) + kHelpFile;
-  if (QFileInfo(page).isFile())
-    OpenAddress(QUrl::fromLocalFile(page));
-  else
-    TellFailure(this, "Shell_OpenFailed", page);
-}
-
-void TMainForm::mmHelpHomePageExecute() { OpenAddress(QUrl(TfrmAbout::kHomePage)); }
-
-void TMainForm::mmHelpSendMailExecute() {
-  OpenAddress(QUrl(QString("mailto:") + TfrmAbout::kSupportMail));
-}
-
-void TMainForm::mmHelpReportExecute() { OpenAddress(QUrl(FeedbackPage())); }
-
-void TMainForm::mmChangepasswordExecute() {
-  TfrmPasswordChange dialog;
-  dialog.exec();
-}
-
 // Both timers rest while the login dialog is up: no refresh and no promotion request runs
 // for a user who is being replaced. A failed attempt keeps the user who was logged in; a
 // new login reads every view again, so nothing of the previous user stays on screen.
 void TMainForm::mmLogoutExecute() {
   refreshControlTimer->stop();
-  tmrADTicker->stop();
+  palAdvise->SetTicking(false);
   hide();
   bool loggedIn = false;
   {
@@ -728,7 +445,7 @@ void TMainForm::mmLogoutExecute() {
   RefreshAfterLogin();
   show();
   refreshControlTimer->start();
-  tmrADTicker->start();
+  palAdvise->SetTicking(true);
 }
 
 void TMainForm::refreshControlTimerTimer() {

@@ -3,19 +3,15 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QModelIndex>
-#include <QStringList>
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "domain/ItemKind.h"
-#include "gui/TDocHostUIHandlerImpl.h"
 
 class QAction;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
@@ -24,7 +20,6 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeView;
-class QUrl;
 class QWebEngineView;
 struct RefreshPlan;
 struct DOCUMENT_LIST_ITEM;
@@ -33,21 +28,19 @@ class TGoodsPageView;
 class TPeriodPageView;
 class TListLoader;
 class TPageView;
-class THttpPost;
+class TAdviseStrip;
+class TSearchBar;
+class TViewOutput;
+struct TViewContent;
 class TKeyAgentPanel;
-class TKeyboardHook;
-struct TKEYBOARD_AGENT_ITEM;
 
 // The program's main window: menu bar, tool bar, the navigation trees on the left (goods,
 // documents, companies; one page at a time, chosen by the tab set under them), the pages of
-// the right-hand side, the status bar and the refresh and promotion timers.
+// the right-hand side, the status bar, the refresh timer and the promotion strip.
 class TMainForm : public QMainWindow {
   Q_OBJECT
  public:
   static constexpr int kRefreshInterval = 180000;
-  static constexpr int kAdviseInterval = 600000;
-  // The promotion strip's height before an answer sets it.
-  static constexpr int kAdviseHeight = 92;
   // The page of the document pane while it shows no document.
   static constexpr const char* kEmptyDocumentPage = "qrc:/HTML/EMPTYDOC";
 
@@ -79,15 +72,11 @@ class TMainForm : public QMainWindow {
   void clearSearchToolButtonClick();
   // Refresh of the current view; the views' refresh comes with the lists.
   void tbRefreshClick();
-  void tmrADTickerTimer();
   void ExitExecute();
   void mmHelpAboutusExecute();
   // Another window asks for an item (2 goods, 3 document, 5 company) to be selected in its
   // tree and shown.
   void OnLocateItem(long long id, long long kind);
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Menu bar and its actions.
@@ -163,14 +152,8 @@ class TMainForm : public QMainWindow {
   // Right: promotion strip, search bar and the four pages; the page views make the lists
   // and panels of their own.
   QWidget* plRightView;
-  QWidget* palAdvise;
-  QWebEngineView* cwbAdvise;
-  QWidget* plSimpleSearch;
-  QLabel* lblKeywords;
-  QLineEdit* keywordsEdit;
-  QToolButton* searchToolButton;
-  QToolButton* clearSearchToolButton;
-  QToolButton* ToolButton6;
+  TAdviseStrip* palAdvise;
+  TSearchBar* plSimpleSearch;
   QWidget* plGoodsList;
   QWidget* plDepotList;
   QSplitter* stDepotView;
@@ -193,7 +176,6 @@ class TMainForm : public QMainWindow {
   QLabel* sbStockPanel;
   QLabel* sbDatabasePanel;
   QTimer* refreshControlTimer;
-  QTimer* tmrADTicker;
 
   void CreateActions();
   void CreateMenus();
@@ -212,11 +194,6 @@ class TMainForm : public QMainWindow {
   void ShowPageSelection(int index, bool focus);
   void SetView(int view);
   void OnRefreshViews(long long mask);
-  void OnAdviseReady();
-  void OnKeyAgentChar(char16_t character);
-  void StartAdvise();
-  void AdviseReplied(const std::string& reply);
-  void ChooseAgentItem(const TKEYBOARD_AGENT_ITEM* item);
   void SelectGoodsNode(int goodsId);
 
   // The page views and their signals (frmMainViews.cpp).
@@ -252,7 +229,6 @@ class TMainForm : public QMainWindow {
   QAction* NewAction(const char* name);
   QToolButton* NewToolButton(const char* name, QAction* action, QWidget* parent);
 
-  TDocHostUIHandlerImpl m_HostHandler;
   short m_View = 1;
   DELETE_ITEM m_Selected{-1, {}, {}, ikNone};
   // The tree or list whose selection m_Selected is: a click on a node that is already
@@ -264,19 +240,14 @@ class TMainForm : public QMainWindow {
   TCompanyPageView* m_CompanyPage;
   // The stock value loads on a worker of its own, so that no list waits for it.
   TListLoader* m_StockLoader;
-  TKeyboardHook* m_KeyHook = nullptr;
-  THttpPost* m_AdvisePost = nullptr;
 
-  // --- The data commands: print, export, delete, new and edit, check-out, and the pop-up
-  // menus of the trees and lists (frmMainCommands.cpp).
+  // --- The data commands: delete, new and edit, check-out (frmMainCommands.cpp).
  public:
   using PreviewShower = std::function<void(const std::string& path, QWidget* owner)>;
   // Where print pages are shown; the print preview unless replaced.
-  void SetPreviewShower(PreviewShower shower) { m_ShowPreview = std::move(shower); }
+  void SetPreviewShower(PreviewShower shower);
 
  public slots:
-  void mmPrintExecute();
-  void acExportExcelExecute();
   void tbDeleteClick();
   void acInDepotExecute();
   void acOutDepotExecute();
@@ -293,77 +264,21 @@ class TMainForm : public QMainWindow {
   QAction* pmRefreshGoodsTree;
   QAction* pmRefreshDocumentTree;
   QAction* pmRefreshCompanyTree;
-  QMenu* pabGCPopMenu;
-  QMenu* pabGCPopMenuNoItem;
-  QMenu* pabDocumentList;
-  QMenu* pabDocumentListNoItem;
-  QMenu* pabCompanyTree;
-  QMenu* pabCompanyTreeNoItem;
-  QMenu* pabTimeListMenu;
-  QMenu* pabDocumentsList;
 
   void ConnectDataCommands();
-  void CreatePopupMenus();
-  void ShowPopup(QTreeView* view, const QPoint& position);
-  std::string PrintOfView();
+  // What print and export of the current view read.
+  TViewContent ViewContent() const;
   bool DeleteSelected();
   void NewDocumentOfKind(unsigned char direction);
   void RunCompanyEditor(int companyId);
 
-  PreviewShower m_ShowPreview;
-  // The keyword of the last keyword search: the keyword box shows its placeholder again
-  // once it loses the focus, and print and export of a search view need the keyword.
-  std::string m_SearchKeyword;
-  // The shell commands: advanced search, reports, settings pages, backup tool and import
-  // launches, logout, password change, help pages and desktop programs.
- public:
-  // Starts a program with its arguments, never through a shell, and does not wait for it;
-  // true when it started. Tests put their own starter in its place; an empty one brings the
-  // real one back.
-  using ProcessStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
-  static void SetProcessStarter(ProcessStarter starter);
-  // The help page in the program folder.
-  static constexpr const char* kHelpFile = "Vantry.html";
-  // The launch argument agreed with the data-import program.
-  static constexpr std::string_view kImportLaunch = "-VantryImportLaunch";
-  // The desktop programs that stand for the calculator and the notepad, first found on the
-  // search path first.
-  static const QStringList kCalculators;
-  static const QStringList kTextEditors;
+  TViewOutput* m_Output;
 
  public slots:
-  void mmSearchDepotDetailExecute();
-  void mmCollectReportExecute();
-  void acIODetailReportExecute();
-  void mmUsermanageExecute();
-  void mmToolsSystemSetupExecute();
-  void mmProviderExecute();
-  void mmClientExecute();
-  void mmDictExecute();
-  void acDBBackupExecute();
-  void acDBRestoreExecute();
-  void acImportDataExecute();
+  // Logout rests the frame's timers while the login dialog is up.
   void mmLogoutExecute();
-  void mmChangepasswordExecute();
-  void mmHelpContentExecute();
-  void mmHelpHomePageExecute();
-  void mmHelpSendMailExecute();
-  void mmHelpReportExecute();
-  void acCallCalcExecute();
-  void acCallNotepadExecute();
 
  private:
-  void ConnectShellCommands();
-  void ShowReport(unsigned char type);
-  // Starts a program of the program folder with one argument; a missing file is passed over
-  // in silence.
-  void LaunchProgram(const char* fileName, std::string_view argument);
-  // Starts the first of the commands found on the search path; none found is passed over in
-  // silence.
-  void CallDesktopProgram(const QStringList& commands);
-  bool StartProgram(const QString& program, const QStringList& arguments);
-  // Opens the address with the desktop's program and says so when that fails.
-  void OpenAddress(const QUrl& address);
   // The refresh timer's tick: nothing without a logged-in user.
   void refreshControlTimerTimer();
 };

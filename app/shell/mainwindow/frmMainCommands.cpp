@@ -1,12 +1,9 @@
-// The main window's data commands: print preview and Excel export of the current view,
-// delete of the selected item, new and edit of documents and companies, the check-out
-// confirmation and the pop-up menus of the trees and lists.
+// The main window's data commands: delete of the selected item, new and edit of documents and
+// companies and the check-out confirmation.
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTimer>
-#include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 #include <QWebEngineView>
@@ -20,25 +17,22 @@
 #include "editors/GoodsInfo.h"
 #include "editors/Supply.h"
 #include "gui/WindowServices.h"
-#include "gui/printpreview/fmPrintPreview.h"
-#include "reports/ListPrint.h"
 #include "shell/mainwindow/TCompanyPageView.h"
 #include "shell/mainwindow/TGoodsPageView.h"
 #include "shell/mainwindow/TListLoader.h"
 #include "shell/mainwindow/TPeriodPageView.h"
+#include "shell/mainwindow/TPopupMenus.h"
+#include "shell/mainwindow/TSearchBar.h"
+#include "shell/mainwindow/TViewOutput.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
-#include "shell/mainwindow/models/TCompanyTreeModel.h"
 #include "shell/mainwindow/models/TDocumentListModel.h"
 #include "shell/mainwindow/models/TGoodsListModel.h"
-#include "shell/mainwindow/models/TTimeListModel.h"
 #include "shell/mainwindow/rules/MainCommandRules.h"
 #include "shell/mainwindow/rules/MainViewRules.h"
 #include "windows/documents/Documents.h"
 
 namespace {
-
-std::string Text(const char* key) { return g.m_Language ? g.m_Language->GetValue(key) : ""; }
 
 QModelIndex FirstSelectedRow(QTreeView* list) {
   const QModelIndexList rows = list->selectionModel()->selectedRows();
@@ -48,7 +42,6 @@ QModelIndex FirstSelectedRow(QTreeView* list) {
 }  // namespace
 
 void TMainForm::ConnectDataCommands() {
-  m_ShowPreview = ShowPrintPreview;
   mmCheckOutConfirm = NewAction("mmCheckOutConfirm");
   mmCheckOutConfirm->setCheckable(true);
   mmRefreshDocumentLists = NewAction("mmRefreshDocumentLists");
@@ -57,8 +50,6 @@ void TMainForm::ConnectDataCommands() {
   pmRefreshDocumentTree = NewAction("pmRefreshDocumentTree");
   pmRefreshCompanyTree = NewAction("pmRefreshCompanyTree");
   const std::pair<QAction*, void (TMainForm::*)()> commands[] = {
-      {mmPrint, &TMainForm::mmPrintExecute},
-      {acExportExcel, &TMainForm::acExportExcelExecute},
       {acDeleteCategory, &TMainForm::tbDeleteClick},
       {pmDeleteItem, &TMainForm::tbDeleteClick},
       {acInDepot, &TMainForm::acInDepotExecute},
@@ -82,190 +73,40 @@ void TMainForm::ConnectDataCommands() {
   connect(pmRefreshGoodsTree, &QAction::triggered, m_GoodsPage, &TPageView::ReloadTree);
   connect(pmRefreshDocumentTree, &QAction::triggered, m_PeriodPage, &TPageView::ReloadTree);
   connect(pmRefreshCompanyTree, &QAction::triggered, m_CompanyPage, &TPageView::ReloadTree);
-  // Print and export of a search view use the keyword the search was made with; an empty
-  // box or its hint searches nothing and leaves the keyword as it was.
-  const auto keepKeyword = [this] {
-    const std::string keyword = FromQ(keywordsEdit->text());
-    if (!keyword.empty() && keyword != Text("App_DefaultSearchText")) m_SearchKeyword = keyword;
-  };
-  connect(searchToolButton, &QToolButton::clicked, this, keepKeyword);
-  connect(keywordsEdit, &QLineEdit::returnPressed, this, keepKeyword);
-  CreatePopupMenus();
+  m_Output = new TViewOutput(this, m_Loader, [this] { return ViewContent(); });
+  connect(mmPrint, &QAction::triggered, m_Output, &TViewOutput::mmPrintExecute);
+  connect(acExportExcel, &QAction::triggered, m_Output, &TViewOutput::acExportExcelExecute);
+  new TPopupMenus(this);
 }
 
-// --- Pop-up menus
-
-void TMainForm::CreatePopupMenus() {
-  const auto menu = [this](const char* name, std::initializer_list<QAction*> entries) {
-    auto* m = new QMenu(this);
-    m->setObjectName(name);
-    // A null entry is a separator.
-    for (QAction* entry : entries)
-      if (entry)
-        m->addAction(entry);
-      else
-        m->addSeparator();
-    return m;
-  };
-  pabGCPopMenu = menu("pabGCPopMenu", {acCreateGoods, acCreateFolder, nullptr, pmRefreshGoodsTree,
-                                       pmDeleteItem, acRenameCategory, acEditGoodsInfo});
-  pabGCPopMenuNoItem =
-      menu("pabGCPopMenuNoItem", {acCreateGoods, acCreateFolder, nullptr, pmRefreshGoodsTree});
-  pabDocumentList = menu("pabDocumentList",
-                         {mmPrint, nullptr, acEditDocument, pmRefreshDocumentTree, pmDeleteItem});
-  pabDocumentListNoItem = menu("pabDocumentListNoItem", {pmRefreshDocumentTree});
-  pabCompanyTree = menu("pabCompanyTree", {acNewCompany, nullptr, acEditCompany, acEditDocument,
-                                           pmRefreshCompanyTree, pmDeleteItem});
-  pabCompanyTreeNoItem =
-      menu("pabCompanyTreeNoItem", {acNewCompany, nullptr, pmRefreshCompanyTree});
-  pabTimeListMenu = menu("pabTimeListMenu", {acEditDocument});
-  pabDocumentsList = menu("pabDocumentsList", {acEditDocument, nullptr, mmCheckOutConfirm,
-                                               mmRefreshDocumentLists, pmDeleteItem});
-  for (QTreeView* view : {vtGoodsCategory, vtDocumentList, vtCompanys, vtTimeList,
-                          vtDetailDocumentList, vtCompanyDocumentList}) {
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [this, view](const QPoint& position) { ShowPopup(view, position); });
-  }
-}
-
-// A right click on a node selects and focuses it (its change handler runs) and shows the
-// view's menu for nodes; on empty space the trees show their menu for empty space.
-void TMainForm::ShowPopup(QTreeView* view, const QPoint& position) {
-  const QModelIndex hit = view->indexAt(position);
-  const QModelIndex node = hit.isValid() ? hit.siblingAtColumn(0) : hit;
-  PopupPlace place;
-  place.onNode = node.isValid();
-  const int number = TTreeNodeModel::NodeOf(node);
-  if (view == vtGoodsCategory) {
-    place.source = kPopupGoodsTree;
-  } else if (view == vtDocumentList) {
-    place.source = kPopupDocumentTree;
-    place.isDocument = place.onNode && !m_PeriodPage->TreeModel()->Record(number).GroupNode;
-  } else if (view == vtCompanys) {
-    place.source = kPopupCompanyTree;
-    const TCompanyTreeModel& model = *m_CompanyPage->TreeModel();
-    place.isCompany = place.onNode && model.Record(number).CompanyNode &&
-                      !TCompanyTreeModel::IsGroup(model.Record(number));
-  } else if (view == vtTimeList) {
-    place.source = kPopupTimeList;
-    place.isDocument = place.onNode && !m_GoodsPage->TimeListModel()->Record(number).GroupNode;
-  } else {
-    place.source = kPopupDocumentsList;
-    const auto* model = static_cast<TDocumentListModel*>(view->model());
-    place.paid = place.onNode && model->RecordAt(node.row()).checkOut;
-  }
-  const PopupChoice choice = ChoosePopup(place);
-  QMenu* const menus[] = {nullptr,
-                          pabGCPopMenu,
-                          pabGCPopMenuNoItem,
-                          pabDocumentList,
-                          pabDocumentListNoItem,
-                          pabCompanyTree,
-                          pabCompanyTreeNoItem,
-                          pabTimeListMenu,
-                          pabDocumentsList};
-  QMenu* menu = menus[choice.menu];
-  if (!menu) return;
-  if (place.onNode) {
-    view->selectionModel()->setCurrentIndex(
-        node, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    view->setFocus();
-  }
-  acEditCompany->setVisible(choice.showEditCompany);
-  acEditDocument->setVisible(choice.showEditDocument);
-  mmCheckOutConfirm->setChecked(choice.checkedOut);
-  menu->popup(view->viewport()->mapToGlobal(position));
+void TMainForm::SetPreviewShower(PreviewShower shower) {
+  m_Output->SetPreviewShower(std::move(shower));
 }
 
 // --- Print preview and Excel export
 
-// The page the print preview shows in the current view; empty when there is none.
-std::string TMainForm::PrintOfView() {
-  std::vector<DOCUMENT_LIST_ITEM> documents;
-  int count = 0;
-  const PrintSource source = PrintSourceOfView(m_View);
-  switch (source) {
-    case kPrintGoodsList:
-    case kPrintGoodsSearch: {
-      const viGoodsCategory& node = m_GoodsPage->CurrentRecord();
-      auto goods = std::make_unique<std::vector<viGoodsInfo>>();
-      if (source == kPrintGoodsSearch)
-        TGoods::SearchByKeyword(m_SearchKeyword, *goods);
-      else
-        TGoods::GetGoodsList(node.id, *goods);
-      return PrintGoodsList(Text("GoodsList"), node.name, std::move(goods));
-    }
-    case kPrintPeriod:
-    case kPrintPeriodSearch: {
-      const double date = m_PeriodPage->CurrentDate();
-      const bool byDay = m_PeriodPage->ByDay();
-      if (source == kPrintPeriodSearch)
-        TDepotDoc::GetDocumentList(documents, count, date, m_SearchKeyword, byDay);
-      else
-        TDepotDoc::GetDocumentList(documents, count, date, byDay);
-      return PrintDocumentList(std::move(documents));
-    }
-    case kPrintCompany:
-    case kPrintCompanySearch: {
-      TCompany company(m_CompanyPage->CurrentCompanyId());
-      if (source == kPrintCompanySearch) {
-        company.GetDocumentList(documents, count, m_SearchKeyword);
-        return PrintDocumentList(std::move(documents));
-      }
-      company.GetDocumentList(documents, count);
-      return PrintCompanyDocList(company, std::move(documents));
-    }
-    case kPrintShownDocument:
-      return FromQ(cwbDocumentDetail->url().toLocalFile());
-    case kPrintNothing:
-      break;
+TViewContent TMainForm::ViewContent() const {
+  TViewContent content;
+  content.view = m_View;
+  content.selected = m_Selected;
+  content.keyword = plSimpleSearch->LastKeyword();
+  const QModelIndex goods = vtGoodsCategory->currentIndex();
+  content.goodsFocused = goods.isValid();
+  if (content.goodsFocused) {
+    const viGoodsCategory& node = m_GoodsPage->CurrentRecord();
+    content.categoryId = node.id;
+    content.categoryName = node.name;
   }
-  return {};
-}
-
-void TMainForm::mmPrintExecute() {
-  if (!CheckAccess(this, QUOR::uaPrint)) return;
-  const PrintSource source = PrintSourceOfView(m_View);
-  if (source == kPrintNothing) return;
-  // The lists print from the node that their tree has focused; without one nothing happens.
-  QTreeView* tree = nullptr;
-  if (source == kPrintGoodsList || source == kPrintGoodsSearch) tree = vtGoodsCategory;
-  if (source == kPrintPeriod || source == kPrintPeriodSearch) tree = vtDocumentList;
-  if (source == kPrintCompany || source == kPrintCompanySearch) tree = vtCompanys;
-  if (tree && !tree->currentIndex().isValid()) return;
-  // The preview opens even for an empty page: it then shows nothing.
-  const std::string path = PrintOfView();
-  m_ShowPreview(path, this);
-}
-
-void TMainForm::acExportExcelExecute() {
-  if (!CheckAccess(this, QUOR::uaExportExcel)) return;
-  // The lists export what they show: one still on its way from the loader is waited for,
-  // so that the rows never belong to the item selected before.
-  m_Loader->WaitIdle();
-  switch (ExportSourceOfView(m_View)) {
-    case kExportGoodsList: {
-      DELETE_ITEM goods = m_Selected;
-      goods.kind = ikGoods;
-      ExportListToExcel(m_GoodsPage->ListModel()->Records(), goods);
-      break;
-    }
-    case kExportPeriodList:
-      ExportListToExcel(m_PeriodPage->ListModel()->Records(), m_Selected);
-      break;
-    case kExportCompanyList:
-      ExportListToExcel(m_CompanyPage->ListModel()->Records(), m_Selected);
-      break;
-    case kExportDocument: {
-      if (m_Selected.kind != ikDocument) break;
-      TDepotDoc document(m_Selected.id);
-      document.ExportToExcel();
-      break;
-    }
-    case kExportNothing:
-      break;
-  }
+  content.periodFocused = vtDocumentList->currentIndex().isValid();
+  if (content.periodFocused) content.periodDate = m_PeriodPage->CurrentDate();
+  content.byDay = m_PeriodPage->ByDay();
+  content.companyFocused = vtCompanys->currentIndex().isValid();
+  if (content.companyFocused) content.companyId = m_CompanyPage->CurrentCompanyId();
+  content.shownDocument = FromQ(cwbDocumentDetail->url().toLocalFile());
+  content.goodsList = &m_GoodsPage->ListModel()->Records();
+  content.periodList = &m_PeriodPage->ListModel()->Records();
+  content.companyList = &m_CompanyPage->ListModel()->Records();
+  return content;
 }
 
 // --- Delete

@@ -12,7 +12,6 @@
 #include <QWebEngineView>
 
 #include "DateTime.h"
-#include "LanguageText.h"
 #include "TGlobal.h"
 #include "User.h"
 #include "domain/TDepotDoc.h"
@@ -22,15 +21,10 @@
 #include "shell/mainwindow/TGoodsPageView.h"
 #include "shell/mainwindow/TListLoader.h"
 #include "shell/mainwindow/TPeriodPageView.h"
+#include "shell/mainwindow/TSearchBar.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/ModelTexts.h"
 #include "shell/mainwindow/rules/MainViewRules.h"
-
-namespace {
-
-QString QText(const char* key) { return ToQ(LanguageText(key)); }
-
-}  // namespace
 
 // The pages are made before the window's widgets: they make the widgets of their own as the
 // frame lays them out.
@@ -117,11 +111,11 @@ void TMainForm::TreeArrived(int tree) {
 void TMainForm::ShowStockValue() {
   const bool visible = g.m_CurrentUser && g.m_CurrentUser->Permit(QUOR::uaPriceView);
   if (!visible) {
-    sbStockPanel->setText(QText("RepertorySum") + NumberText(0));
+    sbStockPanel->setText(ResourceText("RepertorySum") + NumberText(0));
     return;
   }
   // The value before stays until the new one is read.
-  if (sbStockPanel->text().isEmpty()) sbStockPanel->setText(QText("RepertorySum"));
+  if (sbStockPanel->text().isEmpty()) sbStockPanel->setText(ResourceText("RepertorySum"));
   m_StockLoader->Request(
       kLoadStockValue,
       []() -> std::shared_ptr<void> {
@@ -129,7 +123,7 @@ void TMainForm::ShowStockValue() {
       },
       [this](const std::shared_ptr<void>& result) {
         const double value = result ? *std::static_pointer_cast<double>(result) : 0;
-        sbStockPanel->setText(QText("RepertorySum") + NumberText(value));
+        sbStockPanel->setText(ResourceText("RepertorySum") + NumberText(value));
       });
 }
 
@@ -218,10 +212,11 @@ void TMainForm::ShowDocumentDetail(int documentId) {
   TDepotDoc document(documentId);
   std::string path;
   const bool printed = document.PrintToHtml(path, highlighted);
-  documentViewSNLabel->setText(QText("Doc_Code") + ToQ(document.GetCode()));
-  documentViewDateLabel->setText(QText("Doc_Date") + ToQ(QUOR::DateTime::FormatDateTime(
-                                                         "yyyy-mm-dd", document.GetCreateDate())));
-  documentViewRemarkLabel->setText(QText("Doc_Remark") + ToQ(document.GetRemark()));
+  documentViewSNLabel->setText(ResourceText("Doc_Code") + ToQ(document.GetCode()));
+  documentViewDateLabel->setText(
+      ResourceText("Doc_Date") +
+      ToQ(QUOR::DateTime::FormatDateTime("yyyy-mm-dd", document.GetCreateDate())));
+  documentViewRemarkLabel->setText(ResourceText("Doc_Remark") + ToQ(document.GetRemark()));
   // A document that could not be written shows the empty page, never the one before.
   cwbDocumentDetail->load(printed ? QUrl::fromLocalFile(ToQ(path)) : QUrl(kEmptyDocumentPage));
 }
@@ -296,8 +291,8 @@ void TMainForm::OnLocateItem(long long id, long long kind) {
 
 void TMainForm::searchToolButtonClick() {
   if (!vtGoodsCategory->currentIndex().isValid()) return;
-  const std::string keyword = FromQ(keywordsEdit->text());
-  if (keyword.empty() || keyword == LanguageText("App_DefaultSearchText")) return;
+  const std::string keyword = plSimpleSearch->Keyword();
+  if (keyword.empty()) return;
   TPageView* page = Page(SearchTreeOfView(m_View));
   const int view = page ? page->Search(keyword) : kViewNone;
   if (view != kViewNone) m_View = static_cast<short>(view);
