@@ -32,6 +32,9 @@ set(SHELL_TEST_SOURCES
 )
 set(SHELL_TEST_LIBRARIES vantryshell vantrydbbuilder vantrybrowsertestoptions vantrytoollaunch)
 set(SHELL_TEST_MAIN vantryqttestmain)
+# The loader's workers, run again in the ThreadSanitizer build.
+set(SHELL_THREAD_TESTS "ListLoaderTest.*")
+set(SHELL_THREAD_TEST_SOURCES shell/mainwindow/ListLoaderTest.cpp)
 # Derives its tests from a fixture in an anonymous namespace: compiled by itself.
 set(SHELL_TEST_SOURCES_ALONE shell/mainwindow/ListLoaderTest.cpp)
 # Shards of this program that ctest runs in parallel (window tests start the browser engine once per shard).

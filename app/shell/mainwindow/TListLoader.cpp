@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 
@@ -83,6 +82,7 @@ void TListLoader::Stop() {
   m_Spent.clear();
   m_SpentCount = 0;
   m_Unfinished.clear();
+  m_Finished.clear();
 }
 
 bool TListLoader::WaitIdle(int milliseconds) {
@@ -138,13 +138,9 @@ void TListLoader::Run(size_t worker) {
       m_Unfinished.push_back(std::move(job));
       break;
     }
-    QPointer<TListLoader> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self, job = std::move(job), result]() mutable {
-          if (self) self->Deliver(job, std::move(result));
-        },
-        Qt::QueuedConnection);
+    m_Finished.emplace_back(std::move(job), std::move(result));
+    // A loader destroyed meanwhile drops the call: Qt discards the events of a deleted object.
+    QMetaObject::invokeMethod(this, "DeliverFinished", Qt::QueuedConnection);
   }
   m_Connections[worker] = nullptr;
 }
@@ -157,6 +153,15 @@ void TListLoader::ReleaseSpent(std::unique_lock<std::mutex>& lock) {
   spent.clear();
   m_SpentCount -= count;
   lock.lock();
+}
+
+void TListLoader::DeliverFinished() {
+  std::vector<std::pair<Job, std::shared_ptr<void>>> finished;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    finished.swap(m_Finished);
+  }
+  for (auto& [job, result] : finished) Deliver(job, std::move(result));
 }
 
 void TListLoader::Deliver(const Job& job, std::shared_ptr<void> result) {

@@ -62,6 +62,8 @@ class TListLoader : public QObject {
   std::deque<Job>::iterator NextRunnable();
   // A worker more when none waits for work and there is room for one; with the mutex held.
   void AddWorkerIfBusy();
+  // Hands the finished requests over; queued onto the GUI thread by a worker.
+  Q_INVOKABLE void DeliverFinished();
   void Deliver(const Job& job, std::shared_ptr<void> result);
   // Frees the spent results with the mutex unlocked; the lock is held again on return.
   void ReleaseSpent(std::unique_lock<std::mutex>& lock);
@@ -72,6 +74,10 @@ class TListLoader : public QObject {
   // Results handed over (or dropped) that the worker frees.
   std::vector<std::shared_ptr<void>> m_Spent;
   std::atomic<int> m_SpentCount = 0;
+  // Requests run and their results, on their way to the GUI thread. They pass through the
+  // mutex rather than inside the queued call, so that the hand-over is one that a thread
+  // checker sees.
+  std::vector<std::pair<Job, std::shared_ptr<void>>> m_Finished;
   // A request that ran while the loader stopped; freed by Stop.
   std::vector<Job> m_Unfinished;
   bool m_Stopping = false;
