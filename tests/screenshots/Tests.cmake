@@ -4,7 +4,8 @@
 # The screenshot programs' main and registry, compiled once for both of them.
 add_library(vantryscreenshotmain STATIC screenshots/Screenshots.cpp)
 target_include_directories(vantryscreenshotmain PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(vantryscreenshotmain PUBLIC vantrywindowtestsupport Qt6::Test GTest::gtest)
+target_link_libraries(vantryscreenshotmain PUBLIC vantrywindowtestsupport Qt6::Test GTest::gtest
+  PRIVATE Qt6::WebEngineWidgets)
 target_compile_definitions(vantryscreenshotmain PRIVATE
   VANTRY_PICTURES_DIR="${CMAKE_BINARY_DIR}/pictures")
 set(SCREENSHOTS_TEST_SOURCES)
