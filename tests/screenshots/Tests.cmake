@@ -45,6 +45,9 @@ list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/KeyAgentShots.cpp)
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/DocumentShots.cpp)
 list(APPEND SCREENSHOTS_TEST_LIBRARIES vantrydocumentui)
 
+# The wait for a browser page that the pictures above rest on.
+list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/BrowserPageWaitTest.cpp)
+
 # The main window with a pop-up menu open.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/MainCommandShots.cpp)
 # The main window with each of its menus open.
