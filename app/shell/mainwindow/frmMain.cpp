@@ -4,12 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QResizeEvent>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -25,82 +22,32 @@
 
 #include "QNutil.h"
 #include "TGlobal.h"
-#include "TLanguageIni.h"
 #include "User.h"
-#include "domain/TCategory.h"
 #include "domain/TStorage.h"
 #include "editors/Supply.h"
 #include "gui/WindowServices.h"
 #include "shell/FmAbout.h"
 #include "shell/FmLogin.h"
 #include "shell/mainwindow/TAdviseStrip.h"
+#include "shell/mainwindow/TCompanyPageView.h"
+#include "shell/mainwindow/TGoodsPageView.h"
 #include "shell/mainwindow/TKeyAgentBinding.h"
 #include "shell/mainwindow/TKeyAgentPanel.h"
 #include "shell/mainwindow/TListLoader.h"
+#include "shell/mainwindow/TPeriodPageView.h"
 #include "shell/mainwindow/TSearchBar.h"
 #include "shell/mainwindow/TShellCommands.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
 #include "shell/mainwindow/rules/MainViewRules.h"
 
-namespace {
-
-QString LanguageText(const char* key) {
-  return g.m_Language ? ToQ(g.m_Language->GetValue(key)) : QString();
-}
-
-QWidget* Panel(const char* name, QWidget* parent = nullptr) {
-  auto* panel = new QWidget(parent);
-  panel->setObjectName(name);
-  return panel;
-}
-
-QLabel* Label(const char* name, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  return label;
-}
-
-// The title strip above a list: a bold caption on a light band.
-QLabel* TitleLabel(const char* name, QWidget* parent) {
-  QLabel* label = Label(name, parent);
-  label->setMinimumHeight(24);
-  label->setStyleSheet("background: #dce6f2; font-weight: bold; padding-left: 4px;");
-  return label;
-}
-
-QTreeView* Tree(const char* name, QWidget* parent) {
-  auto* tree = new QTreeView(parent);
-  tree->setObjectName(name);
-  tree->setUniformRowHeights(true);
-  return tree;
-}
-
-QVBoxLayout* Column(QWidget* owner) {
-  auto* layout = new QVBoxLayout(owner);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  return layout;
-}
-
-// A list under its title strip, at the end of the panel's column.
-void AddTitledList(QVBoxLayout* column, QWidget* panel, const char* titleName, const char* treeName,
-                   QLabel*& title, QTreeView*& tree) {
-  title = TitleLabel(titleName, panel);
-  tree = Tree(treeName, panel);
-  column->addWidget(title);
-  column->addWidget(tree);
-}
-
-}  // namespace
-
-TMainForm::TMainForm(QWidget* owner)
-    : QMainWindow(owner), m_CategoryTree(std::make_unique<TCategory>()) {
+TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   Q_INIT_RESOURCE(shell);
   setObjectName("MainForm");
   g.m_MainThreadId = static_cast<int>(::gettid());
   CreateActions();
   CreateMenus();
   CreateToolBar();
+  CreatePages();
   stLeftRight = new QSplitter(Qt::Horizontal, this);
   stLeftRight->setObjectName("stLeftRight");
   stLeftRight->addWidget(CreateLeftNav());
@@ -270,30 +217,31 @@ QWidget* TMainForm::CreateLeftNav() {
   layout->addWidget(funcListLabel);
   pcLeftNav = new QStackedWidget(plLeftNav);
   pcLeftNav->setObjectName("pcLeftNav");
-  const auto page =
-      [this](const char* name, const char* bar, std::initializer_list<QToolButton**> buttons,
-             std::initializer_list<const char*> names, QTreeView** tree, const char* treeName) {
-        QWidget* p = Panel(name);
-        QVBoxLayout* column = Column(p);
-        auto* tools = new QToolBar(p);
-        tools->setObjectName(bar);
-        tools->setIconSize(QSize(16, 16));
-        auto nameIt = names.begin();
-        for (QToolButton** b : buttons) {
-          *b = NewToolButton(*nameIt++, nullptr, tools);
-          tools->addWidget(*b);
-        }
-        column->addWidget(tools);
-        *tree = Tree(treeName, p);
-        column->addWidget(*tree);
-        pcLeftNav->addWidget(p);
-      };
+  const auto page = [this](const char* name, const char* bar,
+                           std::initializer_list<QToolButton**> buttons,
+                           std::initializer_list<const char*> names, TPageView* view,
+                           QTreeView** tree, const char* treeName) {
+    QWidget* p = Panel(name);
+    QVBoxLayout* column = Column(p);
+    auto* tools = new QToolBar(p);
+    tools->setObjectName(bar);
+    tools->setIconSize(QSize(16, 16));
+    auto nameIt = names.begin();
+    for (QToolButton** b : buttons) {
+      *b = NewToolButton(*nameIt++, nullptr, tools);
+      tools->addWidget(*b);
+    }
+    column->addWidget(tools);
+    *tree = view->CreateTree(p, treeName);
+    column->addWidget(*tree);
+    pcLeftNav->addWidget(p);
+  };
   page("tsGoodsCategory", "tbGoodsNav", {&tbNewCategory, &tbNewGoods},
-       {"tbNewCategory", "tbNewGoods"}, &vtGoodsCategory, "vtGoodsCategory");
+       {"tbNewCategory", "tbNewGoods"}, m_GoodsPage, &vtGoodsCategory, "vtGoodsCategory");
   page("tsDocumentList", "tbDocumentNav", {&tbViewByMonth, &tbViewByDay},
-       {"tbViewByMonth", "tbViewByDay"}, &vtDocumentList, "vtDocumentList");
-  page("tsCompanys", "tbCompanyNav", {&tbNewCompanyNav}, {"tbNewCompany"}, &vtCompanys,
-       "vtCompanys");
+       {"tbViewByMonth", "tbViewByDay"}, m_PeriodPage, &vtDocumentList, "vtDocumentList");
+  page("tsCompanys", "tbCompanyNav", {&tbNewCompanyNav}, {"tbNewCompany"}, m_CompanyPage,
+       &vtCompanys, "vtCompanys");
   connect(tbNewCategory, &QToolButton::clicked, acCreateFolder, &QAction::trigger);
   connect(tbNewGoods, &QToolButton::clicked, acCreateGoods, &QAction::trigger);
   connect(tbNewCompanyNav, &QToolButton::clicked, acNewCompany, &QAction::trigger);
@@ -322,21 +270,16 @@ QWidget* TMainForm::CreateRightView() {
   connect(tbSearch, &QToolButton::toggled, plSimpleSearch, &QWidget::setVisible);
   layout->addWidget(plSimpleSearch);
 
-  plGoodsList = Panel("plGoodsList", plRightView);
-  AddTitledList(Column(plGoodsList), plGoodsList, "categoryNameLabel", "vtGoodsList",
-                categoryNameLabel, vtGoodsList);
+  plGoodsList = m_GoodsPage->CreateGoodsList(plRightView);
   layout->addWidget(plGoodsList, 1);
 
   plDepotList = Panel("plDepotList", plRightView);
   QVBoxLayout* depot = Column(plDepotList);
-  goodsThumailPanel = Panel("goodsThumailPanel", plDepotList);
-  goodsThumailPanel->setMinimumHeight(160);
-  depot->addWidget(goodsThumailPanel);
+  depot->addWidget(m_GoodsPage->CreateGoodsPanel(plDepotList));
   stDepotView = new QSplitter(Qt::Horizontal, plDepotList);
   stDepotView->setObjectName("stDepotView");
-  plGoodsDepot = Panel("plGoodsDepot");
-  AddTitledList(Column(plGoodsDepot), plGoodsDepot, "depotTimeTitleLabel", "vtTimeList",
-                depotTimeTitleLabel, vtTimeList);
+  QWidget* plGoodsDepot = m_GoodsPage->CreateTimeList();
+  vtTimeList = m_GoodsPage->TimeList();
   plDocumentDetail = Panel("plDocumentDetail");
   QVBoxLayout* detail = Column(plDocumentDetail);
   plDocumentDisplay = Panel("plDocumentDisplay", plDocumentDetail);
@@ -349,25 +292,28 @@ QWidget* TMainForm::CreateRightView() {
   for (QWidget* w : std::initializer_list<QWidget*>{documentViewSNLabel, documentViewDateLabel,
                                                     documentViewRemarkLabel, cwbDocumentDetail})
     display->addWidget(w);
+  // The document's labels keep their height; the page takes the rest.
+  for (QLabel* l : {documentViewSNLabel, documentViewDateLabel, documentViewRemarkLabel}) {
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    l->setContentsMargins(6, 2, 6, 2);
+  }
+  display->setStretchFactor(cwbDocumentDetail, 1);
   detail->addWidget(plDocumentDisplay);
   stDepotView->addWidget(plGoodsDepot);
   stDepotView->addWidget(plDocumentDetail);
   stDepotView->setStretchFactor(1, 1);
+  // The time list gets room for a document's usual lines beside its date, the document page
+  // the rest.
+  stDepotView->setSizes({340, 430});
   depot->addWidget(stDepotView, 1);
   layout->addWidget(plDepotList, 1);
 
-  plDocumentList = Panel("plDocumentList", plRightView);
-  AddTitledList(Column(plDocumentList), plDocumentList, "lblTotalDocumentListMoney",
-                "vtDetailDocumentList", lblTotalDocumentListMoney, vtDetailDocumentList);
+  plDocumentList = m_PeriodPage->CreateDocumentList(plRightView);
+  vtDetailDocumentList = m_PeriodPage->DocumentList();
   layout->addWidget(plDocumentList, 1);
 
-  plCompanyView = Panel("plCompanyView", plRightView);
-  QVBoxLayout* company = Column(plCompanyView);
-  companyPanel = Panel("companyPanel", plCompanyView);
-  companyPanel->setMinimumHeight(120);
-  company->addWidget(companyPanel);
-  AddTitledList(company, plCompanyView, "lblTotalCompanyMoney", "vtCompanyDocumentList",
-                lblTotalCompanyMoney, vtCompanyDocumentList);
+  plCompanyView = m_CompanyPage->CreateCompanyView(plRightView);
+  vtCompanyDocumentList = m_CompanyPage->DocumentList();
   layout->addWidget(plCompanyView, 1);
 
   keyboardAgentPanel = new TKeyAgentPanel(plRightView);
@@ -400,8 +346,7 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::InitMainForm() {
-  m_GoodsShown = -1;
-  setWindowTitle(LanguageText("App_SoftwareName") + " - " + LanguageText("App_Author"));
+  setWindowTitle(ResourceText("App_SoftwareName") + " - " + ResourceText("App_Author"));
   refreshControlTimer->setInterval(kRefreshInterval);
   refreshControlTimer->start();
   sbDatabasePanel->setText(ToQ(g.m_DBFile));
@@ -413,7 +358,7 @@ void TMainForm::InitMainForm() {
 }
 
 void TMainForm::ShowCurrentUser() {
-  QString text = LanguageText("CurrentUser");
+  QString text = ResourceText("CurrentUser");
   if (g.m_CurrentUser)
     text += ToQ(g.m_CurrentUser->GetCode()) + ", " +
             ToQ(QUOR::User::GetUserNameA(g.m_CurrentUser->GetId()));
@@ -423,7 +368,7 @@ void TMainForm::ShowCurrentUser() {
 void TMainForm::ShowNavPage(int index) {
   static const char* const titles[] = {"GoodsString", "DocumentString", "CompanyString"};
   pcLeftNav->setCurrentIndex(index);
-  funcListLabel->setText(" " + LanguageText(titles[index]));
+  funcListLabel->setText(" " + ResourceText(titles[index]));
 }
 
 void TMainForm::tsFuncListSetChange(int index) {
@@ -447,7 +392,7 @@ void TMainForm::ShowPageSelection(int index, bool focus) {
   // The time list belongs to the goods page: only a goods shows it.
   const bool goodsPage = m_View == kViewGoodsDocument || m_View == kViewGoodsPeriod;
   if (index == 0 && goodsPage && selectFirst(vtTimeList).isValid())
-    vtTimeListChange(vtTimeList->currentIndex());
+    m_GoodsPage->ViewNodeChanged(vtTimeList, vtTimeList->currentIndex());
 }
 
 void TMainForm::SetView(int view) {
@@ -467,36 +412,17 @@ void TMainForm::mmHelpAboutusExecute() {
   about.exec();
 }
 
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == goodsThumailPanel && event->type() == QEvent::Resize) LayoutGoodsPanel();
-  if (watched == vtGoodsCategory && event->type() == QEvent::KeyPress) {
-    // Ctrl+C and Ctrl+V copy and paste goods; the tree's own copy of the text is not used.
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & Qt::ControlModifier) {
-      if (key->key() == Qt::Key_C) {
-        CopyGoods();
-        return true;
-      }
-      if (key->key() == Qt::Key_V) {
-        PasteGoods();
-        return true;
-      }
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
-
 // Selects the goods node of the id in the goods tree (a category of the same id is not
 // taken) and shows the tree; without such a node the tree loses its selection and focus.
 void TMainForm::SelectGoodsNode(int goodsId) {
   tsFuncListSet->setCurrentIndex(0);
-  const int node = m_GoodsTreeModel->FindNode(goodsId, viGoodsCategory::kindGoods);
+  const int node = m_GoodsPage->NodeOfItem(goodsId);
   if (!node) {
     vtGoodsCategory->selectionModel()->clear();
     vtGoodsCategory->clearFocus();
     return;
   }
-  vtGoodsCategory->setCurrentIndex(m_GoodsTreeModel->IndexOfNode(node));
+  vtGoodsCategory->setCurrentIndex(m_GoodsPage->TreeModel()->IndexOfNode(node));
   vtGoodsCategory->setFocus();
 }
 

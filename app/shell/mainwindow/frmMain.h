@@ -5,7 +5,6 @@
 #include <QModelIndex>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,21 +21,13 @@ class QToolBar;
 class QToolButton;
 class QTreeView;
 class QWebEngineView;
-class TCategory;
 struct RefreshPlan;
 struct DOCUMENT_LIST_ITEM;
-struct viDepotTimeList;
-struct viGoodsCategory;
-template <typename Record>
-struct TPreparedTree;
-class TCategoryTreeModel;
 class TCompanyPageView;
+class TGoodsPageView;
 class TPeriodPageView;
-class TDocumentListModel;
-class TGoodsListModel;
 class TListLoader;
-class TStockChart;
-class TTimeListModel;
+class TPageView;
 class TAdviseStrip;
 class TSearchBar;
 class TViewOutput;
@@ -73,14 +64,8 @@ class TMainForm : public QMainWindow {
   // again when it changed.
   void RefreshAfterStore(unsigned stored);
 
-  // The goods panel, lists and detail pages. The goods' time list keeps the node selected
-  // before when asked (a refresh, a return to the page), and starts from its first node
-  // otherwise.
-  void ShowGoodsDetails(int goodsId, bool keepTimeListSelection = true);
-  void ShowDocumentsOfPeriod(double date);
-  void ShowCompanyDetails(int companyId);
+  // The document pane's page of the document.
   void ShowDocumentDetail(int documentId);
-  void UpdateStockChart(double warnLevel, double stock);
 
  public slots:
   void searchToolButtonClick();
@@ -93,15 +78,7 @@ class TMainForm : public QMainWindow {
   // tree and shown.
   void OnLocateItem(long long id, long long kind);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  // The models of the trees and lists.
-  TCategoryTreeModel* m_GoodsTreeModel;
-  TTimeListModel* m_TimeListModel;
-  TGoodsListModel* m_GoodsListModel;
-
   // Menu bar and its actions.
   QMenuBar* ammMainMenu;
   QMenu* mmFile;
@@ -157,7 +134,7 @@ class TMainForm : public QMainWindow {
   QToolButton* tbSearch;
   QToolButton* ToolButton3;
 
-  // Left: navigation.
+  // Left: navigation; the page views make the trees.
   QSplitter* stLeftRight;
   QWidget* plLeftNav;
   QLabel* funcListLabel;
@@ -172,25 +149,14 @@ class TMainForm : public QMainWindow {
   QToolButton* tbNewCompanyNav;
   QTreeView* vtCompanys;
 
-  // Right: promotion strip, search bar and the four pages.
+  // Right: promotion strip, search bar and the four pages; the page views make the lists
+  // and panels of their own.
   QWidget* plRightView;
   TAdviseStrip* palAdvise;
   TSearchBar* plSimpleSearch;
   QWidget* plGoodsList;
-  QLabel* categoryNameLabel;
-  QTreeView* vtGoodsList;
   QWidget* plDepotList;
-  QWidget* goodsThumailPanel;
-  QLabel* goodsNameLabel;
-  QLabel* goodsSpecialLabel;
-  QLabel* currentStorageLabel;
-  QLabel* goodsSNLabel;
-  QLabel* goodsPriceLabel;
-  QLabel* goodsUnitLabel;
-  TStockChart* storagePicChart;
   QSplitter* stDepotView;
-  QWidget* plGoodsDepot;
-  QLabel* depotTimeTitleLabel;
   QTreeView* vtTimeList;
   QWidget* plDocumentDetail;
   QWidget* plDocumentDisplay;
@@ -199,11 +165,8 @@ class TMainForm : public QMainWindow {
   QLabel* documentViewRemarkLabel;
   QWebEngineView* cwbDocumentDetail;
   QWidget* plDocumentList;
-  QLabel* lblTotalDocumentListMoney;
   QTreeView* vtDetailDocumentList;
   QWidget* plCompanyView;
-  QWidget* companyPanel;
-  QLabel* lblTotalCompanyMoney;
   QTreeView* vtCompanyDocumentList;
   TKeyAgentPanel* keyboardAgentPanel;
 
@@ -233,68 +196,50 @@ class TMainForm : public QMainWindow {
   void OnRefreshViews(long long mask);
   void SelectGoodsNode(int goodsId);
 
-  // The trees, lists and detail pages (frmMainViews.cpp).
+  // The page views and their signals (frmMainViews.cpp).
+  void CreatePages();
   void CreateViews();
-  void CreateGoodsPanel();
-  void LayoutGoodsPanel();
-  void ReloadGoodsTree();
   // The window's first reads: the goods page at once, its trees and the goods list from
   // the loader, each pane marked as loading until its rows are in.
   void LoadAtStart();
   // A tree read since the window came up is in (or could not be read).
   void TreeArrived(int tree);
-  // The same reloads read on the loader's thread; then runs once the tree is in.
-  void RequestGoodsTree(const std::function<void()>& then);
-  void SwapGoodsTree(std::unique_ptr<TCategory>& category, TPreparedTree<viGoodsCategory>* nodes);
   void RunRefreshHandlers(const RefreshPlan& plan);
-  void LoadGoodsListAhead();
-  void LoadGoodsList(int categoryId, const std::string& keyword, bool search);
-  void EnableDelete(bool enabled);
+  // The commands that the target allows (PageAction bits).
+  void AllowActions(unsigned actions);
   // The page on the left has nothing selected: nothing is shown on the right, nothing is
   // the commands' target.
   void ShowNothing();
   // A page's tree chose an item, or nothing, to show on the right and to act on.
   void ShowChosenItem(QTreeView* from, int view, const DELETE_ITEM& item);
   void ShowNothingChosen(QTreeView* from);
-  void vtGoodsCategoryChange(const QModelIndex& node, bool keepTimeListSelection = false);
-  void vtGoodsListChange(const QModelIndex& row);
-  void vtTimeListChange(const QModelIndex& node);
-  void DocumentListRowChange(QTreeView* list, const QModelIndex& row);
+  // A view of a page made the item the commands' target.
+  void ChooseTarget(QTreeView* from, const DELETE_ITEM& item);
+  // The document pane shows the document, or hides for none (-1).
+  void ShowDocumentPane(int documentId);
   void RunChangeHandler(int tree);
   // Makes the tree's current node, or its first one when it has none, the selected one
   // without running its change handler; invalid for an empty tree.
   QModelIndex SelectCurrentOrFirst(QTreeView* tree);
-  // The goods, document or company tree (kGoodsTree, ...); none for another number.
+  // The page of the goods, document or company tree (kGoodsTree, ...); none for another
+  // number.
+  TPageView* Page(int tree) const;
   QTreeView* NavTreeView(int tree) const;
-  // The change handler of a tree or list of the window for one of its nodes.
-  void RunViewHandler(QTreeView* view, const QModelIndex& node);
-  void SelectNode(QTreeView* tree, const QModelIndex& node);
-  void CopyGoods();
-  void PasteGoods();
-  bool AcceptsDrop(int dragged, int target) const;
-  void MoveNode(int dragged, int target);
-
-  // A double click on a document of the time list or of a document list opens it,
-  // read-only, in the document window.
-  void DocumentDblClick(QTreeView* view, const QModelIndex& row);
 
   QAction* NewAction(const char* name);
   QToolButton* NewToolButton(const char* name, QAction* action, QWidget* parent);
 
-  std::unique_ptr<TCategory> m_CategoryTree;
   short m_View = 1;
   DELETE_ITEM m_Selected{-1, {}, {}, ikNone};
   // The tree or list whose selection m_Selected is: a click on a node that is already
   // current there makes it the target again, although the selection does not change.
   QTreeView* m_TargetView = nullptr;
-  int m_GoodsShown = -1;
   TListLoader* m_Loader;
+  TGoodsPageView* m_GoodsPage;
   TPeriodPageView* m_PeriodPage;
   TCompanyPageView* m_CompanyPage;
   // The stock value loads on a worker of its own, so that no list waits for it.
   TListLoader* m_StockLoader;
-  // The category whose goods list a refresh asked for ahead of its goods tree.
-  std::optional<int> m_GoodsListAhead;
 
   // --- The data commands: delete, new and edit, check-out (frmMainCommands.cpp).
  public:
@@ -304,10 +249,6 @@ class TMainForm : public QMainWindow {
 
  public slots:
   void tbDeleteClick();
-  void acCreateGoodsExecute();
-  void acEditGoodsInfoExecute();
-  void acCreateFolderExecute();
-  void acRenameCategoryExecute();
   void acInDepotExecute();
   void acOutDepotExecute();
   void acEditDocumentExecute();
@@ -330,9 +271,6 @@ class TMainForm : public QMainWindow {
   bool DeleteSelected();
   void NewDocumentOfKind(unsigned char direction);
   void RunCompanyEditor(int companyId);
-  void StartRename(const QModelIndex& node);
-  void SetRenaming(bool renaming);
-  void vtGoodsCategoryNewText(viGoodsCategory node, int depth, const std::string& text);
 
   TViewOutput* m_Output;
 
