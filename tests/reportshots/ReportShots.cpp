@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 #include <filesystem>
 #include <future>
 
@@ -118,9 +119,9 @@ VANTRY_SCREENSHOT_WITH_DATA(ReportPrintPreview, "tests/fixtures/reports.sql") {
   preview->resize(1240, 760);
   preview->ShowFile(report.Print());
   preview->WaitForPage();
-  // The engine paints a page only while it is shown: give it time for its first frame.
+  // The engine paints a page only while it is shown.
   preview->show();
-  QTest::qWait(1500);
+  vshot::WaitForBrowserPage(*vtest::Find<QWebEngineView>(*preview, "cwbDocumentDetail"));
   return preview;
 }
 

@@ -31,8 +31,10 @@ VANTRY_SCREENSHOT_WITH_DATA(MainCompanyPopupMenu, "tests/fixtures/main-window.sq
   const QModelIndex company = NodeIndex<TCompanyTreeModel>(*main, "CompanyTreeModel", 2, true);
   const QPoint at = Find<QTreeView>(*main, "vtCompanys")->visualRect(company).center();
   emit Find<QTreeView>(*main, "vtCompanys")->customContextMenuRequested(at);
+  // The click selects the company, whose documents come from the loader.
+  main->WaitForLists();
   QPixmap picture = vshot::Grab(*main);
-  QTest::qWait(50);
+  (void)QTest::qWaitForWindowExposed(Find<QMenu>(*main, "pabCompanyTree"));
   {
     QPainter painter(&picture);
     painter.drawPixmap(main->mapFromGlobal(Find<QMenu>(*main, "pabCompanyTree")->pos()),

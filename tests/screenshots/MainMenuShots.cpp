@@ -23,7 +23,6 @@ const char kFixture[] = "tests/fixtures/main-window.sql";
 void Open(QMenu* menu, QWidget* bar, const QRect& entry, bool beside) {
   menu->popup(bar->mapToGlobal(beside ? entry.topRight() : entry.bottomLeft()));
   (void)QTest::qWaitForWindowExposed(menu);
-  QTest::qWait(50);
 }
 
 std::unique_ptr<QWidget> WithMenuOpen(const char* menuName, const char* submenuName) {

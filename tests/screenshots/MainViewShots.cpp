@@ -2,7 +2,6 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWebEngineView>
@@ -46,8 +45,11 @@ void SelectNode(QTreeView* tree, const QModelIndex& node) {
   tree->expandAll();
 }
 
-// The embedded browser paints the document page only while it is shown.
-void WaitForPage() { QTest::qWait(1500); }
+// The document page and the promotion strip, drawn by the embedded browser.
+void WaitForPages(const TMainForm& main) {
+  for (const char* browser : {"cwbDocumentDetail", "cwbAdvise"})
+    vshot::WaitForBrowserPage(*Find<QWebEngineView>(main, browser));
+}
 
 }  // namespace
 
@@ -60,7 +62,7 @@ VANTRY_SCREENSHOT_WITH_DATA(MainGoodsDocument, kFixture) {
              NodeIndex<TCategoryTreeModel>(*main, "GoodsTreeModel", 1, 1));
   SelectNode(Find<QTreeView>(*main, "vtTimeList"),
              NodeIndex<TTimeListModel>(*main, "TimeListModel", 1, false));
-  WaitForPage();
+  WaitForPages(*main);
   return main;
 }
 
@@ -102,7 +104,7 @@ VANTRY_SCREENSHOT_WITH_DATA(MainPeriodsByDay, kFixture) {
   Find<QToolButton>(*main, "tbViewByDay")->click();
   SelectNode(Find<QTreeView>(*main, "vtDocumentList"),
              NodeIndex<TTimeListModel>(*main, "DocumentTreeModel", 4, false));
-  WaitForPage();
+  WaitForPages(*main);
   return main;
 }
 
@@ -111,5 +113,7 @@ VANTRY_SCREENSHOT_WITH_DATA(MainCompany, kFixture) {
   Find<QTabBar>(*main, "tsFuncListSet")->setCurrentIndex(2);
   SelectNode(Find<QTreeView>(*main, "vtCompanys"),
              NodeIndex<TCompanyTreeModel>(*main, "CompanyTreeModel", 2, true));
+  // The company's documents come from the loader.
+  main->WaitForLists();
   return main;
 }

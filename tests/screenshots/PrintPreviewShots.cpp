@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPrinter>
-#include <QTest>
+#include <QWebEngineView>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -116,9 +116,9 @@ VANTRY_SCREENSHOT_WITH_DATA(PrintPreview, kFixture) {
   preview->resize(900, 760);
   preview->ShowFile(path);
   preview->WaitForPage();
-  // The engine paints a page only while it is shown: give it time for its first frame.
+  // The engine paints a page only while it is shown.
   preview->show();
-  QTest::qWait(1500);
+  vshot::WaitForBrowserPage(*vtest::Find<QWebEngineView>(*preview, "cwbDocumentDetail"));
   return preview;
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class QWebEngineView;
+
 namespace vshot {
 
 using ShotFunction = std::function<std::unique_ptr<QWidget>()>;
@@ -33,6 +35,14 @@ const std::vector<Shot>& Registered();
 
 // Shows the window offscreen, lets it lay itself out and paint, and returns its picture.
 QPixmap Grab(QWidget& window);
+// The longest a browser page may take to load and draw, however loaded the machine.
+constexpr int kBrowserPageTimeout = 20000;
+// Waits until the embedded browser has loaded its page and its picture shows the page: more
+// than one colour, and the same in two grabs in a row. The engine draws a page only while
+// the view is shown, some frames after the load has finished. Fails the test, naming the
+// view and what it was still waiting for, and returns false when that takes longer than
+// the bound.
+bool WaitForBrowserPage(QWebEngineView& view, int timeoutMs = kBrowserPageTimeout);
 // The pictures folder (with a trailing "/"), made when missing.
 std::string PicturesFolder();
 

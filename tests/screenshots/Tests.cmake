@@ -4,7 +4,8 @@
 # The screenshot programs' main and registry, compiled once for both of them.
 add_library(vantryscreenshotmain STATIC screenshots/Screenshots.cpp)
 target_include_directories(vantryscreenshotmain PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(vantryscreenshotmain PUBLIC vantrywindowtestsupport Qt6::Test GTest::gtest)
+target_link_libraries(vantryscreenshotmain PUBLIC vantrywindowtestsupport Qt6::Test GTest::gtest
+  PRIVATE Qt6::WebEngineWidgets)
 target_compile_definitions(vantryscreenshotmain PRIVATE
   VANTRY_PICTURES_DIR="${CMAKE_BINARY_DIR}/pictures")
 set(SCREENSHOTS_TEST_SOURCES)
@@ -43,6 +44,9 @@ list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/KeyAgentShots.cpp)
 # The document window and the advanced search window.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/DocumentShots.cpp)
 list(APPEND SCREENSHOTS_TEST_LIBRARIES vantrydocumentui)
+
+# The wait for a browser page that the pictures above rest on.
+list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/BrowserPageWaitTest.cpp)
 
 # The main window with a pop-up menu open.
 list(APPEND SCREENSHOTS_TEST_SOURCES screenshots/MainCommandShots.cpp)
