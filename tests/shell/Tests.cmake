@@ -13,6 +13,7 @@ set(SHELL_TEST_SOURCES
   shell/mainwindow/MainFrameTest.cpp
   shell/mainwindow/MainModelsTest.cpp
   shell/mainwindow/MainViewsTest.cpp
+  shell/mainwindow/PageViewsTest.cpp
   # Keyboard agent and promotion strip.
   shell/mainwindow/AdvisePanelTest.cpp
   shell/mainwindow/KeyboardAgentPanelTest.cpp

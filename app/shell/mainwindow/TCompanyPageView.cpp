@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QVBoxLayout>
 #include <utility>
 
 #include "LanguageText.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-QString QText(const char* key) { return ToQ(LanguageText(key)); }
-
 // Null when the company tree cannot be read: the tree then keeps its nodes.
 std::shared_ptr<TCompanyTreeModel::Prepared> LoadCompanyTree(const std::string& suppliers,
                                                              const std::string& clients) {
@@ -29,21 +28,37 @@ std::shared_ptr<TCompanyTreeModel::Prepared> LoadCompanyTree(const std::string& 
 
 }  // namespace
 
-TCompanyPageView::TCompanyPageView(QTreeView* tree, QWidget* panel, QLabel* totalLabel,
-                                   TListLoader* loader, QObject* parent)
-    : TPageView(tree, loader, parent),
+TCompanyPageView::TCompanyPageView(TListLoader* loader, QObject* parent)
+    : TPageView(loader, parent),
       m_TreeModel(new TCompanyTreeModel(this)),
-      m_ListModel(new TDocumentListModel(this)),
-      companyPanel(panel),
-      lblTotalCompanyMoney(totalLabel) {
+      m_ListModel(new TDocumentListModel(this)) {
   // Named, so that tests reach each list's rows as they reach its view.
   m_TreeModel->setObjectName("CompanyTreeModel");
   m_ListModel->setObjectName("CompanyListModel");
+}
+
+void TCompanyPageView::TreeCreated() { AddView(m_Tree, m_TreeModel); }
+
+QWidget* TCompanyPageView::CreateCompanyView(QWidget* parent) {
+  plCompanyView = Panel("plCompanyView", parent);
+  QVBoxLayout* company = Column(plCompanyView);
+  companyPanel = Panel("companyPanel", plCompanyView);
+  companyPanel->setMinimumHeight(120);
+  company->addWidget(companyPanel);
+  AddTitledList(company, plCompanyView, "lblTotalCompanyMoney", "vtCompanyDocumentList",
+                lblTotalCompanyMoney, vtCompanyDocumentList);
+  AddDocumentList(vtCompanyDocumentList, m_ListModel);
   CreatePanel();
+  return plCompanyView;
+}
+
+void TCompanyPageView::ViewNodeChanged(QTreeView* view, const QModelIndex& node) {
+  TPageView::ViewNodeChanged(view, node);
+  if (view == vtCompanyDocumentList) DocumentRowChanged(view, node);
 }
 
 void TCompanyPageView::CreatePanel() {
-  const auto label = [this](const char* name) { return PanelLabel(companyPanel, name); };
+  const auto label = [this](const char* name) { return Label(name, companyPanel); };
   companyNameLabel = label("companyNameLabel");
   companyNameLabel->setStyleSheet("font-weight: bold;");
   linkManLabel = label("linkManLabel");
@@ -71,6 +86,21 @@ void TCompanyPageView::LayoutPanel() {
   emailLabel->resize(std::max(emailLabel->width(), companyPanel->width() - emailLabel->x() - 8),
                      emailLabel->height());
 }
+
+DELETE_ITEM TCompanyPageView::ItemOfNode(const ViCompanyTree& node) {
+  if (TCompanyTreeModel::IsGroup(node)) return {};
+  if (node.CompanyNode)
+    return {node.CompanyID, node.CompanyName, LanguageText("CompanyString"), ikCompany};
+  return {node.DocumentID, node.DocumentCode, LanguageText("DocumentString"), ikDocument};
+}
+
+DELETE_ITEM TCompanyPageView::CurrentItem() const {
+  const QModelIndex current = m_Tree->currentIndex();
+  if (!current.isValid()) return {};
+  return ItemOfNode(m_TreeModel->Record(TTreeNodeModel::NodeOf(current)));
+}
+
+int TCompanyPageView::NodeOfItem(int id) const { return m_TreeModel->FindNode(id, true); }
 
 int TCompanyPageView::CurrentCompanyId() const {
   return m_TreeModel->Record(TTreeNodeModel::NodeOf(m_Tree->currentIndex())).CompanyID;
@@ -112,26 +142,20 @@ void TCompanyPageView::TreeNodeChanged(const QModelIndex& index) {
     emit NothingChosen(m_Tree);
     return;
   }
-  if (node.CompanyNode) {
-    emit ItemChosen(m_Tree, kViewCompany,
-                    {node.CompanyID, node.CompanyName, LanguageText("CompanyString"), ikCompany});
-    ShowCompanyDetails(node.CompanyID);
-  } else {
-    emit ItemChosen(
-        m_Tree, kViewCompanyDocument,
-        {node.DocumentID, node.DocumentCode, LanguageText("DocumentString"), ikDocument});
-  }
+  emit ActionsAllowed(kActionDelete);
+  emit ItemChosen(m_Tree, node.CompanyNode ? kViewCompany : kViewCompanyDocument, ItemOfNode(node));
+  if (node.CompanyNode) ShowCompanyDetails(node.CompanyID);
 }
 
 void TCompanyPageView::ShowCompanyDetails(int companyId) {
   TCompany company(companyId);
-  companyNameLabel->setText(QText("Com_FullName") + ToQ(company.GetName()));
-  linkManLabel->setText(QText("Com_Linkman") + ToQ(company.GetLinkman()));
-  telphoneLabel->setText(QText("Com_Phone") + ToQ(company.GetTelPhone()));
-  faxNumberLabel->setText(QText("Com_Fax") + ToQ(company.GetFaxNumber()));
-  emailLabel->setText(QText("Com_email") + ToQ(company.GetEmail()));
-  companyTypeLabel->setText(QText("Com_Type") +
-                            QText(company.GetCustomerType() == "0" ? "Supplier" : "Client"));
+  companyNameLabel->setText(ResourceText("Com_FullName") + ToQ(company.GetName()));
+  linkManLabel->setText(ResourceText("Com_Linkman") + ToQ(company.GetLinkman()));
+  telphoneLabel->setText(ResourceText("Com_Phone") + ToQ(company.GetTelPhone()));
+  faxNumberLabel->setText(ResourceText("Com_Fax") + ToQ(company.GetFaxNumber()));
+  emailLabel->setText(ResourceText("Com_email") + ToQ(company.GetEmail()));
+  companyTypeLabel->setText(ResourceText("Com_Type") +
+                            ResourceText(company.GetCustomerType() == "0" ? "Supplier" : "Client"));
   // The list reads with a company object of the loader's thread.
   LoadDocumentList(m_Loader, kLoadCompanyList, m_ListModel, lblTotalCompanyMoney,
                    [companyId](std::vector<DOCUMENT_LIST_ITEM>& documents) {
@@ -141,9 +165,9 @@ void TCompanyPageView::ShowCompanyDetails(int companyId) {
                    });
 }
 
-bool TCompanyPageView::SearchDocuments(const std::string& keyword) {
+int TCompanyPageView::Search(const std::string& keyword) {
   const QModelIndex focused = m_Tree->currentIndex();
-  if (!focused.isValid()) return false;
+  if (!focused.isValid()) return kViewNone;
   // The company's list may still be on its way: the search result takes its place.
   m_Loader->Outdate(kLoadCompanyList);
   TCompany company(m_TreeModel->Record(TTreeNodeModel::NodeOf(focused)).CompanyID);
@@ -153,5 +177,5 @@ bool TCompanyPageView::SearchDocuments(const std::string& keyword) {
   const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
   m_ListModel->SetRecords(std::move(shown));
   ShowDocumentListTotals(lblTotalCompanyMoney, totals.total, totals.paid, true);
-  return true;
+  return kViewSearchCompany;
 }

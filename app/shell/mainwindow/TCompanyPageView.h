@@ -18,37 +18,46 @@ struct TPreparedTree;
 class TCompanyPageView : public TPageView {
   Q_OBJECT
  public:
-  // The widgets are the main window's, laid out by it; the page fills and runs them.
-  TCompanyPageView(QTreeView* tree, QWidget* panel, QLabel* totalLabel, TListLoader* loader,
-                   QObject* parent);
+  TCompanyPageView(TListLoader* loader, QObject* parent);
+
+  // The company's panel over its document list, made in the parent given.
+  QWidget* CreateCompanyView(QWidget* parent);
 
   TCompanyTreeModel* TreeModel() const { return m_TreeModel; }
   TDocumentListModel* ListModel() const { return m_ListModel; }
+  QTreeView* DocumentList() const { return vtCompanyDocumentList; }
   // The company of the tree's current node; a document node's is its company's.
   int CurrentCompanyId() const;
 
+  DELETE_ITEM CurrentItem() const override;
+  int NodeOfItem(int id) const override;
   void ReloadTree() override;
   void RequestTree(const std::function<void()>& then) override;
   void TreeNodeChanged(const QModelIndex& node) override;
+  void ViewNodeChanged(QTreeView* view, const QModelIndex& node) override;
 
   // The company's panel, and its document list from the loader.
   void ShowCompanyDetails(int companyId);
-  // The current company's documents that hold the keyword, read at once; false when no node
-  // is current.
-  bool SearchDocuments(const std::string& keyword);
+  // The documents of the current node's company that hold the keyword.
+  int Search(const std::string& keyword) override;
 
  protected:
+  void TreeCreated() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreatePanel();
   void LayoutPanel();
   void SwapTree(TPreparedTree<ViCompanyTree>* nodes);
+  // The item of a company or document node; none for a group.
+  static DELETE_ITEM ItemOfNode(const ViCompanyTree& node);
 
   TCompanyTreeModel* m_TreeModel;
   TDocumentListModel* m_ListModel;
-  QWidget* companyPanel;
-  QLabel* lblTotalCompanyMoney;
+  QWidget* plCompanyView = nullptr;
+  QWidget* companyPanel = nullptr;
+  QLabel* lblTotalCompanyMoney = nullptr;
+  QTreeView* vtCompanyDocumentList = nullptr;
   QLabel* companyNameLabel = nullptr;
   QLabel* linkManLabel = nullptr;
   QLabel* telphoneLabel = nullptr;

@@ -6,15 +6,19 @@
 #include <QTreeView>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "domain/ItemKind.h"
 #include "shell/mainwindow/models/TTreeNodeModel.h"
 
+class QAbstractItemModel;
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 class TDocumentListModel;
 class TListLoader;
@@ -31,22 +35,41 @@ enum LoadKind {
   kLoadCompanyList = 7
 };
 
+// The frame's commands that a page's current node allows.
+enum PageAction : unsigned { kActionNone = 0, kActionDelete = 1 };
+
 // One page of the main window's left pane: its tree, and the lists and detail panel on the
-// right that show the tree's nodes. The main window is the frame around the pages: it shows
-// the view a page asks for and keeps the commands' target, which the page tells it by
-// signals.
+// right that show the tree's nodes. The page makes and runs these widgets; the main window
+// is the frame around the pages: it lays them out, shows the view a page asks for and keeps
+// the commands' target, which the page tells it by signals.
 class TPageView : public QObject {
   Q_OBJECT
  public:
-  TPageView(QTreeView* tree, TListLoader* loader, QObject* parent);
+  TPageView(TListLoader* loader, QObject* parent);
 
   QTreeView* Tree() const { return m_Tree; }
+  // Makes the page's tree, named, in the left pane's page given.
+  QTreeView* CreateTree(QWidget* page, const char* name);
+  // The page's views whose node changes the frame hands to ViewNodeChanged.
+  const std::vector<QTreeView*>& Views() const { return m_Views; }
+  // The item of the tree's current node; none without a current node.
+  virtual DELETE_ITEM CurrentItem() const = 0;
+  // The tree's node that shows the item of this id (goods, document, company); 0 for none.
+  virtual int NodeOfItem(int id) const = 0;
   // The tree read again on the GUI thread; a read of it still on its way is dropped.
   virtual void ReloadTree() = 0;
   // The tree read on the loader's thread; then runs once it is in (or could not be read).
   virtual void RequestTree(const std::function<void()>& then) = 0;
   // The change handler of the tree for one of its nodes.
   virtual void TreeNodeChanged(const QModelIndex& node) = 0;
+  // The change handler of one of the page's views for one of its nodes.
+  virtual void ViewNodeChanged(QTreeView* view, const QModelIndex& node);
+  // The keyword search of the current node, read at once: the view that shows the result,
+  // or kViewNone when nothing was searched.
+  virtual int Search(const std::string& keyword) = 0;
+  // Makes the node of the item current without running a change handler, or leaves the
+  // tree without a current node when there is none; false then.
+  bool Locate(int id);
 
  signals:
   // The node chosen in the tree names an item: the right-hand side shows the view given,
@@ -54,13 +77,54 @@ class TPageView : public QObject {
   void ItemChosen(QTreeView* from, int view, const DELETE_ITEM& item);
   // The node chosen names nothing to show or act on.
   void NothingChosen(QTreeView* from);
+  // A node of one of the page's views makes the item the commands' target; the view shown
+  // stays.
+  void TargetChosen(QTreeView* from, const DELETE_ITEM& item);
+  // The frame's commands (PageAction bits) that the target chosen allows.
+  void ActionsAllowed(unsigned actions);
+  // The document pane shows the document of the id, or hides for none (-1).
+  void DocumentShown(int documentId);
   // A tree read since the window came up is in (or could not be read).
   void TreeArrived();
 
  protected:
-  QTreeView* m_Tree;
+  // The tree is made: the page gives it its model and ways.
+  virtual void TreeCreated() = 0;
+  // The view shows the model, one node at a time, and its node changes go to the page.
+  void AddView(QTreeView* view, QAbstractItemModel* model);
+  // A document list of the page: sortable, and a double click opens the document to read.
+  void AddDocumentList(QTreeView* list, TDocumentListModel* model);
+  // A row of one of the page's document lists is the commands' target.
+  void DocumentRowChanged(QTreeView* list, const QModelIndex& row);
+
+  QTreeView* m_Tree = nullptr;
   TListLoader* m_Loader;
+
+ private:
+  std::vector<QTreeView*> m_Views;
 };
+
+// The widgets the pages and the frame are made of, named for the language file and tests.
+QWidget* Panel(const char* name, QWidget* parent = nullptr);
+QLabel* Label(const char* name, QWidget* parent);
+// The title strip above a list: a bold caption on a light band.
+QLabel* TitleLabel(const char* name, QWidget* parent);
+QTreeView* NamedTree(const char* name, QWidget* parent);
+// A column without margins or spacing.
+QVBoxLayout* Column(QWidget* owner);
+// A list under its title strip, at the end of the panel's column.
+void AddTitledList(QVBoxLayout* column, QWidget* panel, const char* titleName, const char* treeName,
+                   QLabel*& title, QTreeView*& tree);
+// Header clicks sort the list by that column, a second click on it the other way round.
+void MakeSortable(QTreeView* view);
+void SetColumnWidths(QTreeView* view, std::initializer_list<int> widths);
+// Marks a view whose rows are on their way from the loader: a line over its empty rows and
+// the busy cursor; its property "loading" says so to whoever asks.
+void MarkLoading(QTreeView* view, bool loading);
+// Makes the node current and selected, and scrolls to it; its change handler runs.
+void SelectNode(QTreeView* tree, const QModelIndex& node);
+// Opens the document, read-only, in the document window.
+void OpenDocumentToRead(int documentId);
 
 template <typename T>
 T* ResultAs(const std::shared_ptr<void>& result) {
@@ -76,8 +140,6 @@ using DocumentListRead = std::function<void(std::vector<DOCUMENT_LIST_ITEM>&)>;
 void LoadDocumentList(TListLoader* loader, int kind, TDocumentListModel* model, QLabel* totalLabel,
                       DocumentListRead read);
 
-// A label of one of the detail panels.
-QLabel* PanelLabel(QWidget* panel, const char* name);
 // The detail panels are two rows of labels high and watched for their layout.
 void FixPanel(QWidget* panel, QObject* watcher);
 

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QScopeGuard>
-#include <QToolButton>
 #include <utility>
 
 #include "DateTime.h"
@@ -30,25 +29,49 @@ std::shared_ptr<TTimeListModel::Prepared> LoadDocumentTree(bool byDay, const std
 
 }  // namespace
 
-TPeriodPageView::TPeriodPageView(QTreeView* tree, QToolButton* byMonth, QToolButton* byDay,
-                                 QLabel* totalLabel, QWidget* documentPane, TListLoader* loader,
-                                 QObject* parent)
-    : TPageView(tree, loader, parent),
+TPeriodPageView::TPeriodPageView(TListLoader* loader, QObject* parent)
+    : TPageView(loader, parent),
       m_TreeModel(new TTimeListModel({QString::fromUtf8("时间")}, this)),
-      m_ListModel(new TDocumentListModel(this)),
-      lblTotalDocumentListMoney(totalLabel),
-      plDocumentDisplay(documentPane) {
+      m_ListModel(new TDocumentListModel(this)) {
   // Named, so that tests reach each list's rows as they reach its view.
   m_TreeModel->setObjectName("DocumentTreeModel");
   m_ListModel->setObjectName("PeriodListModel");
-  connect(byDay, &QToolButton::clicked, this, [this] { ShowByDay(true); });
-  connect(byMonth, &QToolButton::clicked, this, [this] { ShowByDay(false); });
+}
+
+void TPeriodPageView::TreeCreated() { AddView(m_Tree, m_TreeModel); }
+
+QWidget* TPeriodPageView::CreateDocumentList(QWidget* parent) {
+  plDocumentList = Panel("plDocumentList", parent);
+  AddTitledList(Column(plDocumentList), plDocumentList, "lblTotalDocumentListMoney",
+                "vtDetailDocumentList", lblTotalDocumentListMoney, vtDetailDocumentList);
+  AddDocumentList(vtDetailDocumentList, m_ListModel);
+  return plDocumentList;
+}
+
+void TPeriodPageView::ViewNodeChanged(QTreeView* view, const QModelIndex& node) {
+  TPageView::ViewNodeChanged(view, node);
+  if (view == vtDetailDocumentList) DocumentRowChanged(view, node);
 }
 
 void TPeriodPageView::ShowByDay(bool byDay) {
   m_ByDay = byDay;
   ReloadTree();
 }
+
+DELETE_ITEM TPeriodPageView::ItemOfNode(const viDepotTimeList& node) const {
+  if (!node.GroupNode) return {node.id, node.text, LanguageText("DocumentString"), ikDocument};
+  const std::string period =
+      QUOR::DateTime::FormatDateTime(PeriodPattern(m_ByDay), node.CreateDate);
+  return {-1, LanguageText("X_00001"), period, ikPeriod};
+}
+
+DELETE_ITEM TPeriodPageView::CurrentItem() const {
+  const QModelIndex current = m_Tree->currentIndex();
+  if (!current.isValid()) return {};
+  return ItemOfNode(m_TreeModel->Record(TTreeNodeModel::NodeOf(current)));
+}
+
+int TPeriodPageView::NodeOfItem(int id) const { return m_TreeModel->FindNode(id, false); }
 
 double TPeriodPageView::CurrentDate() const {
   return m_TreeModel->Record(TTreeNodeModel::NodeOf(m_Tree->currentIndex())).CreateDate;
@@ -99,22 +122,16 @@ void TPeriodPageView::SwapTree(TTimeListModel::Prepared* nodes) {
     m_Loader->Outdate(kLoadPeriodList);
     m_ListModel->SetRecords({});
     ShowDocumentListTotals(lblTotalDocumentListMoney, 0, 0, false);
-    plDocumentDisplay->hide();
+    emit DocumentShown(-1);
   }
 }
 
 void TPeriodPageView::TreeNodeChanged(const QModelIndex& index) {
   if (!index.isValid()) return;
   const viDepotTimeList node = m_TreeModel->Record(TTreeNodeModel::NodeOf(index));
-  if (node.GroupNode) {
-    const std::string period =
-        QUOR::DateTime::FormatDateTime(PeriodPattern(m_ByDay), node.CreateDate);
-    emit ItemChosen(m_Tree, kViewPeriodList, {-1, LanguageText("X_00001"), period, ikPeriod});
-    ShowDocumentsOfPeriod(node.CreateDate);
-  } else {
-    emit ItemChosen(m_Tree, kViewPeriodDocument,
-                    {node.id, node.text, LanguageText("DocumentString"), ikDocument});
-  }
+  emit ActionsAllowed(kActionDelete);
+  emit ItemChosen(m_Tree, node.GroupNode ? kViewPeriodList : kViewPeriodDocument, ItemOfNode(node));
+  if (node.GroupNode) ShowDocumentsOfPeriod(node.CreateDate);
 }
 
 void TPeriodPageView::ShowDocumentsOfPeriod(double date) {
@@ -125,8 +142,8 @@ void TPeriodPageView::ShowDocumentsOfPeriod(double date) {
                    });
 }
 
-bool TPeriodPageView::SearchDocuments(const std::string& keyword) {
-  if (!m_Tree->currentIndex().isValid()) return false;
+int TPeriodPageView::Search(const std::string& keyword) {
+  if (!m_Tree->currentIndex().isValid()) return kViewNone;
   // The period's list may still be on its way: the search result takes its place.
   m_Loader->Outdate(kLoadPeriodList);
   std::vector<DOCUMENT_LIST_ITEM> documents, shown;
@@ -135,5 +152,5 @@ bool TPeriodPageView::SearchDocuments(const std::string& keyword) {
   const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
   m_ListModel->SetRecords(std::move(shown));
   ShowDocumentListTotals(lblTotalDocumentListMoney, totals.total, totals.paid, true);
-  return true;
+  return kViewSearchPeriod;
 }

@@ -5,7 +5,6 @@
 #include "shell/mainwindow/TPageView.h"
 
 class QLabel;
-class QToolButton;
 class QWidget;
 class TDocumentListModel;
 class TTimeListModel;
@@ -18,35 +17,44 @@ struct TPreparedTree;
 class TPeriodPageView : public TPageView {
   Q_OBJECT
  public:
-  // The widgets are the main window's, laid out by it; the page fills and runs them. The
-  // document pane is hidden when the period shown leaves the tree.
-  TPeriodPageView(QTreeView* tree, QToolButton* byMonth, QToolButton* byDay, QLabel* totalLabel,
-                  QWidget* documentPane, TListLoader* loader, QObject* parent);
+  TPeriodPageView(TListLoader* loader, QObject* parent);
+
+  // The period's document list under its totals, made in the parent given.
+  QWidget* CreateDocumentList(QWidget* parent);
 
   TTimeListModel* TreeModel() const { return m_TreeModel; }
   TDocumentListModel* ListModel() const { return m_ListModel; }
+  QTreeView* DocumentList() const { return vtDetailDocumentList; }
   // The tree lists days rather than months.
   bool ByDay() const { return m_ByDay; }
   // The date of the tree's current node.
   double CurrentDate() const;
 
+  DELETE_ITEM CurrentItem() const override;
+  int NodeOfItem(int id) const override;
   void ReloadTree() override;
   void RequestTree(const std::function<void()>& then) override;
   void TreeNodeChanged(const QModelIndex& node) override;
+  void ViewNodeChanged(QTreeView* view, const QModelIndex& node) override;
+  // The tree lists days, or months.
+  void ShowByDay(bool byDay);
 
   // The period's document list, from the loader.
   void ShowDocumentsOfPeriod(double date);
-  // The current period's documents that hold the keyword, read at once; false when no node
-  // is current.
-  bool SearchDocuments(const std::string& keyword);
+  // The documents of the current node's period that hold the keyword.
+  int Search(const std::string& keyword) override;
+
+ protected:
+  void TreeCreated() override;
 
  private:
   void SwapTree(TPreparedTree<viDepotTimeList>* nodes);
-  void ShowByDay(bool byDay);
+  DELETE_ITEM ItemOfNode(const viDepotTimeList& node) const;
 
   TTimeListModel* m_TreeModel;
   TDocumentListModel* m_ListModel;
-  QLabel* lblTotalDocumentListMoney;
-  QWidget* plDocumentDisplay;
+  QWidget* plDocumentList = nullptr;
+  QLabel* lblTotalDocumentListMoney = nullptr;
+  QTreeView* vtDetailDocumentList = nullptr;
   bool m_ByDay = false;
 };

@@ -4,19 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
-#include <QResizeEvent>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -30,86 +22,32 @@
 
 #include "QNutil.h"
 #include "TGlobal.h"
-#include "TLanguageIni.h"
-#include "ToolLaunch.h"
 #include "User.h"
-#include "domain/TCategory.h"
 #include "domain/TStorage.h"
-#include "editors/PasswordChange.h"
 #include "editors/Supply.h"
-#include "editors/systemSetup.h"
 #include "gui/WindowServices.h"
 #include "shell/FmAbout.h"
 #include "shell/FmLogin.h"
-#include "shell/mainwindow/TAdvisePage.h"
-#include "shell/mainwindow/THttpPost.h"
+#include "shell/mainwindow/TAdviseStrip.h"
+#include "shell/mainwindow/TCompanyPageView.h"
+#include "shell/mainwindow/TGoodsPageView.h"
+#include "shell/mainwindow/TKeyAgentBinding.h"
 #include "shell/mainwindow/TKeyAgentPanel.h"
-#include "shell/mainwindow/TKeyboardHook.h"
 #include "shell/mainwindow/TListLoader.h"
+#include "shell/mainwindow/TPeriodPageView.h"
+#include "shell/mainwindow/TSearchBar.h"
+#include "shell/mainwindow/TShellCommands.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
 #include "shell/mainwindow/rules/MainViewRules.h"
-#include "windows/documents/advanceSearch.h"
-#include "windows/reports/ReportCenter.h"
 
-namespace {
-
-QString LanguageText(const char* key) {
-  return g.m_Language ? ToQ(g.m_Language->GetValue(key)) : QString();
-}
-
-QWidget* Panel(const char* name, QWidget* parent = nullptr) {
-  auto* panel = new QWidget(parent);
-  panel->setObjectName(name);
-  return panel;
-}
-
-QLabel* Label(const char* name, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  return label;
-}
-
-// The title strip above a list: a bold caption on a light band.
-QLabel* TitleLabel(const char* name, QWidget* parent) {
-  QLabel* label = Label(name, parent);
-  label->setMinimumHeight(24);
-  label->setStyleSheet("background: #dce6f2; font-weight: bold; padding-left: 4px;");
-  return label;
-}
-
-QTreeView* Tree(const char* name, QWidget* parent) {
-  auto* tree = new QTreeView(parent);
-  tree->setObjectName(name);
-  tree->setUniformRowHeights(true);
-  return tree;
-}
-
-QVBoxLayout* Column(QWidget* owner) {
-  auto* layout = new QVBoxLayout(owner);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  return layout;
-}
-
-// A list under its title strip, at the end of the panel's column.
-void AddTitledList(QVBoxLayout* column, QWidget* panel, const char* titleName, const char* treeName,
-                   QLabel*& title, QTreeView*& tree) {
-  title = TitleLabel(titleName, panel);
-  tree = Tree(treeName, panel);
-  column->addWidget(title);
-  column->addWidget(tree);
-}
-
-}  // namespace
-
-TMainForm::TMainForm(QWidget* owner)
-    : QMainWindow(owner), m_CategoryTree(std::make_unique<TCategory>()) {
+TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   Q_INIT_RESOURCE(shell);
   setObjectName("MainForm");
   g.m_MainThreadId = static_cast<int>(::gettid());
   CreateActions();
   CreateMenus();
   CreateToolBar();
+  CreatePages();
   stLeftRight = new QSplitter(Qt::Horizontal, this);
   stLeftRight->setObjectName("stLeftRight");
   stLeftRight->addWidget(CreateLeftNav());
@@ -121,11 +59,7 @@ TMainForm::TMainForm(QWidget* owner)
   CreateViews();
   refreshControlTimer = new QTimer(this);
   refreshControlTimer->setObjectName("refreshControlTimer");
-  tmrADTicker = new QTimer(this);
-  tmrADTicker->setObjectName("tmrADTicker");
-  tmrADTicker->setInterval(kAdviseInterval);
   connect(refreshControlTimer, &QTimer::timeout, this, &TMainForm::refreshControlTimerTimer);
-  connect(tmrADTicker, &QTimer::timeout, this, &TMainForm::tmrADTickerTimer);
   ConnectDataCommands();
   // A company stored or removed in any window reloads the company tree.
   TFmSupply::SetChangeHandler([this] { RefreshAfterStore(kStoredCompanies); });
@@ -197,7 +131,8 @@ void TMainForm::CreateActions() {
   // (ConnectDataCommands); the frame connects the program's own commands here.
   connect(Exit, &QAction::triggered, this, &TMainForm::ExitExecute);
   connect(mmHelpAboutus, &QAction::triggered, this, &TMainForm::mmHelpAboutusExecute);
-  ConnectShellCommands();
+  connect(mmLogout, &QAction::triggered, this, &TMainForm::mmLogoutExecute);
+  new TShellCommands(this);
 }
 
 void TMainForm::CreateMenus() {
@@ -282,30 +217,31 @@ QWidget* TMainForm::CreateLeftNav() {
   layout->addWidget(funcListLabel);
   pcLeftNav = new QStackedWidget(plLeftNav);
   pcLeftNav->setObjectName("pcLeftNav");
-  const auto page =
-      [this](const char* name, const char* bar, std::initializer_list<QToolButton**> buttons,
-             std::initializer_list<const char*> names, QTreeView** tree, const char* treeName) {
-        QWidget* p = Panel(name);
-        QVBoxLayout* column = Column(p);
-        auto* tools = new QToolBar(p);
-        tools->setObjectName(bar);
-        tools->setIconSize(QSize(16, 16));
-        auto nameIt = names.begin();
-        for (QToolButton** b : buttons) {
-          *b = NewToolButton(*nameIt++, nullptr, tools);
-          tools->addWidget(*b);
-        }
-        column->addWidget(tools);
-        *tree = Tree(treeName, p);
-        column->addWidget(*tree);
-        pcLeftNav->addWidget(p);
-      };
+  const auto page = [this](const char* name, const char* bar,
+                           std::initializer_list<QToolButton**> buttons,
+                           std::initializer_list<const char*> names, TPageView* view,
+                           QTreeView** tree, const char* treeName) {
+    QWidget* p = Panel(name);
+    QVBoxLayout* column = Column(p);
+    auto* tools = new QToolBar(p);
+    tools->setObjectName(bar);
+    tools->setIconSize(QSize(16, 16));
+    auto nameIt = names.begin();
+    for (QToolButton** b : buttons) {
+      *b = NewToolButton(*nameIt++, nullptr, tools);
+      tools->addWidget(*b);
+    }
+    column->addWidget(tools);
+    *tree = view->CreateTree(p, treeName);
+    column->addWidget(*tree);
+    pcLeftNav->addWidget(p);
+  };
   page("tsGoodsCategory", "tbGoodsNav", {&tbNewCategory, &tbNewGoods},
-       {"tbNewCategory", "tbNewGoods"}, &vtGoodsCategory, "vtGoodsCategory");
+       {"tbNewCategory", "tbNewGoods"}, m_GoodsPage, &vtGoodsCategory, "vtGoodsCategory");
   page("tsDocumentList", "tbDocumentNav", {&tbViewByMonth, &tbViewByDay},
-       {"tbViewByMonth", "tbViewByDay"}, &vtDocumentList, "vtDocumentList");
-  page("tsCompanys", "tbCompanyNav", {&tbNewCompanyNav}, {"tbNewCompany"}, &vtCompanys,
-       "vtCompanys");
+       {"tbViewByMonth", "tbViewByDay"}, m_PeriodPage, &vtDocumentList, "vtDocumentList");
+  page("tsCompanys", "tbCompanyNav", {&tbNewCompanyNav}, {"tbNewCompany"}, m_CompanyPage,
+       &vtCompanys, "vtCompanys");
   connect(tbNewCategory, &QToolButton::clicked, acCreateFolder, &QAction::trigger);
   connect(tbNewGoods, &QToolButton::clicked, acCreateGoods, &QAction::trigger);
   connect(tbNewCompanyNav, &QToolButton::clicked, acNewCompany, &QAction::trigger);
@@ -323,50 +259,27 @@ QWidget* TMainForm::CreateLeftNav() {
 
 QWidget* TMainForm::CreateRightView() {
   plRightView = Panel("plRightView");
-  plRightView->installEventFilter(this);
   QVBoxLayout* layout = Column(plRightView);
 
-  palAdvise = Panel("palAdvise", plRightView);
-  palAdvise->setFixedHeight(kAdviseHeight);
-  cwbAdvise = new QWebEngineView(palAdvise);
-  cwbAdvise->setObjectName("cwbAdvise");
-  cwbAdvise->setPage(new TAdvisePage(cwbAdvise));
-  Column(palAdvise)->addWidget(cwbAdvise);
-  m_HostHandler.Install(cwbAdvise);
+  palAdvise = new TAdviseStrip(plRightView);
   layout->addWidget(palAdvise);
 
-  plSimpleSearch = Panel("plSimpleSearch", plRightView);
-  auto* search = new QHBoxLayout(plSimpleSearch);
-  search->setContentsMargins(4, 3, 4, 3);
-  lblKeywords = Label("lblKeywords", plSimpleSearch);
-  keywordsEdit = new QLineEdit(plSimpleSearch);
-  keywordsEdit->setObjectName("keywordsEdit");
-  searchToolButton = NewToolButton("searchToolButton", nullptr, plSimpleSearch);
-  clearSearchToolButton = NewToolButton("clearSearchToolButton", nullptr, plSimpleSearch);
-  ToolButton6 = NewToolButton("ToolButton6", mmSearchDepotDetail, plSimpleSearch);
-  search->addWidget(lblKeywords);
-  search->addWidget(keywordsEdit, 1);
-  search->addWidget(searchToolButton);
-  search->addWidget(clearSearchToolButton);
-  search->addWidget(ToolButton6);
+  plSimpleSearch = new TSearchBar(mmSearchDepotDetail, plRightView);
+  connect(plSimpleSearch, &TSearchBar::searchAsked, this, &TMainForm::searchToolButtonClick);
+  connect(plSimpleSearch, &TSearchBar::clearAsked, this, &TMainForm::clearSearchToolButtonClick);
   connect(tbSearch, &QToolButton::toggled, plSimpleSearch, &QWidget::setVisible);
   layout->addWidget(plSimpleSearch);
 
-  plGoodsList = Panel("plGoodsList", plRightView);
-  AddTitledList(Column(plGoodsList), plGoodsList, "categoryNameLabel", "vtGoodsList",
-                categoryNameLabel, vtGoodsList);
+  plGoodsList = m_GoodsPage->CreateGoodsList(plRightView);
   layout->addWidget(plGoodsList, 1);
 
   plDepotList = Panel("plDepotList", plRightView);
   QVBoxLayout* depot = Column(plDepotList);
-  goodsThumailPanel = Panel("goodsThumailPanel", plDepotList);
-  goodsThumailPanel->setMinimumHeight(160);
-  depot->addWidget(goodsThumailPanel);
+  depot->addWidget(m_GoodsPage->CreateGoodsPanel(plDepotList));
   stDepotView = new QSplitter(Qt::Horizontal, plDepotList);
   stDepotView->setObjectName("stDepotView");
-  plGoodsDepot = Panel("plGoodsDepot");
-  AddTitledList(Column(plGoodsDepot), plGoodsDepot, "depotTimeTitleLabel", "vtTimeList",
-                depotTimeTitleLabel, vtTimeList);
+  QWidget* plGoodsDepot = m_GoodsPage->CreateTimeList();
+  vtTimeList = m_GoodsPage->TimeList();
   plDocumentDetail = Panel("plDocumentDetail");
   QVBoxLayout* detail = Column(plDocumentDetail);
   plDocumentDisplay = Panel("plDocumentDisplay", plDocumentDetail);
@@ -379,29 +292,33 @@ QWidget* TMainForm::CreateRightView() {
   for (QWidget* w : std::initializer_list<QWidget*>{documentViewSNLabel, documentViewDateLabel,
                                                     documentViewRemarkLabel, cwbDocumentDetail})
     display->addWidget(w);
+  // The document's labels keep their height; the page takes the rest.
+  for (QLabel* l : {documentViewSNLabel, documentViewDateLabel, documentViewRemarkLabel}) {
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    l->setContentsMargins(6, 2, 6, 2);
+  }
+  display->setStretchFactor(cwbDocumentDetail, 1);
   detail->addWidget(plDocumentDisplay);
   stDepotView->addWidget(plGoodsDepot);
   stDepotView->addWidget(plDocumentDetail);
   stDepotView->setStretchFactor(1, 1);
+  // The time list gets room for a document's usual lines beside its date, the document page
+  // the rest.
+  stDepotView->setSizes({340, 430});
   depot->addWidget(stDepotView, 1);
   layout->addWidget(plDepotList, 1);
 
-  plDocumentList = Panel("plDocumentList", plRightView);
-  AddTitledList(Column(plDocumentList), plDocumentList, "lblTotalDocumentListMoney",
-                "vtDetailDocumentList", lblTotalDocumentListMoney, vtDetailDocumentList);
+  plDocumentList = m_PeriodPage->CreateDocumentList(plRightView);
+  vtDetailDocumentList = m_PeriodPage->DocumentList();
   layout->addWidget(plDocumentList, 1);
 
-  plCompanyView = Panel("plCompanyView", plRightView);
-  QVBoxLayout* company = Column(plCompanyView);
-  companyPanel = Panel("companyPanel", plCompanyView);
-  companyPanel->setMinimumHeight(120);
-  company->addWidget(companyPanel);
-  AddTitledList(company, plCompanyView, "lblTotalCompanyMoney", "vtCompanyDocumentList",
-                lblTotalCompanyMoney, vtCompanyDocumentList);
+  plCompanyView = m_CompanyPage->CreateCompanyView(plRightView);
+  vtCompanyDocumentList = m_CompanyPage->DocumentList();
   layout->addWidget(plCompanyView, 1);
 
   keyboardAgentPanel = new TKeyAgentPanel(plRightView);
-  connect(keyboardAgentPanel, &TKeyAgentPanel::chosen, this, &TMainForm::ChooseAgentItem);
+  auto* agent = new TKeyAgentBinding(this, keyboardAgentPanel);
+  connect(agent, &TKeyAgentBinding::goodsChosen, this, &TMainForm::SelectGoodsNode);
   return plRightView;
 }
 
@@ -422,19 +339,14 @@ void TMainForm::CreateStatusBar() {
 
 void TMainForm::FormCreate() {
   InitMainForm();
-  if (!m_KeyHook) {
-    m_KeyHook = new TKeyboardHook(this);
-    connect(m_KeyHook, &TKeyboardHook::AgentCharTyped, this, &TMainForm::OnKeyAgentChar,
-            Qt::QueuedConnection);
-  }
   g.m_KeyAgentEnabled = 1;
-  StartAdvise();
-  tmrADTicker->start();
+  // The document pane shows a page of its own until a document is chosen.
+  cwbDocumentDetail->setUrl(QUrl(kEmptyDocumentPage));
+  palAdvise->Start();
 }
 
 void TMainForm::InitMainForm() {
-  m_GoodsShown = -1;
-  setWindowTitle(LanguageText("App_SoftwareName") + " - " + LanguageText("App_Author"));
+  setWindowTitle(ResourceText("App_SoftwareName") + " - " + ResourceText("App_Author"));
   refreshControlTimer->setInterval(kRefreshInterval);
   refreshControlTimer->start();
   sbDatabasePanel->setText(ToQ(g.m_DBFile));
@@ -446,7 +358,7 @@ void TMainForm::InitMainForm() {
 }
 
 void TMainForm::ShowCurrentUser() {
-  QString text = LanguageText("CurrentUser");
+  QString text = ResourceText("CurrentUser");
   if (g.m_CurrentUser)
     text += ToQ(g.m_CurrentUser->GetCode()) + ", " +
             ToQ(QUOR::User::GetUserNameA(g.m_CurrentUser->GetId()));
@@ -456,7 +368,7 @@ void TMainForm::ShowCurrentUser() {
 void TMainForm::ShowNavPage(int index) {
   static const char* const titles[] = {"GoodsString", "DocumentString", "CompanyString"};
   pcLeftNav->setCurrentIndex(index);
-  funcListLabel->setText(" " + LanguageText(titles[index]));
+  funcListLabel->setText(" " + ResourceText(titles[index]));
 }
 
 void TMainForm::tsFuncListSetChange(int index) {
@@ -480,37 +392,12 @@ void TMainForm::ShowPageSelection(int index, bool focus) {
   // The time list belongs to the goods page: only a goods shows it.
   const bool goodsPage = m_View == kViewGoodsDocument || m_View == kViewGoodsPeriod;
   if (index == 0 && goodsPage && selectFirst(vtTimeList).isValid())
-    vtTimeListChange(vtTimeList->currentIndex());
+    m_GoodsPage->ViewNodeChanged(vtTimeList, vtTimeList->currentIndex());
 }
 
 void TMainForm::SetView(int view) {
   m_View = static_cast<short>(view);
   ShowOnePanel(PageOfView(view), {plGoodsList, plDepotList, plDocumentList, plCompanyView});
-}
-
-// The promotion strip asks for its page only when a host is configured.
-void TMainForm::tmrADTickerTimer() {
-  if (g.m_AdviseHost.empty()) return;
-  m_AdvisePost->Post(g.m_AdviseHost, g.m_RemoteConfigPath, "tokenkey=" + g.m_AdviseToken);
-}
-
-void TMainForm::StartAdvise() {
-  // The document pane shows a page of its own until a document is chosen.
-  cwbDocumentDetail->setUrl(QUrl(kEmptyDocumentPage));
-  cwbAdvise->setUrl(QUrl("qrc:/HTML/MAINBAR"));
-  if (!m_AdvisePost) {
-    m_AdvisePost = new THttpPost(this);
-    connect(m_AdvisePost, &THttpPost::replied, this, &TMainForm::AdviseReplied);
-  }
-  tmrADTickerTimer();
-}
-
-void TMainForm::AdviseReplied(const std::string& reply) {
-  g.ReadRemoteConfig(reply);
-  if (!g.m_SrvConfig.Loaded) return;
-  const int height = g.m_SrvConfig.AdHeight;
-  if (height >= 30 && height <= 90) palAdvise->setFixedHeight(height + 2);
-  QMetaObject::invokeMethod(this, &TMainForm::OnAdviseReady, Qt::QueuedConnection);
 }
 
 // Closing the main window ends the program; the other long-lived windows (document window,
@@ -525,239 +412,18 @@ void TMainForm::mmHelpAboutusExecute() {
   about.exec();
 }
 
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  // The type-ahead panel floats in the bottom right corner of the right-hand side.
-  if (watched == plRightView && event->type() == QEvent::Resize)
-    keyboardAgentPanel->move(plRightView->width() - keyboardAgentPanel->width(),
-                             plRightView->height() - keyboardAgentPanel->height());
-  if (watched == goodsThumailPanel && event->type() == QEvent::Resize) LayoutGoodsPanel();
-  if (watched == keywordsEdit && event->type() == QEvent::FocusIn) {
-    keywordsEdit->clear();
-    keywordsEdit->setStyleSheet(QString());
-    g.m_KeyAgentEnabled = 0;
-  }
-  if (watched == keywordsEdit && event->type() == QEvent::FocusOut) {
-    keywordsEdit->setText(LanguageText("App_DefaultSearchText"));
-    keywordsEdit->setStyleSheet("color: gray;");
-    g.m_KeyAgentEnabled = 1;
-  }
-  if (watched == vtGoodsCategory && event->type() == QEvent::KeyPress) {
-    // Ctrl+C and Ctrl+V copy and paste goods; the tree's own copy of the text is not used.
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & Qt::ControlModifier) {
-      if (key->key() == Qt::Key_C) {
-        CopyGoods();
-        return true;
-      }
-      if (key->key() == Qt::Key_V) {
-        PasteGoods();
-        return true;
-      }
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
-
-// Only web addresses are shown in the strip.
-void TMainForm::OnAdviseReady() {
-  const QUrl url(ToQ(g.m_SrvConfig.ServerRedirect1));
-  if (TAdvisePage::IsWebAddress(url)) cwbAdvise->setUrl(url);
-}
-
-void TMainForm::OnKeyAgentChar(char16_t character) { keyboardAgentPanel->Open(QChar(character)); }
-
-// The commands whose windows come with the commands of the main window run through their
-// actions.
-void TMainForm::ChooseAgentItem(const TKEYBOARD_AGENT_ITEM* item) {
-  if (!item) return;
-  switch (TKeyboardAgent::CommandOf(item->text)) {
-    case TAgentCommand::InDepot:
-      acInDepot->trigger();
-      return;
-    case TAgentCommand::OutDepot:
-      acOutDepot->trigger();
-      return;
-    case TAgentCommand::AdvancedSearch:
-      mmSearchDepotDetail->trigger();
-      return;
-    case TAgentCommand::MonthlyReport:
-      mmCollectReport->trigger();
-      return;
-    case TAgentCommand::None:
-      SelectGoodsNode(item->payload);
-  }
-}
-
 // Selects the goods node of the id in the goods tree (a category of the same id is not
 // taken) and shows the tree; without such a node the tree loses its selection and focus.
 void TMainForm::SelectGoodsNode(int goodsId) {
   tsFuncListSet->setCurrentIndex(0);
-  const int node = m_GoodsTreeModel->FindNode(goodsId, viGoodsCategory::kindGoods);
+  const int node = m_GoodsPage->NodeOfItem(goodsId);
   if (!node) {
     vtGoodsCategory->selectionModel()->clear();
     vtGoodsCategory->clearFocus();
     return;
   }
-  vtGoodsCategory->setCurrentIndex(m_GoodsTreeModel->IndexOfNode(node));
+  vtGoodsCategory->setCurrentIndex(m_GoodsPage->TreeModel()->IndexOfNode(node));
   vtGoodsCategory->setFocus();
-}
-
-// ---- Shell commands ----
-
-const QStringList TMainForm::kCalculators = {"gnome-calculator", "kcalc",         "mate-calc",
-                                             "galculator",       "qalculate-gtk", "xcalc"};
-const QStringList TMainForm::kTextEditors = {"gnome-text-editor", "gedit", "kwrite", "kate",
-                                             "mousepad",          "pluma", "xed",    "leafpad"};
-
-namespace {
-
-TMainForm::ProcessStarter& Starter() {
-  static TMainForm::ProcessStarter starter;
-  return starter;
-}
-
-// The feedback page lies under the home page that the about box shows.
-QString FeedbackPage() { return QString(TfrmAbout::kHomePage) + "feedback/"; }
-
-// A program or page that could not be started or opened, named in the language text.
-void TellFailure(QWidget* owner, const char* key, const QString& what) {
-  ShowMessageText(owner, LanguageText(key).replace("%s", what), LanguageText("App_SoftwareName"),
-                  MB_ICONERROR);
-}
-
-}  // namespace
-
-void TMainForm::SetProcessStarter(ProcessStarter starter) { Starter() = std::move(starter); }
-
-void TMainForm::ConnectShellCommands() {
-  const std::pair<QAction*, void (TMainForm::*)()> commands[] = {
-      {mmSearchDepotDetail, &TMainForm::mmSearchDepotDetailExecute},
-      {mmCollectReport, &TMainForm::mmCollectReportExecute},
-      {acIODetailReport, &TMainForm::acIODetailReportExecute},
-      {mmUsermanage, &TMainForm::mmUsermanageExecute},
-      {mmToolsSystemSetup, &TMainForm::mmToolsSystemSetupExecute},
-      {mmProvider, &TMainForm::mmProviderExecute},
-      {mmClient, &TMainForm::mmClientExecute},
-      {mmDict, &TMainForm::mmDictExecute},
-      {acDBBackup, &TMainForm::acDBBackupExecute},
-      {acDBRestore, &TMainForm::acDBRestoreExecute},
-      {acImportData, &TMainForm::acImportDataExecute},
-      {mmLogout, &TMainForm::mmLogoutExecute},
-      {mmChangepassword, &TMainForm::mmChangepasswordExecute},
-      {mmHelpContent, &TMainForm::mmHelpContentExecute},
-      {mmHelpHomePage, &TMainForm::mmHelpHomePageExecute},
-      {mmHelpSendMail, &TMainForm::mmHelpSendMailExecute},
-      {mmHelpReport, &TMainForm::mmHelpReportExecute},
-      {acCallCalc, &TMainForm::acCallCalcExecute},
-      {acCallNotepad, &TMainForm::acCallNotepadExecute},
-  };
-  for (const auto& [action, handler] : commands)
-    connect(action, &QAction::triggered, this, handler);
-}
-
-namespace {
-
-// The long-lived windows stay open beside the main window.
-void ShowBeside(QWidget* window) {
-  window->show();
-  window->raise();
-  window->activateWindow();
-}
-
-}  // namespace
-
-void TMainForm::mmSearchDepotDetailExecute() {
-  if (!fmAdvanceSearch) return;
-  fmAdvanceSearch->PrepareSearch();
-  ShowBeside(fmAdvanceSearch);
-}
-
-void TMainForm::ShowReport(unsigned char type) {
-  if (!fmReportCenter) return;
-  fmReportCenter->SelectReportType(type);
-  fmReportCenter->InitFilters();
-  ShowBeside(fmReportCenter);
-}
-
-void TMainForm::mmCollectReportExecute() { ShowReport(1); }
-
-void TMainForm::acIODetailReportExecute() { ShowReport(2); }
-
-void TMainForm::mmUsermanageExecute() { ShowSetupPage(this, TfmResources::pgUsers); }
-
-void TMainForm::mmToolsSystemSetupExecute() { ShowSetupPage(this, TfmResources::pgSystem); }
-
-void TMainForm::mmProviderExecute() { ShowSetupPage(this, TfmResources::pgSuppliers); }
-
-void TMainForm::mmClientExecute() { ShowSetupPage(this, TfmResources::pgClients); }
-
-void TMainForm::mmDictExecute() { ShowSetupPage(this, TfmResources::pgDictionary); }
-
-void TMainForm::acDBBackupExecute() {
-  if (!CheckAccess(this, QUOR::uaDataBackup)) return;
-  LaunchProgram("Vantrytool", ToolLaunch::kBackup);
-}
-
-void TMainForm::acDBRestoreExecute() {
-  if (!CheckAccess(this, QUOR::uaDataRestore)) return;
-  LaunchProgram("Vantrytool", ToolLaunch::kRestore);
-}
-
-void TMainForm::acImportDataExecute() {
-  if (!CheckAccess(this, QUOR::uaDataImport)) return;
-  LaunchProgram("QuorDataImport", kImportLaunch);
-}
-
-// The program folder is the folder of the running program (g.m_AppPath).
-void TMainForm::LaunchProgram(const char* fileName, std::string_view argument) {
-  const QString program = ToQ(g.m_AppPath) + fileName;
-  if (!QFileInfo(program).isFile()) return;
-  StartProgram(program, {QString::fromUtf8(argument.data(), argument.size())});
-}
-
-void TMainForm::CallDesktopProgram(const QStringList& commands) {
-  for (const QString& command : commands) {
-    const QString program = QStandardPaths::findExecutable(command);
-    if (program.isEmpty()) continue;
-    StartProgram(program, {});
-    return;
-  }
-}
-
-bool TMainForm::StartProgram(const QString& program, const QStringList& arguments) {
-  const bool started =
-      Starter() ? Starter()(program, arguments) : QProcess::startDetached(program, arguments);
-  if (!started) TellFailure(this, "Shell_StartFailed", program);
-  return started;
-}
-
-void TMainForm::acCallCalcExecute() { CallDesktopProgram(kCalculators); }
-
-void TMainForm::acCallNotepadExecute() { CallDesktopProgram(kTextEditors); }
-
-void TMainForm::OpenAddress(const QUrl& address) {
-  if (!OpenUrl(address)) TellFailure(this, "Shell_OpenFailed", address.toDisplayString());
-}
-
-void TMainForm::mmHelpContentExecute() {
-  const QString page = ToQ(g.m_AppPath) + kHelpFile;
-  if (QFileInfo(page).isFile())
-    OpenAddress(QUrl::fromLocalFile(page));
-  else
-    TellFailure(this, "Shell_OpenFailed", page);
-}
-
-void TMainForm::mmHelpHomePageExecute() { OpenAddress(QUrl(TfrmAbout::kHomePage)); }
-
-void TMainForm::mmHelpSendMailExecute() {
-  OpenAddress(QUrl(QString("mailto:") + TfrmAbout::kSupportMail));
-}
-
-void TMainForm::mmHelpReportExecute() { OpenAddress(QUrl(FeedbackPage())); }
-
-void TMainForm::mmChangepasswordExecute() {
-  TfrmPasswordChange dialog;
-  dialog.exec();
 }
 
 // Both timers rest while the login dialog is up: no refresh and no promotion request runs
@@ -765,7 +431,7 @@ void TMainForm::mmChangepasswordExecute() {
 // new login reads every view again, so nothing of the previous user stays on screen.
 void TMainForm::mmLogoutExecute() {
   refreshControlTimer->stop();
-  tmrADTicker->stop();
+  palAdvise->SetTicking(false);
   hide();
   bool loggedIn = false;
   {
@@ -779,7 +445,7 @@ void TMainForm::mmLogoutExecute() {
   RefreshAfterLogin();
   show();
   refreshControlTimer->start();
-  tmrADTicker->start();
+  palAdvise->SetTicking(true);
 }
 
 void TMainForm::refreshControlTimerTimer() {

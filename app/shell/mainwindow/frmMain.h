@@ -3,20 +3,15 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QModelIndex>
-#include <QStringList>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "domain/ItemKind.h"
-#include "gui/TDocHostUIHandlerImpl.h"
 
 class QAction;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
@@ -25,38 +20,27 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeView;
-class QUrl;
 class QWebEngineView;
-class TCategory;
 struct RefreshPlan;
 struct DOCUMENT_LIST_ITEM;
-struct viDepotTimeList;
-struct viGoodsCategory;
-template <typename Record>
-struct TPreparedTree;
-class TCategoryTreeModel;
 class TCompanyPageView;
+class TGoodsPageView;
 class TPeriodPageView;
-class TDocumentListModel;
-class TGoodsListModel;
 class TListLoader;
-class TStockChart;
-class TTimeListModel;
-class THttpPost;
+class TPageView;
+class TAdviseStrip;
+class TSearchBar;
+class TViewOutput;
+struct TViewContent;
 class TKeyAgentPanel;
-class TKeyboardHook;
-struct TKEYBOARD_AGENT_ITEM;
 
 // The program's main window: menu bar, tool bar, the navigation trees on the left (goods,
 // documents, companies; one page at a time, chosen by the tab set under them), the pages of
-// the right-hand side, the status bar and the refresh and promotion timers.
+// the right-hand side, the status bar, the refresh timer and the promotion strip.
 class TMainForm : public QMainWindow {
   Q_OBJECT
  public:
   static constexpr int kRefreshInterval = 180000;
-  static constexpr int kAdviseInterval = 600000;
-  // The promotion strip's height before an answer sets it.
-  static constexpr int kAdviseHeight = 92;
   // The page of the document pane while it shows no document.
   static constexpr const char* kEmptyDocumentPage = "qrc:/HTML/EMPTYDOC";
 
@@ -80,36 +64,21 @@ class TMainForm : public QMainWindow {
   // again when it changed.
   void RefreshAfterStore(unsigned stored);
 
-  // The goods panel, lists and detail pages. The goods' time list keeps the node selected
-  // before when asked (a refresh, a return to the page), and starts from its first node
-  // otherwise.
-  void ShowGoodsDetails(int goodsId, bool keepTimeListSelection = true);
-  void ShowDocumentsOfPeriod(double date);
-  void ShowCompanyDetails(int companyId);
+  // The document pane's page of the document.
   void ShowDocumentDetail(int documentId);
-  void UpdateStockChart(double warnLevel, double stock);
 
  public slots:
   void searchToolButtonClick();
   void clearSearchToolButtonClick();
   // Refresh of the current view; the views' refresh comes with the lists.
   void tbRefreshClick();
-  void tmrADTickerTimer();
   void ExitExecute();
   void mmHelpAboutusExecute();
   // Another window asks for an item (2 goods, 3 document, 5 company) to be selected in its
   // tree and shown.
   void OnLocateItem(long long id, long long kind);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  // The models of the trees and lists.
-  TCategoryTreeModel* m_GoodsTreeModel;
-  TTimeListModel* m_TimeListModel;
-  TGoodsListModel* m_GoodsListModel;
-
   // Menu bar and its actions.
   QMenuBar* ammMainMenu;
   QMenu* mmFile;
@@ -165,7 +134,7 @@ class TMainForm : public QMainWindow {
   QToolButton* tbSearch;
   QToolButton* ToolButton3;
 
-  // Left: navigation.
+  // Left: navigation; the page views make the trees.
   QSplitter* stLeftRight;
   QWidget* plLeftNav;
   QLabel* funcListLabel;
@@ -180,31 +149,14 @@ class TMainForm : public QMainWindow {
   QToolButton* tbNewCompanyNav;
   QTreeView* vtCompanys;
 
-  // Right: promotion strip, search bar and the four pages.
+  // Right: promotion strip, search bar and the four pages; the page views make the lists
+  // and panels of their own.
   QWidget* plRightView;
-  QWidget* palAdvise;
-  QWebEngineView* cwbAdvise;
-  QWidget* plSimpleSearch;
-  QLabel* lblKeywords;
-  QLineEdit* keywordsEdit;
-  QToolButton* searchToolButton;
-  QToolButton* clearSearchToolButton;
-  QToolButton* ToolButton6;
+  TAdviseStrip* palAdvise;
+  TSearchBar* plSimpleSearch;
   QWidget* plGoodsList;
-  QLabel* categoryNameLabel;
-  QTreeView* vtGoodsList;
   QWidget* plDepotList;
-  QWidget* goodsThumailPanel;
-  QLabel* goodsNameLabel;
-  QLabel* goodsSpecialLabel;
-  QLabel* currentStorageLabel;
-  QLabel* goodsSNLabel;
-  QLabel* goodsPriceLabel;
-  QLabel* goodsUnitLabel;
-  TStockChart* storagePicChart;
   QSplitter* stDepotView;
-  QWidget* plGoodsDepot;
-  QLabel* depotTimeTitleLabel;
   QTreeView* vtTimeList;
   QWidget* plDocumentDetail;
   QWidget* plDocumentDisplay;
@@ -213,11 +165,8 @@ class TMainForm : public QMainWindow {
   QLabel* documentViewRemarkLabel;
   QWebEngineView* cwbDocumentDetail;
   QWidget* plDocumentList;
-  QLabel* lblTotalDocumentListMoney;
   QTreeView* vtDetailDocumentList;
   QWidget* plCompanyView;
-  QWidget* companyPanel;
-  QLabel* lblTotalCompanyMoney;
   QTreeView* vtCompanyDocumentList;
   TKeyAgentPanel* keyboardAgentPanel;
 
@@ -227,7 +176,6 @@ class TMainForm : public QMainWindow {
   QLabel* sbStockPanel;
   QLabel* sbDatabasePanel;
   QTimer* refreshControlTimer;
-  QTimer* tmrADTicker;
 
   void CreateActions();
   void CreateMenus();
@@ -246,94 +194,61 @@ class TMainForm : public QMainWindow {
   void ShowPageSelection(int index, bool focus);
   void SetView(int view);
   void OnRefreshViews(long long mask);
-  void OnAdviseReady();
-  void OnKeyAgentChar(char16_t character);
-  void StartAdvise();
-  void AdviseReplied(const std::string& reply);
-  void ChooseAgentItem(const TKEYBOARD_AGENT_ITEM* item);
   void SelectGoodsNode(int goodsId);
 
-  // The trees, lists and detail pages (frmMainViews.cpp).
+  // The page views and their signals (frmMainViews.cpp).
+  void CreatePages();
   void CreateViews();
-  void CreateGoodsPanel();
-  void LayoutGoodsPanel();
-  void ReloadGoodsTree();
   // The window's first reads: the goods page at once, its trees and the goods list from
   // the loader, each pane marked as loading until its rows are in.
   void LoadAtStart();
   // A tree read since the window came up is in (or could not be read).
   void TreeArrived(int tree);
-  // The same reloads read on the loader's thread; then runs once the tree is in.
-  void RequestGoodsTree(const std::function<void()>& then);
-  void SwapGoodsTree(std::unique_ptr<TCategory>& category, TPreparedTree<viGoodsCategory>* nodes);
   void RunRefreshHandlers(const RefreshPlan& plan);
-  void LoadGoodsListAhead();
-  void LoadGoodsList(int categoryId, const std::string& keyword, bool search);
-  void EnableDelete(bool enabled);
+  // The commands that the target allows (PageAction bits).
+  void AllowActions(unsigned actions);
   // The page on the left has nothing selected: nothing is shown on the right, nothing is
   // the commands' target.
   void ShowNothing();
   // A page's tree chose an item, or nothing, to show on the right and to act on.
   void ShowChosenItem(QTreeView* from, int view, const DELETE_ITEM& item);
   void ShowNothingChosen(QTreeView* from);
-  void vtGoodsCategoryChange(const QModelIndex& node, bool keepTimeListSelection = false);
-  void vtGoodsListChange(const QModelIndex& row);
-  void vtTimeListChange(const QModelIndex& node);
-  void DocumentListRowChange(QTreeView* list, const QModelIndex& row);
+  // A view of a page made the item the commands' target.
+  void ChooseTarget(QTreeView* from, const DELETE_ITEM& item);
+  // The document pane shows the document, or hides for none (-1).
+  void ShowDocumentPane(int documentId);
   void RunChangeHandler(int tree);
   // Makes the tree's current node, or its first one when it has none, the selected one
   // without running its change handler; invalid for an empty tree.
   QModelIndex SelectCurrentOrFirst(QTreeView* tree);
-  // The goods, document or company tree (kGoodsTree, ...); none for another number.
+  // The page of the goods, document or company tree (kGoodsTree, ...); none for another
+  // number.
+  TPageView* Page(int tree) const;
   QTreeView* NavTreeView(int tree) const;
-  // The change handler of a tree or list of the window for one of its nodes.
-  void RunViewHandler(QTreeView* view, const QModelIndex& node);
-  void SelectNode(QTreeView* tree, const QModelIndex& node);
-  void CopyGoods();
-  void PasteGoods();
-  bool AcceptsDrop(int dragged, int target) const;
-  void MoveNode(int dragged, int target);
-
-  // A double click on a document of the time list or of a document list opens it,
-  // read-only, in the document window.
-  void DocumentDblClick(QTreeView* view, const QModelIndex& row);
 
   QAction* NewAction(const char* name);
   QToolButton* NewToolButton(const char* name, QAction* action, QWidget* parent);
 
-  std::unique_ptr<TCategory> m_CategoryTree;
-  TDocHostUIHandlerImpl m_HostHandler;
   short m_View = 1;
   DELETE_ITEM m_Selected{-1, {}, {}, ikNone};
   // The tree or list whose selection m_Selected is: a click on a node that is already
   // current there makes it the target again, although the selection does not change.
   QTreeView* m_TargetView = nullptr;
-  int m_GoodsShown = -1;
   TListLoader* m_Loader;
+  TGoodsPageView* m_GoodsPage;
   TPeriodPageView* m_PeriodPage;
   TCompanyPageView* m_CompanyPage;
   // The stock value loads on a worker of its own, so that no list waits for it.
   TListLoader* m_StockLoader;
-  // The category whose goods list a refresh asked for ahead of its goods tree.
-  std::optional<int> m_GoodsListAhead;
-  TKeyboardHook* m_KeyHook = nullptr;
-  THttpPost* m_AdvisePost = nullptr;
 
-  // --- The data commands: print, export, delete, new and edit, check-out, and the pop-up
-  // menus of the trees and lists (frmMainCommands.cpp).
+  // --- The data commands: delete, new and edit, check-out (frmMainCommands.cpp).
  public:
   using PreviewShower = std::function<void(const std::string& path, QWidget* owner)>;
   // Where print pages are shown; the print preview unless replaced.
-  void SetPreviewShower(PreviewShower shower) { m_ShowPreview = std::move(shower); }
+  void SetPreviewShower(PreviewShower shower);
 
  public slots:
-  void mmPrintExecute();
-  void acExportExcelExecute();
   void tbDeleteClick();
-  void acCreateGoodsExecute();
-  void acEditGoodsInfoExecute();
-  void acCreateFolderExecute();
-  void acRenameCategoryExecute();
   void acInDepotExecute();
   void acOutDepotExecute();
   void acEditDocumentExecute();
@@ -349,80 +264,21 @@ class TMainForm : public QMainWindow {
   QAction* pmRefreshGoodsTree;
   QAction* pmRefreshDocumentTree;
   QAction* pmRefreshCompanyTree;
-  QMenu* pabGCPopMenu;
-  QMenu* pabGCPopMenuNoItem;
-  QMenu* pabDocumentList;
-  QMenu* pabDocumentListNoItem;
-  QMenu* pabCompanyTree;
-  QMenu* pabCompanyTreeNoItem;
-  QMenu* pabTimeListMenu;
-  QMenu* pabDocumentsList;
 
   void ConnectDataCommands();
-  void CreatePopupMenus();
-  void ShowPopup(QTreeView* view, const QPoint& position);
-  std::string PrintOfView();
+  // What print and export of the current view read.
+  TViewContent ViewContent() const;
   bool DeleteSelected();
   void NewDocumentOfKind(unsigned char direction);
   void RunCompanyEditor(int companyId);
-  void StartRename(const QModelIndex& node);
-  void SetRenaming(bool renaming);
-  void vtGoodsCategoryNewText(viGoodsCategory node, int depth, const std::string& text);
 
-  PreviewShower m_ShowPreview;
-  // The keyword of the last keyword search: the keyword box shows its placeholder again
-  // once it loses the focus, and print and export of a search view need the keyword.
-  std::string m_SearchKeyword;
-  // The shell commands: advanced search, reports, settings pages, backup tool and import
-  // launches, logout, password change, help pages and desktop programs.
- public:
-  // Starts a program with its arguments, never through a shell, and does not wait for it;
-  // true when it started. Tests put their own starter in its place; an empty one brings the
-  // real one back.
-  using ProcessStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
-  static void SetProcessStarter(ProcessStarter starter);
-  // The help page in the program folder.
-  static constexpr const char* kHelpFile = "Vantry.html";
-  // The launch argument agreed with the data-import program.
-  static constexpr std::string_view kImportLaunch = "-VantryImportLaunch";
-  // The desktop programs that stand for the calculator and the notepad, first found on the
-  // search path first.
-  static const QStringList kCalculators;
-  static const QStringList kTextEditors;
+  TViewOutput* m_Output;
 
  public slots:
-  void mmSearchDepotDetailExecute();
-  void mmCollectReportExecute();
-  void acIODetailReportExecute();
-  void mmUsermanageExecute();
-  void mmToolsSystemSetupExecute();
-  void mmProviderExecute();
-  void mmClientExecute();
-  void mmDictExecute();
-  void acDBBackupExecute();
-  void acDBRestoreExecute();
-  void acImportDataExecute();
+  // Logout rests the frame's timers while the login dialog is up.
   void mmLogoutExecute();
-  void mmChangepasswordExecute();
-  void mmHelpContentExecute();
-  void mmHelpHomePageExecute();
-  void mmHelpSendMailExecute();
-  void mmHelpReportExecute();
-  void acCallCalcExecute();
-  void acCallNotepadExecute();
 
  private:
-  void ConnectShellCommands();
-  void ShowReport(unsigned char type);
-  // Starts a program of the program folder with one argument; a missing file is passed over
-  // in silence.
-  void LaunchProgram(const char* fileName, std::string_view argument);
-  // Starts the first of the commands found on the search path; none found is passed over in
-  // silence.
-  void CallDesktopProgram(const QStringList& commands);
-  bool StartProgram(const QString& program, const QStringList& arguments);
-  // Opens the address with the desktop's program and says so when that fails.
-  void OpenAddress(const QUrl& address);
   // The refresh timer's tick: nothing without a logged-in user.
   void refreshControlTimerTimer();
 };

@@ -1,14 +1,9 @@
-// The main window's data commands: print preview and Excel export of the current view,
-// delete of the selected item, new and edit of goods, categories, documents and companies,
-// renaming in the goods tree, the check-out confirmation and the pop-up menus of the trees
-// and lists.
+// The main window's data commands: delete of the selected item, new and edit of documents and
+// companies and the check-out confirmation.
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QMenu>
-#include <QStyledItemDelegate>
 #include <QTimer>
-#include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 #include <QWebEngineView>
@@ -16,51 +11,28 @@
 #include "TGlobal.h"
 #include "TLanguageIni.h"
 #include "User.h"
-#include "domain/TCategory.h"
 #include "domain/TCompany.h"
 #include "domain/TDepotDoc.h"
 #include "domain/TGoods.h"
 #include "editors/GoodsInfo.h"
 #include "editors/Supply.h"
 #include "gui/WindowServices.h"
-#include "gui/printpreview/fmPrintPreview.h"
-#include "reports/ListPrint.h"
 #include "shell/mainwindow/TCompanyPageView.h"
+#include "shell/mainwindow/TGoodsPageView.h"
 #include "shell/mainwindow/TListLoader.h"
 #include "shell/mainwindow/TPeriodPageView.h"
+#include "shell/mainwindow/TPopupMenus.h"
+#include "shell/mainwindow/TSearchBar.h"
+#include "shell/mainwindow/TViewOutput.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
-#include "shell/mainwindow/models/TCompanyTreeModel.h"
 #include "shell/mainwindow/models/TDocumentListModel.h"
 #include "shell/mainwindow/models/TGoodsListModel.h"
-#include "shell/mainwindow/models/TTimeListModel.h"
 #include "shell/mainwindow/rules/MainCommandRules.h"
 #include "shell/mainwindow/rules/MainViewRules.h"
 #include "windows/documents/Documents.h"
 
 namespace {
-
-std::string Text(const char* key) { return g.m_Language ? g.m_Language->GetValue(key) : ""; }
-
-// The in-place editor of the goods tree's names. The new name is handed on once the editor
-// has closed: the handler may ask a question and reloads the tree, neither of which may
-// happen inside the editor's commit.
-class TNodeNameDelegate : public QStyledItemDelegate {
- public:
-  using NewText = std::function<void(const QModelIndex& node, const QString& text)>;
-  TNodeNameDelegate(NewText newText, QObject* parent)
-      : QStyledItemDelegate(parent), m_NewText(std::move(newText)) {}
-
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setText(index.data().toString());
-  }
-  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-    if (const auto* line = qobject_cast<QLineEdit*>(editor)) m_NewText(index, line->text());
-  }
-
- private:
-  NewText m_NewText;
-};
 
 QModelIndex FirstSelectedRow(QTreeView* list) {
   const QModelIndexList rows = list->selectionModel()->selectedRows();
@@ -70,7 +42,6 @@ QModelIndex FirstSelectedRow(QTreeView* list) {
 }  // namespace
 
 void TMainForm::ConnectDataCommands() {
-  m_ShowPreview = ShowPrintPreview;
   mmCheckOutConfirm = NewAction("mmCheckOutConfirm");
   mmCheckOutConfirm->setCheckable(true);
   mmRefreshDocumentLists = NewAction("mmRefreshDocumentLists");
@@ -79,14 +50,8 @@ void TMainForm::ConnectDataCommands() {
   pmRefreshDocumentTree = NewAction("pmRefreshDocumentTree");
   pmRefreshCompanyTree = NewAction("pmRefreshCompanyTree");
   const std::pair<QAction*, void (TMainForm::*)()> commands[] = {
-      {mmPrint, &TMainForm::mmPrintExecute},
-      {acExportExcel, &TMainForm::acExportExcelExecute},
       {acDeleteCategory, &TMainForm::tbDeleteClick},
       {pmDeleteItem, &TMainForm::tbDeleteClick},
-      {acCreateGoods, &TMainForm::acCreateGoodsExecute},
-      {acEditGoodsInfo, &TMainForm::acEditGoodsInfoExecute},
-      {acCreateFolder, &TMainForm::acCreateFolderExecute},
-      {acRenameCategory, &TMainForm::acRenameCategoryExecute},
       {acInDepot, &TMainForm::acInDepotExecute},
       {acOutDepot, &TMainForm::acOutDepotExecute},
       {acEditDocument, &TMainForm::acEditDocumentExecute},
@@ -94,211 +59,54 @@ void TMainForm::ConnectDataCommands() {
       {acEditCompany, &TMainForm::acEditCompanyExecute},
       {mmCheckOutConfirm, &TMainForm::mmCheckOutConfirmClick},
       {mmRefreshDocumentLists, &TMainForm::mmRefreshDocumentListsClick},
-      {pmRefreshGoodsTree, &TMainForm::ReloadGoodsTree},
   };
   for (const auto& [action, command] : commands)
     connect(action, &QAction::triggered, this, command);
+  const std::pair<QAction*, void (TGoodsPageView::*)()> goodsCommands[] = {
+      {acCreateGoods, &TGoodsPageView::acCreateGoodsExecute},
+      {acEditGoodsInfo, &TGoodsPageView::acEditGoodsInfoExecute},
+      {acCreateFolder, &TGoodsPageView::acCreateFolderExecute},
+      {acRenameCategory, &TGoodsPageView::acRenameCategoryExecute},
+  };
+  for (const auto& [action, command] : goodsCommands)
+    connect(action, &QAction::triggered, m_GoodsPage, command);
+  connect(pmRefreshGoodsTree, &QAction::triggered, m_GoodsPage, &TPageView::ReloadTree);
   connect(pmRefreshDocumentTree, &QAction::triggered, m_PeriodPage, &TPageView::ReloadTree);
   connect(pmRefreshCompanyTree, &QAction::triggered, m_CompanyPage, &TPageView::ReloadTree);
-  // Print and export of a search view use the keyword the search was made with; an empty
-  // box or its hint searches nothing and leaves the keyword as it was.
-  const auto keepKeyword = [this] {
-    const std::string keyword = FromQ(keywordsEdit->text());
-    if (!keyword.empty() && keyword != Text("App_DefaultSearchText")) m_SearchKeyword = keyword;
-  };
-  connect(searchToolButton, &QToolButton::clicked, this, keepKeyword);
-  connect(keywordsEdit, &QLineEdit::returnPressed, this, keepKeyword);
-  auto* names = new TNodeNameDelegate(
-      [this](const QModelIndex& index, const QString& text) {
-        const int node = TTreeNodeModel::NodeOf(index);
-        if (node <= 0 || node >= m_GoodsTreeModel->NodeCount()) return;
-        viGoodsCategory record = m_GoodsTreeModel->Record(node);
-        record.firstChild = record.nextSibling = nullptr;
-        const int depth = m_GoodsTreeModel->Depth(node);
-        QTimer::singleShot(0, this, [this, record, depth, name = FromQ(text.trimmed())] {
-          vtGoodsCategoryNewText(record, depth, name);
-        });
-      },
-      vtGoodsCategory);
-  vtGoodsCategory->setItemDelegate(names);
-  connect(names, &QAbstractItemDelegate::closeEditor, this, [this] { SetRenaming(false); });
-  CreatePopupMenus();
+  m_Output = new TViewOutput(this, m_Loader, [this] { return ViewContent(); });
+  connect(mmPrint, &QAction::triggered, m_Output, &TViewOutput::mmPrintExecute);
+  connect(acExportExcel, &QAction::triggered, m_Output, &TViewOutput::acExportExcelExecute);
+  new TPopupMenus(this);
 }
 
-// --- Pop-up menus
-
-void TMainForm::CreatePopupMenus() {
-  const auto menu = [this](const char* name, std::initializer_list<QAction*> entries) {
-    auto* m = new QMenu(this);
-    m->setObjectName(name);
-    // A null entry is a separator.
-    for (QAction* entry : entries)
-      if (entry)
-        m->addAction(entry);
-      else
-        m->addSeparator();
-    return m;
-  };
-  pabGCPopMenu = menu("pabGCPopMenu", {acCreateGoods, acCreateFolder, nullptr, pmRefreshGoodsTree,
-                                       pmDeleteItem, acRenameCategory, acEditGoodsInfo});
-  pabGCPopMenuNoItem =
-      menu("pabGCPopMenuNoItem", {acCreateGoods, acCreateFolder, nullptr, pmRefreshGoodsTree});
-  pabDocumentList = menu("pabDocumentList",
-                         {mmPrint, nullptr, acEditDocument, pmRefreshDocumentTree, pmDeleteItem});
-  pabDocumentListNoItem = menu("pabDocumentListNoItem", {pmRefreshDocumentTree});
-  pabCompanyTree = menu("pabCompanyTree", {acNewCompany, nullptr, acEditCompany, acEditDocument,
-                                           pmRefreshCompanyTree, pmDeleteItem});
-  pabCompanyTreeNoItem =
-      menu("pabCompanyTreeNoItem", {acNewCompany, nullptr, pmRefreshCompanyTree});
-  pabTimeListMenu = menu("pabTimeListMenu", {acEditDocument});
-  pabDocumentsList = menu("pabDocumentsList", {acEditDocument, nullptr, mmCheckOutConfirm,
-                                               mmRefreshDocumentLists, pmDeleteItem});
-  for (QTreeView* view : {vtGoodsCategory, vtDocumentList, vtCompanys, vtTimeList,
-                          vtDetailDocumentList, vtCompanyDocumentList}) {
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [this, view](const QPoint& position) { ShowPopup(view, position); });
-  }
-}
-
-// A right click on a node selects and focuses it (its change handler runs) and shows the
-// view's menu for nodes; on empty space the trees show their menu for empty space.
-void TMainForm::ShowPopup(QTreeView* view, const QPoint& position) {
-  const QModelIndex hit = view->indexAt(position);
-  const QModelIndex node = hit.isValid() ? hit.siblingAtColumn(0) : hit;
-  PopupPlace place;
-  place.onNode = node.isValid();
-  const int number = TTreeNodeModel::NodeOf(node);
-  if (view == vtGoodsCategory) {
-    place.source = kPopupGoodsTree;
-  } else if (view == vtDocumentList) {
-    place.source = kPopupDocumentTree;
-    place.isDocument = place.onNode && !m_PeriodPage->TreeModel()->Record(number).GroupNode;
-  } else if (view == vtCompanys) {
-    place.source = kPopupCompanyTree;
-    const TCompanyTreeModel& model = *m_CompanyPage->TreeModel();
-    place.isCompany = place.onNode && model.Record(number).CompanyNode &&
-                      !TCompanyTreeModel::IsGroup(model.Record(number));
-  } else if (view == vtTimeList) {
-    place.source = kPopupTimeList;
-    place.isDocument = place.onNode && !m_TimeListModel->Record(number).GroupNode;
-  } else {
-    place.source = kPopupDocumentsList;
-    const auto* model = static_cast<TDocumentListModel*>(view->model());
-    place.paid = place.onNode && model->RecordAt(node.row()).checkOut;
-  }
-  const PopupChoice choice = ChoosePopup(place);
-  QMenu* const menus[] = {nullptr,
-                          pabGCPopMenu,
-                          pabGCPopMenuNoItem,
-                          pabDocumentList,
-                          pabDocumentListNoItem,
-                          pabCompanyTree,
-                          pabCompanyTreeNoItem,
-                          pabTimeListMenu,
-                          pabDocumentsList};
-  QMenu* menu = menus[choice.menu];
-  if (!menu) return;
-  if (place.onNode) {
-    view->selectionModel()->setCurrentIndex(
-        node, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    view->setFocus();
-  }
-  acEditCompany->setVisible(choice.showEditCompany);
-  acEditDocument->setVisible(choice.showEditDocument);
-  mmCheckOutConfirm->setChecked(choice.checkedOut);
-  menu->popup(view->viewport()->mapToGlobal(position));
+void TMainForm::SetPreviewShower(PreviewShower shower) {
+  m_Output->SetPreviewShower(std::move(shower));
 }
 
 // --- Print preview and Excel export
 
-// The page the print preview shows in the current view; empty when there is none.
-std::string TMainForm::PrintOfView() {
-  std::vector<DOCUMENT_LIST_ITEM> documents;
-  int count = 0;
-  const PrintSource source = PrintSourceOfView(m_View);
-  switch (source) {
-    case kPrintGoodsList:
-    case kPrintGoodsSearch: {
-      const QModelIndex focused = vtGoodsCategory->currentIndex();
-      const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-      auto goods = std::make_unique<std::vector<viGoodsInfo>>();
-      if (source == kPrintGoodsSearch)
-        TGoods::SearchByKeyword(m_SearchKeyword, *goods);
-      else
-        TGoods::GetGoodsList(node.id, *goods);
-      return PrintGoodsList(Text("GoodsList"), node.name, std::move(goods));
-    }
-    case kPrintPeriod:
-    case kPrintPeriodSearch: {
-      const double date = m_PeriodPage->CurrentDate();
-      const bool byDay = m_PeriodPage->ByDay();
-      if (source == kPrintPeriodSearch)
-        TDepotDoc::GetDocumentList(documents, count, date, m_SearchKeyword, byDay);
-      else
-        TDepotDoc::GetDocumentList(documents, count, date, byDay);
-      return PrintDocumentList(std::move(documents));
-    }
-    case kPrintCompany:
-    case kPrintCompanySearch: {
-      TCompany company(m_CompanyPage->CurrentCompanyId());
-      if (source == kPrintCompanySearch) {
-        company.GetDocumentList(documents, count, m_SearchKeyword);
-        return PrintDocumentList(std::move(documents));
-      }
-      company.GetDocumentList(documents, count);
-      return PrintCompanyDocList(company, std::move(documents));
-    }
-    case kPrintShownDocument:
-      return FromQ(cwbDocumentDetail->url().toLocalFile());
-    case kPrintNothing:
-      break;
+TViewContent TMainForm::ViewContent() const {
+  TViewContent content;
+  content.view = m_View;
+  content.selected = m_Selected;
+  content.keyword = plSimpleSearch->LastKeyword();
+  const QModelIndex goods = vtGoodsCategory->currentIndex();
+  content.goodsFocused = goods.isValid();
+  if (content.goodsFocused) {
+    const viGoodsCategory& node = m_GoodsPage->CurrentRecord();
+    content.categoryId = node.id;
+    content.categoryName = node.name;
   }
-  return {};
-}
-
-void TMainForm::mmPrintExecute() {
-  if (!CheckAccess(this, QUOR::uaPrint)) return;
-  const PrintSource source = PrintSourceOfView(m_View);
-  if (source == kPrintNothing) return;
-  // The lists print from the node that their tree has focused; without one nothing happens.
-  QTreeView* tree = nullptr;
-  if (source == kPrintGoodsList || source == kPrintGoodsSearch) tree = vtGoodsCategory;
-  if (source == kPrintPeriod || source == kPrintPeriodSearch) tree = vtDocumentList;
-  if (source == kPrintCompany || source == kPrintCompanySearch) tree = vtCompanys;
-  if (tree && !tree->currentIndex().isValid()) return;
-  // The preview opens even for an empty page: it then shows nothing.
-  const std::string path = PrintOfView();
-  m_ShowPreview(path, this);
-}
-
-void TMainForm::acExportExcelExecute() {
-  if (!CheckAccess(this, QUOR::uaExportExcel)) return;
-  // The lists export what they show: one still on its way from the loader is waited for,
-  // so that the rows never belong to the item selected before.
-  m_Loader->WaitIdle();
-  switch (ExportSourceOfView(m_View)) {
-    case kExportGoodsList: {
-      DELETE_ITEM goods = m_Selected;
-      goods.kind = ikGoods;
-      ExportListToExcel(m_GoodsListModel->Records(), goods);
-      break;
-    }
-    case kExportPeriodList:
-      ExportListToExcel(m_PeriodPage->ListModel()->Records(), m_Selected);
-      break;
-    case kExportCompanyList:
-      ExportListToExcel(m_CompanyPage->ListModel()->Records(), m_Selected);
-      break;
-    case kExportDocument: {
-      if (m_Selected.kind != ikDocument) break;
-      TDepotDoc document(m_Selected.id);
-      document.ExportToExcel();
-      break;
-    }
-    case kExportNothing:
-      break;
-  }
+  content.periodFocused = vtDocumentList->currentIndex().isValid();
+  if (content.periodFocused) content.periodDate = m_PeriodPage->CurrentDate();
+  content.byDay = m_PeriodPage->ByDay();
+  content.companyFocused = vtCompanys->currentIndex().isValid();
+  if (content.companyFocused) content.companyId = m_CompanyPage->CurrentCompanyId();
+  content.shownDocument = FromQ(cwbDocumentDetail->url().toLocalFile());
+  content.goodsList = &m_GoodsPage->ListModel()->Records();
+  content.periodList = &m_PeriodPage->ListModel()->Records();
+  content.companyList = &m_CompanyPage->ListModel()->Records();
+  return content;
 }
 
 // --- Delete
@@ -314,24 +122,8 @@ void TMainForm::tbDeleteClick() {
 
 bool TMainForm::DeleteSelected() {
   switch (m_Selected.kind) {
-    case ikCategory: {
-      const QModelIndex focused = vtGoodsCategory->currentIndex();
-      if (!focused.isValid()) return false;
-      const int node = TTreeNodeModel::NodeOf(focused);
-      // The node above the deleted one takes the selection, found again after the reload.
-      const int above = TTreeNodeModel::NodeOf(vtGoodsCategory->indexAbove(focused));
-      const viGoodsCategory aboveRecord =
-          above > 0 ? m_GoodsTreeModel->Record(above) : viGoodsCategory();
-      const bool deleted = m_CategoryTree->DeleteNode(m_GoodsTreeModel->Record(node)) >= 0;
-      if (deleted) ReloadGoodsTree();
-      const int again =
-          above > 0 ? m_GoodsTreeModel->FindNode(aboveRecord.id, aboveRecord.kind) : 0;
-      if (again > 0) {
-        SelectNode(vtGoodsCategory, m_GoodsTreeModel->IndexOfNode(again));
-        vtGoodsCategory->setFocus();
-      }
-      return deleted;
-    }
+    case ikCategory:
+      return m_GoodsPage->DeleteCategory();
     case ikGoods: {
       TGoods goods(m_Selected.id);
       if (!goods.Delete()) return false;
@@ -370,97 +162,6 @@ bool TMainForm::DeleteSelected() {
   return false;
 }
 
-// --- Goods and categories
-
-void TMainForm::acCreateGoodsExecute() {
-  if (!CheckAccess(this, QUOR::uaGoodsCreate)) return;
-  if (TCategory::GetCategoryCount() < 1) {
-    ShowMessageById(this, 27, 1, MB_ICONWARNING);
-    return;
-  }
-  int category = -1;
-  const QModelIndex focused = vtGoodsCategory->currentIndex();
-  if (focused.isValid()) {
-    const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-    if (node.kind == viGoodsCategory::kindCategory) category = node.id;
-  }
-  if (!fmGoodsInfo) return;
-  fmGoodsInfo->NewGoods(category);
-  fmGoodsInfo->show();
-}
-
-void TMainForm::acEditGoodsInfoExecute() {
-  if (!CheckAccess(this, QUOR::uaGoodsEdit)) return;
-  const QModelIndex focused = vtGoodsCategory->currentIndex();
-  if (!focused.isValid() || !fmGoodsInfo) return;
-  const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-  if (node.kind != viGoodsCategory::kindGoods) return;
-  fmGoodsInfo->EditGoods(node.id, -1);
-  fmGoodsInfo->show();
-}
-
-// The new category goes under the selected category and is named in place at once.
-void TMainForm::acCreateFolderExecute() {
-  if (!CheckAccess(this, QUOR::uaGoodsCreate)) return;
-  const QModelIndex focused = vtGoodsCategory->currentIndex();
-  if (!focused.isValid()) return;
-  const int parent = TTreeNodeModel::NodeOf(focused);
-  const viGoodsCategory selected = m_GoodsTreeModel->Record(parent);
-  if (selected.kind == viGoodsCategory::kindGoods) {
-    ShowMessageById(this, 0, 1, MB_ICONERROR);
-    return;
-  }
-  viGoodsCategory record;
-  record.name = Text("CreateKind");
-  record.id = -32767;
-  record.kind = viGoodsCategory::kindCategory;
-  record.parentId = selected.id;
-  if (m_CategoryTree->AddCategory(record, m_GoodsTreeModel->Depth(parent) + 1) <= 0) return;
-  ReloadGoodsTree();
-  const int added = m_GoodsTreeModel->FindNode(record.id, viGoodsCategory::kindCategory);
-  if (added <= 0) return;
-  const QModelIndex index = m_GoodsTreeModel->IndexOfNode(added);
-  vtGoodsCategory->expand(index.parent());
-  vtGoodsCategory->scrollTo(index);
-  StartRename(index);
-}
-
-void TMainForm::acRenameCategoryExecute() {
-  const QModelIndex focused = vtGoodsCategory->currentIndex();
-  if (focused.isValid()) StartRename(focused);
-}
-
-void TMainForm::StartRename(const QModelIndex& node) {
-  SetRenaming(true);
-  vtGoodsCategory->setFocus();
-  vtGoodsCategory->edit(node);
-  if (!vtGoodsCategory->indexWidget(node)) SetRenaming(false);
-}
-
-// While a node is renamed the refresh timer would reload the tree under the editor, and
-// the keyboard agent would take the typed letters.
-void TMainForm::SetRenaming(bool renaming) {
-  g.m_KeyAgentEnabled = renaming ? 0 : 1;
-  if (renaming)
-    refreshControlTimer->stop();
-  else
-    refreshControlTimer->start();
-}
-
-void TMainForm::vtGoodsCategoryNewText(viGoodsCategory node, int depth, const std::string& text) {
-  // An empty name, or the name it had, stores nothing.
-  if (text.empty() || text == node.name) return;
-  if (!CheckAccess(this, QUOR::uaGoodsEdit)) return;
-  if (node.kind == viGoodsCategory::kindGoods && TGoods::NameExists(text, node.id) &&
-      ShowMessageByIdFmt(this, 39, 1, MB_YESNO | MB_ICONWARNING, {text}) != IDYES)
-    return;
-  node.name = text;
-  // The tree shows the new name once it is reloaded; until then it keeps the old one.
-  if (m_CategoryTree->UpdateNode(node, node.parentId, depth, depth) > 0)
-    QMetaObject::invokeMethod(
-        this, [this] { OnRefreshViews(kReloadGoodsTree); }, Qt::QueuedConnection);
-}
-
 // --- Documents
 
 void TMainForm::NewDocumentOfKind(unsigned char direction) {
@@ -468,11 +169,8 @@ void TMainForm::NewDocumentOfKind(unsigned char direction) {
   FmDocument->SetDocumentKind(direction);
   FmDocument->NewDocument();
   if (m_View == kViewGoodsDocument || m_View == kViewGoodsPeriod) {
-    const QModelIndex focused = vtGoodsCategory->currentIndex();
-    if (focused.isValid()) {
-      const viGoodsCategory& node = m_GoodsTreeModel->Record(TTreeNodeModel::NodeOf(focused));
-      if (node.kind == viGoodsCategory::kindGoods) FmDocument->AddGoodsItem(node.id, 1);
-    }
+    const DELETE_ITEM node = m_GoodsPage->CurrentItem();
+    if (node.kind == ikGoods) FmDocument->AddGoodsItem(node.id, 1);
   }
   FmDocument->show();
 }

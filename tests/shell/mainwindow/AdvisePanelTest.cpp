@@ -13,6 +13,7 @@
 #include "TGlobal.h"
 #include "WindowTestSupport.h"
 #include "gui/MessageBoxRecorder.h"
+#include "shell/mainwindow/TAdviseStrip.h"
 #include "shell/mainwindow/THttpPost.h"
 #include "shell/mainwindow/frmMain.h"
 
@@ -121,7 +122,7 @@ class AdvisePanelTest : public ::testing::Test {
   }
   // Nothing changed: the banner at the strip's own height, no message box.
   void ExpectNothingHappened() {
-    EXPECT_EQ(Find<QWidget>(*m_Main, "palAdvise")->height(), TMainForm::kAdviseHeight);
+    EXPECT_EQ(Find<QWidget>(*m_Main, "palAdvise")->height(), TAdviseStrip::kAdviseHeight);
     EXPECT_EQ(Find<QWebEngineView>(*m_Main, "cwbAdvise")->url(), QUrl("qrc:/HTML/MAINBAR"));
     EXPECT_TRUE(m_Recorder.Shown().empty());
     EXPECT_TRUE(m_Recorder.Errors().empty());

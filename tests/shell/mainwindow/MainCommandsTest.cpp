@@ -19,6 +19,7 @@
 #include <QTreeView>
 #include <QWebEngineView>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "TGlobal.h"
@@ -461,6 +462,55 @@ TEST_F(MainCommandsTest, PopupMenusChooseAndHideEntries) {
   EXPECT_TRUE(Find<QMenu>(main, "pabDocumentsList")->isVisible());
   EXPECT_TRUE(Find<QAction>(main, "mmCheckOutConfirm")->isChecked()) << "document 2 is paid";
   Find<QMenu>(main, "pabDocumentsList")->close();
+}
+
+// Each tree tells its menu what the node under the mouse is: a document or a group, a company
+// or one of its documents.
+TEST_F(MainCommandsTest, PopupMenusKnowTheNodeOfEachTree) {
+  TMainForm& main = Main();
+  SelectPeriod(1, false);
+  auto* times = Find<TTimeListModel>(main, "TimeListModel");
+  auto* periods = Find<TTimeListModel>(main, "DocumentTreeModel");
+  auto* companies = Find<TCompanyTreeModel>(main, "CompanyTreeModel");
+  // The time list shows goods 1: RK0001 under December 2025 among others.
+  const auto month = [&] { return times->index(0, 0); };
+  const auto timeDocument = [&] { return times->index(0, 0, month()); };
+  const auto period = [&] { return periods->index(1, 0); };
+  const auto periodDocument = [&] { return periods->IndexOfNode(periods->FindNode(5, false)); };
+  const auto company = [&] { return companies->IndexOfNode(companies->FindNode(1, true)); };
+  struct Case {
+    int page;
+    const char* view;
+    std::function<QModelIndex()> node;
+    const char* menu;  // none: no menu shows
+    bool editDocument;
+    bool editCompany;
+  };
+  const Case cases[] = {
+      {0, "vtTimeList", timeDocument, "pabTimeListMenu", true, false},
+      {0, "vtTimeList", month, nullptr, false, false},
+      {1, "vtDocumentList", period, "pabDocumentList", false, false},
+      {1, "vtDocumentList", periodDocument, "pabDocumentList", true, false},
+      {2, "vtCompanys", company, "pabCompanyTree", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view + std::string(c.menu ? c.menu : " without menu"));
+    Find<QTabBar>(main, "tsFuncListSet")->setCurrentIndex(c.page);
+    if (c.page == 0) SelectGoodsNode(1, Kind::kindGoods);
+    auto* view = Find<QTreeView>(main, c.view);
+    view->expandAll();
+    const QModelIndex node = c.node();
+    ASSERT_TRUE(node.isValid());
+    emit view->customContextMenuRequested(view->visualRect(node).center());
+    QMenu* shown = nullptr;
+    for (QMenu* menu : main.findChildren<QMenu*>())
+      if (menu->objectName().startsWith("pab") && menu->isVisible()) shown = menu;
+    EXPECT_EQ(shown ? shown->objectName().toStdString() : "", c.menu ? c.menu : "");
+    if (!shown) continue;
+    EXPECT_EQ(Find<QAction>(main, "acEditDocument")->isVisible(), c.editDocument);
+    EXPECT_EQ(Find<QAction>(main, "acEditCompany")->isVisible(), c.editCompany);
+    shown->close();
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "gui/WindowServices.h"
 #include "shell/FmAbout.h"
 #include "shell/FmLogin.h"
+#include "shell/mainwindow/TShellCommands.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
 #include "windows/documents/advanceSearch.h"
@@ -61,14 +62,14 @@ class MainShellCommandsTest : public ::testing::Test {
     m_Db.LogIn();
     g.m_LoginInfoFile = m_Db.Temp().File("USERINFO.ELIF");
     QUOR::User::LoadUserTable();
-    TMainForm::SetProcessStarter([this](const QString& program, const QStringList& arguments) {
+    TShellCommands::SetProcessStarter([this](const QString& program, const QStringList& arguments) {
       m_Started.push_back({program, arguments});
       return m_StartResult;
     });
     SetUrlOpener([this](const QUrl& url) { m_Opened.push_back(url); });
   }
   ~MainShellCommandsTest() override {
-    TMainForm::SetProcessStarter(nullptr);
+    TShellCommands::SetProcessStarter(nullptr);
     SetUrlOpener(nullptr);
     qputenv("PATH", m_SavedPath);
     g.m_LoginInfoFile = m_SavedLoginFile;
@@ -144,9 +145,9 @@ TEST_F(MainShellCommandsTest, LaunchesStartTheProgramOfTheProgramFolderWithItsAr
   const std::tuple<QAction*, const char*, std::string_view> launches[] = {
       {Find<QAction>(main, "acDBBackup"), "Vantrytool", ToolLaunch::kBackup},
       {Find<QAction>(main, "acDBRestore"), "Vantrytool", ToolLaunch::kRestore},
-      {Find<QAction>(main, "acImportData"), "QuorDataImport", TMainForm::kImportLaunch},
+      {Find<QAction>(main, "acImportData"), "QuorDataImport", TShellCommands::kImportLaunch},
   };
-  EXPECT_EQ(TMainForm::kImportLaunch.size(), 19u);
+  EXPECT_EQ(TShellCommands::kImportLaunch.size(), 19u);
   for (const auto& [action, file, argument] : launches) {
     // A missing program file is passed over without a word.
     std::filesystem::remove(g.m_AppPath + file);
@@ -194,15 +195,15 @@ TEST_F(MainShellCommandsTest, HelpPageAndAddressesOpenWithTheDesktop) {
   TMainForm main;
   Trigger(main, "mmHelpContent");
   ASSERT_EQ(m_Boxes.Texts().size(), 1u) << "a missing help page is reported";
-  EXPECT_TRUE(m_Boxes.Texts()[0].contains(TMainForm::kHelpFile));
+  EXPECT_TRUE(m_Boxes.Texts()[0].contains(TShellCommands::kHelpFile));
   EXPECT_TRUE(m_Opened.empty());
-  vtest::WriteFile(g.m_AppPath + TMainForm::kHelpFile, "<html></html>");
+  vtest::WriteFile(g.m_AppPath + TShellCommands::kHelpFile, "<html></html>");
   Trigger(main, "mmHelpContent");
   Trigger(main, "mmHelpHomePage");
   Trigger(main, "mmHelpSendMail");
   Trigger(main, "mmHelpReport");
   const std::vector<QUrl> expected = {
-      QUrl::fromLocalFile(ToQ(g.m_AppPath) + TMainForm::kHelpFile),
+      QUrl::fromLocalFile(ToQ(g.m_AppPath) + TShellCommands::kHelpFile),
       QUrl(TfrmAbout::kHomePage),
       QUrl(QString("mailto:") + TfrmAbout::kSupportMail),
       QUrl(QString(TfrmAbout::kHomePage) + "feedback/"),
@@ -213,7 +214,7 @@ TEST_F(MainShellCommandsTest, HelpPageAndAddressesOpenWithTheDesktop) {
 
 // The program's own help page lies in the program folder the build lays out.
 TEST_F(MainShellCommandsTest, TheBuiltProgramFolderHoldsTheHelpPage) {
-  const std::string page = vtest::ReadFile(QUOR::ExecutableFolder() + TMainForm::kHelpFile);
+  const std::string page = vtest::ReadFile(QUOR::ExecutableFolder() + TShellCommands::kHelpFile);
   EXPECT_NE(page.find("<title>Vantry"), std::string::npos);
 }
 
