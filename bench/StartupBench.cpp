@@ -269,6 +269,7 @@ void BM_Startup(benchmark::State& state, const vbench::DataSize* size) {
             {"main_shown_ms", "MainForm_shown"},
             {"main_painted_ms", "MainForm_painted"},
             {"trees_loaded_ms", "trees_loaded"},
+            {"trees_cpu_ms", "trees_cpu_ms"},
             {"lists_loaded_ms", "lists_loaded"}});
     state.counters["resident_MiB"] = notes.at("resident_KiB") / 1024;
     state.counters["anonymous_MiB"] = notes.at("anonymous_KiB") / 1024;

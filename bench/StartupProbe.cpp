@@ -127,6 +127,8 @@ class Probe : public QObject {
     if (treesLoaded && !m_TreesLoaded) {
       m_TreesLoaded = true;
       Note("trees_loaded", NowMs());
+      // The processor time of all the program's threads until then.
+      Note("trees_cpu_ms", ClockMs(CLOCK_PROCESS_CPUTIME_ID));
     }
     if (!listsLoaded) return;
     m_Loaded.stop();

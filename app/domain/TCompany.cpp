@@ -1,9 +1,9 @@
 #include "domain/TCompany.h"
 
 #include "Convert.h"
+#include "LanguageText.h"
 #include "domain/DBErrorWatch.h"
 #include "domain/FillRows.h"
-#include "LanguageText.h"
 
 using QUOR::Convert;
 using QUOR::DataTable;
@@ -68,13 +68,13 @@ TCOMPANY_ITEM SearchItem(const DataTable& table, int row) {
   return item;
 }
 
-ViCompanyTree TreeItem(const DataTable& table, int row) {
+ViCompanyTree TreeItem(const QUOR::RowCells& cells) {
   ViCompanyTree item;
-  item.CompanyID = Convert::ToInt32(table.GetCell(row, 0));
-  item.CompanyName = TextOf(table, row, 1);
-  item.DocumentID = Convert::ToInt32(table.GetCell(row, 2));
-  item.DocumentCode = TextOf(table, row, 3);
-  item.CustomerType = TextOf(table, row, 4);
+  item.CompanyID = cells.Int32(0);
+  item.CompanyName = cells.Text(1);
+  item.DocumentID = cells.Int32(2);
+  item.DocumentCode = cells.Text(3);
+  item.CustomerType = cells.Text(4);
   return item;
 }
 
@@ -168,9 +168,12 @@ int TCompany::FindCompany(const std::string& name, int customerType) {
 
 bool TCompany::GetCompanyTree(std::vector<ViCompanyTree>& tree) {
   tree.clear();
-  QUOR::TableCompany query;
   int count = 0;
-  return FillRows(query.QueryList(kCompanyTree), tree, count, TreeItem);
+  return FillRowsFromCells(kCompanyTree, tree, count, TreeItem);
+}
+
+bool TCompany::ReadCompanyTree(const std::function<void(ViCompanyTree&&)>& onRow) {
+  return ReadRowsFromCells(kCompanyTree, TreeItem, onRow);
 }
 
 bool TCompany::Search(std::vector<TCOMPANY_ITEM>& list, int& count, int customerType,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,10 @@ class TCompany {
   // Every live company once per live document, or once with DocumentID 0; by name, kind,
   // then newest document first. The list is emptied first.
   static bool GetCompanyTree(std::vector<ViCompanyTree>& tree);
+  // The same rows handed over one at a time, in order, so that a caller builds its own
+  // records from them without a list in between. False when none was read; after a failure
+  // part way, the rows handed over are to be dropped.
+  static bool ReadCompanyTree(const std::function<void(ViCompanyTree&&)>& onRow);
   // customerType -1: any kind; postCode "-1" or empty: any post code; keyword: contained
   // in code or name.
   static bool Search(std::vector<TCOMPANY_ITEM>& list, int& count, int customerType,

@@ -110,12 +110,12 @@ bool FillList(const DataTable& table, std::vector<DOCUMENT_LIST_ITEM>& list, int
   });
 }
 
-viDepotTimeList TimeItem(const DataTable& table, int row) {
+viDepotTimeList TimeItem(const QUOR::RowCells& cells) {
   viDepotTimeList item;
-  item.id = Convert::ToInt32(table.GetCell(row, 0));
-  item.text = Convert::ToString(table.GetCell(row, 1));
-  item.CreateDate = DateOf(table.GetCell(row, 2));
-  item.IOType = Convert::ToInt32(table.GetCell(row, 3));
+  item.id = cells.Int32(0);
+  item.text = cells.Text(1);
+  item.CreateDate = DateOf(cells.Value(2));
+  item.IOType = cells.Int32(3);
   return item;
 }
 
@@ -321,8 +321,11 @@ void TDepotDoc::ConfirmCheckOut(int documentId, bool settled) {
 }
 
 bool TDepotDoc::GetTimeList(std::vector<viDepotTimeList>& list, int& count) {
-  QUOR::TableDepotDoc query;
-  return FillRows(query.QueryList(kTimeList), list, count, TimeItem);
+  return FillRowsFromCells(kTimeList, list, count, TimeItem);
+}
+
+bool TDepotDoc::ReadTimeList(const std::function<void(viDepotTimeList&&)>& onEntry) {
+  return ReadRowsFromCells(kTimeList, TimeItem, onEntry);
 }
 
 void TDepotDoc::PeriodBounds(double date, bool byDay, std::string& from, std::string& to) {

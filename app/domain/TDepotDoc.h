@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -128,6 +129,9 @@ class TDepotDoc {
 
   // All live documents, newest first.
   static bool GetTimeList(std::vector<viDepotTimeList>& list, int& count);
+  // The same entries handed over one at a time, in order. False when none was read; after a
+  // failure part way, the entries handed over are to be dropped.
+  static bool ReadTimeList(const std::function<void(viDepotTimeList&&)>& onEntry);
   // The live documents of the day (byDay) or month of date, newest first; a keyword
   // limits them to those whose number, source number or remark contains it.
   static bool GetDocumentList(std::vector<DOCUMENT_LIST_ITEM>& list, int& count, double date,

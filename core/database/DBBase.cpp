@@ -198,6 +198,27 @@ int DBBase::RunRows(const std::string& sql, const std::function<bool(const DataR
   }
 }
 
+int DBBase::RunCells(const std::string& sql, const std::function<bool(const RowCells&)>& onRow) {
+  if (!ConnectDB()) return -1;
+  try {
+    sqlite3* db = Connection();
+    PreparedStatement statement(PrepareFirst(db, sql));
+    const RowCells cells(statement.get());
+    int rows = 0;
+    for (;;) {
+      const int rc = sqlite3_step(statement.get());
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) throw EDatabaseError(sqlite3_errmsg(db));
+      ++rows;
+      if (!onRow(cells)) break;
+    }
+    return rows;
+  } catch (const Exception& e) {
+    g.ShowException(e);
+    return -1;
+  }
+}
+
 DataTable DBBase::Query(const std::string& sql) { return RunQuery(sql); }
 
 int DBBase::Exec(const std::string& sql) { return RunExec(sql); }
@@ -246,6 +267,11 @@ DataTable DBBase::Query(int n, const TVarRecs& args) {
 int DBBase::QueryRows(int n, const TVarRecs& args,
                       const std::function<bool(const DataRow&)>& onRow) {
   return RunRows(m_Statements.SqlString(n, args), onRow);
+}
+
+int DBBase::QueryCells(int n, const TVarRecs& args,
+                       const std::function<bool(const RowCells&)>& onRow) {
+  return RunCells(m_Statements.SqlString(n, args), onRow);
 }
 
 int DBBase::Exec(int n) { return Exec(m_Statements.SqlString(n)); }

@@ -7,6 +7,7 @@
 
 #include "DataTable.h"
 #include "Format.h"
+#include "RowCells.h"
 #include "SQLS.h"
 #include "Variant.h"
 
@@ -47,6 +48,8 @@ class DBBase {
   // that is reused, so a long result is never held in memory; `onRow` returns false to stop
   // reading. The number of rows handed over; -1 when the query failed (after the error box).
   int QueryRows(int n, const TVarRecs& args, const std::function<bool(const DataRow&)>& onRow);
+  // The same with the row's cells read by `onRow` itself, straight from the statement.
+  int QueryCells(int n, const TVarRecs& args, const std::function<bool(const RowCells&)>& onRow);
   // The same on the given connection with a final statement text (before the Jet dialect
   // adapter); throws EDatabaseError when the query fails.
   static int ReadRows(sqlite3* db, const std::string& sql,
@@ -74,6 +77,7 @@ class DBBase {
   int RunExec(const std::string& sql);
   DataTable RunQuery(const std::string& sql);
   int RunRows(const std::string& sql, const std::function<bool(const DataRow&)>& onRow);
+  int RunCells(const std::string& sql, const std::function<bool(const RowCells&)>& onRow);
   static std::string TransactionText(const std::vector<std::string>& sqls);
 
   SQLS m_Statements;

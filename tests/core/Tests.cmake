@@ -29,6 +29,7 @@ set(CORE_TEST_SOURCES
   core/settings/LanguageIniTest.cpp
   core/settings/TGlobalTest.cpp
   core/values/DataTableTest.cpp
+  core/values/RowCellsTest.cpp
   core/values/DateTimeTest.cpp
   core/values/FormatTest.cpp
   core/values/VariantTest.cpp

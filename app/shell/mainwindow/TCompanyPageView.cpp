@@ -17,13 +17,15 @@
 
 namespace {
 
-// Null when the company tree cannot be read: the tree then keeps its nodes.
+// Null when the company tree cannot be read: the tree then keeps its nodes. The rows go
+// straight into the tree's nodes as they are read; `expected` nodes are made room for.
 std::shared_ptr<TCompanyTreeModel::Prepared> LoadCompanyTree(const std::string& suppliers,
-                                                             const std::string& clients) {
-  std::vector<ViCompanyTree> rows;
-  if (!TCompany::GetCompanyTree(rows)) return nullptr;
-  return std::make_shared<TCompanyTreeModel::Prepared>(
-      TCompanyTreeModel::Prepare(FillCompanyTree(std::move(rows)), suppliers, clients));
+                                                             const std::string& clients,
+                                                             size_t expected) {
+  TCompanyTreeModel::Builder builder(suppliers, clients, expected);
+  if (!TCompany::ReadCompanyTree([&builder](ViCompanyTree&& row) { builder.Add(std::move(row)); }))
+    return nullptr;
+  return std::make_shared<TCompanyTreeModel::Prepared>(builder.Finish());
 }
 
 }  // namespace
@@ -110,14 +112,17 @@ int TCompanyPageView::CurrentCompanyId() const {
 // loader.
 void TCompanyPageView::ReloadTree() {
   m_Loader->Outdate(kLoadCompanyTree);
-  SwapTree(LoadCompanyTree(LanguageText("Supplier"), LanguageText("Client")).get());
+  SwapTree(
+      LoadCompanyTree(LanguageText("Supplier"), LanguageText("Client"), m_TreeModel->NodeCount())
+          .get());
 }
 
 void TCompanyPageView::RequestTree(const std::function<void()>& then) {
   m_Loader->Request(
       kLoadCompanyTree,
-      [suppliers = LanguageText("Supplier"), clients = LanguageText("Client")] {
-        return LoadCompanyTree(suppliers, clients);
+      [suppliers = LanguageText("Supplier"), clients = LanguageText("Client"),
+       expected = m_TreeModel->NodeCount()] {
+        return LoadCompanyTree(suppliers, clients, expected);
       },
       [this, then](const std::shared_ptr<void>& result) {
         SwapTree(ResultAs<TCompanyTreeModel::Prepared>(result));

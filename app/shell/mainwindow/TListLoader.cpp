@@ -6,9 +6,18 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 #include "DBAccess.h"
 #include "DBConnection.h"
+
+namespace {
+
+// Two lists read side by side on a machine with two processors or more: the start-up's
+// trees take about as long each.
+size_t MaxWorkers() { return std::thread::hardware_concurrency() >= 2 ? 2 : 1; }
+
+}  // namespace
 
 TListLoader::TListLoader(QObject* parent) : QObject(parent) {}
 
@@ -25,8 +34,19 @@ void TListLoader::Request(int kind, Work work, Done done) {
   // A waiting request of the same kind is out of date now: it is dropped unrun.
   DropWaiting(kind);
   m_Jobs.push_back({kind, token, std::move(work), std::move(done)});
-  if (!m_Thread.joinable()) m_Thread = std::thread(&TListLoader::Run, this);
-  m_Wake.notify_one();
+  AddWorkerIfBusy();
+  m_Wake.notify_all();
+}
+
+void TListLoader::AddWorkerIfBusy() {
+  if (m_IdleWorkers > 0 || m_Threads.size() >= MaxWorkers()) return;
+  m_Connections.push_back(nullptr);
+  m_Threads.emplace_back(&TListLoader::Run, this, m_Threads.size());
+}
+
+std::deque<TListLoader::Job>::iterator TListLoader::NextRunnable() {
+  return std::find_if(m_Jobs.begin(), m_Jobs.end(),
+                      [this](const Job& job) { return m_Running.count(job.kind) == 0; });
 }
 
 void TListLoader::Outdate(int kind) {
@@ -52,10 +72,13 @@ void TListLoader::Stop() {
     m_Stopping = true;
     m_Outstanding -= static_cast<int>(m_Jobs.size());
     m_Jobs.clear();
-    if (m_Connection) sqlite3_interrupt(m_Connection);
+    for (sqlite3* connection : m_Connections)
+      if (connection) sqlite3_interrupt(connection);
   }
-  m_Wake.notify_one();
-  if (m_Thread.joinable()) m_Thread.join();
+  m_Wake.notify_all();
+  for (std::thread& thread : m_Threads) thread.join();
+  m_Threads.clear();
+  m_Connections.clear();
   m_Outstanding = 0;
   m_Spent.clear();
   m_SpentCount = 0;
@@ -77,32 +100,40 @@ bool TListLoader::WaitIdle(int milliseconds) {
   return IsIdle();
 }
 
-void TListLoader::Run() {
+void TListLoader::Run(size_t worker) {
   // The worker's own database object keeps its connection open from one request to the next.
   QUOR::DBAccess database;
   std::unique_lock<std::mutex> lock(m_Mutex);
   for (;;) {
-    m_Wake.wait(lock, [this] { return m_Stopping || !m_Jobs.empty() || !m_Spent.empty(); });
+    ++m_IdleWorkers;
+    m_Wake.wait(
+        lock, [this] { return m_Stopping || NextRunnable() != m_Jobs.end() || !m_Spent.empty(); });
+    --m_IdleWorkers;
     if (m_Stopping) break;
     if (!m_Spent.empty()) {
       ReleaseSpent(lock);
       continue;
     }
-    Job job = std::move(m_Jobs.front());
-    m_Jobs.pop_front();
+    const auto next = NextRunnable();
+    Job job = std::move(*next);
+    m_Jobs.erase(next);
+    const auto running = m_Running.insert(job.kind);
     lock.unlock();
     std::shared_ptr<void> result;
     try {
       database.ConnectDB();
       {
         std::lock_guard<std::mutex> guard(m_Mutex);
-        m_Connection = QUOR::DBConnection::Current();
+        m_Connections[worker] = QUOR::DBConnection::Current();
       }
       result = job.work();
     } catch (...) {
       // The core has reported a database error already; the list stays as it was.
     }
     lock.lock();
+    m_Running.erase(running);
+    // A request of the same kind may have waited for this one.
+    m_Wake.notify_all();
     if (m_Stopping) {
       m_Unfinished.push_back(std::move(job));
       break;
@@ -115,7 +146,7 @@ void TListLoader::Run() {
         },
         Qt::QueuedConnection);
   }
-  m_Connection = nullptr;
+  m_Connections[worker] = nullptr;
 }
 
 void TListLoader::ReleaseSpent(std::unique_lock<std::mutex>& lock) {

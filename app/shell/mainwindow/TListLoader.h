@@ -8,15 +8,18 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
 struct sqlite3;
 
-// Loads lists that read the whole stock off the GUI thread. One worker thread with its own
-// database object (and so its own connection) runs the requests in turn; each result comes
-// back to the GUI thread, where it is handed over only when no newer request of the same
-// kind was made meanwhile. Stop (also on destruction) interrupts a running statement and
+// Loads lists that read the whole stock off the GUI thread. Up to two worker threads, each
+// with its own database object (and so its own connection), run the requests in the order
+// they came; requests of one kind run one after the other, requests of different kinds
+// side by side where the machine has the processors. Each result comes back to the GUI
+// thread, where it is handed over only when no newer request of the same kind was made
+// meanwhile. Stop (also on destruction) interrupts a running statement and
 // waits for the worker. The work and done functions of a request are freed on the GUI
 // thread, so they may hold objects that belong to it.
 //
@@ -52,9 +55,13 @@ class TListLoader : public QObject {
     Work work;
     Done done;
   };
-  void Run();
+  void Run(size_t worker);
   // With the mutex held.
   void DropWaiting(int kind);
+  // The first waiting request whose kind is not running, or the end; with the mutex held.
+  std::deque<Job>::iterator NextRunnable();
+  // A worker more when none waits for work and there is room for one; with the mutex held.
+  void AddWorkerIfBusy();
   void Deliver(const Job& job, std::shared_ptr<void> result);
   // Frees the spent results with the mutex unlocked; the lock is held again on return.
   void ReleaseSpent(std::unique_lock<std::mutex>& lock);
@@ -68,8 +75,12 @@ class TListLoader : public QObject {
   // A request that ran while the loader stopped; freed by Stop.
   std::vector<Job> m_Unfinished;
   bool m_Stopping = false;
-  sqlite3* m_Connection = nullptr;
-  std::thread m_Thread;
+  // The kinds of the requests running now.
+  std::multiset<int> m_Running;
+  int m_IdleWorkers = 0;
+  // Each worker's connection while it has one, so that Stop can interrupt its statement.
+  std::vector<sqlite3*> m_Connections;
+  std::vector<std::thread> m_Threads;
   // GUI thread only.
   std::map<int, unsigned> m_Latest;
   int m_Outstanding = 0;

@@ -19,12 +19,16 @@ namespace {
 // The language text that formats a period's date, read on the GUI thread.
 std::string PeriodPattern(bool byDay) { return LanguageText(byDay ? "X_00003" : "X_00002"); }
 
-std::shared_ptr<TTimeListModel::Prepared> LoadDocumentTree(bool byDay, const std::string& pattern) {
-  std::vector<viDepotTimeList> list;
-  int count = 0;
-  TDepotDoc::GetTimeList(list, count);
-  return std::make_shared<TTimeListModel::Prepared>(
-      TTimeListModel::Prepare(FillTimeList(std::move(list), byDay, pattern)));
+// The entries go straight into the tree's nodes as they are read; `expected` nodes are made
+// room for. No document gives an empty tree; null when the reading failed part way: the tree
+// then keeps its nodes.
+std::shared_ptr<TTimeListModel::Prepared> LoadDocumentTree(bool byDay, const std::string& pattern,
+                                                           size_t expected) {
+  TTimeListModel::Builder builder(byDay, pattern, expected);
+  const bool read = TDepotDoc::ReadTimeList(
+      [&builder](viDepotTimeList&& entry) { builder.Add(std::move(entry)); });
+  if (!read && !builder.Empty()) return nullptr;
+  return std::make_shared<TTimeListModel::Prepared>(builder.Finish());
 }
 
 }  // namespace
@@ -81,14 +85,14 @@ double TPeriodPageView::CurrentDate() const {
 // loader.
 void TPeriodPageView::ReloadTree() {
   m_Loader->Outdate(kLoadDocumentTree);
-  SwapTree(LoadDocumentTree(m_ByDay, PeriodPattern(m_ByDay)).get());
+  SwapTree(LoadDocumentTree(m_ByDay, PeriodPattern(m_ByDay), m_TreeModel->NodeCount()).get());
 }
 
 void TPeriodPageView::RequestTree(const std::function<void()>& then) {
   m_Loader->Request(
       kLoadDocumentTree,
-      [byDay = m_ByDay, pattern = PeriodPattern(m_ByDay)] {
-        return LoadDocumentTree(byDay, pattern);
+      [byDay = m_ByDay, pattern = PeriodPattern(m_ByDay), expected = m_TreeModel->NodeCount()] {
+        return LoadDocumentTree(byDay, pattern, expected);
       },
       [this, then](const std::shared_ptr<void>& result) {
         SwapTree(ResultAs<TTimeListModel::Prepared>(result));

@@ -41,6 +41,7 @@ class ListLoaderTest : public ::testing::Test {
   vtest::WindowDatabase m_Database;
   std::promise<void> m_Gate;
   std::atomic<bool> m_Running = false;
+  std::atomic<bool> m_Released = false;
   std::vector<int> m_Shown;
   TListLoader m_Loader;
 };
@@ -75,4 +76,32 @@ TEST_F(ListLoaderTest, StopWaitsForTheRunningRequestAndHandsNothingOver) {
   Request(1, 12);
   EXPECT_TRUE(m_Loader.WaitIdle(100));
   EXPECT_TRUE(m_Shown.empty());
+}
+
+TEST_F(ListLoaderTest, KindsRunSideBySideAndOneKindInTurn) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor: one worker";
+  RequestHeld(1, 10);
+  WaitUntilRunning();
+  // Another kind is read while the first is still running.
+  Request(2, 20);
+  for (int turn = 0; turn < 500 && m_Shown.empty(); ++turn) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(m_Shown, std::vector<int>{20});
+  // A request of the running kind waits for it: its result is the one shown.
+  std::atomic<bool> ranBeside = false;
+  m_Loader.Request(
+      1,
+      [this, &ranBeside]() -> std::shared_ptr<void> {
+        ranBeside = !m_Released;
+        return std::make_shared<int>(11);
+      },
+      [this](const std::shared_ptr<void>& result) { m_Shown.push_back(*Value(result)); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  m_Released = true;
+  m_Gate.set_value();
+  ASSERT_TRUE(m_Loader.WaitIdle());
+  EXPECT_FALSE(ranBeside);
+  EXPECT_EQ(m_Shown, (std::vector<int>{20, 11}));
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <string>
+#include <vector>
 
 #include "shell/mainwindow/GoodsClipboard.h"
 #include "shell/mainwindow/TStockChart.h"
@@ -27,7 +29,104 @@ std::vector<int> Ids(const TGoodsListModel& model) {
   return ids;
 }
 
+// Every node of a tree model as the view meets it, depth first: its depth, its texts in
+// every column, and the record's fields that the window acts on.
+template <typename Model, typename Describe>
+std::string Dump(const Model& model, Describe describe, const QModelIndex& parent = {},
+                 int depth = 0) {
+  std::string text;
+  for (int row = 0; row < model.rowCount(parent); ++row) {
+    const QModelIndex index = model.index(row, 0, parent);
+    text += std::string(static_cast<size_t>(depth), ' ');
+    for (int column = 0; column < model.columnCount(); ++column)
+      text += model.index(row, column, parent).data().toString().toStdString() + "|";
+    text += describe(model.Record(TTreeNodeModel::NodeOf(index))) + "\n";
+    text += Dump(model, describe, index, depth + 1);
+  }
+  return text;
+}
+
+ViCompanyTree CompanyRow(int company, const char* name, int document, const char* code,
+                         const char* type) {
+  ViCompanyTree row;
+  row.CompanyID = company;
+  row.CompanyName = name;
+  row.DocumentID = document;
+  row.DocumentCode = code;
+  row.CustomerType = type;
+  return row;
+}
+
+viDepotTimeList TimeEntry(int id, const char* text, double date, int ioType) {
+  viDepotTimeList entry;
+  entry.id = id;
+  entry.text = text;
+  entry.CreateDate = date;
+  entry.IOType = ioType;
+  return entry;
+}
+
 }  // namespace
+
+// The loader builds the trees straight from the rows as they are read: the trees shown are
+// those that grouping the whole list first gives.
+TEST(MainModels, TreesBuiltFromRowsAsReadEqualTheGroupedOnes) {
+  const auto company = [](const ViCompanyTree& r) {
+    return std::to_string(r.CompanyID) + "," + std::to_string(r.DocumentID) + "," +
+           std::to_string(r.CompanyNode) + "," + r.CompanyName + "," + r.DocumentCode + "," +
+           r.CustomerType;
+  };
+  const std::vector<std::vector<ViCompanyTree>> companyCases = {
+      {},
+      {CompanyRow(9, "lone", 0, "", "?")},
+      // Of an unknown type first (top level), then after a client (with the clients); a
+      // supplier without documents; a document row of id 0 makes no node.
+      {CompanyRow(5, "odd", 51, "X51", "x"), CompanyRow(5, "odd", 52, "X52", "x"),
+       CompanyRow(1, "甲", 11, "RK11", "0"), CompanyRow(1, "甲", 12, "RK12", "0"),
+       CompanyRow(2, "乙", 0, "", "1"), CompanyRow(3, "丙", 31, "CK31", "y"),
+       CompanyRow(4, "丁", 0, "", "0"), CompanyRow(6, "戊", 61, "CK61", "1")},
+  };
+  for (const auto& rows : companyCases) {
+    TCompanyTreeModel grouped;
+    grouped.Rebuild(FillCompanyTree(rows), "suppliers", "clients");
+    TCompanyTreeModel::Builder builder("suppliers", "clients", rows.size());
+    for (const ViCompanyTree& row : rows) builder.Add(row);
+    TCompanyTreeModel built;
+    QAbstractItemModelTester tester(&built, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto prepared = builder.Finish();
+    built.Swap(prepared);
+    EXPECT_EQ(Dump(built, company), Dump(grouped, company)) << rows.size() << " rows";
+    for (const ViCompanyTree& row : rows) {
+      EXPECT_EQ(built.FindNode(row.CompanyID, true) > 0, grouped.FindNode(row.CompanyID, true) > 0);
+      EXPECT_EQ(built.FindNode(row.DocumentID, false) > 0,
+                grouped.FindNode(row.DocumentID, false) > 0);
+    }
+  }
+
+  const auto entry = [](const viDepotTimeList& r) {
+    return std::to_string(r.id) + "," + std::to_string(r.IOType) + "," +
+           std::to_string(r.CreateDate) + "," + std::to_string(r.GroupNode);
+  };
+  // Newest first: two documents of one day, another day of the month, another month, the
+  // same month of another year.
+  const std::vector<viDepotTimeList> entries = {
+      TimeEntry(7, "RK7\r\n2 x 3\r\n", 46030.75, 0), TimeEntry(6, "CK6", 46030.25, 1),
+      TimeEntry(5, "RK5", 46029.5, 0), TimeEntry(4, "RK4", 46000, 0),
+      TimeEntry(3, "CK3", 45665, 1)};
+  for (const bool byDay : {false, true}) {
+    for (const size_t count : {size_t{0}, size_t{1}, entries.size()}) {
+      const std::vector<viDepotTimeList> list(entries.begin(), entries.begin() + count);
+      TTimeListModel grouped({"info", "date"});
+      grouped.Rebuild(FillTimeList(list, byDay, "yyyy-mm-dd"));
+      TTimeListModel::Builder builder(byDay, "yyyy-mm-dd");
+      for (const viDepotTimeList& e : list) builder.Add(e);
+      TTimeListModel built({"info", "date"});
+      auto prepared = builder.Finish();
+      built.Swap(prepared);
+      EXPECT_EQ(Dump(built, entry), Dump(grouped, entry)) << count << " entries, byDay " << byDay;
+    }
+  }
+}
 
 TEST(MainModels, GoodsListSortsByRawValues) {
   TGoodsListModel model;
@@ -64,8 +163,7 @@ TEST(MainModels, TreesAddressNodesByNumber) {
   viGoodsCategory root, category, goods, second;
   root.name = "all", root.id = -1, root.rootFlag = 1;
   category.name = "tools", category.id = 1;
-  goods.name = "wrench", goods.id = 1, goods.kind = viGoodsCategory::kindGoods,
-  goods.parentId = 1;
+  goods.name = "wrench", goods.id = 1, goods.kind = viGoodsCategory::kindGoods, goods.parentId = 1;
   second.name = "paper", second.id = 2;
   root.firstChild = &category;
   category.nextSibling = &second;

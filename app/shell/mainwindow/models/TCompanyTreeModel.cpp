@@ -2,6 +2,19 @@
 
 #include "shell/mainwindow/models/ModelTexts.h"
 
+namespace {
+
+// The node of the suppliers' or the clients' group.
+ViCompanyTree GroupRecord(const std::string& name) {
+  ViCompanyTree record;
+  record.CompanyID = -1;
+  record.DocumentID = -1;
+  record.CompanyName = name;
+  return record;
+}
+
+}  // namespace
+
 TCompanyTreeModel::TCompanyTreeModel(QObject* parent)
     : TTreeNodeModel({QString::fromUtf8("名称")}, parent), m_Records(1) {}
 
@@ -14,16 +27,39 @@ TCompanyTreeModel::Prepared TCompanyTreeModel::Prepare(CompanyTreeGroups groups,
     for (const CompanyTreeNode& company : *companies) count += 1 + company.documents.size();
   tree.Reserve(count);
   const auto group = [&tree](const std::string& name, std::vector<CompanyTreeNode>& companies) {
-    ViCompanyTree record;
-    record.CompanyID = -1;
-    record.DocumentID = -1;
-    record.CompanyName = name;
-    AddCompanies(tree, tree.Add(0, std::move(record)), companies);
+    AddCompanies(tree, tree.Add(0, GroupRecord(name)), companies);
   };
   group(suppliers, groups.suppliers);
   group(clients, groups.clients);
   AddCompanies(tree, 0, groups.topLevel);
   return tree;
+}
+
+TCompanyTreeModel::Builder::Builder(const std::string& suppliers, const std::string& clients,
+                                    size_t expected) {
+  m_Tree.Reserve(expected);
+  m_Suppliers = m_Tree.Add(0, GroupRecord(suppliers));
+  m_Clients = m_Tree.Add(0, GroupRecord(clients));
+}
+
+int TCompanyTreeModel::Builder::GroupNode(CompanyGroup group) const {
+  if (group == CompanyGroup::Suppliers) return m_Suppliers;
+  if (group == CompanyGroup::Clients) return m_Clients;
+  return 0;
+}
+
+void TCompanyTreeModel::Builder::Add(ViCompanyTree row) {
+  if (m_Company == 0 || row.CompanyID != m_CompanyId) {
+    m_Where = CompanyGroupOf(row.CustomerType, m_Where);
+    ViCompanyTree company = row;
+    company.CompanyNode = 1;
+    m_Company = m_Tree.Add(GroupNode(m_Where), std::move(company));
+    m_CompanyId = row.CompanyID;
+  }
+  if (row.DocumentID > 0) {
+    row.CompanyNode = 0;
+    m_Tree.Add(m_Company, std::move(row));
+  }
 }
 
 void TCompanyTreeModel::Swap(Prepared& prepared) {

@@ -16,6 +16,25 @@ class TCompanyTreeModel : public TTreeNodeModel {
   // for the model.
   static Prepared Prepare(CompanyTreeGroups groups, const std::string& suppliers,
                           const std::string& clients);
+  // The same tree made ready from the rows as they are read, one at a time in company order,
+  // with no list or groups in between: the two groups first, then each company under its
+  // group as it comes, with its documents.
+  class Builder {
+   public:
+    // About that many nodes are to come (0: not known).
+    Builder(const std::string& suppliers, const std::string& clients, size_t expected = 0);
+    void Add(ViCompanyTree row);
+    Prepared Finish() { return std::move(m_Tree); }
+
+   private:
+    int GroupNode(CompanyGroup group) const;
+    Prepared m_Tree;
+    int m_Suppliers = 0;
+    int m_Clients = 0;
+    CompanyGroup m_Where = CompanyGroup::TopLevel;
+    int m_Company = 0;
+    int m_CompanyId = 0;
+  };
   // Replaces the nodes by the prepared ones; the old ones go back in prepared.
   void Swap(Prepared& prepared);
   void Rebuild(const CompanyTreeGroups& groups, const QString& suppliers, const QString& clients);

@@ -19,6 +19,21 @@ TTimeListModel::Prepared TTimeListModel::Prepare(std::vector<TimeListGroup> grou
   return tree;
 }
 
+TTimeListModel::Builder::Builder(bool byDay, std::string pattern, size_t expected)
+    : m_ByDay(byDay), m_Pattern(std::move(pattern)) {
+  m_Tree.Reserve(expected);
+}
+
+void TTimeListModel::Builder::Add(viDepotTimeList entry) {
+  const QUOR::DateParts date = QUOR::DateTime::Decode(entry.CreateDate);
+  if (m_Period == 0 || StartsPeriod(date, m_Last, m_ByDay)) {
+    m_Period = m_Tree.Add(0, PeriodNode(entry, m_Pattern));
+    m_Last = date;
+  }
+  entry.GroupNode = 0;
+  m_Tree.Add(m_Period, std::move(entry));
+}
+
 void TTimeListModel::Swap(Prepared& prepared) {
   SwapNodes(prepared.nodes, [&] { m_Records.swap(prepared.records); });
 }

@@ -12,6 +12,23 @@ class TTimeListModel : public TTreeNodeModel {
   using Prepared = TPreparedTree<viDepotTimeList>;
   // The periods with their documents made ready for the model.
   static Prepared Prepare(std::vector<TimeListGroup> groups);
+  // The same tree made ready from a time list (newest first) as it is read, one entry at a
+  // time, grouped as FillTimeList groups it, with no list or groups in between.
+  class Builder {
+   public:
+    // About that many nodes are to come (0: not known).
+    Builder(bool byDay, std::string pattern, size_t expected = 0);
+    void Add(viDepotTimeList entry);
+    bool Empty() const { return m_Period == 0; }
+    Prepared Finish() { return std::move(m_Tree); }
+
+   private:
+    Prepared m_Tree;
+    bool m_ByDay;
+    std::string m_Pattern;
+    QUOR::DateParts m_Last{};
+    int m_Period = 0;
+  };
   // Replaces the nodes by the prepared ones; the old ones go back in prepared.
   void Swap(Prepared& prepared);
   void Rebuild(const std::vector<TimeListGroup>& groups);

@@ -7,7 +7,7 @@ QModelIndex TTreeNodeModel::index(int row, int column, const QModelIndex& parent
   const int owner = NodeOf(parent);
   if (owner < 0 || owner >= NodeCount() || column < 0 || column >= columnCount() || row < 0)
     return {};
-  const std::vector<int>& children = m_Table.m_Nodes[owner].children;
+  const std::vector<int>& children = m_Table.Children(owner);
   if (row >= static_cast<int>(children.size())) return {};
   return createIndex(row, column, static_cast<quintptr>(children[row]));
 }
@@ -21,8 +21,7 @@ QModelIndex TTreeNodeModel::parent(const QModelIndex& child) const {
 int TTreeNodeModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() && parent.column() != 0) return 0;
   const int node = NodeOf(parent);
-  return node >= 0 && node < NodeCount() ? static_cast<int>(m_Table.m_Nodes[node].children.size())
-                                         : 0;
+  return node >= 0 && node < NodeCount() ? static_cast<int>(m_Table.Children(node).size()) : 0;
 }
 
 int TTreeNodeModel::columnCount(const QModelIndex&) const {
@@ -59,11 +58,20 @@ void TTreeNodeModel::SwapNodes(NodeTable& nodes, const std::function<void()>& sw
 }
 
 int TTreeNodeModel::NodeTable::Add(int parent) {
-  Node node;
-  node.parent = parent;
-  node.row = static_cast<int>(m_Nodes[parent].children.size());
+  int& list = m_Nodes[parent].children;
+  if (list < 0) {
+    list = static_cast<int>(m_Children.size());
+    m_Children.emplace_back();
+  }
+  std::vector<int>& siblings = m_Children[static_cast<size_t>(list)];
   const int number = Count();
-  m_Nodes.push_back(std::move(node));
-  m_Nodes[parent].children.push_back(number);
+  m_Nodes.push_back({parent, static_cast<int>(siblings.size()), -1});
+  siblings.push_back(number);
   return number;
+}
+
+const std::vector<int>& TTreeNodeModel::NodeTable::Children(int node) const {
+  static const std::vector<int> kNone;
+  const int list = m_Nodes[node].children;
+  return list < 0 ? kNone : m_Children[static_cast<size_t>(list)];
 }

@@ -21,15 +21,20 @@ class TTreeNodeModel : public QAbstractItemModel {
     // Makes room for that many nodes in all, so that a large tree is not moved as it grows.
     void Reserve(size_t count) { m_Nodes.reserve(count); }
     int Count() const { return static_cast<int>(m_Nodes.size()); }
+    // The children of a node, in order.
+    const std::vector<int>& Children(int node) const;
 
    private:
     friend class TTreeNodeModel;
     struct Node {
       int parent = -1;
       int row = 0;
-      std::vector<int> children;
+      // The node's list in m_Children, or -1 while it has no child: most nodes of a large
+      // tree are leaves, which so carry no list of their own.
+      int children = -1;
     };
     std::vector<Node> m_Nodes;
+    std::vector<std::vector<int>> m_Children;
   };
 
   explicit TTreeNodeModel(const QStringList& captions, QObject* parent = nullptr);
@@ -47,7 +52,7 @@ class TTreeNodeModel : public QAbstractItemModel {
   QModelIndex IndexOfNode(int node) const;
   int NodeCount() const { return m_Table.Count(); }
   int ParentNode(int node) const { return m_Table.m_Nodes[node].parent; }
-  bool HasChildren(int node) const { return !m_Table.m_Nodes[node].children.empty(); }
+  bool HasChildren(int node) const { return !m_Table.Children(node).empty(); }
 
  protected:
   // Resets the model to the nodes given; swapRecords swaps the subclass's records for the

@@ -17,21 +17,27 @@ DocumentListTotals FillDocumentList(const std::vector<DOCUMENT_LIST_ITEM>& docum
   return totals;
 }
 
+bool StartsPeriod(const QUOR::DateParts& date, const QUOR::DateParts& last, bool byDay) {
+  return date.year != last.year || date.month != last.month || (byDay && date.day != last.day);
+}
+
+viDepotTimeList PeriodNode(const viDepotTimeList& first, const std::string& pattern) {
+  viDepotTimeList period;
+  period.id = first.id;
+  period.text = QUOR::DateTime::FormatDateTime(pattern, first.CreateDate);
+  period.CreateDate = first.CreateDate;
+  period.GroupNode = 1;
+  return period;
+}
+
 std::vector<TimeListGroup> FillTimeList(std::vector<viDepotTimeList> list, bool byDay,
                                         const std::string& pattern) {
   std::vector<TimeListGroup> groups;
   QUOR::DateParts last{};
   for (viDepotTimeList& entry : list) {
     const QUOR::DateParts date = QUOR::DateTime::Decode(entry.CreateDate);
-    const bool newPeriod = groups.empty() || date.year != last.year || date.month != last.month ||
-                           (byDay && date.day != last.day);
-    if (newPeriod) {
-      TimeListGroup group;
-      group.group.id = entry.id;
-      group.group.text = QUOR::DateTime::FormatDateTime(pattern, entry.CreateDate);
-      group.group.CreateDate = entry.CreateDate;
-      group.group.GroupNode = 1;
-      groups.push_back(std::move(group));
+    if (groups.empty() || StartsPeriod(date, last, byDay)) {
+      groups.push_back({PeriodNode(entry, pattern), {}});
       last = date;
     }
     entry.GroupNode = 0;
@@ -40,16 +46,24 @@ std::vector<TimeListGroup> FillTimeList(std::vector<viDepotTimeList> list, bool 
   return groups;
 }
 
+CompanyGroup CompanyGroupOf(const std::string& type, CompanyGroup previous) {
+  if (type == "0") return CompanyGroup::Suppliers;
+  if (type == "1") return CompanyGroup::Clients;
+  return previous;
+}
+
 CompanyTreeGroups FillCompanyTree(std::vector<ViCompanyTree> rows) {
   CompanyTreeGroups groups;
-  std::vector<CompanyTreeNode>* parent = &groups.topLevel;
+  CompanyGroup where = CompanyGroup::TopLevel;
   CompanyTreeNode* company = nullptr;
   int previous = 0;
   bool first = true;
   for (ViCompanyTree& row : rows) {
     if (first || row.CompanyID != previous) {
-      if (row.CustomerType == "0") parent = &groups.suppliers;
-      if (row.CustomerType == "1") parent = &groups.clients;
+      where = CompanyGroupOf(row.CustomerType, where);
+      std::vector<CompanyTreeNode>* parent = where == CompanyGroup::Suppliers ? &groups.suppliers
+                                             : where == CompanyGroup::Clients ? &groups.clients
+                                                                              : &groups.topLevel;
       CompanyTreeNode node;
       node.company = row;
       node.company.CompanyNode = 1;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "DateTime.h"
 #include "domain/DepotTimeList.h"
 #include "domain/TCompany.h"
 #include "domain/TDepotDoc.h"
@@ -29,6 +30,13 @@ struct TimeListGroup {
   std::vector<viDepotTimeList> documents;
 };
 
+// Whether an entry of this date starts a new period after an entry of the date `last`: the
+// year or the month changes, and with byDay also the day.
+bool StartsPeriod(const QUOR::DateParts& date, const QUOR::DateParts& last, bool byDay);
+// The group node of a period that starts with this entry: the entry's id and date, the text
+// its date formatted by the pattern, GroupNode 1.
+viDepotTimeList PeriodNode(const viDepotTimeList& first, const std::string& pattern);
+
 // Groups a time list (newest first) into periods; a new period starts where the year or the
 // month changes, and with byDay also where the day changes. The pattern formats the
 // period's date (the language texts "X_00002" by month, "X_00003" by day).
@@ -49,6 +57,11 @@ struct CompanyTreeGroups {
   std::vector<CompanyTreeNode> clients;
   std::vector<CompanyTreeNode> topLevel;
 };
+
+// The group a company goes to: suppliers for type "0", clients for type "1"; another type
+// goes where the company before it went.
+enum class CompanyGroup { TopLevel, Suppliers, Clients };
+CompanyGroup CompanyGroupOf(const std::string& type, CompanyGroup previous);
 
 // The company tree of a list of company and document rows, ordered by company.
 // The rows are moved into the tree.
