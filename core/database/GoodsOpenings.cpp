@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 #include "Convert.h"
 #include "DBBase.h"
@@ -15,8 +17,6 @@
 
 namespace QUOR {
 namespace {
-
-std::string DayText(double date) { return DateTime::ToDateText(date) + " 00:00:00"; }
 
 // The stored figures keep a double's 64 bits as an integer, so they come back exactly.
 double FromBits(const Variant& value) { return std::bit_cast<double>(Convert::ToInt64(value)); }
@@ -94,9 +94,12 @@ void GoodsOpenings::BeginGoods(int goodsId, const OpeningFigures& start) {
 }
 
 void GoodsOpenings::Move(double date, int ioType, double count, double price) {
+  Move(date, MonthStart(date), ioType, count, price);
+}
+
+void GoodsOpenings::Move(double date, double month, int ioType, double count, double price) {
   // The figures so far are those at every date up to this movement's that comes after the
   // last kept one: its month's start and the points it passes.
-  const double month = MonthStart(date);
   for (double point : m_Points) {
     if (point > date) break;
     if (month < point) Keep(month);
@@ -120,11 +123,17 @@ void GoodsOpenings::Keep(double date) {
   m_Moved = false;
 }
 
+const std::string& GoodsOpenings::DayText(double date) {
+  // A build keeps figures at a few dozen dates only: each is written out once.
+  auto [at, fresh] = m_DayTexts.try_emplace(date);
+  if (fresh) at->second = DateTime::ToDateText(date) + " 00:00:00";
+  return at->second;
+}
+
 bool GoodsOpenings::Store(sqlite3* db, size_t limit) {
   const size_t end = m_Stored + std::min(limit, Count());
   PreparedStatement many(end - m_Stored >= kInsertRows ? PrepareInsert(db, kInsertRows) : nullptr);
   PreparedStatement one(PrepareInsert(db, 1));
-  std::string days[kInsertRows];
   for (size_t k = m_Stored; k < end;) {
     const size_t rows = many.get() != nullptr && end - k >= kInsertRows ? kInsertRows : 1;
     sqlite3_stmt* statement = rows == 1 ? one.get() : many.get();
@@ -132,10 +141,10 @@ bool GoodsOpenings::Store(sqlite3* db, size_t limit) {
     for (size_t r = 0; r < rows; ++r, ++k) {
       const Row& row = m_Rows[k];
       const int at = static_cast<int>(r) * 6;
-      days[r] = DayText(row.date);
+      const std::string& day = DayText(row.date);
       sqlite3_bind_int(statement, at + 1, row.goodsId);
       sqlite3_bind_int(statement, at + 2, m_StorageId);
-      sqlite3_bind_text(statement, at + 3, days[r].c_str(), static_cast<int>(days[r].size()),
+      sqlite3_bind_text(statement, at + 3, day.c_str(), static_cast<int>(day.size()),
                         SQLITE_STATIC);
       sqlite3_bind_int64(statement, at + 4, std::bit_cast<int64_t>(row.figures.count));
       sqlite3_bind_int64(statement, at + 5, std::bit_cast<int64_t>(row.figures.money));
@@ -168,8 +177,7 @@ constexpr char kBuildGoods[] =
 // a lookup per movement.
 constexpr char kBuildMoves[] =
     "select B.idGoods, B.CreateDate, B.DepotCode, B.IOType, B.IOCount, B.IOPrice, B.idShelf "
-    "from M_GoodsMove B INDEXED BY IX_GoodsMove_Order where B.idGoods is not null and "
-    "B.CreateDate >= '0001-01-01 00:00:00' and B.CreateDate < '9999-12-31 00:00:00' order by "
+    "from M_GoodsMove B INDEXED BY IX_GoodsMove_Order where B.idGoods is not null order by "
     "B.idGoods, B.CreateDate, B.DepotCode, B.IOType, B.IOCount, B.IOPrice, B.idDepotDoc, "
     "B.idLine";
 
@@ -207,17 +215,69 @@ double NumberCell(sqlite3_stmt* statement, int column) {
 }
 
 int IntegerCell(sqlite3_stmt* statement, int column) {
+  if (sqlite3_column_type(statement, column) == SQLITE_INTEGER) {
+    const int64_t value = sqlite3_column_int64(statement, column);
+    if (value >= std::numeric_limits<int32_t>::min() &&
+        value <= std::numeric_limits<int32_t>::max())
+      return static_cast<int32_t>(value);
+  }
   return Convert::ToInt32(DataTable::ReadColumn(statement, column, false));
 }
 
-double DateCell(sqlite3_stmt* statement, int column) {
-  if (sqlite3_column_type(statement, column) == SQLITE_TEXT) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    const auto date = DateTime::Parse(
-        std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))));
-    if (date) return *date;
+std::string_view TextCell(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return {text, static_cast<size_t>(sqlite3_column_bytes(statement, column))};
+}
+
+// Whether the movement's date lies from the first day of the calendar on, as the summary's
+// "CreateDate >= '0001-01-01 00:00:00' and CreateDate < '9999-12-31 00:00:00'" finds it: the
+// texts compare byte by byte, and a number, null or blob is never between two texts.
+bool InCalendar(sqlite3_stmt* statement, int column) {
+  if (sqlite3_column_type(statement, column) != SQLITE_TEXT) return false;
+  const std::string_view date = TextCell(statement, column);
+  return date >= "0001-01-01 00:00:00" && date < "9999-12-31 00:00:00";
+}
+
+// The number of `count` digits at `at`; false when one is not a digit.
+bool Digits(std::string_view text, size_t at, size_t count, int& value) {
+  value = 0;
+  for (size_t k = at; k < at + count; ++k) {
+    if (text[k] < '0' || text[k] > '9') return false;
+    value = value * 10 + (text[k] - '0');
   }
-  return Convert::ToDateTime(DataTable::ReadColumn(statement, column, true));
+  return true;
+}
+
+// The parts of a date stored as "YYYY-MM-DD HH:MM:SS", the form every writer stores; none
+// for any other text or a date that does not exist.
+std::optional<DateParts> StoredDateParts(std::string_view text) {
+  DateParts parts;
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+      text[16] != ':' || !Digits(text, 0, 4, parts.year) || !Digits(text, 5, 2, parts.month) ||
+      !Digits(text, 8, 2, parts.day) || !Digits(text, 11, 2, parts.hour) ||
+      !Digits(text, 14, 2, parts.minute) || !Digits(text, 17, 2, parts.second))
+    return std::nullopt;
+  if (!DateTime::IsValidDate(parts.year, parts.month, parts.day) || parts.hour > 23 ||
+      parts.minute > 59 || parts.second > 59)
+    return std::nullopt;
+  return parts;
+}
+
+struct MoveDate {
+  double date;
+  double month;
+};
+
+// The movement's date and its month's start. The stored form is read in place, without
+// the text's copy and the date's decoding that millions of rows would cost; any other text
+// as a result table reads it.
+MoveDate DateCell(sqlite3_stmt* statement, int column) {
+  if (const auto parts = StoredDateParts(TextCell(statement, column)))
+    return {DateTime::Encode(*parts), DateTime::EncodeDate(parts->year, parts->month, 1)};
+  const auto parsed = DateTime::Parse(std::string(TextCell(statement, column)));
+  const double date =
+      parsed ? *parsed : Convert::ToDateTime(DataTable::ReadColumn(statement, column, true));
+  return {date, GoodsOpenings::MonthStart(date)};
 }
 
 // Whether the cell reads as a non-empty text (Convert::ToString).
@@ -253,11 +313,14 @@ void GoodsOpenings::ReadAll(sqlite3* db) {
   PreparedStatement moves(prepared);
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
+    if (!InCalendar(prepared, mDate)) continue;
     const int goodsId = IntegerCell(prepared, mGoods);
     beginUpTo(goodsId);
-    if (goodsId == m_GoodsId && HasText(prepared, mDocument) && OnShelf(prepared, shelves))
-      Move(DateCell(prepared, mDate), IntegerCell(prepared, mIOType),
-           nz(NumberCell(prepared, mCount)), nz(NumberCell(prepared, mPrice)));
+    if (goodsId == m_GoodsId && HasText(prepared, mDocument) && OnShelf(prepared, shelves)) {
+      const MoveDate date = DateCell(prepared, mDate);
+      Move(date.date, date.month, IntegerCell(prepared, mIOType), nz(NumberCell(prepared, mCount)),
+           nz(NumberCell(prepared, mPrice)));
+    }
   }
   if (rc != SQLITE_DONE) throw EDatabaseError(sqlite3_errmsg(db));
   beginUpTo(std::numeric_limits<int>::max());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,10 @@ class GoodsOpenings {
   // in one pass over the movements' index, keeping its figures at the first day of the
   // calendar as well, and stores them as it goes (inside the caller's transaction).
   void ReadAll(sqlite3* db);
+  // A movement whose date's month starts at `month`.
+  void Move(double date, double month, int ioType, double count, double price);
+  // The stored text of a date at 00:00:00.
+  const std::string& DayText(double date);
   // The current goods begins with no figures stored, from `start`.
   void BeginGoods(int goodsId, const OpeningFigures& start);
   // Keeps the current goods' figures as those at the first day of the calendar.
@@ -105,6 +110,7 @@ class GoodsOpenings {
   int m_StorageId;
   std::vector<double> m_Points;
   std::vector<Row> m_Rows;
+  std::map<double, std::string> m_DayTexts;
   // How many of m_Rows, from the first, are stored.
   size_t m_Stored = 0;
   int m_GoodsId = -1;

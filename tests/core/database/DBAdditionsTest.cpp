@@ -2,14 +2,17 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <vector>
 
 #include "DBAccess.h"
 #include "DBAdditions.h"
 #include "DataTable.h"
+#include "DateTime.h"
 #include "ErrorCapture.h"
 #include "Exceptions.h"
+#include "GoodsOpenings.h"
 #include "TestDatabase.h"
 
 namespace {
@@ -83,6 +86,40 @@ TEST(DBAdditionsTest, OpeningAnOlderFileOfTheCurrentVersionBuildsThem) {
   database.UseDatabase("older.db");
   EXPECT_TRUE(Present());
   EXPECT_EQ(MaintainedRows(), kept);
+  EXPECT_EQ(errors.Count(), 0);
+}
+
+// The opening figures read a movement's date in whatever form it was stored: a date in the
+// stored form, a shorter or slashed text of one, and none from outside the calendar (a text
+// before its first day or on its last, a number). Each dated movement brings one more screw.
+TEST(DBAdditionsTest, OpeningsReadEveryFormOfAMovementsDate) {
+  const std::string documents =
+      "INSERT INTO T_GoodsInfo (id, T_Name, idCategory, GoodsPrice, Deleted) VALUES (1, "
+      "'screw', 1, 2, 0);\n"
+      "INSERT INTO T_GoodsStorage (idGoods, idShelf, StartCount, Deleted) VALUES (1, 1, 10, 0);\n"
+      "INSERT INTO T_DepotDoc (id, T_Code, CreateDate, IOType, Deleted) VALUES "
+      "(1, 'a', '2024-03-05 10:00:00', 0, 0), (2, 'b', '2024-4-5 9:00', 0, 0), "
+      "(3, 'c', '2024/05/05 10:00:00', 0, 0), (4, 'd', '0000-12-01 00:00:00', 0, 0), "
+      "(5, 'e', 45000.5, 0, 0), (6, 'f', '9999-12-31 00:00:00', 0, 0);\n"
+      "INSERT INTO T_DocumentList (idDepotDoc, idGoods, idShelf, IOCount, IOPrice, Deleted) "
+      "SELECT id, 1, 1, 1, 2, 0 FROM T_DepotDoc;\n";
+  vtest::TestDatabase database(documents);
+  vtest::ErrorCapture errors;
+  const QUOR::DataTable rows = QUOR::DBAccess().Query(
+      "select PeriodStart, LastCountBits from M_GoodsOpening where idGoods = 1 and idStorage = "
+      "0 order by PeriodStart");
+  const std::string thisMonth =
+      QUOR::DateTime::ToDateText(QUOR::GoodsOpenings::MonthStart(QUOR::DateTime::Now()));
+  const std::vector<std::pair<std::string, double>> expected = {
+      {"0001-01-01", 10}, {"2024-04-01", 11}, {"2024-05-01", 12}, {thisMonth, 13}};
+  ASSERT_EQ(rows.RowCount(), static_cast<int>(expected.size()));
+  for (int r = 0; r < rows.RowCount(); ++r) {
+    SCOPED_TRACE(expected[static_cast<size_t>(r)].first);
+    EXPECT_EQ(QUOR::DateTime::ToDateText(rows.GetCell(r, 0).AsDate()),
+              expected[static_cast<size_t>(r)].first);
+    EXPECT_EQ(std::bit_cast<double>(rows.GetCell(r, 1).AsInt64()),
+              expected[static_cast<size_t>(r)].second);
+  }
   EXPECT_EQ(errors.Count(), 0);
 }
 
