@@ -5,6 +5,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTreeView>
+#include <QWebEngineView>
 #include <filesystem>
 #include <memory>
 
@@ -26,6 +27,7 @@ VANTRY_SCREENSHOT_WITH_DATA(MainCompanyPopupMenu, "tests/fixtures/main-window.sq
   main->resize(1100, 720);
   main->show();
   main->WaitForLists();
+  vshot::WaitForBrowserPage(*Find<QWebEngineView>(*main, "cwbAdvise"));
   Find<QTabBar>(*main, "tsFuncListSet")->setCurrentIndex(2);
   Find<QTreeView>(*main, "vtCompanys")->expandAll();
   const QModelIndex company = NodeIndex<TCompanyTreeModel>(*main, "CompanyTreeModel", 2, true);

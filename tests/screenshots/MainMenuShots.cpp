@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTest>
+#include <QWebEngineView>
 #include <memory>
 
 #include "Screenshots.h"
@@ -31,6 +32,7 @@ std::unique_ptr<QWidget> WithMenuOpen(const char* menuName, const char* submenuN
   main->show();
   (void)QTest::qWaitForWindowExposed(main.get());
   main->WaitForLists();
+  vshot::WaitForBrowserPage(*Find<QWebEngineView>(*main, "cwbAdvise"));
   QMenu* menu = Find<QMenu>(*main, menuName);
   Open(menu, Find<QMenuBar>(*main, "ammMainMenu"),
        Find<QMenuBar>(*main, "ammMainMenu")->actionGeometry(menu->menuAction()), false);

@@ -37,6 +37,8 @@ std::unique_ptr<TMainForm> MainWindow() {
   main->resize(1100, 720);
   main->show();
   main->WaitForLists();
+  // The promotion strip is drawn by the embedded browser, as the user sees it.
+  vshot::WaitForBrowserPage(*Find<QWebEngineView>(*main, "cwbAdvise"));
   return main;
 }
 
