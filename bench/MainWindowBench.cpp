@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchSetup.h"
 #include "DBAccess.h"
 #include "DesignedStatements.h"
 #include "ResidentMemory.h"
@@ -47,25 +48,6 @@ using vtest::Find;
 namespace {
 
 const vbench::DataSize kLarge = {"L", 20000, 400000, 2000000};
-
-// g reads the generated file through a configuration of its own folder.
-// The folder is the process's own: runs of the benchmark side by side must not point each
-// other at their files.
-std::filesystem::path UseDatabase(const std::string& file) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("vantry-main-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder / "temp");
-  const std::filesystem::path path(file);
-  std::ofstream(folder / "GlobalConfig.ini")
-      << "[DataBase]\nDataPath=" << path.parent_path().string()
-      << "/\nDBName=" << path.filename().string() << "\n\n[Language]\nFile=\n";
-  g.m_AppPath = folder.string() + "/";
-  g.m_AppRoot = g.m_AppPath;
-  g.m_ConfigFile = (folder / "GlobalConfig.ini").string();
-  g.m_TempFolder = (folder / "temp").string() + "/";
-  g.GetDBConnString();
-  return folder;
-}
 
 // The GUI thread's database object lives for the whole run, as in the program.
 QUOR::DBAccess* GuiDatabase() {
@@ -333,7 +315,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "vantry-bench";
   const std::string database = vbench::StockDataGenerator(kLarge).Ensure(data);
-  const std::filesystem::path folder = UseDatabase(database);
+  const std::filesystem::path folder = vbench::UseDatabase("vantry-main-bench", database);
   benchmark::AddCustomContext("database", database);
   GuiDatabase();
   QUOR::User::LoadUserTable();

@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchSetup.h"
 #include "DBAdditions.h"
 #include "StockDataGenerator.h"
 
@@ -333,12 +334,7 @@ void BM_FirstOpenSqlite3(benchmark::State& state, const vbench::DataSize* size) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto xl = std::find(argv + 1, argv + argc, std::string("--xl"));
-  const bool withXL = xl != argv + argc;
-  if (withXL) {
-    std::copy(xl + 1, argv + argc, xl);
-    --argc;
-  }
+  const bool withXL = vbench::TakeOption(argc, argv, "--xl");
   std::vector<const vbench::DataSize*> sizes;
   for (const vbench::DataSize& size : kSizes)
     if (withXL || std::string(size.name) != "XL") sizes.push_back(&size);

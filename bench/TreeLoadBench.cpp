@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchSetup.h"
 #include "DBAccess.h"
 #include "ResidentMemory.h"
 #include "StockDataGenerator.h"
@@ -62,23 +63,6 @@ class StepTimer {
   double m_Wall = 0;
   double m_Cpu = 0;
 };
-
-// g reads the generated file through a configuration of the process's own folder.
-std::filesystem::path UseDatabase(const std::string& file) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("vantry-tree-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder / "temp");
-  const std::filesystem::path path(file);
-  std::ofstream(folder / "GlobalConfig.ini")
-      << "[DataBase]\nDataPath=" << path.parent_path().string()
-      << "/\nDBName=" << path.filename().string() << "\n\n[Language]\nFile=\n";
-  g.m_AppPath = folder.string() + "/";
-  g.m_AppRoot = g.m_AppPath;
-  g.m_ConfigFile = (folder / "GlobalConfig.ini").string();
-  g.m_TempFolder = (folder / "temp").string() + "/";
-  g.GetDBConnString();
-  return folder;
-}
 
 // A tree's statement stepped to its end with nothing read: the floor of its reading.
 void BM_StatementOnly(benchmark::State& state, int statement) {
@@ -162,16 +146,11 @@ void BM_DocumentTree(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto xl = std::find(argv + 1, argv + argc, std::string("--xl"));
-  const bool withXL = xl != argv + argc;
-  if (withXL) {
-    std::copy(xl + 1, argv + argc, xl);
-    --argc;
-  }
+  const bool withXL = vbench::TakeOption(argc, argv, "--xl");
   const vbench::DataSize& size = withXL ? kExtraLarge : kLarge;
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "vantry-bench";
   const std::string file = vbench::StockDataGenerator(size).Ensure(data);
-  const std::filesystem::path folder = UseDatabase(file);
+  const std::filesystem::path folder = vbench::UseDatabase("vantry-tree-bench", file);
   benchmark::AddCustomContext("database", file);
   {
     QUOR::DBAccess database;

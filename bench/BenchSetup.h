@@ -1,0 +1,45 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "TGlobal.h"
+
+namespace vbench {
+
+// Points the process's settings at a generated database through a GlobalConfig.ini in a
+// folder of the process's own (`<name>-<pid>` under the temporary folder), with its
+// temporary files beside it: runs of a benchmark side by side must not point each other at
+// their files. Returns the folder.
+inline std::filesystem::path UseDatabase(const std::string& name, const std::string& file) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / "temp");
+  const std::filesystem::path path(file);
+  std::ofstream(folder / "GlobalConfig.ini")
+      << "[DataBase]\nDataPath=" << path.parent_path().string()
+      << "/\nDBName=" << path.filename().string() << "\n\n[Language]\nFile=\n";
+  g.m_AppPath = folder.string() + "/";
+  g.m_AppRoot = g.m_AppPath;
+  g.m_ConfigFile = (folder / "GlobalConfig.ini").string();
+  g.m_TempFolder = (folder / "temp").string() + "/";
+  g.GetDBConnString();
+  return folder;
+}
+
+// Takes an option of this benchmark's own out of the arguments before Google Benchmark reads
+// them; true when it was given.
+inline bool TakeOption(int& argc, char** argv, const std::string& option) {
+  char** const end = argv + argc;
+  char** const found = std::find(argv + 1, end, option);
+  if (found == end) return false;
+  std::copy(found + 1, end, found);
+  --argc;
+  return true;
+}
+
+}  // namespace vbench
