@@ -13,6 +13,7 @@
 #include "DateTime.h"
 #include "Exceptions.h"
 #include "PreparedStatement.h"
+#include "RowCells.h"
 #include "SQLS.h"
 
 namespace QUOR {
@@ -201,29 +202,6 @@ bool OnShelf(sqlite3_stmt* statement, const std::vector<int64_t>& shelves) {
                             sqlite3_column_int64(statement, mShelf));
 }
 
-// The cells of the movements as a result table's row would give them to the conversions the
-// summary uses (Convert), read without making the row: there are millions of them.
-double NumberCell(sqlite3_stmt* statement, int column) {
-  switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_FLOAT:
-      return sqlite3_column_double(statement, column);
-    case SQLITE_INTEGER:
-      return static_cast<double>(sqlite3_column_int64(statement, column));
-    default:
-      return Convert::ToDouble(DataTable::ReadColumn(statement, column, false));
-  }
-}
-
-int IntegerCell(sqlite3_stmt* statement, int column) {
-  if (sqlite3_column_type(statement, column) == SQLITE_INTEGER) {
-    const int64_t value = sqlite3_column_int64(statement, column);
-    if (value >= std::numeric_limits<int32_t>::min() &&
-        value <= std::numeric_limits<int32_t>::max())
-      return static_cast<int32_t>(value);
-  }
-  return Convert::ToInt32(DataTable::ReadColumn(statement, column, false));
-}
-
 std::string_view TextCell(sqlite3_stmt* statement, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
   return {text, static_cast<size_t>(sqlite3_column_bytes(statement, column))};
@@ -311,15 +289,17 @@ void GoodsOpenings::ReadAll(sqlite3* db) {
   if (sqlite3_prepare_v2(db, kBuildMoves, -1, &prepared, nullptr) != SQLITE_OK)
     throw EDatabaseError(sqlite3_errmsg(db));
   PreparedStatement moves(prepared);
+  // The cells are read without making a row: there are millions of them.
+  const RowCells cells(prepared);
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
     if (!InCalendar(prepared, mDate)) continue;
-    const int goodsId = IntegerCell(prepared, mGoods);
+    const int goodsId = cells.Int32(mGoods);
     beginUpTo(goodsId);
     if (goodsId == m_GoodsId && HasText(prepared, mDocument) && OnShelf(prepared, shelves)) {
       const MoveDate date = DateCell(prepared, mDate);
-      Move(date.date, date.month, IntegerCell(prepared, mIOType), nz(NumberCell(prepared, mCount)),
-           nz(NumberCell(prepared, mPrice)));
+      Move(date.date, date.month, cells.Int32(mIOType), nz(cells.Number(mCount)),
+           nz(cells.Number(mPrice)));
     }
   }
   if (rc != SQLITE_DONE) throw EDatabaseError(sqlite3_errmsg(db));

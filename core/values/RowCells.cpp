@@ -27,6 +27,17 @@ int RowCells::Int32(int column) const {
   return Convert::ToInt32(Value(column));
 }
 
+double RowCells::Number(int column) const {
+  switch (sqlite3_column_type(m_Statement, column)) {
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(m_Statement, column);
+    case SQLITE_INTEGER:
+      return static_cast<double>(sqlite3_column_int64(m_Statement, column));
+    default:
+      return Convert::ToDouble(Value(column));
+  }
+}
+
 std::string RowCells::Text(int column) const {
   if (sqlite3_column_type(m_Statement, column) == SQLITE_TEXT &&
       !m_DateColumns[static_cast<size_t>(column)]) {

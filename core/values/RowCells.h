@@ -21,6 +21,8 @@ class RowCells {
   Variant Value(int column) const;
   // Convert::ToInt32 of the cell.
   int Int32(int column) const;
+  // Convert::ToDouble of the cell.
+  double Number(int column) const;
   // Convert::ToString of the cell.
   std::string Text(int column) const;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,15 @@ const char* const kCells[] = {
 template <typename Read>
 std::string Outcome(Read read) {
   try {
-    if constexpr (std::is_same_v<decltype(read()), int>)
+    if constexpr (std::is_same_v<decltype(read()), int>) {
       return "int " + std::to_string(read());
-    else
+    } else if constexpr (std::is_same_v<decltype(read()), double>) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.17g", read());
+      return std::string("double ") + text;
+    } else {
       return "text '" + read() + "'";
+    }
   } catch (const QUOR::Exception& e) {
     return std::string("fails: ") + e.what();
   }
@@ -91,6 +97,8 @@ TEST_F(OddCells, ReadStraightAsTheResultTableReads) {
                 Outcome([&] { return old.AsString(); }));
       EXPECT_EQ(Outcome([&] { return cells.Int32(column); }),
                 Outcome([&] { return Convert::ToInt32(old); }));
+      EXPECT_EQ(Outcome([&] { return cells.Number(column); }),
+                Outcome([&] { return Convert::ToDouble(old); }));
       EXPECT_EQ(Outcome([&] { return cells.Text(column); }),
                 Outcome([&] { return Convert::ToString(old); }));
     }
