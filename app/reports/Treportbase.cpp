@@ -34,9 +34,13 @@ std::string LocalTime(const char* format) {
 
 }  // namespace
 
-TReportBase::TReportBase() = default;
+TReportBase::TReportBase(std::span<const int> columnWidths) : m_ColumnWidths(columnWidths) {}
 
 TReportBase::~TReportBase() { Stop(); }
+
+int TReportBase::ColumnWidth(int column) const {
+  return column >= 0 && column < ColumnCount() ? m_ColumnWidths[static_cast<size_t>(column)] : 0;
+}
 
 bool TReportBase::Start(TReportNotify notify) {
   Stop();

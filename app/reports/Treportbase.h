@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,8 @@ struct TReportCriteria {
 // while no run is going (Running() false).
 class TReportBase {
  public:
-  TReportBase();
+  // `columnWidths`: the result tree's columns, by their widths; they outlive the report.
+  explicit TReportBase(std::span<const int> columnWidths);
   virtual ~TReportBase();
   TReportBase(const TReportBase&) = delete;
   TReportBase& operator=(const TReportBase&) = delete;
@@ -66,8 +68,9 @@ class TReportBase {
   void Wait();
 
   // The result columns and cell texts of the result tree.
-  virtual int ColumnCount() const { return 0; }
-  virtual int ColumnWidth(int /*column*/) const { return 0; }
+  int ColumnCount() const { return static_cast<int>(m_ColumnWidths.size()); }
+  // 0 outside the columns.
+  int ColumnWidth(int column) const;
   virtual std::string ColumnCaption(int /*column*/) const { return {}; }
   virtual int ItemCount() const { return 0; }
   virtual std::string CellText(int /*row*/, int /*column*/) const { return {}; }
@@ -143,6 +146,7 @@ class TReportBase {
   // database then rejects as an empty list. Keeps anything but ids out of the statement.
   static std::string IdListText(const std::string& ids);
 
+  std::span<const int> m_ColumnWidths;
   unsigned char m_Kind = 0;
   TReportCriteria m_Criteria;
   // Whether the run shows prices and money: the current user's price right, taken when

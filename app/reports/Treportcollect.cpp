@@ -8,10 +8,10 @@
 #include "DBAccess.h"
 #include "DBReadTransaction.h"
 #include "Dict.h"
+#include "LanguageText.h"
 #include "TGlobal.h"
 #include "TextEncoding.h"
 #include "Variant.h"
-#include "LanguageText.h"
 
 using QUOR::Convert;
 
@@ -80,7 +80,7 @@ TRT_COLLECT_ITEM NewItem(const QUOR::DataRow& row) {
 
 }  // namespace
 
-TReportCollect::TReportCollect() {
+TReportCollect::TReportCollect() : TReportBase(kColumnWidths) {
   m_Kind = 1;
   m_Criteria.title = LanguageText("X00050");
 }
@@ -246,8 +246,6 @@ void TReportCollect::StoreFigures(QUOR::DBReadTransaction& snapshot) {
   m_Openings.reset();
 }
 
-int TReportCollect::ColumnCount() const { return 16; }
-
 namespace {
 
 // The figure columns of the tree, in order from column 4.
@@ -260,10 +258,6 @@ constexpr double TRT_COLLECT_ITEM::*kFigures[kFigureColumns] = {
     &TRT_COLLECT_ITEM::curCount,  &TRT_COLLECT_ITEM::curPrice,  &TRT_COLLECT_ITEM::curMoney};
 
 }  // namespace
-
-int TReportCollect::ColumnWidth(int column) const {
-  return column >= 0 && column < 16 ? kColumnWidths[column] : 0;
-}
 
 std::string TReportCollect::ColumnCaption(int column) const {
   return column <= 0 ? std::string() : LanguageText("Rpt_Column_Col" + std::to_string(column));

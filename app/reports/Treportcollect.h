@@ -36,8 +36,6 @@ class TReportCollect : public TReportBase {
   TReportCollect();
   ~TReportCollect() override;
 
-  int ColumnCount() const override;
-  int ColumnWidth(int column) const override;
   std::string ColumnCaption(int column) const override;
   int ItemCount() const override { return static_cast<int>(m_Items.size()); }
   std::string CellText(int row, int column) const override;

@@ -6,11 +6,11 @@
 #include "Convert.h"
 #include "DateTime.h"
 #include "Dict.h"
+#include "LanguageText.h"
 #include "TGlobal.h"
 #include "TableDocDetail.h"
 #include "User.h"
 #include "Variant.h"
-#include "LanguageText.h"
 
 using QUOR::Convert;
 
@@ -62,7 +62,7 @@ class TNameCache {
 
 }  // namespace
 
-TReportDetailList::TReportDetailList() {
+TReportDetailList::TReportDetailList() : TReportBase(kColumnWidths) {
   m_Kind = 2;
   m_Criteria.title = LanguageText("X00055");
 }
@@ -133,12 +133,6 @@ bool TReportDetailList::BuildItems(const QUOR::DataTable& table) {
   }
   m_Items = std::move(items);
   return true;
-}
-
-int TReportDetailList::ColumnCount() const { return 13; }
-
-int TReportDetailList::ColumnWidth(int column) const {
-  return column >= 0 && column < 13 ? kColumnWidths[column] : 0;
 }
 
 std::string TReportDetailList::ColumnCaption(int column) const {

@@ -29,8 +29,6 @@ class TReportDetailList : public TReportBase {
   TReportDetailList();
   ~TReportDetailList() override;
 
-  int ColumnCount() const override;
-  int ColumnWidth(int column) const override;
   std::string ColumnCaption(int column) const override;
   int ItemCount() const override { return static_cast<int>(m_Items.size()); }
   std::string CellText(int row, int column) const override;

@@ -11,8 +11,6 @@
 #include "gui/WindowServices.h"
 #include "shell/mainwindow/TListLoader.h"
 #include "shell/mainwindow/models/TCompanyTreeModel.h"
-#include "shell/mainwindow/models/TDocumentListModel.h"
-#include "shell/mainwindow/rules/ListFillers.h"
 #include "shell/mainwindow/rules/MainViewRules.h"
 
 namespace {
@@ -31,12 +29,10 @@ std::shared_ptr<TCompanyTreeModel::Prepared> LoadCompanyTree(const std::string& 
 }  // namespace
 
 TCompanyPageView::TCompanyPageView(TListLoader* loader, QObject* parent)
-    : TPageView(loader, parent),
-      m_TreeModel(new TCompanyTreeModel(this)),
-      m_ListModel(new TDocumentListModel(this)) {
-  // Named, so that tests reach each list's rows as they reach its view.
+    : TDocumentPageView(loader, kLoadCompanyList, "CompanyListModel", parent),
+      m_TreeModel(new TCompanyTreeModel(this)) {
+  // Named, so that tests reach the tree's rows as they reach its view.
   m_TreeModel->setObjectName("CompanyTreeModel");
-  m_ListModel->setObjectName("CompanyListModel");
 }
 
 void TCompanyPageView::TreeCreated() { AddView(m_Tree, m_TreeModel); }
@@ -47,16 +43,9 @@ QWidget* TCompanyPageView::CreateCompanyView(QWidget* parent) {
   companyPanel = Panel("companyPanel", plCompanyView);
   companyPanel->setMinimumHeight(120);
   company->addWidget(companyPanel);
-  AddTitledList(company, plCompanyView, "lblTotalCompanyMoney", "vtCompanyDocumentList",
-                lblTotalCompanyMoney, vtCompanyDocumentList);
-  AddDocumentList(vtCompanyDocumentList, m_ListModel);
+  AddDocumentList(company, plCompanyView, "lblTotalCompanyMoney", "vtCompanyDocumentList");
   CreatePanel();
   return plCompanyView;
-}
-
-void TCompanyPageView::ViewNodeChanged(QTreeView* view, const QModelIndex& node) {
-  TPageView::ViewNodeChanged(view, node);
-  if (view == vtCompanyDocumentList) DocumentRowChanged(view, node);
 }
 
 void TCompanyPageView::CreatePanel() {
@@ -162,25 +151,21 @@ void TCompanyPageView::ShowCompanyDetails(int companyId) {
   companyTypeLabel->setText(ResourceText("Com_Type") +
                             ResourceText(company.GetCustomerType() == "0" ? "Supplier" : "Client"));
   // The list reads with a company object of the loader's thread.
-  LoadDocumentList(m_Loader, kLoadCompanyList, m_ListModel, lblTotalCompanyMoney,
-                   [companyId](std::vector<DOCUMENT_LIST_ITEM>& documents) {
-                     TCompany reader(companyId);
-                     int count = 0;
-                     reader.GetDocumentList(documents, count);
-                   });
+  LoadDocuments([companyId](std::vector<DOCUMENT_LIST_ITEM>& documents) {
+    TCompany reader(companyId);
+    int count = 0;
+    reader.GetDocumentList(documents, count);
+  });
 }
 
 int TCompanyPageView::Search(const std::string& keyword) {
   const QModelIndex focused = m_Tree->currentIndex();
   if (!focused.isValid()) return kViewNone;
-  // The company's list may still be on its way: the search result takes its place.
-  m_Loader->Outdate(kLoadCompanyList);
-  TCompany company(m_TreeModel->Record(TTreeNodeModel::NodeOf(focused)).CompanyID);
-  std::vector<DOCUMENT_LIST_ITEM> documents, shown;
-  int count = 0;
-  company.GetDocumentList(documents, count, keyword);
-  const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
-  m_ListModel->SetRecords(std::move(shown));
-  ShowDocumentListTotals(lblTotalCompanyMoney, totals.total, totals.paid, true);
+  const int companyId = m_TreeModel->Record(TTreeNodeModel::NodeOf(focused)).CompanyID;
+  ShowFound([&keyword, companyId](std::vector<DOCUMENT_LIST_ITEM>& documents) {
+    TCompany company(companyId);
+    int count = 0;
+    company.GetDocumentList(documents, count, keyword);
+  });
   return kViewSearchCompany;
 }

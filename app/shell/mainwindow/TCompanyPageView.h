@@ -2,20 +2,19 @@
 
 #include <string>
 
-#include "shell/mainwindow/TPageView.h"
+#include "shell/mainwindow/TDocumentPageView.h"
 
 class QEvent;
 class QLabel;
 class QWidget;
 class TCompanyTreeModel;
-class TDocumentListModel;
 struct ViCompanyTree;
 template <typename Record>
 struct TPreparedTree;
 
 // The companies page: the company tree, by type, with each company's documents under it; on
 // the right the company's panel over its document list, or the document chosen.
-class TCompanyPageView : public TPageView {
+class TCompanyPageView : public TDocumentPageView {
   Q_OBJECT
  public:
   TCompanyPageView(TListLoader* loader, QObject* parent);
@@ -24,8 +23,6 @@ class TCompanyPageView : public TPageView {
   QWidget* CreateCompanyView(QWidget* parent);
 
   TCompanyTreeModel* TreeModel() const { return m_TreeModel; }
-  TDocumentListModel* ListModel() const { return m_ListModel; }
-  QTreeView* DocumentList() const { return vtCompanyDocumentList; }
   // The company of the tree's current node; a document node's is its company's.
   int CurrentCompanyId() const;
 
@@ -34,7 +31,6 @@ class TCompanyPageView : public TPageView {
   void ReloadTree() override;
   void RequestTree(const std::function<void()>& then) override;
   void TreeNodeChanged(const QModelIndex& node) override;
-  void ViewNodeChanged(QTreeView* view, const QModelIndex& node) override;
 
   // The company's panel, and its document list from the loader.
   void ShowCompanyDetails(int companyId);
@@ -53,11 +49,8 @@ class TCompanyPageView : public TPageView {
   static DELETE_ITEM ItemOfNode(const ViCompanyTree& node);
 
   TCompanyTreeModel* m_TreeModel;
-  TDocumentListModel* m_ListModel;
   QWidget* plCompanyView = nullptr;
   QWidget* companyPanel = nullptr;
-  QLabel* lblTotalCompanyMoney = nullptr;
-  QTreeView* vtCompanyDocumentList = nullptr;
   QLabel* companyNameLabel = nullptr;
   QLabel* linkManLabel = nullptr;
   QLabel* telphoneLabel = nullptr;

@@ -4,53 +4,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "LanguageText.h"
 #include "gui/WindowServices.h"
 #include "shell/mainwindow/TListLoader.h"
-#include "shell/mainwindow/models/ModelTexts.h"
-#include "shell/mainwindow/models/TDocumentListModel.h"
-#include "shell/mainwindow/rules/ListFillers.h"
 #include "windows/documents/Documents.h"
 
 TPageView::TPageView(TListLoader* loader, QObject* parent) : QObject(parent), m_Loader(loader) {}
-
-namespace {
-
-// A document list as shown, with its totals.
-struct DocumentListResult {
-  std::vector<DOCUMENT_LIST_ITEM> shown;
-  DocumentListTotals totals;
-};
-
-}  // namespace
-
-void ShowDocumentListTotals(QLabel* label, double total, double paid, bool withPaid) {
-  QString text = ResourceText("TotalMoney") + NumberText(total);
-  if (withPaid)
-    text += ", " + ResourceText("UnBalanceItem") + NumberText(total - paid) + ", " +
-            ResourceText("BalancedItem") + NumberText(paid);
-  label->setText(text + " ");
-}
-
-void LoadDocumentList(TListLoader* loader, int kind, TDocumentListModel* model, QLabel* totalLabel,
-                      DocumentListRead read) {
-  loader->Request(
-      kind,
-      [read = std::move(read)]() -> std::shared_ptr<void> {
-        std::vector<DOCUMENT_LIST_ITEM> documents;
-        read(documents);
-        auto list = std::make_shared<DocumentListResult>();
-        list->totals = FillDocumentList(documents, -1, list->shown);
-        return list;
-      },
-      [model, totalLabel](const std::shared_ptr<void>& result) {
-        // A list that could not be read shows empty, never the one before.
-        DocumentListResult none;
-        DocumentListResult& list = result ? *ResultAs<DocumentListResult>(result) : none;
-        model->SwapRecords(list.shown);
-        ShowDocumentListTotals(totalLabel, list.totals.total, list.totals.paid, false);
-      });
-}
 
 void FixPanel(QWidget* panel, QObject* watcher) {
   panel->setMinimumHeight(56);
@@ -78,15 +36,6 @@ void TPageView::AddView(QTreeView* view, QAbstractItemModel* model) {
   m_Views.push_back(view);
 }
 
-void TPageView::AddDocumentList(QTreeView* list, TDocumentListModel* model) {
-  AddView(list, model);
-  MakeSortable(list);
-  SetColumnWidths(list, {120, 90, 70, 90, 80, 80, 150, 90});
-  connect(list, &QTreeView::doubleClicked, this, [model](const QModelIndex& row) {
-    if (row.isValid()) OpenDocumentToRead(model->RecordAt(row.row()).id);
-  });
-}
-
 bool TPageView::Locate(int id) {
   const int node = NodeOfItem(id);
   const auto* model = static_cast<const TTreeNodeModel*>(m_Tree->model());
@@ -100,15 +49,6 @@ bool TPageView::Locate(int id) {
 
 void TPageView::ViewNodeChanged(QTreeView* view, const QModelIndex& node) {
   if (view == m_Tree) TreeNodeChanged(node);
-}
-
-void TPageView::DocumentRowChanged(QTreeView* list, const QModelIndex& row) {
-  if (!row.isValid()) return;
-  const auto* model = static_cast<const TDocumentListModel*>(list->model());
-  const DOCUMENT_LIST_ITEM& document = model->RecordAt(row.row());
-  emit ActionsAllowed(kActionDelete);
-  emit TargetChosen(list,
-                    {document.id, document.T_Code, LanguageText("DocumentString"), ikDocument});
 }
 
 QWidget* Panel(const char* name, QWidget* parent) {

@@ -20,9 +20,7 @@ class QAbstractItemModel;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
-class TDocumentListModel;
 class TListLoader;
-struct DOCUMENT_LIST_ITEM;
 
 // What the loader loads for the main window; a newer request of a kind outdates older ones.
 enum LoadKind {
@@ -92,10 +90,6 @@ class TPageView : public QObject {
   virtual void TreeCreated() = 0;
   // The view shows the model, one node at a time, and its node changes go to the page.
   void AddView(QTreeView* view, QAbstractItemModel* model);
-  // A document list of the page: sortable, and a double click opens the document to read.
-  void AddDocumentList(QTreeView* list, TDocumentListModel* model);
-  // A row of one of the page's document lists is the commands' target.
-  void DocumentRowChanged(QTreeView* list, const QModelIndex& row);
 
   QTreeView* m_Tree = nullptr;
   TListLoader* m_Loader;
@@ -130,15 +124,6 @@ template <typename T>
 T* ResultAs(const std::shared_ptr<void>& result) {
   return static_cast<T*>(result.get());
 }
-
-// The totals line over a document list; a search shows what is paid and what is not too.
-void ShowDocumentListTotals(QLabel* label, double total, double paid, bool withPaid);
-
-// Reads a document list on the loader's thread and shows it with its totals in the model and
-// label given; a newer request of the same kind drops it.
-using DocumentListRead = std::function<void(std::vector<DOCUMENT_LIST_ITEM>&)>;
-void LoadDocumentList(TListLoader* loader, int kind, TDocumentListModel* model, QLabel* totalLabel,
-                      DocumentListRead read);
 
 // The detail panels are two rows of labels high and watched for their layout.
 void FixPanel(QWidget* panel, QObject* watcher);

@@ -9,9 +9,7 @@
 #include "domain/TDepotDoc.h"
 #include "gui/WindowServices.h"
 #include "shell/mainwindow/TListLoader.h"
-#include "shell/mainwindow/models/TDocumentListModel.h"
 #include "shell/mainwindow/models/TTimeListModel.h"
-#include "shell/mainwindow/rules/ListFillers.h"
 #include "shell/mainwindow/rules/MainViewRules.h"
 
 namespace {
@@ -34,27 +32,19 @@ std::shared_ptr<TTimeListModel::Prepared> LoadDocumentTree(bool byDay, const std
 }  // namespace
 
 TPeriodPageView::TPeriodPageView(TListLoader* loader, QObject* parent)
-    : TPageView(loader, parent),
-      m_TreeModel(new TTimeListModel({QString::fromUtf8("时间")}, this)),
-      m_ListModel(new TDocumentListModel(this)) {
-  // Named, so that tests reach each list's rows as they reach its view.
+    : TDocumentPageView(loader, kLoadPeriodList, "PeriodListModel", parent),
+      m_TreeModel(new TTimeListModel({QString::fromUtf8("时间")}, this)) {
+  // Named, so that tests reach the tree's rows as they reach its view.
   m_TreeModel->setObjectName("DocumentTreeModel");
-  m_ListModel->setObjectName("PeriodListModel");
 }
 
 void TPeriodPageView::TreeCreated() { AddView(m_Tree, m_TreeModel); }
 
 QWidget* TPeriodPageView::CreateDocumentList(QWidget* parent) {
   plDocumentList = Panel("plDocumentList", parent);
-  AddTitledList(Column(plDocumentList), plDocumentList, "lblTotalDocumentListMoney",
-                "vtDetailDocumentList", lblTotalDocumentListMoney, vtDetailDocumentList);
-  AddDocumentList(vtDetailDocumentList, m_ListModel);
+  AddDocumentList(Column(plDocumentList), plDocumentList, "lblTotalDocumentListMoney",
+                  "vtDetailDocumentList");
   return plDocumentList;
-}
-
-void TPeriodPageView::ViewNodeChanged(QTreeView* view, const QModelIndex& node) {
-  TPageView::ViewNodeChanged(view, node);
-  if (view == vtDetailDocumentList) DocumentRowChanged(view, node);
 }
 
 void TPeriodPageView::ShowByDay(bool byDay) {
@@ -123,9 +113,7 @@ void TPeriodPageView::SwapTree(TTimeListModel::Prepared* nodes) {
   }
   // A period whose last document went is gone from the tree: its list must not stay.
   if (!kept) {
-    m_Loader->Outdate(kLoadPeriodList);
-    m_ListModel->SetRecords({});
-    ShowDocumentListTotals(lblTotalDocumentListMoney, 0, 0, false);
+    ClearDocuments();
     emit DocumentShown(-1);
   }
 }
@@ -139,22 +127,18 @@ void TPeriodPageView::TreeNodeChanged(const QModelIndex& index) {
 }
 
 void TPeriodPageView::ShowDocumentsOfPeriod(double date) {
-  LoadDocumentList(m_Loader, kLoadPeriodList, m_ListModel, lblTotalDocumentListMoney,
-                   [date, byDay = m_ByDay](std::vector<DOCUMENT_LIST_ITEM>& documents) {
-                     int count = 0;
-                     TDepotDoc::GetDocumentList(documents, count, date, byDay);
-                   });
+  LoadDocuments([date, byDay = m_ByDay](std::vector<DOCUMENT_LIST_ITEM>& documents) {
+    int count = 0;
+    TDepotDoc::GetDocumentList(documents, count, date, byDay);
+  });
 }
 
 int TPeriodPageView::Search(const std::string& keyword) {
   if (!m_Tree->currentIndex().isValid()) return kViewNone;
-  // The period's list may still be on its way: the search result takes its place.
-  m_Loader->Outdate(kLoadPeriodList);
-  std::vector<DOCUMENT_LIST_ITEM> documents, shown;
-  int count = 0;
-  TDepotDoc::GetDocumentList(documents, count, CurrentDate(), keyword, m_ByDay);
-  const DocumentListTotals totals = FillDocumentList(documents, -1, shown);
-  m_ListModel->SetRecords(std::move(shown));
-  ShowDocumentListTotals(lblTotalDocumentListMoney, totals.total, totals.paid, true);
+  ShowFound([&keyword, date = CurrentDate(),
+             byDay = m_ByDay](std::vector<DOCUMENT_LIST_ITEM>& documents) {
+    int count = 0;
+    TDepotDoc::GetDocumentList(documents, count, date, keyword, byDay);
+  });
   return kViewSearchPeriod;
 }

@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "shell/mainwindow/TPageView.h"
+#include "shell/mainwindow/TDocumentPageView.h"
 
-class QLabel;
 class QWidget;
-class TDocumentListModel;
 class TTimeListModel;
 struct viDepotTimeList;
 template <typename Record>
@@ -14,7 +12,7 @@ struct TPreparedTree;
 
 // The documents page: the periods (months, or days) with their documents under them; on the
 // right a period's document list, or the document chosen.
-class TPeriodPageView : public TPageView {
+class TPeriodPageView : public TDocumentPageView {
   Q_OBJECT
  public:
   TPeriodPageView(TListLoader* loader, QObject* parent);
@@ -23,8 +21,6 @@ class TPeriodPageView : public TPageView {
   QWidget* CreateDocumentList(QWidget* parent);
 
   TTimeListModel* TreeModel() const { return m_TreeModel; }
-  TDocumentListModel* ListModel() const { return m_ListModel; }
-  QTreeView* DocumentList() const { return vtDetailDocumentList; }
   // The tree lists days rather than months.
   bool ByDay() const { return m_ByDay; }
   // The date of the tree's current node.
@@ -35,7 +31,6 @@ class TPeriodPageView : public TPageView {
   void ReloadTree() override;
   void RequestTree(const std::function<void()>& then) override;
   void TreeNodeChanged(const QModelIndex& node) override;
-  void ViewNodeChanged(QTreeView* view, const QModelIndex& node) override;
   // The tree lists days, or months.
   void ShowByDay(bool byDay);
 
@@ -52,9 +47,6 @@ class TPeriodPageView : public TPageView {
   DELETE_ITEM ItemOfNode(const viDepotTimeList& node) const;
 
   TTimeListModel* m_TreeModel;
-  TDocumentListModel* m_ListModel;
   QWidget* plDocumentList = nullptr;
-  QLabel* lblTotalDocumentListMoney = nullptr;
-  QTreeView* vtDetailDocumentList = nullptr;
   bool m_ByDay = false;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "domain/ItemKind.h"
+#include "gui/printpreview/PreviewShower.h"
 
 class QWidget;
 class TListLoader;
@@ -42,7 +43,6 @@ struct TViewContent {
 class TViewOutput : public QObject {
   Q_OBJECT
  public:
-  using PreviewShower = std::function<void(const std::string& path, QWidget* owner)>;
   using ContentReader = std::function<TViewContent()>;
   // The owner is the window whose view is put out; content reads what it shows when a
   // command runs, and the loader brings the lists it shows.

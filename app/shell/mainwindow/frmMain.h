@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "domain/ItemKind.h"
+#include "gui/printpreview/PreviewShower.h"
 
 class QAction;
 class QLabel;
@@ -243,7 +244,6 @@ class TMainForm : public QMainWindow {
 
   // --- The data commands: delete, new and edit, check-out (frmMainCommands.cpp).
  public:
-  using PreviewShower = std::function<void(const std::string& path, QWidget* owner)>;
   // Where print pages are shown; the print preview unless replaced.
   void SetPreviewShower(PreviewShower shower);
 

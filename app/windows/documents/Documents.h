@@ -14,6 +14,7 @@
 #include "domain/TDepotDoc.h"
 #include "domain/TGoods.h"
 #include "gui/TDocHostUIHandlerImpl.h"
+#include "gui/printpreview/PreviewShower.h"
 
 class QCheckBox;
 class QComboBox;
@@ -36,8 +37,6 @@ class TCompanyPicker;
 class TFmDocument : public QWidget {
   Q_OBJECT
  public:
-  using PreviewShower = std::function<void(const std::string&, QWidget*)>;
-
   explicit TFmDocument(QWidget* owner = nullptr);
   ~TFmDocument() override;
 

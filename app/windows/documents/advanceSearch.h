@@ -11,6 +11,7 @@
 #include "domain/TDepotDoc.h"
 #include "domain/TGoods.h"
 #include "domain/TStorage.h"
+#include "gui/printpreview/PreviewShower.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,8 +30,6 @@ class QTreeView;
 class TfmAdvanceSearch : public QWidget {
   Q_OBJECT
  public:
-  using PreviewShower = std::function<void(const std::string&, QWidget*)>;
-
   explicit TfmAdvanceSearch(QWidget* owner = nullptr);
 
   bool PrepareSearch();

@@ -41,10 +41,8 @@ namespace {
 
 constexpr int kFirstYear = 2000;
 
-TfmReportCenter::TPreviewOpener& PreviewOpener() {
-  static TfmReportCenter::TPreviewOpener opener = [](QWidget* owner, const std::string& path) {
-    ShowPrintPreview(path, owner);
-  };
+PreviewShower& PreviewOpener() {
+  static PreviewShower opener = ShowPrintPreview;
   return opener;
 }
 
@@ -98,8 +96,8 @@ void SetDay(QDateEdit* box, double day) {
 
 TfmReportCenter* fmReportCenter = nullptr;
 
-TfmReportCenter::TPreviewOpener TfmReportCenter::SetPreviewOpener(TPreviewOpener opener) {
-  TPreviewOpener previous = std::move(PreviewOpener());
+PreviewShower TfmReportCenter::SetPreviewOpener(PreviewShower opener) {
+  PreviewShower previous = std::move(PreviewOpener());
   PreviewOpener() = std::move(opener);
   return previous;
 }
@@ -510,7 +508,7 @@ void TfmReportCenter::resizeEvent(QResizeEvent* event) {
 void TfmReportCenter::tbPrintPreviewClick() {
   if (m_Running || !m_Report) return;
   if (!CheckAccess(this, QUOR::uaPrint)) return;
-  PreviewOpener()(this, m_Report->Print());
+  PreviewOpener()(m_Report->Print(), this);
 }
 
 void TfmReportCenter::tbExportExcelClick() {

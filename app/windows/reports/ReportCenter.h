@@ -8,6 +8,7 @@
 
 #include "User.h"
 #include "domain/TStorage.h"
+#include "gui/printpreview/PreviewShower.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,9 +33,6 @@ class TfmReportCenter : public QWidget {
   Q_OBJECT
 
  public:
-  // Shows an HTML print to the user: the print preview; tests put their own in its place.
-  using TPreviewOpener = std::function<void(QWidget* owner, const std::string& path)>;
-
   explicit TfmReportCenter(QWidget* owner = nullptr);
   ~TfmReportCenter() override;
 
@@ -61,8 +59,9 @@ class TfmReportCenter : public QWidget {
   TReportBase* Report() const { return m_Report.get(); }
   // The company list under the company box.
   TCompanyPicker* CompanyPicker() const { return m_CompanyPicker; }
-  // Sets how prints are shown and returns the opener used so far.
-  static TPreviewOpener SetPreviewOpener(TPreviewOpener opener);
+  // Sets how prints are shown (the print preview unless replaced) and returns the one used
+  // so far.
+  static PreviewShower SetPreviewOpener(PreviewShower opener);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -34,7 +34,7 @@ class ReportCenterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_SavedPreview = TfmReportCenter::SetPreviewOpener(
-        [this](QWidget*, const std::string& path) { m_Previews.push_back(path); });
+        [this](const std::string& path, QWidget*) { m_Previews.push_back(path); });
     m_SavedOpener = TExcel::SetOpener([this](const std::string& path) {
       m_Opened.push_back(path);
       return true;
@@ -75,7 +75,7 @@ class ReportCenterTest : public ::testing::Test {
   std::vector<std::string> m_Opened;
 
  private:
-  TfmReportCenter::TPreviewOpener m_SavedPreview;
+  PreviewShower m_SavedPreview;
   TExcel::TOpener m_SavedOpener;
 };
 

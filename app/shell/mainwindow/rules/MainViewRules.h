@@ -26,17 +26,17 @@ enum MainView : int {
 // The reasons a refresh mask carries, one bit each: a tree read again, or the right-hand
 // side of a tree's selection shown again (its change handler runs).
 enum RefreshReason : int {
-  kReloadGoodsTree = 1,
-  kRefreshGoodsList = 2,
+  kReloadGoodsTree = 1 << 0,
+  kRefreshGoodsList = 1 << 1,
   // A goods' document or period: both ask for what kRefreshGoodsList asks for, once more.
-  kRefreshGoodsDocument = 4,
-  kRefreshGoodsPeriod = 8,
-  kReloadDocumentTree = 16,
-  kRefreshPeriodList = 32,
-  kRefreshPeriodDocument = 64,
-  kReloadCompanyTree = 128,
-  kRefreshCompany = 256,
-  kRefreshCompanyDocuments = 512,
+  kRefreshGoodsDocument = 1 << 2,
+  kRefreshGoodsPeriod = 1 << 3,
+  kReloadDocumentTree = 1 << 4,
+  kRefreshPeriodList = 1 << 5,
+  kRefreshPeriodDocument = 1 << 6,
+  kReloadCompanyTree = 1 << 7,
+  kRefreshCompany = 1 << 8,
+  kRefreshCompanyDocuments = 1 << 9,
 };
 
 // The three navigation trees.
