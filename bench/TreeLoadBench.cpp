@@ -2,9 +2,8 @@
 // XL with --xl): the company tree (companies and their documents) and the document time tree
 // (periods and their documents), each from its statement to the nodes made ready for the
 // model, timed by the clock and by the thread's own processor time, with the resident memory
-// the prepared tree holds. "built" is the list loader's way (rows read straight into the
-// nodes); "grouped" reads the rows into a list, groups them and then prepares the nodes, with
-// the steps timed apart.
+// the prepared tree holds, as the list loader builds them (rows read straight into the
+// nodes), beside each tree's statement stepped with nothing read.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,7 +24,6 @@
 #include "domain/TDepotDoc.h"
 #include "shell/mainwindow/models/TCompanyTreeModel.h"
 #include "shell/mainwindow/models/TTimeListModel.h"
-#include "shell/mainwindow/rules/ListFillers.h"
 
 namespace {
 
@@ -116,33 +114,6 @@ void BM_DocumentTreeBuilt(benchmark::State& state) {
   });
 }
 
-void BM_CompanyTree(benchmark::State& state) {
-  RunTree(state, [](StepTimer& timer) {
-    std::vector<ViCompanyTree> rows;
-    TCompany::GetCompanyTree(rows);
-    timer.Step("read");
-    CompanyTreeGroups groups = FillCompanyTree(std::move(rows));
-    timer.Step("group");
-    auto prepared = TCompanyTreeModel::Prepare(std::move(groups), "供应商", "客户");
-    timer.Step("prepare");
-    return prepared;
-  });
-}
-
-void BM_DocumentTree(benchmark::State& state) {
-  RunTree(state, [](StepTimer& timer) {
-    std::vector<viDepotTimeList> list;
-    int count = 0;
-    TDepotDoc::GetTimeList(list, count);
-    timer.Step("read");
-    std::vector<TimeListGroup> groups = FillTimeList(std::move(list), false, "yyyy年mm月");
-    timer.Step("group");
-    auto prepared = TTimeListModel::Prepare(std::move(groups));
-    timer.Step("prepare");
-    return prepared;
-  });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,8 +132,6 @@ int main(int argc, char** argv) {
   const std::pair<const char*, void (*)(benchmark::State&)> trees[] = {
       {"company_tree_built", BM_CompanyTreeBuilt},
       {"document_tree_built", BM_DocumentTreeBuilt},
-      {"company_tree_grouped", BM_CompanyTree},
-      {"document_tree_grouped", BM_DocumentTree},
   };
   // The statements of the company tree and of the time list.
   for (const auto& [name, statement] :

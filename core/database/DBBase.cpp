@@ -170,22 +170,29 @@ int DBBase::RunExec(const std::string& sql) {
   }
 }
 
-int DBBase::ReadRows(sqlite3* db, const std::string& sql,
-                     const std::function<bool(const DataRow&)>& onRow) {
+int DBBase::ReadCells(sqlite3* db, const std::string& sql,
+                      const std::function<bool(const RowCells&)>& onRow) {
   PreparedStatement statement(PrepareFirst(db, sql));
-  sqlite3_stmt* prepared = statement.get();
-  const std::vector<bool> dateColumns = DataTable::DateColumns(prepared);
-  DataRow row;
+  const RowCells cells(statement.get());
   int rows = 0;
   for (;;) {
-    const int rc = sqlite3_step(prepared);
+    const int rc = sqlite3_step(statement.get());
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) throw EDatabaseError(sqlite3_errmsg(db));
-    DataTable::ReadRow(prepared, dateColumns, row);
     ++rows;
-    if (!onRow(row)) break;
+    if (!onRow(cells)) break;
   }
   return rows;
+}
+
+int DBBase::ReadRows(sqlite3* db, const std::string& sql,
+                     const std::function<bool(const DataRow&)>& onRow) {
+  // One row object, reused: a long result is never held in memory.
+  DataRow row;
+  return ReadCells(db, sql, [&row, &onRow](const RowCells& cells) {
+    cells.ReadRow(row);
+    return onRow(row);
+  });
 }
 
 int DBBase::RunRows(const std::string& sql, const std::function<bool(const DataRow&)>& onRow) {
@@ -201,18 +208,7 @@ int DBBase::RunRows(const std::string& sql, const std::function<bool(const DataR
 int DBBase::RunCells(const std::string& sql, const std::function<bool(const RowCells&)>& onRow) {
   if (!ConnectDB()) return -1;
   try {
-    sqlite3* db = Connection();
-    PreparedStatement statement(PrepareFirst(db, sql));
-    const RowCells cells(statement.get());
-    int rows = 0;
-    for (;;) {
-      const int rc = sqlite3_step(statement.get());
-      if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) throw EDatabaseError(sqlite3_errmsg(db));
-      ++rows;
-      if (!onRow(cells)) break;
-    }
-    return rows;
+    return ReadCells(Connection(), sql, onRow);
   } catch (const Exception& e) {
     g.ShowException(e);
     return -1;

@@ -78,6 +78,8 @@ class DBBase {
   DataTable RunQuery(const std::string& sql);
   int RunRows(const std::string& sql, const std::function<bool(const DataRow&)>& onRow);
   int RunCells(const std::string& sql, const std::function<bool(const RowCells&)>& onRow);
+  static int ReadCells(sqlite3* db, const std::string& sql,
+                       const std::function<bool(const RowCells&)>& onRow);
   static std::string TransactionText(const std::vector<std::string>& sqls);
 
   SQLS m_Statements;

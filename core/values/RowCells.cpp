@@ -48,4 +48,6 @@ std::string RowCells::Text(int column) const {
   return Convert::ToString(Value(column));
 }
 
+void RowCells::ReadRow(DataRow& row) const { DataTable::ReadRow(m_Statement, m_DateColumns, row); }
+
 }  // namespace QUOR

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "DataTable.h"
 #include "Variant.h"
 
 struct sqlite3_stmt;
@@ -25,6 +26,8 @@ class RowCells {
   double Number(int column) const;
   // Convert::ToString of the cell.
   std::string Text(int column) const;
+  // The whole row as the result table holds it.
+  void ReadRow(DataRow& row) const;
 
  private:
   sqlite3_stmt* m_Statement;

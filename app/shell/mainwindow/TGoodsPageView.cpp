@@ -28,7 +28,6 @@
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
 #include "shell/mainwindow/models/TGoodsListModel.h"
 #include "shell/mainwindow/models/TTimeListModel.h"
-#include "shell/mainwindow/rules/ListFillers.h"
 #include "shell/mainwindow/rules/MainViewRules.h"
 
 namespace {
@@ -383,7 +382,7 @@ void TGoodsPageView::ShowGoodsDetails(int goodsId, bool keepTimeListSelection) {
   goods.GetDocumentHistory(rows, count);
   {
     QSignalBlocker block(vtTimeList->selectionModel());
-    m_TimeListModel->Rebuild(FillTimeList(rows, false, LanguageText("X_00002")));
+    m_TimeListModel->Show(std::move(rows), false, LanguageText("X_00002"));
   }
   vtTimeList->expandAll();
   if (keep) {
@@ -410,7 +409,7 @@ int TGoodsPageView::Search(const std::string& keyword) {
   int count = 0;
   goods.SearchDocumentHistory(rows, count, keyword);
   QSignalBlocker block(vtTimeList->selectionModel());
-  m_TimeListModel->Rebuild(FillTimeList(rows, false, LanguageText("X_00002")));
+  m_TimeListModel->Show(std::move(rows), false, LanguageText("X_00002"));
   vtTimeList->expandAll();
   return kViewSearchHistory;
 }

@@ -68,38 +68,55 @@ viDepotTimeList TimeEntry(int id, const char* text, double date, int ioType) {
 
 }  // namespace
 
-// The loader builds the trees straight from the rows as they are read: the trees shown are
-// those that grouping the whole list first gives.
-TEST(MainModels, TreesBuiltFromRowsAsReadEqualTheGroupedOnes) {
+// The loader builds the trees straight from the rows as they are read: groups first, each
+// company under its group with its documents, each document under its period.
+TEST(MainModels, TreesAreBuiltFromRowsAsRead) {
   const auto company = [](const ViCompanyTree& r) {
     return std::to_string(r.CompanyID) + "," + std::to_string(r.DocumentID) + "," +
            std::to_string(r.CompanyNode) + "," + r.CompanyName + "," + r.DocumentCode + "," +
            r.CustomerType;
   };
-  const std::vector<std::vector<ViCompanyTree>> companyCases = {
-      {},
-      {CompanyRow(9, "lone", 0, "", "?")},
+  const std::string groups =
+      "suppliers|-1,-1,0,suppliers,,\n"
+      "clients|-1,-1,0,clients,,\n";
+  const struct {
+    std::vector<ViCompanyTree> rows;
+    std::string tree;
+  } companyCases[] = {
+      {{}, groups},
+      {{CompanyRow(9, "lone", 0, "", "?")}, groups + "lone|9,0,1,lone,,?\n"},
       // Of an unknown type first (top level), then after a client (with the clients); a
       // supplier without documents; a document row of id 0 makes no node.
-      {CompanyRow(5, "odd", 51, "X51", "x"), CompanyRow(5, "odd", 52, "X52", "x"),
-       CompanyRow(1, "甲", 11, "RK11", "0"), CompanyRow(1, "甲", 12, "RK12", "0"),
-       CompanyRow(2, "乙", 0, "", "1"), CompanyRow(3, "丙", 31, "CK31", "y"),
-       CompanyRow(4, "丁", 0, "", "0"), CompanyRow(6, "戊", 61, "CK61", "1")},
+      {{CompanyRow(5, "odd", 51, "X51", "x"), CompanyRow(5, "odd", 52, "X52", "x"),
+        CompanyRow(1, "甲", 11, "RK11", "0"), CompanyRow(1, "甲", 12, "RK12", "0"),
+        CompanyRow(2, "乙", 0, "", "1"), CompanyRow(3, "丙", 31, "CK31", "y"),
+        CompanyRow(4, "丁", 0, "", "0"), CompanyRow(6, "戊", 61, "CK61", "1")},
+       "suppliers|-1,-1,0,suppliers,,\n"
+       " 甲|1,11,1,甲,RK11,0\n"
+       "  RK11|1,11,0,甲,RK11,0\n"
+       "  RK12|1,12,0,甲,RK12,0\n"
+       " 丁|4,0,1,丁,,0\n"
+       "clients|-1,-1,0,clients,,\n"
+       " 乙|2,0,1,乙,,1\n"
+       " 丙|3,31,1,丙,CK31,y\n"
+       "  CK31|3,31,0,丙,CK31,y\n"
+       " 戊|6,61,1,戊,CK61,1\n"
+       "  CK61|6,61,0,戊,CK61,1\n"
+       "odd|5,51,1,odd,X51,x\n"
+       " X51|5,51,0,odd,X51,x\n"
+       " X52|5,52,0,odd,X52,x\n"},
   };
-  for (const auto& rows : companyCases) {
-    TCompanyTreeModel grouped;
-    grouped.Rebuild(FillCompanyTree(rows), "suppliers", "clients");
-    TCompanyTreeModel::Builder builder("suppliers", "clients", rows.size());
-    for (const ViCompanyTree& row : rows) builder.Add(row);
+  for (const auto& c : companyCases) {
+    TCompanyTreeModel::Builder builder("suppliers", "clients", c.rows.size());
+    for (const ViCompanyTree& row : c.rows) builder.Add(row);
     TCompanyTreeModel built;
     QAbstractItemModelTester tester(&built, QAbstractItemModelTester::FailureReportingMode::Fatal);
     auto prepared = builder.Finish();
     built.Swap(prepared);
-    EXPECT_EQ(Dump(built, company), Dump(grouped, company)) << rows.size() << " rows";
-    for (const ViCompanyTree& row : rows) {
-      EXPECT_EQ(built.FindNode(row.CompanyID, true) > 0, grouped.FindNode(row.CompanyID, true) > 0);
-      EXPECT_EQ(built.FindNode(row.DocumentID, false) > 0,
-                grouped.FindNode(row.DocumentID, false) > 0);
+    EXPECT_EQ(Dump(built, company), c.tree) << c.rows.size() << " rows";
+    for (const ViCompanyTree& row : c.rows) {
+      EXPECT_GT(built.FindNode(row.CompanyID, true), 0);
+      EXPECT_EQ(built.FindNode(row.DocumentID, false) > 0, row.DocumentID > 0);
     }
   }
 
@@ -113,18 +130,38 @@ TEST(MainModels, TreesBuiltFromRowsAsReadEqualTheGroupedOnes) {
       TimeEntry(7, "RK7\r\n2 x 3\r\n", 46030.75, 0), TimeEntry(6, "CK6", 46030.25, 1),
       TimeEntry(5, "RK5", 46029.5, 0), TimeEntry(4, "RK4", 46000, 0),
       TimeEntry(3, "CK3", 45665, 1)};
-  for (const bool byDay : {false, true}) {
-    for (const size_t count : {size_t{0}, size_t{1}, entries.size()}) {
-      const std::vector<viDepotTimeList> list(entries.begin(), entries.begin() + count);
-      TTimeListModel grouped({"info", "date"});
-      grouped.Rebuild(FillTimeList(list, byDay, "yyyy-mm-dd"));
-      TTimeListModel::Builder builder(byDay, "yyyy-mm-dd");
-      for (const viDepotTimeList& e : list) builder.Add(e);
-      TTimeListModel built({"info", "date"});
-      auto prepared = builder.Finish();
-      built.Swap(prepared);
-      EXPECT_EQ(Dump(built, entry), Dump(grouped, entry)) << count << " entries, byDay " << byDay;
-    }
+  const std::string first =
+      "2026-01-08||7,0,46030.750000,1\n"
+      " RK7\n2 x 3|2026-01-08|7,0,46030.750000,0\n";
+  const std::string rest =
+      "2025-12-09||4,0,46000.000000,1\n"
+      " RK4|2025-12-09|4,0,46000.000000,0\n"
+      "2025-01-08||3,0,45665.000000,1\n"
+      " CK3|2025-01-08|3,1,45665.000000,0\n";
+  const struct {
+    size_t count;
+    bool byDay;
+    std::string tree;
+  } timeCases[] = {
+      {0, false, ""},
+      {1, false, first},
+      {5, false,
+       first + " CK6|2026-01-08|6,1,46030.250000,0\n RK5|2026-01-07|5,0,46029.500000,0\n" + rest},
+      {0, true, ""},
+      {1, true, first},
+      {5, true,
+       first +
+           " CK6|2026-01-08|6,1,46030.250000,0\n2026-01-07||5,0,46029.500000,1\n"
+           " RK5|2026-01-07|5,0,46029.500000,0\n" +
+           rest},
+  };
+  for (const auto& c : timeCases) {
+    TTimeListModel::Builder builder(c.byDay, "yyyy-mm-dd");
+    for (size_t k = 0; k < c.count; ++k) builder.Add(entries[k]);
+    TTimeListModel built({"info", "date"});
+    auto prepared = builder.Finish();
+    built.Swap(prepared);
+    EXPECT_EQ(Dump(built, entry), c.tree) << c.count << " entries, byDay " << c.byDay;
   }
 }
 
@@ -180,32 +217,23 @@ TEST(MainModels, TreesAddressNodesByNumber) {
   categories.Rebuild(nullptr);
   EXPECT_EQ(categories.rowCount(), 0);
 
-  TimeListGroup group;
-  group.group.GroupNode = 1, group.group.text = "2026-01";
-  viDepotTimeList document;
-  document.id = 7, document.text = "RK1\r\n2 x 3\r\n", document.CreateDate = 46030;
-  group.documents = {document};
+  const viDepotTimeList document = TimeEntry(7, "RK1\r\n2 x 3\r\n", 46030, 0);
   TTimeListModel times({"info", "date"});
   QAbstractItemModelTester timeTester(&times,
                                       QAbstractItemModelTester::FailureReportingMode::Fatal);
-  times.Rebuild({group, group});
+  times.Show({document, TimeEntry(8, "RK2", 46000, 0)}, false, "yyyy-mm");
   EXPECT_EQ(times.rowCount(), 2);
   EXPECT_EQ(times.data(times.IndexOfNode(times.FindNode(7, false))).toString(), "RK1\n2 x 3");
   EXPECT_EQ(TTimeListModel::LineCount(document), 2);
-  EXPECT_EQ(TTimeListModel::LineCount(group.group), 1);
+  EXPECT_EQ(TTimeListModel::LineCount(times.Record(times.FindNode(7, true))), 1);
 
-  CompanyTreeGroups companies;
-  CompanyTreeNode company;
-  company.company.CompanyID = 4, company.company.CompanyNode = 1, company.company.CompanyName = "c";
-  ViCompanyTree companyDocument;
-  companyDocument.CompanyID = 4, companyDocument.DocumentID = 9,
-  companyDocument.DocumentCode = "CK9";
-  company.documents = {companyDocument};
-  companies.clients = {company};
+  TCompanyTreeModel::Builder builder("suppliers", "clients");
+  builder.Add(CompanyRow(4, "c", 9, "CK9", "1"));
+  auto prepared = builder.Finish();
   TCompanyTreeModel tree;
   QAbstractItemModelTester companyTester(&tree,
                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
-  tree.Rebuild(companies, "suppliers", "clients");
+  tree.Swap(prepared);
   EXPECT_EQ(tree.rowCount(), 2);
   EXPECT_TRUE(TCompanyTreeModel::IsGroup(tree.Record(1)));
   EXPECT_EQ(tree.data(tree.IndexOfNode(tree.FindNode(9, false))).toString(), "CK9");

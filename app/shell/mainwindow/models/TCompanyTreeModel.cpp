@@ -18,23 +18,6 @@ ViCompanyTree GroupRecord(const std::string& name) {
 TCompanyTreeModel::TCompanyTreeModel(QObject* parent)
     : TTreeNodeModel({QString::fromUtf8("名称")}, parent), m_Records(1) {}
 
-TCompanyTreeModel::Prepared TCompanyTreeModel::Prepare(CompanyTreeGroups groups,
-                                                       const std::string& suppliers,
-                                                       const std::string& clients) {
-  Prepared tree;
-  size_t count = 3;
-  for (const auto* companies : {&groups.suppliers, &groups.clients, &groups.topLevel})
-    for (const CompanyTreeNode& company : *companies) count += 1 + company.documents.size();
-  tree.Reserve(count);
-  const auto group = [&tree](const std::string& name, std::vector<CompanyTreeNode>& companies) {
-    AddCompanies(tree, tree.Add(0, GroupRecord(name)), companies);
-  };
-  group(suppliers, groups.suppliers);
-  group(clients, groups.clients);
-  AddCompanies(tree, 0, groups.topLevel);
-  return tree;
-}
-
 TCompanyTreeModel::Builder::Builder(const std::string& suppliers, const std::string& clients,
                                     size_t expected) {
   m_Tree.Reserve(expected);
@@ -64,20 +47,6 @@ void TCompanyTreeModel::Builder::Add(ViCompanyTree row) {
 
 void TCompanyTreeModel::Swap(Prepared& prepared) {
   SwapNodes(prepared.nodes, [&] { m_Records.swap(prepared.records); });
-}
-
-void TCompanyTreeModel::Rebuild(const CompanyTreeGroups& groups, const QString& suppliers,
-                                const QString& clients) {
-  Prepared prepared = Prepare(groups, suppliers.toStdString(), clients.toStdString());
-  Swap(prepared);
-}
-
-void TCompanyTreeModel::AddCompanies(Prepared& tree, int parent,
-                                     std::vector<CompanyTreeNode>& companies) {
-  for (CompanyTreeNode& company : companies) {
-    const int node = tree.Add(parent, std::move(company.company));
-    for (ViCompanyTree& document : company.documents) tree.Add(node, std::move(document));
-  }
 }
 
 int TCompanyTreeModel::FindNode(int id, bool company) const {

@@ -12,13 +12,9 @@ class TCompanyTreeModel : public TTreeNodeModel {
   explicit TCompanyTreeModel(QObject* parent = nullptr);
 
   using Prepared = TPreparedTree<ViCompanyTree>;
-  // The two groups (named by the texts given), their companies and documents made ready
-  // for the model.
-  static Prepared Prepare(CompanyTreeGroups groups, const std::string& suppliers,
-                          const std::string& clients);
-  // The same tree made ready from the rows as they are read, one at a time in company order,
-  // with no list or groups in between: the two groups first, then each company under its
-  // group as it comes, with its documents.
+  // The tree made ready from the company and document rows as they are read, one at a time
+  // in company order: the two groups first (named by the texts given), then each company
+  // under its group (CompanyGroupOf) as it comes, with its documents.
   class Builder {
    public:
     // About that many nodes are to come (0: not known).
@@ -37,7 +33,6 @@ class TCompanyTreeModel : public TTreeNodeModel {
   };
   // Replaces the nodes by the prepared ones; the old ones go back in prepared.
   void Swap(Prepared& prepared);
-  void Rebuild(const CompanyTreeGroups& groups, const QString& suppliers, const QString& clients);
   const ViCompanyTree& Record(int node) const { return m_Records[node]; }
   static bool IsGroup(const ViCompanyTree& record) {
     return record.CompanyID == -1 && record.DocumentID == -1;
@@ -49,6 +44,5 @@ class TCompanyTreeModel : public TTreeNodeModel {
   QVariant NodeData(int node, int column, int role) const override;
 
  private:
-  static void AddCompanies(Prepared& tree, int parent, std::vector<CompanyTreeNode>& companies);
   std::vector<ViCompanyTree> m_Records;
 };

@@ -7,18 +7,6 @@
 TTimeListModel::TTimeListModel(const QStringList& captions, QObject* parent)
     : TTreeNodeModel(captions, parent), m_Records(1) {}
 
-TTimeListModel::Prepared TTimeListModel::Prepare(std::vector<TimeListGroup> groups) {
-  Prepared tree;
-  size_t count = 1 + groups.size();
-  for (const TimeListGroup& group : groups) count += group.documents.size();
-  tree.Reserve(count);
-  for (TimeListGroup& group : groups) {
-    const int period = tree.Add(0, std::move(group.group));
-    for (viDepotTimeList& document : group.documents) tree.Add(period, std::move(document));
-  }
-  return tree;
-}
-
 TTimeListModel::Builder::Builder(bool byDay, std::string pattern, size_t expected)
     : m_ByDay(byDay), m_Pattern(std::move(pattern)) {
   m_Tree.Reserve(expected);
@@ -38,8 +26,11 @@ void TTimeListModel::Swap(Prepared& prepared) {
   SwapNodes(prepared.nodes, [&] { m_Records.swap(prepared.records); });
 }
 
-void TTimeListModel::Rebuild(const std::vector<TimeListGroup>& groups) {
-  Prepared prepared = Prepare(groups);
+void TTimeListModel::Show(std::vector<viDepotTimeList> entries, bool byDay,
+                          const std::string& pattern) {
+  Builder builder(byDay, pattern, entries.size());
+  for (viDepotTimeList& entry : entries) builder.Add(std::move(entry));
+  Prepared prepared = builder.Finish();
   Swap(prepared);
 }
 

@@ -10,10 +10,9 @@ class TTimeListModel : public TTreeNodeModel {
   TTimeListModel(const QStringList& captions, QObject* parent = nullptr);
 
   using Prepared = TPreparedTree<viDepotTimeList>;
-  // The periods with their documents made ready for the model.
-  static Prepared Prepare(std::vector<TimeListGroup> groups);
-  // The same tree made ready from a time list (newest first) as it is read, one entry at a
-  // time, grouped as FillTimeList groups it, with no list or groups in between.
+  // The tree made ready from a time list (newest first) as it is read, one entry at a time:
+  // a period node (PeriodNode) where a period starts (StartsPeriod), each entry under its
+  // period.
   class Builder {
    public:
     // About that many nodes are to come (0: not known).
@@ -31,7 +30,8 @@ class TTimeListModel : public TTreeNodeModel {
   };
   // Replaces the nodes by the prepared ones; the old ones go back in prepared.
   void Swap(Prepared& prepared);
-  void Rebuild(const std::vector<TimeListGroup>& groups);
+  // Shows a whole time list (newest first), grouped by month or by day.
+  void Show(std::vector<viDepotTimeList> entries, bool byDay, const std::string& pattern);
   const viDepotTimeList& Record(int node) const { return m_Records[node]; }
   // The first period node (group) or document node with this id, or 0.
   int FindNode(int id, bool group) const;

@@ -22,47 +22,17 @@ struct DocumentListTotals {
 DocumentListTotals FillDocumentList(const std::vector<DOCUMENT_LIST_ITEM>& documents,
                                     int paidFilter, std::vector<DOCUMENT_LIST_ITEM>& shown);
 
-// A period of the document tree (a month, or a day when grouped by day) with its documents.
-struct TimeListGroup {
-  // The group node: the id and date of its first document, the text the period's date
-  // formatted by the pattern, GroupNode 1.
-  viDepotTimeList group;
-  std::vector<viDepotTimeList> documents;
-};
+// The document trees group a time list (newest first) into periods: months, or days.
 
 // Whether an entry of this date starts a new period after an entry of the date `last`: the
 // year or the month changes, and with byDay also the day.
 bool StartsPeriod(const QUOR::DateParts& date, const QUOR::DateParts& last, bool byDay);
 // The group node of a period that starts with this entry: the entry's id and date, the text
-// its date formatted by the pattern, GroupNode 1.
+// its date formatted by the pattern (the language texts "X_00002" by month, "X_00003" by
+// day), GroupNode 1.
 viDepotTimeList PeriodNode(const viDepotTimeList& first, const std::string& pattern);
 
-// Groups a time list (newest first) into periods; a new period starts where the year or the
-// month changes, and with byDay also where the day changes. The pattern formats the
-// period's date (the language texts "X_00002" by month, "X_00003" by day).
-// The list's entries are moved into the groups.
-std::vector<TimeListGroup> FillTimeList(std::vector<viDepotTimeList> list, bool byDay,
-                                        const std::string& pattern);
-
-// A company node with its document nodes.
-struct CompanyTreeNode {
-  ViCompanyTree company;
-  std::vector<ViCompanyTree> documents;
-};
-
-// The two groups of the company tree: suppliers (type "0") and clients (type "1"). A company
-// of another type goes where the company before it went (to the top level at first).
-struct CompanyTreeGroups {
-  std::vector<CompanyTreeNode> suppliers;
-  std::vector<CompanyTreeNode> clients;
-  std::vector<CompanyTreeNode> topLevel;
-};
-
-// The group a company goes to: suppliers for type "0", clients for type "1"; another type
-// goes where the company before it went.
+// The group of the company tree a company goes to: suppliers for type "0", clients for type
+// "1"; another type goes where the company before it went (to the top level at first).
 enum class CompanyGroup { TopLevel, Suppliers, Clients };
 CompanyGroup CompanyGroupOf(const std::string& type, CompanyGroup previous);
-
-// The company tree of a list of company and document rows, ordered by company.
-// The rows are moved into the tree.
-CompanyTreeGroups FillCompanyTree(std::vector<ViCompanyTree> rows);

@@ -3,7 +3,9 @@
 #include <QAbstractItemModelTester>
 
 #include "DateTime.h"
+#include "shell/mainwindow/models/TCompanyTreeModel.h"
 #include "shell/mainwindow/models/TRecordTableModel.h"
+#include "shell/mainwindow/models/TTimeListModel.h"
 #include "shell/mainwindow/rules/ListFillers.h"
 
 namespace dt = QUOR::DateTime;
@@ -27,6 +29,7 @@ TEST(ListFillers, DocumentListFilterShowsSomeAndSumsAll) {
   }
 }
 
+// The document trees group a time list into periods by StartsPeriod and PeriodNode.
 TEST(ListFillers, TimeListPeriodsByMonthAndByDay) {
   const auto entry = [](int id, int y, int m, int d) {
     viDepotTimeList e;
@@ -34,25 +37,32 @@ TEST(ListFillers, TimeListPeriodsByMonthAndByDay) {
     e.CreateDate = dt::EncodeDate(y, m, d) + 0.5;
     return e;
   };
+  const auto record = [](const TTimeListModel& model, int row, const QModelIndex& parent = {}) {
+    return model.Record(TTreeNodeModel::NodeOf(model.index(row, 0, parent)));
+  };
   // Newest first; the last one has the same month number in another year.
   const std::vector<viDepotTimeList> list = {entry(5, 2026, 3, 9), entry(4, 2026, 3, 9),
-                                               entry(3, 2026, 3, 2), entry(2, 2026, 2, 28),
-                                               entry(1, 2025, 2, 28)};
-  const auto byMonth = FillTimeList(list, false, "yyyy年mm月");
-  ASSERT_EQ(byMonth.size(), 3u);
-  EXPECT_EQ(byMonth[0].group.text, "2026年03月");
-  EXPECT_EQ(byMonth[0].group.id, 5);
-  EXPECT_EQ(byMonth[0].group.GroupNode, 1);
-  EXPECT_EQ(byMonth[0].documents.size(), 3u);
-  EXPECT_EQ(byMonth[0].documents[2].GroupNode, 0);
-  EXPECT_EQ(byMonth[2].group.text, "2025年02月");
-  const auto byDay = FillTimeList(list, true, "yyyy-mm-dd");
-  ASSERT_EQ(byDay.size(), 4u);
-  EXPECT_EQ(byDay[0].documents.size(), 2u);
-  EXPECT_EQ(byDay[1].group.text, "2026-03-02");
-  EXPECT_TRUE(FillTimeList({}, true, "yyyy").empty());
+                                             entry(3, 2026, 3, 2), entry(2, 2026, 2, 28),
+                                             entry(1, 2025, 2, 28)};
+  TTimeListModel byMonth({"info"});
+  byMonth.Show(list, false, "yyyy年mm月");
+  ASSERT_EQ(byMonth.rowCount(), 3);
+  EXPECT_EQ(record(byMonth, 0).text, "2026年03月");
+  EXPECT_EQ(record(byMonth, 0).id, 5);
+  EXPECT_EQ(record(byMonth, 0).GroupNode, 1);
+  EXPECT_EQ(byMonth.rowCount(byMonth.index(0, 0)), 3);
+  EXPECT_EQ(record(byMonth, 2, byMonth.index(0, 0)).GroupNode, 0);
+  EXPECT_EQ(record(byMonth, 2).text, "2025年02月");
+  TTimeListModel byDay({"info"});
+  byDay.Show(list, true, "yyyy-mm-dd");
+  ASSERT_EQ(byDay.rowCount(), 4);
+  EXPECT_EQ(byDay.rowCount(byDay.index(0, 0)), 2);
+  EXPECT_EQ(record(byDay, 1).text, "2026-03-02");
+  byDay.Show({}, true, "yyyy");
+  EXPECT_EQ(byDay.rowCount(), 0);
 }
 
+// The company tree puts each company under the group CompanyGroupOf gives.
 TEST(ListFillers, CompanyTreeGroupsCompaniesWithTheirDocuments) {
   const auto row = [](int company, int document, const char* type) {
     ViCompanyTree r;
@@ -61,19 +71,31 @@ TEST(ListFillers, CompanyTreeGroupsCompaniesWithTheirDocuments) {
     r.CustomerType = type;
     return r;
   };
-  const CompanyTreeGroups groups = FillCompanyTree(
-      {row(1, 11, "0"), row(1, 12, "0"), row(2, 0, "1"), row(3, 31, "x"), row(4, 0, "0")});
-  ASSERT_EQ(groups.suppliers.size(), 2u);
-  EXPECT_EQ(groups.suppliers[0].documents.size(), 2u);
-  EXPECT_EQ(groups.suppliers[0].company.CompanyNode, 1);
-  EXPECT_EQ(groups.suppliers[0].documents[0].CompanyNode, 0);
-  ASSERT_EQ(groups.clients.size(), 2u) << "an unknown type stays with the clients before it";
-  EXPECT_TRUE(groups.clients[0].documents.empty()) << "a company without documents";
-  EXPECT_EQ(groups.clients[1].company.CompanyID, 3);
-  EXPECT_TRUE(groups.topLevel.empty());
-  EXPECT_EQ(FillCompanyTree({row(9, 0, "?")}).topLevel.size(), 1u);
-  const CompanyTreeGroups empty = FillCompanyTree({});
-  EXPECT_TRUE(empty.suppliers.empty() && empty.clients.empty());
+  const auto build = [](TCompanyTreeModel& model, const std::vector<ViCompanyTree>& rows) {
+    TCompanyTreeModel::Builder builder("suppliers", "clients");
+    for (const ViCompanyTree& r : rows) builder.Add(r);
+    auto prepared = builder.Finish();
+    model.Swap(prepared);
+  };
+  const auto record = [](const TCompanyTreeModel& model, const QModelIndex& index) {
+    return model.Record(TTreeNodeModel::NodeOf(index));
+  };
+  TCompanyTreeModel tree;
+  build(tree, {row(1, 11, "0"), row(1, 12, "0"), row(2, 0, "1"), row(3, 31, "x"), row(4, 0, "0")});
+  const QModelIndex suppliers = tree.index(0, 0);
+  const QModelIndex clients = tree.index(1, 0);
+  ASSERT_EQ(tree.rowCount(suppliers), 2);
+  EXPECT_EQ(tree.rowCount(tree.index(0, 0, suppliers)), 2);
+  EXPECT_EQ(record(tree, tree.index(0, 0, suppliers)).CompanyNode, 1);
+  EXPECT_EQ(record(tree, tree.index(0, 0, tree.index(0, 0, suppliers))).CompanyNode, 0);
+  ASSERT_EQ(tree.rowCount(clients), 2) << "an unknown type stays with the clients before it";
+  EXPECT_EQ(tree.rowCount(tree.index(0, 0, clients)), 0) << "a company without documents";
+  EXPECT_EQ(record(tree, tree.index(1, 0, clients)).CompanyID, 3);
+  EXPECT_EQ(tree.rowCount(), 2) << "nothing at the top level";
+  build(tree, {row(9, 0, "?")});
+  EXPECT_EQ(tree.rowCount(), 3);
+  build(tree, {});
+  EXPECT_EQ(tree.rowCount(tree.index(0, 0)) + tree.rowCount(tree.index(1, 0)), 0);
 }
 
 TEST(RecordTableModel, ShowsTheRecordsByIndex) {
