@@ -1,12 +1,7 @@
 #pragma once
 
-#include <QEvent>
 #include <QMainWindow>
 #include <QModelIndex>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include "domain/ItemKind.h"
 #include "gui/printpreview/PreviewShower.h"
@@ -23,7 +18,6 @@ class QToolButton;
 class QTreeView;
 class QWebEngineView;
 struct RefreshPlan;
-struct DOCUMENT_LIST_ITEM;
 class TCompanyPageView;
 class TGoodsPageView;
 class TPeriodPageView;
