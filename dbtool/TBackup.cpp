@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "BackupArchive.h"
+#include "BackupText.h"
 #include "DatabaseCheck.h"
 #include "DatabaseLock.h"
 #include "TGlobal.h"
@@ -22,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using QUOR::BackupArchive;
+using QUOR::BackupText;
 
 // Journal files of SQLite beside a database. A write-ahead log or a rollback journal left
 // by a program that was ended belongs to the old database: beside the restored file SQLite
@@ -35,12 +37,6 @@ constexpr int kBusyTimeoutMs = 5000;
 bool Exists(const std::string& path) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0;
-}
-
-// True for a file that holds something: an empty log is no log.
-bool HoldsData(const std::string& path) {
-  struct stat info;
-  return ::lstat(path.c_str(), &info) == 0 && info.st_size > 0;
 }
 
 std::string Timestamp() {
@@ -74,6 +70,11 @@ mode_t NewFileMode() {
 
 std::string Reason() { return std::strerror(errno); }
 
+// True for the refusal of a file system that gives a file no second name.
+bool NoSecondNames(int reason) {
+  return reason == EPERM || reason == ENOTSUP || reason == EOPNOTSUPP || reason == ENOSYS;
+}
+
 }  // namespace
 
 TBackup::TBackup(const std::string& path) : m_Path(path) {}
@@ -98,9 +99,8 @@ int TBackup::Backup() { return ArchiveDatabase(); }
 int TBackup::ArchiveDatabase() {
   m_Error.clear();
   const std::string database = g.m_DBFile;
-  if (m_Path.empty()) return Fail("No archive file is given"), 0;
-  if (IsDatabaseFile(database))
-    return Fail(m_Path + ": the archive cannot be written over the database itself"), 0;
+  if (m_Path.empty()) return Fail(BackupText("Bak_NoArchiveGiven")), 0;
+  if (IsDatabaseFile(database)) return Fail(BackupText("Bak_OverDatabase", {m_Path})), 0;
   return BackupArchive::ArchiveDatabase(database, m_Path, &m_Error) ? 1 : 0;
 }
 
@@ -110,7 +110,8 @@ bool TBackup::RestoreDatabase() {
   m_Error.clear();
   m_SafetyCopy.clear();
   const std::string database = g.m_DBFile;
-  if (database.empty()) return Fail("No database file is configured");
+  if (m_Path.empty()) return Fail(BackupText("Bak_NoArchiveGiven"));
+  if (database.empty()) return Fail(BackupText("Bak_NoDatabaseFile"));
   // Held until the new file is in place: a main program started meanwhile finds it taken
   // and ends instead of opening the file that is being replaced.
   QUOR::DatabaseLock lock(database);
@@ -118,7 +119,7 @@ bool TBackup::RestoreDatabase() {
     case QUOR::DatabaseLock::kHeld:
       break;
     case QUOR::DatabaseLock::kTaken:
-      return Fail(database + ": the database is in use by a running program or another restore");
+      return Fail(BackupText("Bak_InUse", {database}));
     case QUOR::DatabaseLock::kUnavailable:
       return Fail(lock.Error());
   }
@@ -149,64 +150,97 @@ bool TBackup::Check(const std::string& temp) {
   return Fail(m_Path + ": " + reason);
 }
 
-bool TBackup::MergeLog(const std::string& database, bool& readable) {
+bool TBackup::HoldOldDatabase(const std::string& database, bool& readable) {
   readable = true;
-  // Without a log the main file is the whole database already.
-  if (!HoldsData(database + kLogSuffixes[0]) && !HoldsData(database + kLogSuffixes[1])) return true;
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // Reading rolls back a transaction that a killed writer left in a rollback journal.
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    // In this mode the connection takes the database's exclusive lock with its first
+    // transaction and keeps it until it closes. Every other connection in WAL mode holds
+    // the database shared for as long as it is open, so the lock is only had when no other
+    // connection is on the database: one would go on writing its log under the database's
+    // name, beside the restored file. Reading also rolls back a transaction that a killed
+    // writer left in a rollback journal.
+    rc = sqlite3_exec(db,
+                      "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                      " SELECT count(*) FROM sqlite_master; COMMIT",
+                      nullptr, nullptr, nullptr);
   }
-  if (rc == SQLITE_OK) {
+  if (rc == SQLITE_OK)
     rc = sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    m_OldDatabase = db;
+    // The log is empty now and the shared-memory index unused in this mode: both go, so
+    // that nothing of the old file is left under the database's name. The connection would
+    // not remove them once the file has its dated name.
+    std::remove((database + kLogSuffixes[0]).c_str());
+    std::remove((database + kIndexSuffix).c_str());
+    return true;
   }
-  const int detail = rc == SQLITE_OK ? SQLITE_OK : sqlite3_errcode(db);
-  const std::string reason = rc == SQLITE_OK ? "" : sqlite3_errmsg(db);
-  // The last connection to close deletes an empty log.
-  if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_BUSY;
+  const int detail = sqlite3_errcode(db);
+  const std::string reason = sqlite3_errmsg(db);
+  sqlite3_close(db);
   if (detail == SQLITE_NOTADB || detail == SQLITE_CORRUPT) {
     readable = false;
     return true;
   }
-  if (rc != SQLITE_OK) return Fail(database + ": " + reason);
-  for (const char* suffix : kLogSuffixes) {
-    if (HoldsData(database + suffix))
-      return Fail(database + ": the database is in use by another program (its log " + database +
-                  suffix + " cannot be merged)");
-  }
-  return true;
+  if (detail == SQLITE_BUSY || detail == SQLITE_LOCKED)
+    return Fail(BackupText("Bak_OpenElsewhere", {database}));
+  return Fail(database + ": " + reason);
+}
+
+void TBackup::ReleaseOldDatabase() {
+  if (!m_OldDatabase) return;
+  // Closing removes the old database's emptied log, which lies under the database's name.
+  sqlite3_close(m_OldDatabase);
+  m_OldDatabase = nullptr;
 }
 
 bool TBackup::SetLogsAside(const std::string& database, const std::string& safety) {
   for (const char* suffix : kLogSuffixes) {
     const std::string log = database + suffix;
     if (Exists(log) && std::rename(log.c_str(), (safety + suffix).c_str()) != 0)
-      return Fail(log + ": the old database's log cannot be set aside (" + Reason() + ")");
+      return Fail(BackupText("Bak_LogNotSetAside", {log, Reason()}));
   }
   return true;
 }
 
-bool TBackup::Swap(const std::string& file, const std::string& safety,
+bool TBackup::Swap(const std::string& ready, const std::string& safety,
                    const std::string& database) {
-  if (std::rename(file.c_str(), safety.c_str()) != 0)
-    return Fail(database + ": the restored file cannot be put beside the database (" + Reason() +
-                ")");
-  if (::renameat2(AT_FDCWD, safety.c_str(), AT_FDCWD, database.c_str(), RENAME_EXCHANGE) == 0)
-    return true;
-  const int reason = errno;
-  // A file system that cannot exchange two names: the old file goes aside first, so the
-  // database is missing for the moment between the two renames.
-  const bool exchangeMissing = reason == EINVAL || reason == ENOSYS || reason == ENOTSUP;
-  // Back to where it was, so a failure leaves the old file in place and the new one to go.
-  std::rename(safety.c_str(), file.c_str());
-  if (exchangeMissing && std::rename(database.c_str(), safety.c_str()) == 0) {
-    if (std::rename(file.c_str(), database.c_str()) == 0) return true;
-    std::rename(safety.c_str(), database.c_str());
+  // The old file takes its dated name as a second name, then the checked file takes the
+  // database's name in one step: the database's name holds the whole old or the whole new
+  // database at every moment, and the dated name the old one from its first moment.
+  if (::link(database.c_str(), safety.c_str()) == 0) {
+    if (std::rename(ready.c_str(), database.c_str()) == 0) return true;
+    const std::string reason = Reason();
+    ::unlink(safety.c_str());
+    return Fail(BackupText("Bak_NotReplaced", {database, reason}));
   }
-  return Fail(database + ": the database file cannot be replaced (" + std::strerror(reason) + ")");
+  if (!NoSecondNames(errno)) return Fail(BackupText("Bak_NoSafetyCopy", {database, Reason()}));
+  // A file system without second names: the old file goes aside first, so the database is
+  // missing until the second rename. The checked file's name tells the next run of either
+  // program to finish the swap should this one end in between.
+  if (std::rename(database.c_str(), safety.c_str()) != 0)
+    return Fail(BackupText("Bak_NoSafetyCopy", {database, Reason()}));
+  if (std::rename(ready.c_str(), database.c_str()) == 0) return true;
+  const std::string reason = Reason();
+  std::rename(safety.c_str(), database.c_str());
+  return Fail(BackupText("Bak_NotReplaced", {database, reason}));
+}
+
+bool TBackup::PutInPlace(const std::string& file, const std::string& safety,
+                         const std::string& database, bool replacing) {
+  // From here on the file's name says that it is checked and to take the database's name.
+  const std::string ready = BackupArchive::RestoredName(database);
+  if (std::rename(file.c_str(), ready.c_str()) != 0)
+    return Fail(BackupText("Bak_NotReplaced", {database, Reason()}));
+  const bool done = replacing ? Swap(ready, safety, database)
+                              : std::rename(ready.c_str(), database.c_str()) == 0 ||
+                                    Fail(BackupText("Bak_NotReplaced", {database, Reason()}));
+  // A failure leaves the file to be removed under the name it came with.
+  if (!done) std::rename(ready.c_str(), file.c_str());
+  return done;
 }
 
 bool TBackup::ReplaceDatabase(const std::string& file, const std::string& database) {
@@ -216,17 +250,14 @@ bool TBackup::ReplaceDatabase(const std::string& file, const std::string& databa
   ::chmod(file.c_str(), exists ? old.st_mode & 07777 : NewFileMode());
   const std::string safety = SafetyName(database);
   bool readable = false;
-  if (exists && !MergeLog(database, readable)) return false;
+  if (exists && !HoldOldDatabase(database, readable)) return false;
   // A log that could not be merged (the database is gone or unreadable) goes with the old
   // file's name, never beside the restored one.
-  if (!(exists && readable) && !SetLogsAside(database, safety)) return false;
-  if (exists) {
-    if (!Swap(file, safety, database)) return false;
-    m_SafetyCopy = safety;
-  } else if (std::rename(file.c_str(), database.c_str()) != 0) {
-    return Fail(database + ": the restored file cannot take the database's name (" + Reason() +
-                ")");
-  }
+  bool done = (exists && readable) || SetLogsAside(database, safety);
+  done = done && PutInPlace(file, safety, database, exists);
+  ReleaseOldDatabase();
+  if (!done) return false;
+  if (exists) m_SafetyCopy = safety;
   // The old database's shared-memory index would describe a log that is not there.
   std::remove((database + kIndexSuffix).c_str());
   BackupArchive::SyncFolder(BackupArchive::FolderOf(database));

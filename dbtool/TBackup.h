@@ -6,6 +6,8 @@
 
 #include "ProcessControl.h"
 
+struct sqlite3;
+
 // Backs the database file of g up into a backup archive and restores it from one; finds and
 // ends the running main program, which must be gone before the database file is replaced.
 class TBackup {
@@ -50,16 +52,23 @@ class TBackup {
   // Puts the checked file in the database's place. The path names the whole old database or
   // the whole new one at every moment; the old one stays as a dated copy beside it.
   bool ReplaceDatabase(const std::string& file, const std::string& database);
-  // Brings the old database's last commits from its write-ahead log into its main file;
-  // `readable` is false for a file that is no sound database any more.
-  bool MergeLog(const std::string& database, bool& readable);
+  // Makes sure that no other connection is on the old database and keeps it so until
+  // ReleaseOldDatabase: its lock is held alone and its last commits are brought from its
+  // write-ahead log into its main file. `readable` is false for a file that is no sound
+  // database any more.
+  bool HoldOldDatabase(const std::string& database, bool& readable);
+  void ReleaseOldDatabase();
+  bool PutInPlace(const std::string& file, const std::string& safety, const std::string& database,
+                  bool replacing);
   // Moves the old database's logs to the safety copy's name.
   bool SetLogsAside(const std::string& database, const std::string& safety);
-  bool Swap(const std::string& file, const std::string& safety, const std::string& database);
+  bool Swap(const std::string& ready, const std::string& safety, const std::string& database);
   bool IsDatabaseFile(const std::string& database) const;
 
   std::string m_Path;
   std::string m_Error;
   std::string m_SafetyCopy;
   Progress m_Progress;
+  // The connection that holds the old database during the swap.
+  sqlite3* m_OldDatabase = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "BackupArchive.h"
 #include "FmRestoreMain.h"
 #include "TGlobal.h"
+#include "TLanguageIni.h"
 #include "ToolLaunch.h"
 #include "gui/WindowServices.h"
 
@@ -15,6 +16,9 @@
 int main(int argc, char** argv) {
   if (argc != 2 || ToolLaunch::ModeOf(argv[1]) == ToolLaunch::kNone) return 0;
   QApplication application(argc, argv);
+  // The tool's messages and reasons are the language file's texts.
+  QUOR::TLanguageIni language(g.m_AppPath + g.m_LanguageFile);
+  g.m_Language = &language;
   const std::unique_ptr<QTranslator> qtTexts = LoadQtTranslations();
   g.m_AppTitle = "Quor数据库备份/还原工具";
   g.m_DBType = 1;
@@ -31,5 +35,6 @@ int main(int argc, char** argv) {
     QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromUtf8(e.what()));
   }
   fmDBRestore = nullptr;
+  g.m_Language = nullptr;
   return 0;
 }

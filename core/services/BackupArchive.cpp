@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "BackupText.h"
 #include "ProcessControl.h"
 #include "TGlobal.h"
 #include "ZipArchive.h"
@@ -28,6 +30,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTemporaryPrefix = "~vantry-";
 constexpr const char* kTemporarySuffix = ".tmp";
+// The purpose of a restore's checked database, followed by the name of the database.
+constexpr std::string_view kRestoredPurpose = "restored-";
+// The dated copy that a restore keeps of the database it replaces.
+constexpr const char* kSafetyInfix = ".before-restore-";
 
 // How long the copy waits for a writer that holds the database locked.
 constexpr int kBusyTimeoutMs = 30000;
@@ -170,7 +176,7 @@ bool CopyDatabase(const std::string& database, const CopyTarget& target,
       SetError(error, (WritingFailed(rc) ? target.name : database) + ": " + Reason(rc));
   }
   if (sqlite3_close(copy) != SQLITE_OK && rc == SQLITE_OK) {
-    SetError(error, target.name + ": the copy cannot be closed");
+    SetError(error, BackupText("Bak_CopyNotClosed", {target.name}));
     rc = SQLITE_ERROR;
   }
   sqlite3_close(source);
@@ -196,12 +202,29 @@ bool CheckArchive(const std::string& partial, const std::string& file,
   bool sound = !ec && archive.EntryCount() == 1 && archive.EntrySize(0) == size;
   if (sound && expected) sound = archive.EntryCrc(0) == static_cast<long long>(expected->crc);
   if (!sound) {
-    SetError(error, expected ? "the written archive does not hold " + file +
-                                   " as it was copied (it changed meanwhile)"
-                             : std::string("the written archive does not hold the file"));
+    SetError(error, expected ? BackupText("Bak_ArchiveChanged", {file})
+                             : BackupText("Bak_ArchiveIncomplete"));
     return false;
   }
   return archive.Close(error);
+}
+
+unsigned long BigEndian(const std::string& bytes, size_t at, size_t length) {
+  unsigned long value = 0;
+  for (size_t i = 0; i < length; ++i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// The size of the database as its 100-byte header gives it: page size times page count.
+// The count is only valid when the header's "version valid for" number equals its change
+// counter (SQLite before 3.7.0 did not keep it); 0 when it gives none or no sound one.
+long long HeaderDatabaseSize(const std::string& header) {
+  const unsigned long pageSize = BigEndian(header, 16, 2) == 1 ? 65536 : BigEndian(header, 16, 2);
+  const bool powerOfTwo = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+  const unsigned long pages = BigEndian(header, 28, 4);
+  const bool countValid = pages > 0 && BigEndian(header, 24, 4) == BigEndian(header, 92, 4);
+  return powerOfTwo && countValid ? static_cast<long long>(pageSize) * pages : 0;
 }
 
 // Writes the entry into the open file: the header first, which must be a database's,
@@ -220,6 +243,10 @@ class DatabaseWriter {
         m_NoDatabase = true;
         return false;
       }
+      // SQLite reads no byte past the size its header gives: an entry that declares more
+      // is padding at best and a bomb at worst, one that declares less is cut short.
+      m_HeaderSize = HeaderDatabaseSize(m_Header);
+      if (m_HeaderSize > 0 && m_HeaderSize != m_Declared) return false;
       if (!WriteAll(m_Header.data(), m_Header.size())) return false;
       m_Written += static_cast<long long>(m_Header.size());
       data += take;
@@ -231,6 +258,10 @@ class DatabaseWriter {
   }
 
   bool NoDatabase() const { return m_NoDatabase; }
+  // The size the header gives when it disagrees with the declared one, else 0.
+  long long SizeMismatch() const {
+    return m_HeaderSize > 0 && m_HeaderSize != m_Declared ? m_HeaderSize : 0;
+  }
   int WriteError() const { return m_WriteError; }
   bool Stopped() const { return m_Stopped; }
 
@@ -263,13 +294,59 @@ class DatabaseWriter {
   const BackupArchive::Progress& m_Progress;
   std::string m_Header;
   long long m_Written = 0;
+  long long m_HeaderSize = 0;
   int m_Percent = -1;
   int m_WriteError = 0;
   bool m_NoDatabase = false;
   bool m_Stopped = false;
 };
 
+// The database a restore's checked file left in `folder` was made for, or empty when the
+// file name is none of those.
+std::string RestoredDatabase(const std::string& folder, const std::string& fileName) {
+  const size_t dash = fileName.find('-', std::strlen(kTemporaryPrefix));
+  const std::string_view suffix = kTemporarySuffix;
+  if (dash == std::string::npos || !fileName.ends_with(suffix)) return {};
+  const std::string_view rest = std::string_view(fileName).substr(dash + 1);
+  if (!rest.starts_with(kRestoredPurpose) || rest.size() <= kRestoredPurpose.size() + suffix.size())
+    return {};
+  const std::string_view name =
+      rest.substr(kRestoredPurpose.size(), rest.size() - kRestoredPurpose.size() - suffix.size());
+  std::string path = folder.empty() ? std::string("./") : folder;
+  if (path.back() != '/') path += '/';
+  return path + std::string(name);
+}
+
+// Dated copies of the database that are second names of the database file itself: a restore
+// cut short before its file took the database's name leaves one, which would change with
+// every later write to the database.
+void RemoveSecondNames(const std::string& database, const struct stat& file) {
+  const std::string prefix = BackupArchive::FileName(database) + kSafetyInfix;
+  std::error_code ec;
+  for (fs::directory_iterator it(BackupArchive::FolderOf(database), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    struct stat copy {};
+    if (!name.starts_with(prefix) || ::lstat(it->path().c_str(), &copy) != 0) continue;
+    if (copy.st_dev == file.st_dev && copy.st_ino == file.st_ino) ::unlink(it->path().c_str());
+  }
+}
+
+// Finishes what a restore that ended with its checked file still in `file` began: true when
+// the file took the missing database's name, false when it is to be removed.
+bool FinishRestore(const std::string& file, const std::string& database) {
+  struct stat info {};
+  if (::lstat(database.c_str(), &info) != 0)
+    return errno == ENOENT && std::rename(file.c_str(), database.c_str()) == 0;
+  RemoveSecondNames(database, info);
+  return false;
+}
+
 }  // namespace
+
+std::string BackupArchive::RestoredName(const std::string& database) {
+  return TemporaryName(FolderOf(database), std::string(kRestoredPurpose) + FileName(database));
+}
 
 std::string BackupArchive::TemporaryName(const std::string& folder, const std::string& purpose) {
   std::string name = folder;
@@ -291,8 +368,7 @@ std::string BackupArchive::MakeTemporaryFile(const std::string& folder, const st
     reason = errno;
     if (reason != EEXIST) break;
   }
-  SetError(error, std::string("no temporary file can be made in its folder (") +
-                      std::strerror(reason) + ")");
+  SetError(error, BackupText("Bak_NoTemporaryFile", {std::strerror(reason)}));
   return {};
 }
 
@@ -317,6 +393,8 @@ int BackupArchive::RemoveStaleTemporaries(const std::string& folder) {
     if (owner == 0 || owner == ::getpid() || Platform::ProcessControl::IsRunning(owner)) continue;
     std::error_code kind;
     if (it->symlink_status(kind).type() != fs::file_type::regular) continue;
+    const std::string database = RestoredDatabase(folder, it->path().filename().string());
+    if (!database.empty() && FinishRestore(it->path().string(), database)) continue;
     std::error_code gone;
     if (fs::remove(it->path(), gone)) ++removed;
   }
@@ -436,15 +514,14 @@ bool BackupArchive::ExtractDatabase(const std::string& archivePath, const std::s
   }
   const long long declared = archive.EntrySize(0);
   if (declared < static_cast<long long>(kSQLiteHeaderSize)) {
-    SetError(error, archivePath + ": the archive holds no database");
+    SetError(error, BackupText("Bak_NoDatabaseInArchive", {archivePath}));
     return false;
   }
   const std::string folder = FolderOf(target);
   const unsigned long long free = FreeSpace(folder);
   if (static_cast<unsigned long long>(declared) > free) {
-    SetError(error, folder + ": not enough free space for the archive's database (" +
-                        std::to_string(declared) + " bytes needed, " + std::to_string(free) +
-                        " free)");
+    SetError(error,
+             BackupText("Bak_NoSpace", {folder, std::to_string(declared), std::to_string(free)}));
     return false;
   }
   const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -461,11 +538,16 @@ bool BackupArchive::ExtractDatabase(const std::string& archivePath, const std::s
   if (::close(fd) != 0 && written == 0 && result == 0) written = errno;
   if (result == 0 && written == 0) return true;
   if (writer.NoDatabase()) {
-    SetError(error, archivePath + ": the archive holds no SQLite database");
+    SetError(error, BackupText("Bak_NoSQLiteDatabase", {archivePath}));
+  } else if (writer.SizeMismatch() != 0) {
+    SetError(error, BackupText("Bak_SizeMismatch", {archivePath, std::to_string(declared),
+                                                    std::to_string(writer.SizeMismatch())}));
+  } else if (result == Platform::ZipArchive::kTooLarge) {
+    SetError(error, BackupText("Bak_UnpacksTooLarge", {archivePath, std::to_string(declared)}));
   } else if (written != 0) {
     SetError(error, folder + ": " + std::strerror(written));
   } else if (writer.Stopped()) {
-    SetError(error, archivePath + ": stopped by the user");
+    SetError(error, BackupText("Bak_Stopped", {archivePath}));
   } else {
     SetError(error, archivePath + ": " + reason);
   }

@@ -62,11 +62,17 @@ class BackupArchive {
   // the reason in `error`, when none can be made.
   static std::string MakeTemporaryFile(const std::string& folder, const std::string& purpose,
                                        std::string* error);
+  // The name under which a restore's checked database waits beside `database` until it
+  // takes the database's name. Left by an ended run, it is put in the database's place when
+  // the database is missing (the run ended between the two renames of a swap on a file
+  // system without second names), else it is removed like any temporary file.
+  static std::string RestoredName(const std::string& database);
   // The id of the process that made a temporary file of that name, or 0 when the name is no
   // name of a temporary file.
   static int TemporaryOwner(const std::string& fileName);
   // Removes the temporary files in the folder whose process is no longer running (files of
-  // SQLite beside such a file go with it); the number removed.
+  // SQLite beside such a file go with it) and finishes the restores they cut short (see
+  // RestoredName); the number removed.
   static int RemoveStaleTemporaries(const std::string& folder);
   // Removes the stale temporary files of both programs (see RemoveStaleTemporaries) from
   // the shared folders of g where they are made: the database's folder and DataBackup/ of

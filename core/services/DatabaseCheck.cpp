@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "BackupText.h"
 #include "Convert.h"
 #include "DBBase.h"
 #include "Exceptions.h"
@@ -134,7 +135,7 @@ long long PageCount(sqlite3* db) {
 bool CheckPages(sqlite3* db, const DatabaseCheck::Progress& progress, std::string* error) {
   CheckProgress tell{db, PageCount(db), &progress};
   if (progress && !tell.Tell()) {
-    *error = "stopped by the user";
+    *error = BackupText("Bak_CheckStopped");
     return false;
   }
   if (progress) sqlite3_progress_handler(db, 10000, &CheckProgress::Handler, &tell);
@@ -144,7 +145,7 @@ bool CheckPages(sqlite3* db, const DatabaseCheck::Progress& progress, std::strin
     if (progress) progress(100);
     return true;
   }
-  *error = tell.stopped ? "stopped by the user" : "the database is damaged (" + result + ")";
+  *error = tell.stopped ? BackupText("Bak_CheckStopped") : BackupText("Bak_Damaged", {result});
   return false;
 }
 
@@ -157,24 +158,31 @@ int ReadVersion(sqlite3* db, std::string* error) {
       SQLS().SqlString(28, TVarRecs{Convert::ToQuoteString(std::string("DBVersion"))});
   std::string reason;
   if (Rows(db, sql, &rows, &reason) < 0) {
-    *error = "the database records no structure version (" + reason + ")";
+    *error = BackupText("Bak_VersionUnreadable", {reason});
     return 0;
   }
   if (rows.size() != 1) {
-    *error = rows.empty() ? "the database records no structure version"
-                          : "the database records its structure version " +
-                                std::to_string(rows.size()) + " times";
+    *error = rows.empty() ? BackupText("Bak_NoVersion")
+                          : BackupText("Bak_VersionRepeated", {std::to_string(rows.size())});
     return 0;
   }
   const int version = Convert::ToInt32(Convert::ToString(rows[0].at(0)));
   if (version > TDBMainTain::kTargetVersion) {
-    *error = "the database is of a newer structure version (" + std::to_string(version) +
-             ") than this program can open";
+    *error = BackupText("Bak_NewerVersion", {std::to_string(version)});
   } else if (version < DatabaseCheck::kOldestVersion) {
-    *error = "the database is no database of this program (structure version " +
-             Convert::ToString(rows[0].at(0)) + ")";
+    *error = BackupText("Bak_OtherProgram", {Convert::ToString(rows[0].at(0))});
   }
   return error->empty() ? version : 0;
+}
+
+// A table of that name, not a view or anything else that a query reads like one: the
+// programs write to every table they use.
+bool IsTable(sqlite3* db, const std::string& name) {
+  std::vector<DataRow> rows;
+  std::string ignored;
+  const std::string sql = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '" +
+                          Convert::ToQuoteString(name) + "' COLLATE NOCASE";
+  return Rows(db, sql, &rows, &ignored) > 0;
 }
 
 std::vector<std::string> ColumnsOf(sqlite3* db, const std::string& table) {
@@ -188,16 +196,15 @@ std::vector<std::string> ColumnsOf(sqlite3* db, const std::string& table) {
 
 bool CheckStructure(sqlite3* db, int version, std::string* error) {
   for (const DatabaseCheck::Table& table : DatabaseCheck::Structure(version)) {
-    const std::vector<std::string> present = ColumnsOf(db, table.name);
-    if (present.empty()) {
-      *error = "the table " + table.name + " of structure version " + std::to_string(version) +
-               " is missing";
+    if (!IsTable(db, table.name)) {
+      *error = BackupText("Bak_TableMissing", {table.name, std::to_string(version)});
       return false;
     }
+    const std::vector<std::string> present = ColumnsOf(db, table.name);
     for (const std::string& column : table.columns) {
       const auto same = [&column](const std::string& name) { return SameName(name, column); };
       if (std::none_of(present.begin(), present.end(), same)) {
-        *error = "the table " + table.name + " lacks its column " + column;
+        *error = BackupText("Bak_ColumnMissing", {table.name, column});
         return false;
       }
     }
@@ -212,17 +219,19 @@ bool CheckCaches(sqlite3* db, int version, std::string* error) {
   const bool live = version >= 101;
   const struct {
     std::string sql;
-    const char* what;
+    const char* unreadable;
+    const char* empty;
   } caches[] = {
-      {live ? statements.SqlString(11) : "select * from T_Dict", "the dictionary"},
-      {live ? statements.SqlString(6) : "select * from T_User", "the user table"},
+      {live ? statements.SqlString(11) : "select * from T_Dict", "Bak_DictUnreadable",
+       "Bak_DictEmpty"},
+      {live ? statements.SqlString(6) : "select * from T_User", "Bak_UsersUnreadable",
+       "Bak_UsersEmpty"},
   };
   for (const auto& cache : caches) {
     std::string reason;
     const int rows = Rows(db, cache.sql, nullptr, &reason);
     if (rows > 0) continue;
-    *error =
-        std::string(cache.what) + (rows < 0 ? " cannot be read (" + reason + ")" : " is empty");
+    *error = rows < 0 ? BackupText(cache.unreadable, {reason}) : BackupText(cache.empty);
     return false;
   }
   return true;
@@ -269,8 +278,7 @@ bool DatabaseCheck::Check(const std::string& file, const Progress& progress, std
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
   bool ok = sqlite3_open_v2(ImmutableUri(file).c_str(), &db, flags, nullptr) == SQLITE_OK;
-  if (!ok)
-    reason = "the file cannot be opened as a database (" + std::string(sqlite3_errmsg(db)) + ")";
+  if (!ok) reason = BackupText("Bak_NotOpenable", {sqlite3_errmsg(db)});
   // The check reads the whole file; a larger page cache than SQLite's default spares it
   // reading the same index pages again and again.
   if (ok) sqlite3_exec(db, "PRAGMA cache_size=-131072", nullptr, nullptr, nullptr);

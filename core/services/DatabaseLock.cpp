@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "BackupText.h"
+
 namespace QUOR {
 
 DatabaseLock::DatabaseLock(const std::string& database) : m_File(LockFile(database)) {}
@@ -30,7 +32,7 @@ DatabaseLock::State DatabaseLock::Take(int operation) {
   if (m_Fd < 0 && (reason == EACCES || reason == EROFS))
     m_Fd = ::open(m_File.c_str(), O_RDONLY | O_CLOEXEC);
   if (m_Fd < 0) {
-    m_Error = m_File + ": the lock file cannot be made (" + std::strerror(reason) + ")";
+    m_Error = BackupText("Bak_LockFileNotMade", {m_File, std::strerror(reason)});
     return kUnavailable;
   }
   int rc = 0;

@@ -10,8 +10,11 @@
 #include <string>
 
 #include "BackupArchive.h"
+#include "BackupText.h"
 #include "DatabaseLock.h"
+#include "LanguageText.h"
 #include "TGlobal.h"
+#include "TLanguageIni.h"
 #include "TestDatabase.h"
 #include "ZipArchive.h"
 
@@ -49,9 +52,27 @@ inline int Occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
-// A fresh database that g uses, and helpers to make archives and look at databases.
+// The text of a language key between two of its "%s" (the `n`-th part): the words that
+// the reason always has, whatever goes in its places.
+inline std::string TextPart(const std::string& key, int n) {
+  const std::string text = LanguageText(key);
+  size_t from = 0;
+  for (int i = 0; i < n && from != std::string::npos; ++i) {
+    from = text.find("%s", from);
+    if (from != std::string::npos) from += 2;
+  }
+  if (from == std::string::npos) return "<no part " + std::to_string(n) + " of " + key + ">";
+  const size_t to = text.find("%s", from);
+  return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+// A fresh database that g uses, the program's language file, and helpers to make archives
+// and look at databases.
 class BackupFixture : public testing::Test {
  protected:
+  BackupFixture() { g.m_Language = &language; }
+  ~BackupFixture() override { g.m_Language = nullptr; }
+
   // An archive at `archive` whose entry is the given file, written as the programs write it.
   void ArchiveFile(const std::string& file, const std::string& archive) {
     std::string error;
@@ -135,6 +156,7 @@ class BackupFixture : public testing::Test {
   }
 
   TestDatabase database{MarkerSql("old")};
+  QUOR::TLanguageIni language{SourcePath("resources/QNLanguage_zhCN.ini")};
 };
 
 }  // namespace vtest

@@ -3,11 +3,12 @@
 // removal that the process makes (the tool's own, and those of SQLite and libzip) passes
 // through the functions below before it happens.
 //
-// Usage: vantry_fault_runner <database> <archive> backup|restore kill <n>
+// Usage: vantry_fault_runner <database> <archive> backup|restore kill <n> [nolinks]
 //        vantry_fault_runner <database> <archive> backup|restore probe <report file>
-// "kill n" ends the process with SIGKILL just before its n-th rename or removal; "probe"
-// writes a line per rename or removal: the call, its first path and whether a main program
-// could take the database's lock at that moment ("free" or "taken").
+// "kill n" ends the process with SIGKILL just before its n-th rename, removal or new name;
+// "probe" writes a line per such change: the call, its first path and whether a main
+// program could take the database's lock at that moment ("free" or "taken"). "nolinks"
+// makes the file system one that gives no file a second name.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -31,6 +33,7 @@ namespace {
 bool g_watching = false;
 int g_killAt = 0;
 int g_calls = 0;
+bool g_noLinks = false;
 std::string g_report;
 std::string g_lockFile;
 
@@ -70,6 +73,16 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
   return next(fromDir, from, toDir, to, flags);
 }
 
+extern "C" int link(const char* from, const char* to) {
+  BeforeChange("link", from);
+  if (g_watching && g_noLinks) {
+    errno = EPERM;
+    return -1;
+  }
+  static const auto next = Next<int (*)(const char*, const char*)>("link");
+  return next(from, to);
+}
+
 extern "C" int remove(const char* path) {
   BeforeChange("remove", path);
   static const auto next = Next<int (*)(const char*)>("remove");
@@ -83,7 +96,8 @@ extern "C" int unlink(const char* path) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 6) return 2;
+  if (argc != 6 && argc != 7) return 2;
+  g_noLinks = argc == 7 && std::strcmp(argv[6], "nolinks") == 0;
   g.m_DBFile = argv[1];
   g_lockFile = QUOR::DatabaseLock::LockFile(argv[1]);
   const std::string operation = argv[3];

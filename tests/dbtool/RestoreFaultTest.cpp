@@ -123,7 +123,7 @@ TEST_F(RestoreFaultTest, RestoreWaitsForNoProgramAndLeavesARunningOneAlone) {
   ASSERT_EQ(running.Share(), QUOR::DatabaseLock::kHeld);
   TBackup backup(Archive());
   EXPECT_FALSE(backup.Restore());
-  EXPECT_NE(backup.LastError().find("in use"), std::string::npos) << backup.LastError();
+  EXPECT_EQ(backup.LastError(), QUOR::BackupText("Bak_InUse", {database.DatabaseFile()}));
   EXPECT_EQ(vtest::Occurrences(backup.LastError(), database.DatabaseFile()), 1);
   EXPECT_EQ(vtest::ReadFile(database.DatabaseFile()), old);
   running.Release();

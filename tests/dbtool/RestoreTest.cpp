@@ -83,10 +83,12 @@ TEST_F(RestoreTest, RefusedArchivesLeaveTheDatabaseAsItWas) {
   // Each case writes its archive; the database and the folder must not change, and the
   // reason names the archive once.
   const std::string textFile = database.Folder() + "notes.txt";
+  using QUOR::BackupText;
+  using vtest::TextPart;
   const struct {
     const char* label;
     std::function<void()> make;
-    const char* reason;
+    std::string reason;
   } cases[] = {
       {"not a ZIP archive", [&] { vtest::WriteFile(Archive(), "plain text, no archive"); },
        "Not a zip archive"},
@@ -96,7 +98,7 @@ TEST_F(RestoreTest, RefusedArchivesLeaveTheDatabaseAsItWas) {
          ArchiveFile(textFile, Archive());
          std::filesystem::remove(textFile);
        },
-       "holds no SQLite database"},
+       BackupText("Bak_NoSQLiteDatabase", {Archive()})},
       {"truncated archive",
        [&] {
          ArchiveNewDatabase(MarkerSql("new"), Archive());
@@ -111,7 +113,7 @@ TEST_F(RestoreTest, RefusedArchivesLeaveTheDatabaseAsItWas) {
              "'DBVersion';",
              Archive());
        },
-       "newer structure version (107)"},
+       BackupText("Bak_NewerVersion", {"107"})},
       {"database of another program",
        [&] {
          const std::string other = database.Folder() + "other.db";
@@ -122,11 +124,11 @@ TEST_F(RestoreTest, RefusedArchivesLeaveTheDatabaseAsItWas) {
          ArchiveFile(other, Archive());
          std::filesystem::remove(other);
        },
-       "records no structure version"},
+       BackupText("Bak_VersionUnreadable", {"no such table: T_SysConfig"})},
       {"missing archive", [&] { std::filesystem::remove(Archive()); }, "No such file"},
       {"archive without an entry",
        [&] { vtest::WriteFile(Archive(), std::string("PK\5\6", 4) + std::string(18, '\0')); },
-       "holds no database"},
+       BackupText("Bak_NoDatabaseInArchive", {Archive()})},
       // Weaker than the program's own open: each passed a quick check and a version read.
       {"only the configuration table, saying 106",
        [&] {
@@ -142,14 +144,14 @@ TEST_F(RestoreTest, RefusedArchivesLeaveTheDatabaseAsItWas) {
          ArchiveFile(file, Archive());
          std::filesystem::remove(file);
        },
-       "the table T_Storage of structure version 106 is missing"},
+       BackupText("Bak_TableMissing", {"T_Storage", "106"})},
       {"two version rows",
        [&] {
          ArchiveNewDatabase(
              "INSERT INTO T_SysConfig (T_KeyName, T_KeyValue) VALUES ('DBVersion', '105');",
              Archive());
        },
-       "records its structure version 2 times"},
+       BackupText("Bak_VersionRepeated", {"2"})},
       {"damaged index",
        [&] {
          const std::string file = database.CreateDatabase("damaged.db", DamagedIndexSql());
@@ -157,7 +159,7 @@ TEST_F(RestoreTest, RefusedArchivesLeaveTheDatabaseAsItWas) {
          ArchiveFile(file, Archive());
          std::filesystem::remove(file);
        },
-       "the database is damaged"},
+       TextPart("Bak_Damaged", 0)},
   };
   for (const bool staleLog : {false, true}) {
     if (staleLog) LeaveStaleLog("in the log");
@@ -196,10 +198,11 @@ TEST_F(RestoreTest, ArchiveThatUnpacksBeyondTheDiskIsRefusedBeforeItFillsIt) {
   const struct {
     const char* label;
     uint32_t declared;
-    const char* reason;
+    std::string reason;
   } cases[] = {
-      {"declares its true size", 0, "not enough free space"},
-      {"declares less than it holds", 1 << 20, "unpacks to more than the 1048576 bytes"},
+      {"declares its true size", 0, vtest::TextPart("Bak_NoSpace", 1)},
+      {"declares less than it holds", 1 << 20,
+       QUOR::BackupText("Bak_UnpacksTooLarge", {Archive(), "1048576"})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
