@@ -3,12 +3,12 @@
 // removal that the process makes (the tool's own, and those of SQLite and libzip) passes
 // through the functions below before it happens.
 //
-// Usage: vantry_fault_runner <database> <archive> backup|restore kill <n> [nolinks]
+// Usage: vantry_fault_runner <database> <archive> backup|restore kill <n> [plain]
 //        vantry_fault_runner <database> <archive> backup|restore probe <report file>
 // "kill n" ends the process with SIGKILL just before its n-th rename, removal or new name;
 // "probe" writes a line per such change: the call, its first path and whether a main
-// program could take the database's lock at that moment ("free" or "taken"). "nolinks"
-// makes the file system one that gives no file a second name.
+// program could take the database's lock at that moment ("free" or "taken"). "plain" makes
+// the file system one that neither exchanges two names nor gives a file a second name.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -33,7 +33,7 @@ namespace {
 bool g_watching = false;
 int g_killAt = 0;
 int g_calls = 0;
-bool g_noLinks = false;
+bool g_plain = false;
 std::string g_report;
 std::string g_lockFile;
 
@@ -69,13 +69,17 @@ extern "C" int rename(const char* from, const char* to) {
 extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
                          unsigned int flags) {
   BeforeChange("renameat2", from);
+  if (g_watching && g_plain && (flags & RENAME_EXCHANGE) != 0) {
+    errno = EINVAL;
+    return -1;
+  }
   static const auto next = Next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
   return next(fromDir, from, toDir, to, flags);
 }
 
 extern "C" int link(const char* from, const char* to) {
   BeforeChange("link", from);
-  if (g_watching && g_noLinks) {
+  if (g_watching && g_plain) {
     errno = EPERM;
     return -1;
   }
@@ -97,7 +101,7 @@ extern "C" int unlink(const char* path) {
 
 int main(int argc, char** argv) {
   if (argc != 6 && argc != 7) return 2;
-  g_noLinks = argc == 7 && std::strcmp(argv[6], "nolinks") == 0;
+  g_plain = argc == 7 && std::strcmp(argv[6], "plain") == 0;
   g.m_DBFile = argv[1];
   g_lockFile = QUOR::DatabaseLock::LockFile(argv[1]);
   const std::string operation = argv[3];

@@ -24,9 +24,10 @@ class RestoreFaultTest : public BackupFixture {
   };
 
   Outcome Run(const std::string& operation, const std::string& archive, const std::string& mode,
-              const std::string& argument) {
+              const std::string& argument, const std::string& fileSystem = {}) {
     const std::string file = g.m_DBFile;
     std::vector<std::string> arguments = {FAULT_RUNNER, file, archive, operation, mode, argument};
+    if (!fileSystem.empty()) arguments.push_back(fileSystem);
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -75,31 +76,35 @@ class RestoreFaultTest : public BackupFixture {
   std::string Archive() const { return database.Folder() + "new.VSBK"; }
 };
 
-TEST_F(RestoreFaultTest, AKillAtEachRenameLeavesTheWholeOldOrTheWholeNewDatabase) {
+// Both ways of the swap: where the file system gives a file a second name (or exchanges two
+// names), and where it does neither, so the database's name is missing for a moment.
+TEST_F(RestoreFaultTest, AKillAtEachStepOfEitherSwapLeavesTheWholeOldOrTheWholeNewDatabase) {
   ArchiveNewDatabase(MarkerSql("new"), Archive());
   const std::string pristine = vtest::ReadFile(database.DatabaseFile());
-  bool sawNew = false;
-  for (int n = 1;; ++n) {
-    SCOPED_TRACE("killed before change " + std::to_string(n));
-    ASSERT_LT(n, 40) << "the restore never ended";
-    OldDatabaseWithItsLog(pristine);
-    const Outcome outcome = Run("restore", Archive(), "kill", std::to_string(n));
-    ASSERT_TRUE(outcome.killed || outcome.exitCode == 0) << outcome.exitCode;
+  for (const std::string fileSystem : {"", "plain"}) {
+    bool sawNew = false;
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE("file system '" + fileSystem + "', killed before change " + std::to_string(n));
+      ASSERT_LT(n, 40) << "the restore never ended";
+      OldDatabaseWithItsLog(pristine);
+      const Outcome outcome = Run("restore", Archive(), "kill", std::to_string(n), fileSystem);
+      ASSERT_TRUE(outcome.killed || outcome.exitCode == 0) << outcome.exitCode;
 
-    const std::string marker = Marker(database.DatabaseFile());
-    EXPECT_TRUE(marker == "last" || marker == "new") << marker;
-    EXPECT_EQ(Query(database.DatabaseFile(), "PRAGMA integrity_check"), "ok");
-    // The old database, with its last commit, stays reachable: in place or as the copy.
-    if (marker == "new") {
-      sawNew = true;
-      EXPECT_EQ(SafetyCopies(), "last;");
+      // The next run of either program finishes or undoes what the killed one began, and
+      // removes what it left; nothing else.
+      QUOR::BackupArchive::RemoveStaleTemporaries(database.Folder());
+      EXPECT_TRUE(TemporaryNames().empty());
+      const std::string marker = Marker(database.DatabaseFile());
+      EXPECT_TRUE(marker == "last" || marker == "new") << marker;
+      EXPECT_EQ(Query(database.DatabaseFile(), "PRAGMA integrity_check"), "ok");
+      // The old database, with its last commit, stays reachable: in place or as the copy;
+      // no name says that it holds the old database while it holds anything else.
+      EXPECT_EQ(SafetyCopies(), marker == "new" ? "last;" : "");
+      sawNew = sawNew || marker == "new";
+      if (!outcome.killed) break;
     }
-    // What the killed run left is recognised and removed by the next run; nothing else is.
-    QUOR::BackupArchive::RemoveStaleTemporaries(database.Folder());
-    EXPECT_TRUE(TemporaryNames().empty());
-    if (!outcome.killed) break;
+    EXPECT_TRUE(sawNew);
   }
-  EXPECT_TRUE(sawNew);
 }
 
 TEST_F(RestoreFaultTest, EveryChangeOfTheRestoreIsMadeWhileNoProgramCanOpenTheDatabase) {

@@ -152,6 +152,15 @@ TEST_F(RestoreTest, RefusedArchivesLeaveTheDatabaseAsItWas) {
              Archive());
        },
        BackupText("Bak_VersionRepeated", {"2"})},
+      // The programs write to the dictionary: a view that reads like it is no table.
+      {"dictionary that is a view",
+       [&] {
+         ArchiveNewDatabase(
+             "ALTER TABLE T_Dict RENAME TO T_DictRows;"
+             "CREATE VIEW T_Dict AS SELECT * FROM T_DictRows;",
+             Archive());
+       },
+       BackupText("Bak_TableMissing", {"T_Dict", "106"})},
       {"damaged index",
        [&] {
          const std::string file = database.CreateDatabase("damaged.db", DamagedIndexSql());
@@ -220,6 +229,74 @@ TEST_F(RestoreTest, ArchiveThatUnpacksBeyondTheDiskIsRefusedBeforeItFillsIt) {
     EXPECT_EQ(vtest::ReadFile(databaseFile), old);
     EXPECT_EQ(QUOR::BackupArchive::FreeSpace(disk.Path()), free);
   }
+}
+
+// SQLite reads no byte past the size the database's header gives, so padding behind a sound
+// database passes every check, and a bomb whose first page is real fails only once all of
+// it is written. Both declare more than their header gives and are refused at the header.
+TEST_F(RestoreTest, EntryLargerThanItsDatabaseHeaderSaysIsRefusedBeforeItIsWritten) {
+  const std::string sound = database.CreateDatabase("sound.db", MarkerSql("new"));
+  const std::string soundBytes = vtest::ReadFile(sound);
+  const int pageSize = std::stoi(Query(sound, "PRAGMA page_size"));
+  const long long padded = 64 << 20;
+  const struct {
+    const char* label;
+    std::string head;
+  } cases[] = {
+      {"sound database, then zeros", soundBytes},
+      {"first page of a database, then zeros", soundBytes.substr(0, pageSize)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string bomb = database.Folder() + "bomb.db";
+    vtest::WriteFile(bomb, c.head);
+    std::filesystem::resize_file(bomb, padded);
+    ArchiveFile(bomb, Archive());
+    std::filesystem::remove(bomb);
+    const std::string old = vtest::ReadFile(database.DatabaseFile());
+    int highest = -1;
+    TBackup backup(Archive());
+    backup.SetProgress([&highest](TBackup::Stage, int percent) {
+      highest = std::max(highest, percent);
+      return true;
+    });
+    EXPECT_FALSE(backup.Restore());
+    EXPECT_EQ(backup.LastError(),
+              QUOR::BackupText("Bak_SizeMismatch", {Archive(), std::to_string(padded),
+                                                    std::to_string(soundBytes.size())}));
+    EXPECT_LE(highest, 0) << "extraction went on";
+    EXPECT_EQ(vtest::ReadFile(database.DatabaseFile()), old);
+  }
+}
+
+// Another program that has the database open (any SQLite program, or a main program of an
+// earlier version, which takes no lock file) would go on writing its log under the
+// database's name, beside the restored file, which then reads as damaged.
+TEST_F(RestoreTest, DatabaseThatAnotherProgramHasOpenIsNotReplaced) {
+  ArchiveNewDatabase(MarkerSql("new"), Archive());
+  const std::string file = database.DatabaseFile();
+  const auto write = [](sqlite3* db, const std::string& marker) {
+    const std::string sql =
+        "UPDATE T_SysConfig SET T_KeyValue = '" + marker + "' WHERE T_KeyName = 'Marker'";
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  };
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  sqlite3_exec(other, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  ASSERT_EQ(write(other, "before"), SQLITE_OK);
+
+  TBackup backup(Archive());
+  EXPECT_FALSE(backup.Restore());
+  EXPECT_EQ(backup.LastError(), QUOR::BackupText("Bak_OpenElsewhere", {file}));
+
+  EXPECT_EQ(write(other, "after"), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_EQ(Query(file, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(Marker(file), "after");
+  // Once the other program has ended, the restore goes through.
+  EXPECT_TRUE(backup.Restore()) << backup.LastError();
+  EXPECT_EQ(Marker(file), "new");
+  EXPECT_EQ(Marker(backup.SafetyCopy()), "after");
 }
 
 // The restore is needed most when the database is gone or damaged: a log it left is set

@@ -6,6 +6,7 @@ set(DBTOOL_TEST_SOURCES
   dbtool/MainProgramTest.cpp
   dbtool/RestoreFaultTest.cpp
   dbtool/RestoreTest.cpp
+  dbtool/ToolMessagesTest.cpp
 )
 set(DBTOOL_TEST_LIBRARIES vantrytoolui vantrywindowtestsupport)
 set(DBTOOL_TEST_MAIN vantryqttestmain)
