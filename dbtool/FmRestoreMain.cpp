@@ -23,7 +23,7 @@ TfmDBRestore* fmDBRestore = nullptr;
 
 struct TfmDBRestore::ToolMessage {
   Message number;
-  const char* text;
+  const char* key;
   unsigned flags;
 };
 
@@ -34,21 +34,20 @@ using namespace std::chrono_literals;
 // How long the main program gets to close after it was asked to, before it is ended.
 constexpr auto kMainProgramGrace = 10000ms;
 
-const QString kCaption = QStringLiteral("Quor免费仓库管理软件");
 const QString kFilter = QStringLiteral("Quor仓库管理单机备份文件 (*.VSBK *.vsbk)");
 
-// The tool's texts are its own; it reads no language file.
+// The messages' texts are the language file's.
 constexpr TfmDBRestore::ToolMessage kMessages[] = {
-    {TfmDBRestore::kBackupDone, "备份操作已经成功完成。 ", MB_ICONINFORMATION},
-    {TfmDBRestore::kConfirmRestore,
-     "数据恢复操作具有一定的危险性。\n\nQuor免费仓库管理软件 将会被关闭。\n\n您确认要继续吗？ ",
-     MB_YESNO | MB_ICONWARNING},
-    {TfmDBRestore::kRestoreDone, "恢复操作已经成功完成。 ", MB_ICONINFORMATION},
-    {TfmDBRestore::kBackupFailed, "备份操作没有完成，没有生成备份文件。", MB_ICONERROR},
-    {TfmDBRestore::kRestoreFailed, "恢复操作没有完成，数据库保持原样。", MB_ICONERROR},
-    {TfmDBRestore::kMainProgramNotEnded, "Quor免费仓库管理软件 没有关闭，恢复操作没有执行。",
-     MB_ICONERROR},
+    {TfmDBRestore::kBackupDone, "Tool_BackupDone", MB_ICONINFORMATION},
+    {TfmDBRestore::kConfirmRestore, "Tool_ConfirmRestore", MB_YESNO | MB_ICONWARNING},
+    {TfmDBRestore::kRestoreDone, "Tool_RestoreDone", MB_ICONINFORMATION},
+    {TfmDBRestore::kBackupFailed, "Tool_BackupFailed", MB_ICONERROR},
+    {TfmDBRestore::kRestoreFailed, "Tool_RestoreFailed", MB_ICONERROR},
+    {TfmDBRestore::kMainProgramNotEnded, "Tool_MainProgramNotEnded", MB_ICONERROR},
 };
+
+// The caption of the tool's messages and progress windows.
+QString Caption() { return ResourceText("Tool_Caption"); }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
   auto* label = new QLabel(text, parent);
@@ -171,17 +170,16 @@ void TfmDBRestore::btnStartClick() {
 }
 
 QString TfmDBRestore::StageText(TBackup::Stage stage) {
-  return stage == TBackup::kExtracting ? QStringLiteral("正在解压备份文件...")
-                                       : QStringLiteral("正在检查备份的数据库...");
+  return ResourceText(stage == TBackup::kExtracting ? "Tool_Extracting" : "Tool_Checking");
 }
 
 std::unique_ptr<QProgressDialog> TfmDBRestore::MakeProgressWindow(QWidget* owner,
                                                                   const QString& title,
                                                                   bool stoppable) {
   auto progress = std::make_unique<QProgressDialog>(
-      title, stoppable ? QStringLiteral("取消") : QString(), 0, stoppable ? 100 : 0, owner);
+      title, stoppable ? ResourceText("Tool_Cancel") : QString(), 0, stoppable ? 100 : 0, owner);
   progress->setObjectName("dlgProgress");
-  progress->setWindowTitle(kCaption);
+  progress->setWindowTitle(Caption());
   progress->setWindowModality(Qt::WindowModal);
   progress->setMinimumWidth(360);
   progress->setAutoClose(false);
@@ -222,7 +220,7 @@ bool TfmDBRestore::RunWithProgress(TBackup& backup, const QString& title, bool s
 
 void TfmDBRestore::RunBackup(const QString& path) {
   TBackup backup(FromQ(path));
-  const bool done = RunWithProgress(backup, QStringLiteral("正在备份数据库..."), false,
+  const bool done = RunWithProgress(backup, ResourceText("Tool_BackingUp"), false,
                                     [&backup] { return backup.Backup() == 1; });
   if (!done) {
     ShowMessage(kBackupFailed, ToQ(backup.LastError()));
@@ -264,12 +262,10 @@ const TfmDBRestore::ToolMessage& TfmDBRestore::MessageOf(Message number) {
   return kMessages[0];
 }
 
-QString TfmDBRestore::MessageText(Message number) {
-  return QString::fromUtf8(MessageOf(number).text);
-}
+QString TfmDBRestore::MessageText(Message number) { return ResourceText(MessageOf(number).key); }
 
 int TfmDBRestore::ShowMessage(Message number, const QString& detail) {
   QString text = MessageText(number);
   if (!detail.isEmpty()) text += QStringLiteral("\n\n") + detail;
-  return ShowMessageText(this, text, kCaption, MessageOf(number).flags);
+  return ShowMessageText(this, text, Caption(), MessageOf(number).flags);
 }
