@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BackupText.h"
 #include "DatabaseCheck.h"
 #include "TestDatabase.h"
 
@@ -30,29 +31,29 @@ TEST(DatabaseCheckTest, AcceptsWhatTheProgramOpensAndNamesWhatIsWrong) {
     const char* label;
     bool old;  // the version-100 fixture instead of a file of the current structure
     const char* sql;
-    const char* reason;  // empty when the file passes
+    std::string reason;  // empty when the file passes
   } cases[] = {
       {"current structure", false, "", ""},
       {"version 100", true, "", ""},
       {"version 100 named 101", true,
        "UPDATE T_SysConfig SET T_KeyValue = '101' WHERE T_KeyName = 'DBVersion'",
-       "the table T_Storage lacks its column Deleted"},
+       QUOR::BackupText("Bak_ColumnMissing", {"T_Storage", "Deleted"})},
       {"a column missing", false, "ALTER TABLE T_Company DROP COLUMN Mobile",
-       "the table T_Company lacks its column Mobile"},
+       QUOR::BackupText("Bak_ColumnMissing", {"T_Company", "Mobile"})},
       {"version below the oldest", false,
        "UPDATE T_SysConfig SET T_KeyValue = '99' WHERE T_KeyName = 'DBVersion'",
-       "no database of this program (structure version 99)"},
+       QUOR::BackupText("Bak_OtherProgram", {"99"})},
       {"version that is no number", false,
        "UPDATE T_SysConfig SET T_KeyValue = '10x6' WHERE T_KeyName = 'DBVersion'",
-       "structure version 10x6"},
+       QUOR::BackupText("Bak_OtherProgram", {"10x6"})},
       // The key's column compares without regard to case, as the program reads it.
       {"version key twice", false,
        "INSERT INTO T_SysConfig (T_KeyName, T_KeyValue) VALUES ('dbversion', '106')",
-       "records its structure version 2 times"},
+       QUOR::BackupText("Bak_VersionRepeated", {"2"})},
       {"no live dictionary entry", false, "UPDATE T_Dict SET Deleted = 1",
-       "the dictionary is empty"},
-      {"no live user", false, "UPDATE T_User SET Deleted = 1", "the user table is empty"},
-      {"version 100 without users", true, "DELETE FROM T_User", "the user table is empty"},
+       QUOR::BackupText("Bak_DictEmpty")},
+      {"no live user", false, "UPDATE T_User SET Deleted = 1", QUOR::BackupText("Bak_UsersEmpty")},
+      {"version 100 without users", true, "DELETE FROM T_User", QUOR::BackupText("Bak_UsersEmpty")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -73,7 +74,7 @@ TEST(DatabaseCheckTest, AcceptsWhatTheProgramOpensAndNamesWhatIsWrong) {
           return true;
         },
         &error);
-    EXPECT_EQ(passed, *c.reason == '\0') << error;
+    EXPECT_EQ(passed, c.reason.empty()) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     ASSERT_FALSE(told.empty());
     EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
@@ -87,7 +88,7 @@ TEST(DatabaseCheckTest, StopsWhenAskedAndLeavesTheFileAsItWas) {
   std::string error;
   EXPECT_FALSE(QUOR::DatabaseCheck::Check(
       database.DatabaseFile(), [](int) { return false; }, &error));
-  EXPECT_EQ(error, "stopped by the user");
+  EXPECT_EQ(error, QUOR::BackupText("Bak_CheckStopped"));
   EXPECT_TRUE(QUOR::DatabaseCheck::Check(database.DatabaseFile(), nullptr, &error)) << error;
   EXPECT_EQ(vtest::ReadFile(database.DatabaseFile()), before);
 }
