@@ -160,7 +160,7 @@ int ZipArchive::ReadEntry(long long index, const Sink& sink, std::string* error)
   zip_fclose(file);
   if (result == 0 && total != size) {
     SetError(error, "the entry ends early");
-    result = kReadFailed;
+    result = kEndsEarly;
   }
   return result;
 }

@@ -61,6 +61,8 @@ class ZipArchive {
   static constexpr int kWriteFailed = 4;
   static constexpr int kTooLarge = 5;
   static constexpr int kStopped = 6;
+  // The entry ends before the size the archive declares for it.
+  static constexpr int kEndsEarly = 7;
 
  private:
   zip* m_Archive = nullptr;

@@ -544,6 +544,8 @@ bool BackupArchive::ExtractDatabase(const std::string& archivePath, const std::s
                                                     std::to_string(writer.SizeMismatch())}));
   } else if (result == Platform::ZipArchive::kTooLarge) {
     SetError(error, BackupText("Bak_UnpacksTooLarge", {archivePath, std::to_string(declared)}));
+  } else if (result == Platform::ZipArchive::kEndsEarly) {
+    SetError(error, BackupText("Bak_EndsEarly", {archivePath, std::to_string(declared)}));
   } else if (written != 0) {
     SetError(error, folder + ": " + std::strerror(written));
   } else if (writer.Stopped()) {

@@ -91,6 +91,14 @@ TEST_F(ToolMessagesTest, EachStateOfTheToolSaysWhyInTheLanguageFilesWords) {
          return backup.LastError();
        },
        "Bak_UnpacksTooLarge"},
+      {"archive that unpacks to less than it declares",
+       [this] {
+         ArchiveBomb(Archive(), 1 << 20, 2 << 20);
+         TBackup backup(Archive());
+         backup.Restore();
+         return backup.LastError();
+       },
+       "Bak_EndsEarly"},
       {"archive without a database",
        [this] {
          const std::string text = database.Folder() + "notes.txt";
