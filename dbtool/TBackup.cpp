@@ -192,7 +192,7 @@ bool TBackup::HoldOldDatabase(const std::string& database, bool& readable) {
 
 void TBackup::ReleaseOldDatabase() {
   if (!m_OldDatabase) return;
-  // Closing removes the old database's emptied log, which lies under the database's name.
+  // The database's lock goes with the connection.
   sqlite3_close(m_OldDatabase);
   m_OldDatabase = nullptr;
 }
