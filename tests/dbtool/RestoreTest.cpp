@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "BackupFixture.h"
 #include "TBackup.h"
@@ -271,26 +277,41 @@ TEST_F(RestoreTest, EntryLargerThanItsDatabaseHeaderSaysIsRefusedBeforeItIsWritt
 
 // Another program that has the database open (any SQLite program, or a main program of an
 // earlier version, which takes no lock file) would go on writing its log under the
-// database's name, beside the restored file, which then reads as damaged.
+// database's name, beside the restored file, which then reads as damaged. Here the sqlite3
+// shell, fed its statements through a pipe.
 TEST_F(RestoreTest, DatabaseThatAnotherProgramHasOpenIsNotReplaced) {
   ArchiveNewDatabase(MarkerSql("new"), Archive());
   const std::string file = database.DatabaseFile();
-  const auto write = [](sqlite3* db, const std::string& marker) {
+  int input[2];
+  ASSERT_EQ(::pipe(input), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+  posix_spawn_file_actions_addclose(&actions, input[1]);
+  std::vector<std::string> arguments = {"sqlite3", file};
+  char* argv[] = {arguments[0].data(), arguments[1].data(), nullptr};
+  pid_t shell = 0;
+  ASSERT_EQ(posix_spawnp(&shell, "sqlite3", &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(input[0]);
+  const auto write = [&input](const std::string& marker) {
     const std::string sql =
-        "UPDATE T_SysConfig SET T_KeyValue = '" + marker + "' WHERE T_KeyName = 'Marker'";
-    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        "UPDATE T_SysConfig SET T_KeyValue = '" + marker + "' WHERE T_KeyName = 'Marker';\n";
+    ASSERT_EQ(::write(input[1], sql.data(), sql.size()), static_cast<ssize_t>(sql.size()));
   };
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  sqlite3_exec(other, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  ASSERT_EQ(write(other, "before"), SQLITE_OK);
+  write("before");
+  for (int wait = 0; wait < 500 && Marker(file) != "before"; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(Marker(file), "before");
 
   TBackup backup(Archive());
   EXPECT_FALSE(backup.Restore());
   EXPECT_EQ(backup.LastError(), QUOR::BackupText("Bak_OpenElsewhere", {file}));
 
-  EXPECT_EQ(write(other, "after"), SQLITE_OK);
-  sqlite3_close(other);
+  write("after");
+  ::close(input[1]);
+  int status = 0;
+  ::waitpid(shell, &status, 0);
   EXPECT_EQ(Query(file, "PRAGMA integrity_check"), "ok");
   EXPECT_EQ(Marker(file), "after");
   // Once the other program has ended, the restore goes through.
