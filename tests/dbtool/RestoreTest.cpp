@@ -299,6 +299,9 @@ TEST_F(RestoreTest, DatabaseThatAnotherProgramHasOpenIsNotReplaced) {
         "UPDATE T_SysConfig SET T_KeyValue = '" + marker + "' WHERE T_KeyName = 'Marker';\n";
     ASSERT_EQ(::write(input[1], sql.data(), sql.size()), static_cast<ssize_t>(sql.size()));
   };
+  const std::string patient = ".timeout 10000\n";
+  ASSERT_EQ(::write(input[1], patient.data(), patient.size()),
+            static_cast<ssize_t>(patient.size()));
   write("before");
   for (int wait = 0; wait < 500 && Marker(file) != "before"; ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
