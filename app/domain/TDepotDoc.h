@@ -167,7 +167,8 @@ class TDepotDoc {
   // only when the page was written. A failure shows what failed and gives false.
   bool PrintToHtmlTemplate(std::string& path, const std::string& templateName, int goodsId);
   // The document as a table fragment of "DocumentTableTemplate.htm", for pages of several
-  // documents; empty when the template cannot be read. Always true.
+  // documents; empty when the template cannot be read. False, with an empty table and after
+  // an error box naming the template, when the table would pass the largest page.
   bool GetHtmlTable(std::string& html, int goodsId);
   // The workbook of the document from the default template of its direction
   // ("DocumentTemplate_In.xlsx" or "DocumentTemplate_Out.xlsx").

@@ -120,14 +120,17 @@ bool TDepotDoc::PrintToHtmlTemplate(std::string& path, const std::string& templa
 }
 
 bool TDepotDoc::GetHtmlTable(std::string& html, int goodsId) {
-  THtml table(g.m_AppPath + "Templates/DocumentTableTemplate.htm");
+  const std::string templatePath = g.m_AppPath + "Templates/DocumentTableTemplate.htm";
+  THtml table(templatePath);
   const Totals totals = AddHtmlRows(table, itemList, goodsId);
   const std::string direction = DirectionWord(GetIOType());
   const TValuePairs pairs =
       HtmlHeader(*this, direction + "(" + InvTypeWord + ")", direction, totals);
   table.SetValues(pairs.names.data(), pairs.values.data(), pairs.Count());
   html = table.GetHtml();
-  return true;
+  if (!table.TooLarge()) return true;
+  ShowPageTooLarge(templatePath);
+  return false;
 }
 
 bool TDepotDoc::ExportToExcel() {

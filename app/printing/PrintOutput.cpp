@@ -102,6 +102,10 @@ std::string ExportFilePath(const std::string& name) {
   }
 }
 
+void ShowPageTooLarge(const std::string& templatePath) {
+  ShowError("Print_PageTooLarge", templatePath);
+}
+
 bool SavePrintPage(THtml& html, const std::string& templatePath, const std::string& path) {
   if (!html.HasTemplate()) {
     ShowError("Print_TemplateFailed", templatePath);
@@ -111,6 +115,10 @@ bool SavePrintPage(THtml& html, const std::string& templatePath, const std::stri
   if (!g.EnsureTempFolder()) return false;
   errno = 0;
   if (html.SaveToFile(path)) return true;
+  if (html.TooLarge()) {
+    ShowPageTooLarge(templatePath);
+    return false;
+  }
   const int cause = errno;
   ShowError("Print_WriteFailed",
             path + (cause ? " (" + std::string(std::strerror(cause)) + ")" : ""));

@@ -47,7 +47,10 @@ std::string PrintFilePath(const std::string& prefix, const std::string& name);
 // another. Exports stay there after the program ends, unlike the temporary folder. Empty,
 // with an error box, when the folder or the file cannot be made.
 std::string ExportFilePath(const std::string& name);
+// The error box of a template whose page would pass THtml's largest page.
+void ShowPageTooLarge(const std::string& templatePath);
 // Completes the page and writes it to the path in the temporary folder (made again when
 // missing). On failure an error box says what failed (the template that could not be read,
-// the folder, or the file that could not be written) and the result is false.
+// its page that would be too large, the folder, or the file that could not be written) and
+// the result is false.
 bool SavePrintPage(THtml& html, const std::string& templatePath, const std::string& path);

@@ -27,7 +27,9 @@ std::string Substituted(const std::string& value, THtml::TValueKind kind) {
 
 }  // namespace
 
-THtml::THtml(const std::string& templatePath) : m_Html(ReadTemplateText(templatePath)) {
+THtml::THtml(const std::string& templatePath, std::uint64_t maxPageBytes)
+    : m_MaxPageBytes(static_cast<size_t>(maxPageBytes)),
+      m_Html(ReadTemplateText(templatePath), m_MaxPageBytes) {
   if (!m_Html.Empty()) ParseTemplate();
 }
 
@@ -43,15 +45,15 @@ bool THtml::ParseTemplate() {
   const size_t patternStart = open + kRowBlockOpen.size();
   if (close > patternStart) m_RowTemplate = html.substr(patternStart, close - patternStart);
   html.erase(open, close + kRowBlockClose.size() - open);
-  m_Html = TTemplateText(std::move(html));
+  m_Html = TTemplateText(std::move(html), m_MaxPageBytes);
   return true;
 }
 
 bool THtml::AddRecord(const std::string names[], std::string values[], int count,
                       unsigned char style, TValueKind kind) {
-  if (m_RowTemplate.empty()) return false;
+  if (m_RowTemplate.empty() || m_TooLarge) return false;
   const std::string cellClass = style == 2 ? "RedCellText" : "CellText";
-  TTemplateText row(m_RowTemplate);
+  TTemplateText row(m_RowTemplate, m_MaxPageBytes - m_Rows.size());
   for (int i = 0; i < count; ++i) {
     // "&nbsp;" keeps an empty cell's borders; it is our own markup, never escaped.
     const bool empty = values[i].empty();
@@ -61,22 +63,32 @@ bool THtml::AddRecord(const std::string names[], std::string values[], int count
     // filled with no values at all keeps them.
     if (i == 0) row.Replace(kCellClassMarker, cellClass);
   }
+  if (row.TooLarge() || row.Size() + 2 > m_MaxPageBytes - m_Rows.size()) {
+    m_TooLarge = true;
+    return false;
+  }
   m_Rows += row.Text() + "\r\n";
   return true;
 }
 
 bool THtml::SetValues(const std::string names[], const std::string values[], int count,
                       TValueKind kind) {
-  if (m_Html.Empty()) return false;
+  if (m_Html.Empty() || m_TooLarge) return false;
   for (int i = 0; i < count; ++i) m_Html.Replace(names[i], Substituted(values[i], kind));
-  return true;
+  m_TooLarge = m_Html.TooLarge();
+  return !m_TooLarge;
 }
 
-void THtml::CompletePage() { m_Html.Replace(kRecordsMarker, m_Rows); }
+void THtml::CompletePage() {
+  if (m_TooLarge) return;
+  m_Html.Replace(kRecordsMarker, m_Rows);
+  m_TooLarge = m_Html.TooLarge();
+}
 
 bool THtml::SaveToFile(const std::string& path) {
   if (m_Html.Empty()) return false;
   CompletePage();
+  if (m_TooLarge) return false;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   const std::string page = m_Html.Text();
@@ -88,6 +100,7 @@ bool THtml::SaveToFile(const std::string& path) {
 std::string THtml::GetHtml() {
   if (m_Html.Empty()) return {};
   CompletePage();
+  if (m_TooLarge) return {};
   return m_Html.Text();
 }
 

@@ -2,12 +2,34 @@
 
 #include <utility>
 
-TTemplateText::TTemplateText(std::string templateText) {
+TTemplateText::TTemplateText(std::string templateText, size_t maxBytes)
+    : m_Size(templateText.size()), m_MaxBytes(maxBytes), m_TooLarge(m_Size > maxBytes) {
   if (!templateText.empty()) m_Pieces.push_back({std::move(templateText), false});
 }
 
+size_t TTemplateText::Occurrences(const std::string& name) const {
+  size_t count = 0;
+  for (const Piece& piece : m_Pieces) {
+    if (piece.value) continue;
+    for (size_t at = piece.text.find(name); at != std::string::npos;
+         at = piece.text.find(name, at + name.size()))
+      ++count;
+  }
+  return count;
+}
+
 int TTemplateText::Replace(const std::string& name, const std::string& value) {
-  if (name.empty() || !Contains(name)) return 0;
+  if (m_TooLarge || name.empty() || !Contains(name)) return 0;
+  // The growth is known before any value is copied: a template that repeats a placeholder
+  // often enough would otherwise ask for more memory than there is.
+  const size_t count = Occurrences(name);
+  const size_t removed = count * name.size();
+  const size_t room = m_MaxBytes - (m_Size - removed);
+  if (value.size() > 0 && count > room / value.size()) {
+    m_TooLarge = true;
+    return 0;
+  }
+  m_Size = m_Size - removed + count * value.size();
   int replaced = 0;
   std::vector<Piece> pieces;
   pieces.reserve(m_Pieces.size() + 2);

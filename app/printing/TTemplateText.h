@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,11 +13,19 @@
 class TTemplateText {
  public:
   TTemplateText() = default;
-  explicit TTemplateText(std::string templateText);
+  // `maxBytes`: the most bytes the text may grow to with the values put in; a longer
+  // template text is too large from the start.
+  explicit TTemplateText(std::string templateText, size_t maxBytes = SIZE_MAX);
 
   // Puts the value in place of every occurrence of the name in the template's own text
-  // (case-sensitive); the number of occurrences. An empty name changes nothing.
+  // (case-sensitive); the number of occurrences. An empty name changes nothing. When the
+  // text would grow beyond its most bytes, nothing is put in, the result is 0 and the text
+  // is too large: no later Replace changes it.
   int Replace(const std::string& name, const std::string& value);
+  // The text is, or a Replace would have made it, longer than its most bytes.
+  bool TooLarge() const { return m_TooLarge; }
+  // The length of Text(), without making it.
+  size_t Size() const { return m_Size; }
   // Whether the template's own text, outside the values put in, holds the name.
   bool Contains(const std::string& name) const;
   // The template's text and the values, as they stand together.
@@ -29,5 +39,11 @@ class TTemplateText {
     bool value = false;
   };
 
+  // The occurrences of the name in the template's own text.
+  size_t Occurrences(const std::string& name) const;
+
   std::vector<Piece> m_Pieces;
+  size_t m_Size = 0;
+  size_t m_MaxBytes = SIZE_MAX;
+  bool m_TooLarge = false;
 };

@@ -170,7 +170,7 @@ std::string PrintDocumentListDetail(std::vector<DOCUMENT_LIST_ITEM> documents) {
   const std::string names[] = {"[$DocumentTable]"};
   for (const DOCUMENT_LIST_ITEM& item : documents) {
     std::string table;
-    TDepotDoc(item.id).GetHtmlTable(table, -1);
+    if (!TDepotDoc(item.id).GetHtmlTable(table, -1)) return {};
     // The table is markup the program made from its own template, its values escaped.
     html.AddRecord(names, &table, 1, 1, THtml::vkMarkup);
   }

@@ -238,10 +238,9 @@ bool TReportCollect::BuildFromRows() {
 }
 
 void TReportCollect::StoreFigures(QUOR::DBReadTransaction& snapshot) {
-  // In parts of their own, so a save that comes meanwhile waits for one part at most.
-  constexpr size_t kPart = 4096;
   while (m_Openings && m_Openings->Count() > 0 && !StopRequested())
-    if (!snapshot.WriteIfUnchanged([this](sqlite3* db) { return m_Openings->Store(db, kPart); }))
+    if (!snapshot.WriteIfUnchanged(
+            [this](sqlite3* db) { return m_Openings->Store(db, kStorePart); }))
       break;
   m_Openings.reset();
 }

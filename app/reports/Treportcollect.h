@@ -45,6 +45,10 @@ class TReportCollect : public TReportBase {
 
   const std::vector<TRT_COLLECT_ITEM>& Items() const { return m_Items; }
 
+  // The opening figures a run found are stored in parts of this many, each a transaction of
+  // its own, so a save that comes meanwhile waits for one part at most.
+  static constexpr size_t kStorePart = 4096;
+
   // A movement of `count` at `price` on `date` (direction 0 in, 1 out) applied to the
   // record: before `from` it moves the opening stock, from `from` up to (not including)
   // `to` it is a movement of the period. True when it lies in the period.

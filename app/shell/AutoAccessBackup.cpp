@@ -156,6 +156,9 @@ int TAutoAccessBackup::BackupAtStartup(const Progress& progress) {
     ShowFailure(error.empty() ? backup.LastError() : error);
     return 0;
   }
+  // The copy is as large as the database, and the temporary folder may be held in memory:
+  // it goes as soon as its archive is checked. An upgrade archives a fresh copy.
+  DropStartupCopy();
   config.StoreValue("LastStartup", QUOR::DateTime::FormatDateTime("yyyy-mm-dd", today));
   PruneAutoBackups();
   return 1;
@@ -166,7 +169,9 @@ bool TAutoAccessBackup::BackupBeforeUpdate() {
   std::string error;
   if (!MakeStartupCopy({}, &error)) return false;
   TAutoAccessBackup backup(ArchivePath("BKUpdate_", "yyyymmddHHMM"));
-  return backup.Backup() != 0;
+  const bool made = backup.Backup() != 0;
+  DropStartupCopy();
+  return made;
 }
 
 int TAutoAccessBackup::PruneAutoBackups() {

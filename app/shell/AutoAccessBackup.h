@@ -24,12 +24,14 @@ class TAutoAccessBackup {
   const std::string& LastError() const { return m_Error; }
 
   // When a daily archive is due, the start-up copy and the archive of it; 1 when a daily
-  // archive was made. Nothing is copied when none is due. A missing or unreadable
+  // archive was made. The copy is removed once its archive is checked (or failed); nothing
+  // is copied when none is due. A missing or unreadable
   // "LastStartup" counts as a backup due; it is advanced (and created when missing) only
   // after the archive is sound. A failed backup is shown in a message box with its reason,
   // and the caller goes on.
   static int BackupAtStartup(const Progress& progress = {});
-  // A fresh start-up copy and the before-upgrade archive of it; true when made.
+  // A fresh start-up copy and the before-upgrade archive of it, the copy removed after;
+  // true when made.
   static bool BackupBeforeUpdate();
   // Deletes the oldest daily archives beyond "AutoBackupDays"; a number below 1 or no
   // number prunes nothing. 1 when the folder could be listed and held daily archives.

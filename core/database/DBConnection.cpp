@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "Convert.h"
 #include "DBAdditions.h"
@@ -20,7 +23,12 @@ namespace QUOR {
 namespace {
 
 // Long enough for a writer on another thread or process to finish a transaction.
-constexpr int kBusyTimeoutMs = 30000;
+constexpr auto kBusyTimeout = std::chrono::seconds(30);
+// How often a connection that waits for a lock tries again: a writer that yields between
+// short transactions lets the waiting one in within this time.
+constexpr auto kBusyPoll = std::chrono::milliseconds(1);
+
+std::atomic<uint64_t> s_lockWaits{0};
 
 struct ThreadConnection {
   sqlite3* db = nullptr;
@@ -72,6 +80,19 @@ ThreadConnection& State() {
 void NowFunction(sqlite3_context* context, int, sqlite3_value**) {
   const std::string now = DateTime::ToCanonicalText(DateTime::Now());
   sqlite3_result_text(context, now.c_str(), static_cast<int>(now.size()), SQLITE_TRANSIENT);
+}
+
+// Busy handler of every connection: tries again every kBusyPoll until kBusyTimeout has
+// passed, and counts each wait. A connection belongs to one thread, so the thread keeps
+// when its present wait began.
+int WaitForLock(void*, int count) {
+  thread_local std::chrono::steady_clock::time_point began;
+  const auto now = std::chrono::steady_clock::now();
+  if (count == 0) began = now;
+  if (now - began >= kBusyTimeout) return 0;
+  s_lockWaits.fetch_add(1, std::memory_order_relaxed);
+  std::this_thread::sleep_for(kBusyPoll);
+  return 1;
 }
 
 void Check(sqlite3* db, int rc, const std::string& path) {
@@ -126,7 +147,7 @@ void RefuseNewerStructure(sqlite3* db, const std::string& path) {
 // Nothing is written before the file has passed its checks, and nothing at all to a file
 // opened for reading only.
 void Configure(sqlite3* db, const std::string& path, bool readOnly) {
-  Check(db, sqlite3_busy_timeout(db, kBusyTimeoutMs), path);
+  Check(db, sqlite3_busy_handler(db, WaitForLock, nullptr), path);
   RefuseNewerStructure(db, path);
   if (!readOnly)
     Check(db, sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), path);
@@ -248,5 +269,7 @@ sqlite3* DBConnection::Open(const std::string& path) {
 }
 
 sqlite3* DBConnection::Current() { return t_connection != nullptr ? t_connection->db : nullptr; }
+
+uint64_t DBConnection::LockWaits() { return s_lockWaits.load(std::memory_order_relaxed); }
 
 }  // namespace QUOR

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct sqlite3;
@@ -24,6 +25,9 @@ class DBConnection {
   static sqlite3* Open(const std::string& path);
   // The open connection of the thread, or null.
   static sqlite3* Current();
+  // How often a connection of this process has found a lock taken and waited for it so far;
+  // a writer that sees it grow knows that another connection waits for it.
+  static uint64_t LockWaits();
 };
 
 }  // namespace QUOR

@@ -46,9 +46,15 @@ void DBReadTransaction::End() {
 
 bool DBReadTransaction::WriteIfUnchanged(const std::function<bool(sqlite3*)>& write) {
   sqlite3* db = DBConnection::Current();
-  if (!m_Started || m_Active || m_DataVersion < 0 || db == nullptr) return false;
+  if (!m_Started || m_Active || m_DataVersion < 0 || db == nullptr || m_WriterWaited) return false;
+  const uint64_t waits = DBConnection::LockWaits();
   if (!Run(db, "BEGIN IMMEDIATE")) return false;
-  if (DataVersion(db) == m_DataVersion && write(db) && Run(db, "COMMIT")) return true;
+  if (DataVersion(db) == m_DataVersion && write(db) && Run(db, "COMMIT")) {
+    // A connection that waited meanwhile is about to write: it goes first, and once it has
+    // committed nothing more can be written from this snapshot anyway.
+    m_WriterWaited = DBConnection::LockWaits() != waits;
+    return true;
+  }
   if (sqlite3_get_autocommit(db) == 0) Run(db, "ROLLBACK");
   return false;
 }

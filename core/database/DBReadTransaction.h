@@ -28,7 +28,9 @@ class DBReadTransaction {
   // After End: runs `write` on the connection in a write transaction of its own and commits
   // it when `write` returns true. False, with nothing written, when another connection
   // committed since the snapshot, when the write lock cannot be had, or when `write` fails.
-  // Can be called again for the next part of what is to be written.
+  // Can be called again for the next part of what is to be written; once a connection of
+  // this process waited for the lock while a part was written, it is let in: the next call
+  // gives up at once, so a writer waits for one part at most.
   bool WriteIfUnchanged(const std::function<bool(sqlite3*)>& write);
 
  private:
@@ -37,6 +39,8 @@ class DBReadTransaction {
   bool m_Started = false;
   // The file's data version as the snapshot saw it; commits of other connections change it.
   int64_t m_DataVersion = -1;
+  // Another connection waited for the lock while the last part was written.
+  bool m_WriterWaited = false;
 };
 
 }  // namespace QUOR

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ChildProcess.h"
 #include "TGlobal.h"
+#include "TLanguageIni.h"
 #include "TestSupport.h"
+#include "TextUtil.h"
 #include "printing/PrintOutput.h"
 #include "printing/THtml.h"
 #include "printing/Texcel.h"
@@ -16,6 +20,14 @@ const std::string kName = "[$Name]";
 const std::string kRow = "<tr><td class=\"[$TDCellClass]\">[$Name]</td></tr>";
 const std::string kPage =
     "<html>[$Title]<table>[$Records]</table>[$DataTemplate]" + kRow + "[/$DataTemplate]</html>";
+
+// The bytes of address space the process holds now (VmSize).
+rlim_t AddressSpaceInUse() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmSize:")) return std::stoull(line.substr(7)) * 1024;
+  return 0;
+}
 
 class THtmlTest : public ::testing::Test {
  protected:
@@ -211,6 +223,99 @@ TEST_F(THtmlTest, MissingTemplateGivesFalseEverywhereAndNoFile) {
 TEST_F(THtmlTest, OutputThatCannotBeCreatedGivesFalse) {
   THtml html(Template(kPage));
   EXPECT_FALSE(html.SaveToFile(m_Dir.File("no/such/folder/out.htm")));
+}
+
+// Every way a template can make a page longer than its bound, at a bound of 1,000 bytes: the
+// step that would pass it is refused, and no page is made or written; a page of exactly the
+// bound is made. A row is "<i>" + the value + "</i>\r\n".
+TEST_F(THtmlTest, APageBeyondItsBoundIsRefused) {
+  constexpr std::uint64_t kBound = 1000;
+  const std::string block = "[$DataTemplate]<i>[$Name]</i>[/$DataTemplate]";
+  std::string repeatedName;
+  std::string repeatedTitle;
+  for (int k = 0; k < 200; ++k) repeatedName += kName, repeatedTitle += "[$Title]";
+  const std::string ten = "0123456789";
+  const struct {
+    const char* what;
+    std::string page;
+    int rows;           // rows added, each with its value
+    std::string value;  // of [$Name], and of [$Title] when that is set
+    bool setTitle;
+    bool made;
+  } cases[] = {
+      {"rows beyond the bound", "[$Records]" + block, 60, ten, false, false},
+      {"a row that repeats its placeholder",
+       "[$Records][$DataTemplate]" + repeatedName + "[/$DataTemplate]", 1, "xxxxxx", false, false},
+      {"a single value repeated", repeatedTitle + "[$Records]" + block, 0, "xxxxxx", true, false},
+      {"the rows at a repeated marker", "[$Records][$Records][$Records]" + block, 20, ten, false,
+       false},
+      {"a byte beyond the bound", std::string(811, '.') + "[$Records]" + block, 10, ten, false,
+       false},
+      {"exactly the bound", std::string(810, '.') + "[$Records]" + block, 10, ten, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    THtml html(Template(c.page), kBound);
+    for (int k = 0; k < c.rows; ++k) {
+      std::string values[] = {c.value};
+      html.AddRecord(&kName, values, 1, 1);
+    }
+    if (c.setTitle) {
+      const std::string name[] = {"[$Title]"};
+      EXPECT_FALSE(html.SetValues(name, &c.value, 1));
+    }
+    const std::string out = m_Dir.File("bound.htm");
+    std::filesystem::remove(out);
+    EXPECT_EQ(html.SaveToFile(out), c.made);
+    EXPECT_EQ(html.TooLarge(), !c.made);
+    EXPECT_EQ(std::filesystem::exists(out), c.made);
+    if (c.made) {
+      EXPECT_EQ(vtest::ReadFile(out).size(), kBound);
+    }
+    EXPECT_EQ(html.GetHtml().size(), c.made ? kBound : 0u);
+  }
+}
+
+// A template that repeats "[$Records]" 100,000 times, filled with the 2,000 lines of a large
+// document, would make a page of gigabytes: in a process whose memory is limited to 1 GiB
+// more than it holds, the print is refused with a message that names the template, and the
+// process goes on.
+TEST_F(THtmlTest, ATemplateBombIsRefusedByNameWithoutExhaustingTheMemory) {
+  std::string page = "<html><table>";
+  for (int k = 0; k < 100000; ++k) page += "[$Records]";
+  page += "</table>[$DataTemplate]<tr><td>[$Name]</td><td>[$Count]</td></tr>[/$DataTemplate]";
+  const std::string bomb = Template(page);
+  const vtest::ChildResult child = vtest::RunInChild(
+      [&] {
+        g.SetErrorSink(nullptr);
+        QUOR::TLanguageIni language(vtest::SourcePath("resources/QNLanguage_zhCN.ini"));
+        g.m_Language = &language;
+        g.m_TempFolder = m_Dir.Path();
+        // The limit counts the address space already reserved (a sanitizer reserves
+        // terabytes it never uses); only what the print takes is limited.
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = AddressSpaceInUse() + (1ull << 30);
+        if (setrlimit(RLIMIT_AS, &limit) != 0) std::puts("no limit");
+        THtml html(bomb);
+        const std::string names[] = {"[$Name]", "[$Count]"};
+        for (int line = 0; line < 2000; ++line) {
+          std::string values[] = {"M8 螺丝 不锈钢 " + std::to_string(line), "12.50"};
+          html.AddRecord(names, values, 2, 1);
+        }
+        if (!SavePrintPage(html, bomb, m_Dir.File("bomb-page.htm"))) std::puts("refused");
+      },
+      std::chrono::seconds(60));
+  ASSERT_TRUE(child.finished) << "the child hung";
+  EXPECT_EQ(child.signal, 0) << child.output;
+  EXPECT_EQ(child.exitCode, 0) << child.output;
+  EXPECT_NE(child.output.find("refused"), std::string::npos) << child.output;
+  EXPECT_EQ(child.output.find("no limit"), std::string::npos) << child.output;
+  QUOR::TLanguageIni language(vtest::SourcePath("resources/QNLanguage_zhCN.ini"));
+  const std::string refusal = language.GetValue("Print_PageTooLarge");
+  ASSERT_NE(refusal.find("%s"), std::string::npos);
+  EXPECT_NE(child.output.find(QUOR::TextUtil::ReplaceAll(refusal, "%s", bomb)), std::string::npos)
+      << child.output;
+  EXPECT_FALSE(std::filesystem::exists(m_Dir.File("bomb-page.htm")));
 }
 
 }  // namespace

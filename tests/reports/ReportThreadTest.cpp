@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
@@ -14,7 +15,9 @@
 #include "DateTime.h"
 #include "ErrorCapture.h"
 #include "ReportDatabase.h"
+#include "StockDataGenerator.h"
 #include "TGlobal.h"
+#include "TestDatabase.h"
 #include "domain/TDepotDoc.h"
 #include "reports/ReportThread.h"
 #include "reports/Treportcollect.h"
@@ -113,17 +116,23 @@ TEST(ReportThreadTest, DestroyingTheReportStopsItsRun) {
   EXPECT_EQ(run.finished, 0);
 }
 
-// A run held in its first progress report until the holder lets it go; the holder lets it go
-// at the latest when it goes, so a failed check never leaves the worker waiting.
+// A run held in its first progress report (or the first past the middle of its rows, or in
+// none) until the holder lets it go; the
+// holder lets it go at the latest when it goes, so a failed check never leaves the worker
+// waiting.
 class HeldRun {
  public:
-  HeldRun() : m_Released(m_Release.get_future().share()) {}
+  enum Hold { kFirstReport, kMiddleReport, kNoReport };
+
+  explicit HeldRun(Hold hold = kFirstReport)
+      : m_Hold(hold), m_Released(m_Release.get_future().share()) {}
   ~HeldRun() { Release(); }
 
   TReportNotify Notify() {
     TReportNotify notify;
-    notify.progress = [this](int, int) {
-      if (m_First.exchange(false)) {
+    notify.progress = [this](int index, int count) {
+      const bool here = m_Hold == kFirstReport || (m_Hold == kMiddleReport && index >= count / 2);
+      if (here && m_First.exchange(false)) {
         m_Held.set_value();
         m_Released.wait();
       }
@@ -138,6 +147,7 @@ class HeldRun {
   bool WaitFinished() { return m_Finished.get_future().wait_for(30s) == std::future_status::ready; }
 
  private:
+  Hold m_Hold;
   std::atomic<bool> m_First{true};
   std::atomic<bool> m_ReleaseSent{false};
   std::promise<void> m_Held;
@@ -147,9 +157,9 @@ class HeldRun {
 };
 
 // An inbound of 10 螺丝 at 3 on March 20, 2024, saved through the document model.
-bool SaveBackDatedInbound() {
+bool SaveBackDatedInbound(const std::string& code = "D-DURING-RUN") {
   TDepotDoc document;
-  document.SetCode("D-DURING-RUN");
+  document.SetCode(code);
   document.SetIOType(0);
   document.SetInvType(11);
   document.SetCompanyId(1);
@@ -220,6 +230,78 @@ TEST(ReportThreadTest, ASaveDuringARunIsStoredAtOnce) {
     EXPECT_EQ(errors.Count(), 0);
     for (const std::string& text : errors.Texts()) ADD_FAILURE() << text;
   }
+}
+
+// The file's data version as this thread's connection sees it: it changes with every commit
+// of another connection.
+int64_t DataVersion() {
+  sqlite3_stmt* statement = nullptr;
+  int64_t version = -1;
+  if (sqlite3_prepare_v2(QUOR::DBConnection::Current(), "PRAGMA data_version", -1, &statement,
+                         nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW)
+    version = sqlite3_column_int64(statement, 0);
+  sqlite3_finalize(statement);
+  return version;
+}
+
+// A save issued in each phase of a summary that reads every movement from no opening figures
+// and then stores several parts of them: while the run is held in its first progress report
+// (the statement read) and in its last (the rows built) it is stored at once; while the
+// figures are stored, once their first part is in, it waits for the part under way at most,
+// and nothing of the run is stored after it.
+TEST(ReportThreadTest, ASaveInEachPhaseOfASummaryWaitsForOnePartOfItsStoreAtMost) {
+  vtest::TestDatabase database;
+  const vbench::DataSize size{"report-store", 800, 8000, 40000};
+  database.UseDatabase(
+      std::filesystem::path(vbench::StockDataGenerator(size).Ensure(database.Folder()))
+          .filename()
+          .string());
+  vtest::ErrorCapture errors;
+  const int savedType = g.m_DBType;
+  g.m_DBType = 1;
+  QUOR::DBAccess door;
+  ASSERT_TRUE(door.ConnectDB());
+  TReportCollect report;
+  TReportCriteria criteria = report.Criteria();
+  criteria.dateFrom = QUOR::DateTime::EncodeDate(2022, 6, 1);
+  criteria.dateTo = QUOR::DateTime::EncodeDate(2022, 6, 30);
+  criteria.categoryIds = "-1";
+  report.SetCriteria(criteria);
+  const struct {
+    const char* phase;
+    HeldRun::Hold hold;
+  } cases[] = {{"read", HeldRun::kFirstReport},
+               {"build", HeldRun::kMiddleReport},
+               {"store", HeldRun::kNoReport}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.phase);
+    door.Exec("delete from M_GoodsOpening");
+    HeldRun run(c.hold);
+    const int64_t version = DataVersion();
+    ASSERT_TRUE(report.Start(run.Notify()));
+    int stored = 0;
+    if (c.hold == HeldRun::kNoReport) {
+      const auto deadline = std::chrono::steady_clock::now() + 60s;
+      while (DataVersion() == version && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100us);
+      stored = door.ExecScalar("select count(*) from M_GoodsOpening").AsInt32();
+      ASSERT_GT(stored, 0) << "the first part is stored";
+    } else {
+      ASSERT_TRUE(run.WaitHeld());
+    }
+    EXPECT_TRUE(SaveBackDatedInbound(std::string("D-") + c.phase));
+    run.Release();
+    ASSERT_TRUE(run.WaitFinished());
+    report.Wait();
+    EXPECT_GT(report.ItemCount(), 0);
+    const int storedAfter = door.ExecScalar("select count(*) from M_GoodsOpening").AsInt32();
+    EXPECT_LE(storedAfter - stored, static_cast<int>(TReportCollect::kStorePart))
+        << "stored when the save was issued: " << stored << ", at the end: " << storedAfter;
+  }
+  g.m_DBType = savedType;
+  EXPECT_EQ(errors.Count(), 0);
+  for (const std::string& text : errors.Texts()) ADD_FAILURE() << text;
 }
 
 }  // namespace

@@ -159,10 +159,8 @@ TEST_F(AutoBackupTest, DailyArchiveByLastStartup) {
     if (c.archived) {
       ExpectSoundArchive(TodaysArchive());
       EXPECT_EQ(BackupFiles().size(), 1u) << "no work copy or partial archive is left";
-      EXPECT_TRUE(fs::exists(TAutoAccessBackup::StartupCopyPath()));
-    } else {
-      EXPECT_FALSE(fs::exists(TAutoAccessBackup::StartupCopyPath()));
     }
+    EXPECT_FALSE(fs::exists(TAutoAccessBackup::StartupCopyPath()));
     EXPECT_TRUE(m_Boxes.Errors().empty());
   }
 }
@@ -394,6 +392,7 @@ class OtherProgram {
     }
     return {};
   }
+  bool Running() const { return m_Pid > 0 && ::waitpid(m_Pid, nullptr, WNOHANG) == 0; }
   // Waits until the program made its daily archive.
   bool WaitForArchive(std::chrono::seconds limit) const {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -460,6 +459,34 @@ TEST_F(AutoBackupTest, AnotherProgramOnTheSameTemporaryFolderStaysOutOfTheArchiv
   ASSERT_EQ(made, 1);
   EXPECT_EQ(QueryText(Extracted(TodaysArchive()), "select name from Marker"), "this program");
   ExpectSoundArchive(TodaysArchive());
+}
+
+// The start-up copies of databases under the folder: "~vantry-<pid>-startup.tmp".
+std::vector<std::string> StartupCopies(const std::string& folder) {
+  std::vector<std::string> copies;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with("~vantry-") && name.find("-startup") != std::string::npos)
+      copies.push_back(it->path().string());
+  }
+  return copies;
+}
+
+TEST_F(AutoBackupTest, TheStartedProgramRemovesItsStartupCopyOnceTheArchiveIsInPlace) {
+  vtest::TempDir tempBase;
+  OtherProgram program(m_Database.Database().CreateDatabase("started.db", MarkerSql("started")),
+                       tempBase.Path());
+  program.Start();
+  ASSERT_TRUE(program.WaitForArchive(60s)) << program.Log();
+  // The program goes on to its login dialog and stays there; the copy, as large as the
+  // database, must not wait for the program's end.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!StartupCopies(tempBase.Path()).empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(program.Running()) << program.Log();
+  EXPECT_EQ(StartupCopies(tempBase.Path()), std::vector<std::string>()) << program.Log();
+  EXPECT_EQ(QueryText(Extracted(program.TodaysArchive()), "select name from Marker"), "started");
 }
 
 TEST_F(AutoBackupTest, AnArchiveHoldsTheCopyOnlyAsItWasWhenItsDigestWasTaken) {
