@@ -39,8 +39,11 @@ VANTRY_SCREENSHOT(ExportNotOpened) {
   const QString detail =
       ToQ(QUOR::Format(g.m_Language->GetValue("Export_SavedAt"),
                        {"/home/clerk/Vantry/Exports/GoodsList_20260315093012.xlsx"}));
-  return MakeMessageBox(nullptr, ToQ(g.GetMessageCaption(1)),
-                        ToQ(g.GetMessageInfo(12)) + "\n" + detail, MB_ICONINFORMATION);
+  std::unique_ptr<QTranslator> qtTexts = LoadQtTranslations();
+  auto box = MakeMessageBox(nullptr, ToQ(g.GetMessageCaption(1)),
+                            ToQ(g.GetMessageInfo(12)) + "\n" + detail, MB_ICONINFORMATION);
+  if (qtTexts) qtTexts.release()->setParent(box.get());
+  return box;
 }
 
 VANTRY_SCREENSHOT(Splash) {

@@ -131,8 +131,8 @@ void TCompanyPageView::SwapTree(TCompanyTreeModel::Prepared* nodes) {
 void TCompanyPageView::TreeNodeChanged(const QModelIndex& index) {
   if (!index.isValid()) return;
   const ViCompanyTree node = m_TreeModel->Record(TTreeNodeModel::NodeOf(index));
-  // A group names nothing to show or act on: the page shows its panes as they are before
-  // any company is chosen, never those of the company chosen before.
+  // A group names nothing to show or act on: the page shows its panes with nothing in them,
+  // never those of the company chosen before.
   if (TCompanyTreeModel::IsGroup(node)) {
     ShowNoCompany();
     emit NothingChosen(m_Tree, kViewCompany);
@@ -161,9 +161,12 @@ void TCompanyPageView::ShowCompanyDetails(int companyId) {
 }
 
 void TCompanyPageView::ShowNoCompany() {
-  for (QLabel* label : {companyNameLabel, linkManLabel, telphoneLabel, faxNumberLabel, emailLabel,
-                        companyTypeLabel})
-    label->clear();
+  companyNameLabel->setText(ResourceText("Com_FullName"));
+  linkManLabel->setText(ResourceText("Com_Linkman"));
+  telphoneLabel->setText(ResourceText("Com_Phone"));
+  faxNumberLabel->setText(ResourceText("Com_Fax"));
+  emailLabel->setText(ResourceText("Com_email"));
+  companyTypeLabel->setText(ResourceText("Com_Type"));
   ShowNoDocuments();
 }
 
