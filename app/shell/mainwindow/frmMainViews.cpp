@@ -262,7 +262,7 @@ void TMainForm::OnRefreshViews(long long mask) {
   const auto arrived = [this, plan, waiting] {
     if (--*waiting == 0) RunRefreshHandlers(plan);
   };
-  if (plan.reloadGoodsTree && HandlerRunsOfPage(plan, shown) > 0 && shown == kGoodsTree)
+  if (plan.reloadGoodsTree && shown == kGoodsTree && plan.goodsHandlerRuns > 0)
     m_GoodsPage->LoadGoodsListAhead();
   if (plan.reloadGoodsTree) m_GoodsPage->RequestTree(arrived);
   if (plan.reloadDocumentTree) m_PeriodPage->RequestTree(arrived);
