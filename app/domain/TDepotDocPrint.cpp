@@ -141,7 +141,7 @@ bool TDepotDoc::ExportToExcel() {
 bool TDepotDoc::ExportToExcelTemplate(const std::string& templateName) {
   const std::string copyPath = ExportFilePath(GetCode());
   if (copyPath.empty()) return true;
-  const std::unique_ptr<TExportProgress> progress = TExportProgress::Create(
+  std::unique_ptr<TExportProgress> progress = TExportProgress::Create(
       LanguageText("X00041"), LanguageText("X00042"), LanguageText("X00043"));
   TExcel excel(g.m_AppPath + "Templates/" + templateName, copyPath);
   progress->SetMax(GetItemCount());
@@ -177,6 +177,8 @@ bool TDepotDoc::ExportToExcelTemplate(const std::string& templateName) {
   AddCompanyFields(pairs, "[$QUOREXCEL:", GetCompanyId());
   AddUnkeptFields(pairs, "[$QUOREXCEL:");
   excel.SetValues(pairs.names.data(), pairs.values.data(), pairs.Count());
+  // The progress window stays on top: it goes before a notice of the workbook can show.
+  progress.reset();
   excel.Show();
   return true;
 }

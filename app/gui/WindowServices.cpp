@@ -167,6 +167,15 @@ int ShowMessageById(QWidget* owner, int msgId, int captionId, unsigned flags) {
   return ShowMessageByIdFmt(owner, msgId, captionId, flags, {});
 }
 
+int ShowMessageByIdDetail(QWidget* owner, int msgId, int captionId, unsigned flags,
+                          const QString& detail) {
+  const QString text = ToQ(g.GetMessageInfo(msgId)) + "\n" + detail;
+  const QString caption = ToQ(g.GetMessageCaption(captionId));
+  if (MessageBoxRecorder* recorder = MessageBoxRecorder::Active())
+    return recorder->Take(msgId, text, EscapeAnswer(flags));
+  return ShowBox(owner, caption, text, flags);
+}
+
 bool CheckAccess(QWidget*, unsigned) { return true; }
 
 QString ResourceText(const std::string& key) { return ToQ(LanguageText(key)); }

@@ -39,6 +39,9 @@ enum MessageBoxFlags : unsigned {
 int ShowMessageByIdFmt(QWidget* owner, int msgId, int captionId, unsigned flags,
                        const QUOR::TVarRecs& args);
 int ShowMessageById(QWidget* owner, int msgId, int captionId, unsigned flags);
+// The numbered message with a line of detail under it (where a file was saved, say).
+int ShowMessageByIdDetail(QWidget* owner, int msgId, int captionId, unsigned flags,
+                          const QString& detail);
 
 // A box with a text of its own (a language text, not a numbered message), through the same
 // path as the numbered boxes; a recorder records it under the number -1.

@@ -10,6 +10,7 @@
 #include "Exceptions.h"
 #include "RegularFile.h"
 #include "TGlobal.h"
+#include "printing/ExportNotice.h"
 #include "printing/PrintOutput.h"
 
 namespace {
@@ -216,8 +217,6 @@ void TExcel::Show() {
     return;
   }
   // Without a program to open it the workbook stays where it was saved: the user is told
-  // where that is.
-  if (!Opener()(m_FileName))
-    g.ShowException(
-        QUOR::Exception(g.GetMessageInfo(12) + "\r\n" + Described("Export_SavedAt", m_FileName)));
+  // where that is, as a notice, not as an error of the program.
+  if (!Opener()(m_FileName)) TExportNotice::Show(12, Described("Export_SavedAt", m_FileName));
 }

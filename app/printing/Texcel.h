@@ -29,8 +29,8 @@ class TExcel {
   // A workbook template is a few hundred kilobytes; a larger file is not taken as one.
   static constexpr std::uint64_t kMaxTemplateBytes = 64u << 20;
 
-  // Opens a saved workbook for the user, false when no program could be started for it;
-  // replaceable so tests launch nothing.
+  // Opens a saved workbook for the user, false when no program opens it (none could be
+  // started, or the desktop's opener failed); replaceable so tests launch nothing.
   using TOpener = std::function<bool(const std::string& path)>;
 
   // The copy is filled at copyPath; without one, in the temporary folder under the
@@ -43,8 +43,9 @@ class TExcel {
   // for another row.
   bool AddRecord(const std::string names[], const std::string values[], int count);
   bool SetValues(const std::string names[], const std::string values[], int count);
-  // Saves the workbook and opens it; an error box says where it was saved when no program
-  // opens it.
+  // Saves the workbook and opens it; a notice (message 12) says where it was saved when no
+  // program opens it. Exports close their progress window first, so that the notice is
+  // never under it.
   void Show();
   // Selector 1: the single cells; 2: the cells of the record being added.
   bool ReplaceCellText(const std::string& name, const std::string& value, int selector);

@@ -241,6 +241,8 @@ class ListExport {
   void Finish(const TValuePairs& header) {
     m_Progress->SetStatus("正在生成最终数据...");
     m_Excel->SetValues(header.names.data(), header.values.data(), header.Count());
+    // The progress window stays on top: it goes before a notice of the workbook can show.
+    m_Progress.reset();
     m_Excel->Show();
   }
 

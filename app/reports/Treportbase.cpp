@@ -194,7 +194,7 @@ void TReportBase::ExportWorkbook(const std::string& templateName, const char* co
   const std::string copyPath =
       ExportFilePath(templateName.substr(0, templateName.find("Template")));
   if (copyPath.empty()) return;
-  const std::unique_ptr<TExportProgress> progress = TExportProgress::Create(
+  std::unique_ptr<TExportProgress> progress = TExportProgress::Create(
       LanguageText("X00041"), LanguageText("X00042"), LanguageText("X00043"));
   TExcel excel(TemplatePath(templateName), copyPath);
   progress->SetMax(ItemCount());
@@ -208,5 +208,7 @@ void TReportBase::ExportWorkbook(const std::string& templateName, const char* co
   }
   progress->SetStatus(LanguageText("X00045"));
   excel.SetValues(headerNames.data(), headerValues.data(), static_cast<int>(headerNames.size()));
+  // The progress window stays on top: it goes before a notice of the workbook can show.
+  progress.reset();
   excel.Show();
 }

@@ -1,11 +1,13 @@
 #include "shell/dlgProgressBar.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
 #include "TGlobal.h"
 #include "gui/WindowServices.h"
+#include "printing/ExportNotice.h"
 #include "printing/ExportProgress.h"
 
 TfmProgressDialog::TfmProgressDialog(QWidget* owner)
@@ -77,5 +79,9 @@ void InstallExportProgress() {
   TExportProgress::SetFactory([](const std::string& title, const std::string& description,
                                  const std::string& status) -> std::unique_ptr<TExportProgress> {
     return std::make_unique<TDialogExportProgress>(title, description, status);
+  });
+  TExportNotice::SetShower([](int messageId, const std::string& detail) {
+    ShowMessageByIdDetail(QApplication::activeWindow(), messageId, 1, MB_ICONINFORMATION,
+                          ToQ(detail));
   });
 }

@@ -28,5 +28,6 @@ class TfmProgressDialog : public QDialog {
   void SetLabel(QLabel* label, const QString& text);
 };
 
-// Lets the exports show their progress in a TfmProgressDialog.
+// Lets the exports show their progress in a TfmProgressDialog, and their notices in the
+// program's information boxes.
 void InstallExportProgress();

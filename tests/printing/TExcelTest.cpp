@@ -11,6 +11,7 @@
 #include "XlsxPackage.h"
 #include "XlsxWorkbook.h"
 #include "ZipFixtures.h"
+#include "printing/ExportNotice.h"
 #include "printing/Texcel.h"
 
 namespace {
@@ -53,8 +54,12 @@ class TExcelTest : public ::testing::Test {
       m_Opened.push_back(path);
       return true;
     });
+    TExportNotice::SetShower([this](int messageId, const std::string& detail) {
+      m_Notices.push_back(g.GetMessageInfo(messageId) + "\n" + detail);
+    });
   }
   void TearDown() override {
+    TExportNotice::SetShower(nullptr);
     TExcel::SetOpener(m_SavedOpener);
     g.SetErrorSink(nullptr);
     g.m_TempFolder = m_SavedTempFolder;
@@ -103,6 +108,7 @@ class TExcelTest : public ::testing::Test {
 
   vtest::TempDir m_Dir;
   std::vector<std::string> m_Messages;
+  std::vector<std::string> m_Notices;
   std::vector<std::string> m_Opened;
 
  private:
@@ -118,15 +124,16 @@ TEST_F(TExcelTest, MissingTemporaryFolderIsMade) {
   EXPECT_TRUE(m_Messages.empty());
 }
 
-// No program opens the saved workbook (none is installed for it): the message says so, with
-// the place where the workbook was saved, so that the user can find it.
+// No program opens the saved workbook (none is installed for it): a notice, not an error
+// box, says so, with the place where the workbook was saved, so that the user can find it.
 TEST_F(TExcelTest, AWorkbookNoProgramOpensIsNamedInTheMessage) {
   TExcel::SetOpener([](const std::string&) { return false; });
   const std::string file = Export(1);
   EXPECT_TRUE(std::filesystem::exists(file));
-  ASSERT_EQ(m_Messages.size(), 1u);
-  EXPECT_NE(m_Messages[0].find(g.GetMessageInfo(12)), std::string::npos) << m_Messages[0];
-  EXPECT_NE(m_Messages[0].find(file), std::string::npos) << m_Messages[0];
+  EXPECT_TRUE(m_Messages.empty());
+  ASSERT_EQ(m_Notices.size(), 1u);
+  EXPECT_NE(m_Notices[0].find(g.GetMessageInfo(12)), std::string::npos) << m_Notices[0];
+  EXPECT_NE(m_Notices[0].find(file), std::string::npos) << m_Notices[0];
 }
 
 TEST_F(TExcelTest, CopyIsNamedAfterTheTemplateStemAndOpenedOnShow) {

@@ -23,6 +23,7 @@
 #include "gui/GuiErrorSink.h"
 #include "gui/MessageBoxRecorder.h"
 #include "gui/printpreview/fmPrintPreview.h"
+#include "printing/ExportNotice.h"
 #include "printing/ExportProgress.h"
 #include "printing/Texcel.h"
 #include "shell/FmLogin.h"
@@ -134,15 +135,18 @@ std::unique_ptr<QTimer> WhenShown(std::function<bool(QWidget*)> matches,
   return timer;
 }
 
-ProgramRun RunProgram(const std::string& folder, const std::function<void(TMainForm&)>& use) {
+ProgramRun RunProgram(const std::string& folder, const std::function<void(TMainForm&)>& use,
+                      WorkbookOpener workbooks) {
   ProgramRun run;
   const StartedFrom started(folder);
   MessageBoxRecorder boxes;
   InstallGuiErrorSink();
-  const TExcel::TOpener opener = TExcel::SetOpener([&run](const std::string& path) {
+  const auto record = [&run](const std::string& path) {
     run.opened.push_back(path);
     return true;
-  });
+  };
+  const TExcel::TOpener opener =
+      workbooks == WorkbookOpener::kRecorded ? TExcel::SetOpener(record) : TExcel::TOpener();
   const auto login = WhenShown(Is<TfrmLogin>, [](QWidget* window) {
     auto* dialog = static_cast<TfrmLogin*>(window);
     dialog->edtUserName->setText("admin");
@@ -152,11 +156,13 @@ ProgramRun RunProgram(const std::string& folder, const std::function<void(TMainF
   const auto main =
       WhenShown(Is<TMainForm>, [&use](QWidget* window) { use(*static_cast<TMainForm*>(window)); });
   run.exitCode = RunVantry();
-  TExcel::SetOpener(opener);
+  if (opener) TExcel::SetOpener(opener);
   g.SetErrorSink(nullptr);
   TExportProgress::SetFactory(nullptr);
+  TExportNotice::SetShower(nullptr);
   run.errors = boxes.Errors();
   run.messages = boxes.Shown();
+  run.messageTexts = boxes.Texts();
   return run;
 }
 

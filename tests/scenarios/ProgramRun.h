@@ -39,17 +39,26 @@ struct ProgramRun {
   int exitCode = -1;
   // Texts of the core's error boxes.
   std::vector<QString> errors;
-  // Numbers of the numbered message boxes.
+  // Numbers of the numbered message boxes, and their texts.
   std::vector<int> messages;
+  std::vector<QString> messageTexts;
   // The workbooks handed to the spreadsheet program.
   std::vector<std::string> opened;
 };
 
+// How the run hands a saved workbook on.
+enum class WorkbookOpener {
+  // Recorded as opened, not handed to a spreadsheet program.
+  kRecorded,
+  // Handed to the desktop's opener, "xdg-open" on the search path, as the program does.
+  kDesktop,
+};
+
 // Runs the program on the folder as a user starts it there (start-up, login as admin, main
 // window) and calls `use` on the main window once it shows; the program ends when `use`
-// has closed the main window. Message boxes are recorded, not shown; workbooks are
-// recorded as opened, not handed to a spreadsheet program.
-ProgramRun RunProgram(const std::string& folder, const std::function<void(TMainForm&)>& use);
+// has closed the main window. Message boxes are recorded, not shown.
+ProgramRun RunProgram(const std::string& folder, const std::function<void(TMainForm&)>& use,
+                      WorkbookOpener opener = WorkbookOpener::kRecorded);
 
 // Opens the monthly summary from the main window's report menu and runs it over March
 // 2024: the report centre with its result.

@@ -110,6 +110,15 @@ VANTRY_SCREENSHOT_WITH_DATA(MainPeriodsByDay, kFixture) {
   return main;
 }
 
+// The company page on the suppliers' group, its first node: the page without a company.
+VANTRY_SCREENSHOT_WITH_DATA(MainCompanyGroup, kFixture) {
+  auto main = MainWindow();
+  Find<QTabBar>(*main, "tsFuncListSet")->setCurrentIndex(2);
+  Find<QTreeView>(*main, "vtCompanys")->expandAll();
+  main->WaitForLists();
+  return main;
+}
+
 VANTRY_SCREENSHOT_WITH_DATA(MainCompany, kFixture) {
   auto main = MainWindow();
   Find<QTabBar>(*main, "tsFuncListSet")->setCurrentIndex(2);

@@ -34,6 +34,18 @@ VANTRY_SCREENSHOT(MessageBoxQuestion) {
   return box;
 }
 
+// A list exported, but no program on the desktop opens the workbook: where it was saved.
+VANTRY_SCREENSHOT(ExportNotOpened) {
+  const QString detail =
+      ToQ(QUOR::Format(g.m_Language->GetValue("Export_SavedAt"),
+                       {"/home/clerk/Vantry/Exports/GoodsList_20260315093012.xlsx"}));
+  std::unique_ptr<QTranslator> qtTexts = LoadQtTranslations();
+  auto box = MakeMessageBox(nullptr, ToQ(g.GetMessageCaption(1)),
+                            ToQ(g.GetMessageInfo(12)) + "\n" + detail, MB_ICONINFORMATION);
+  if (qtTexts) qtTexts.release()->setParent(box.get());
+  return box;
+}
+
 VANTRY_SCREENSHOT(Splash) {
   auto splash = std::make_unique<TfrmSplash>();
   splash->SetStatus(ToQ(g.m_Language->GetValue("X00004")));

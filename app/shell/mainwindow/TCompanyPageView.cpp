@@ -131,9 +131,11 @@ void TCompanyPageView::SwapTree(TCompanyTreeModel::Prepared* nodes) {
 void TCompanyPageView::TreeNodeChanged(const QModelIndex& index) {
   if (!index.isValid()) return;
   const ViCompanyTree node = m_TreeModel->Record(TTreeNodeModel::NodeOf(index));
-  // A group names nothing to show or act on.
+  // A group names nothing to show or act on: the page shows its panes with nothing in them,
+  // never those of the company chosen before.
   if (TCompanyTreeModel::IsGroup(node)) {
-    emit NothingChosen(m_Tree);
+    ShowNoCompany();
+    emit NothingChosen(m_Tree, kViewCompany);
     return;
   }
   emit ActionsAllowed(kActionDelete);
@@ -156,6 +158,16 @@ void TCompanyPageView::ShowCompanyDetails(int companyId) {
     int count = 0;
     reader.GetDocumentList(documents, count);
   });
+}
+
+void TCompanyPageView::ShowNoCompany() {
+  companyNameLabel->setText(ResourceText("Com_FullName"));
+  linkManLabel->setText(ResourceText("Com_Linkman"));
+  telphoneLabel->setText(ResourceText("Com_Phone"));
+  faxNumberLabel->setText(ResourceText("Com_Fax"));
+  emailLabel->setText(ResourceText("Com_email"));
+  companyTypeLabel->setText(ResourceText("Com_Type"));
+  ShowNoDocuments();
 }
 
 int TCompanyPageView::Search(const std::string& keyword) {

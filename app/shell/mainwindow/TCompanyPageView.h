@@ -34,6 +34,8 @@ class TCompanyPageView : public TDocumentPageView {
 
   // The company's panel, and its document list from the loader.
   void ShowCompanyDetails(int companyId);
+  // The panel's captions without values, and no list under its title.
+  void ShowNoCompany();
   // The documents of the current node's company that hold the keyword.
   int Search(const std::string& keyword) override;
 

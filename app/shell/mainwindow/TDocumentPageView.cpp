@@ -88,3 +88,9 @@ void TDocumentPageView::ClearDocuments() {
   m_ListModel->SetRecords({});
   ShowTotals(0, 0, false);
 }
+
+void TDocumentPageView::ShowNoDocuments() {
+  m_Loader->Outdate(m_ListKind);
+  m_ListModel->SetRecords({});
+  m_Totals->setText(FormText(m_Totals->window()->objectName(), m_Totals->objectName(), "Caption"));
+}

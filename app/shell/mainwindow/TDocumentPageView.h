@@ -40,6 +40,9 @@ class TDocumentPageView : public TPageView {
   void ShowFound(const DocumentListRead& read);
   // The list empty, and none on its way.
   void ClearDocuments();
+  // The list empty, none on its way, under its title from the language file, as before any
+  // list was shown.
+  void ShowNoDocuments();
 
  private:
   void ShowTotals(double total, double paid, bool withPaid);

@@ -47,6 +47,18 @@ bool TPageView::Locate(int id) {
   return node != 0;
 }
 
+void TPageView::LeaveCurrentNode() {
+  const QModelIndex current = m_Tree->currentIndex();
+  if (!current.isValid()) return;
+  QModelIndex next = m_Tree->indexAbove(current);
+  if (!next.isValid()) next = current.siblingAtRow(current.row() + 1);
+  QSignalBlocker block(m_Tree->selectionModel());
+  if (next.isValid())
+    m_Tree->selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+  else
+    m_Tree->selectionModel()->clear();
+}
+
 void TPageView::ViewNodeChanged(QTreeView* view, const QModelIndex& node) {
   if (view == m_Tree) TreeNodeChanged(node);
 }

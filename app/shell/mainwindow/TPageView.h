@@ -68,13 +68,18 @@ class TPageView : public QObject {
   // Makes the node of the item current without running a change handler, or leaves the
   // tree without a current node when there is none; false then.
   bool Locate(int id);
+  // The record of the current node is gone (deleted): the node above it becomes current,
+  // or the one after it for a first node, without a change handler; a reload then finds
+  // that node again and the change handler shows it.
+  void LeaveCurrentNode();
 
  signals:
   // The node chosen in the tree names an item: the right-hand side shows the view given,
   // with the document of the item when it is one; the item is the commands' target.
   void ItemChosen(QTreeView* from, int view, const DELETE_ITEM& item);
-  // The node chosen names nothing to show or act on.
-  void NothingChosen(QTreeView* from);
+  // The node chosen names nothing to show or act on: the right-hand side shows the page of
+  // the view given, as the page has put it, with nothing chosen in it.
+  void NothingChosen(QTreeView* from, int pageView);
   // A node of one of the page's views makes the item the commands' target; the view shown
   // stays.
   void TargetChosen(QTreeView* from, const DELETE_ITEM& item);

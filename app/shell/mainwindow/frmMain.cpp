@@ -397,6 +397,10 @@ void TMainForm::ShowPageSelection(int index, bool focus) {
 
 void TMainForm::SetView(int view) {
   m_View = static_cast<short>(view);
+  ShowPageOfView(view);
+}
+
+void TMainForm::ShowPageOfView(int view) {
   ShowOnePanel(PageOfView(view), {plGoodsList, plDepotList, plDocumentList, plCompanyView});
 }
 

@@ -188,6 +188,8 @@ class TMainForm : public QMainWindow {
   // takes the keyboard focus.
   void ShowPageSelection(int index, bool focus);
   void SetView(int view);
+  // Of the four right-hand pages the one of the view shows; none for another view.
+  void ShowPageOfView(int view);
   void OnRefreshViews(long long mask);
   void SelectGoodsNode(int goodsId);
 
@@ -207,7 +209,7 @@ class TMainForm : public QMainWindow {
   void ShowNothing();
   // A page's tree chose an item, or nothing, to show on the right and to act on.
   void ShowChosenItem(QTreeView* from, int view, const DELETE_ITEM& item);
-  void ShowNothingChosen(QTreeView* from);
+  void ShowNothingChosen(QTreeView* from, int pageView);
   // A view of a page made the item the commands' target.
   void ChooseTarget(QTreeView* from, const DELETE_ITEM& item);
   // The document pane shows the document, or hides for none (-1).
@@ -263,6 +265,9 @@ class TMainForm : public QMainWindow {
   // What print and export of the current view read.
   TViewContent ViewContent() const;
   bool DeleteSelected();
+  // The deleted target's tree node, when the target is one, makes way for the node above.
+  void LeaveDeletedTarget();
+  void SearchAfterDelete();
   void NewDocumentOfKind(unsigned char direction);
   void RunCompanyEditor(int companyId);
 

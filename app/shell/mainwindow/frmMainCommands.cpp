@@ -120,20 +120,30 @@ void TMainForm::tbDeleteClick() {
   DeleteSelected();
 }
 
+// After a delete nothing shows or targets the deleted record: a tree node that was the
+// target gives its place to the node above it before its tree is read again, and a search
+// view's list is searched again.
 bool TMainForm::DeleteSelected() {
   switch (m_Selected.kind) {
     case ikCategory:
-      return m_GoodsPage->DeleteCategory();
+      if (!m_GoodsPage->DeleteCategory()) return false;
+      // The category's goods went with it.
+      ShowStockValue();
+      return true;
     case ikGoods: {
       TGoods goods(m_Selected.id);
       if (!goods.Delete()) return false;
-      tbRefreshClick();
+      LeaveDeletedTarget();
+      RefreshAfterStore(kStoredGoods);
+      SearchAfterDelete();
       return true;
     }
     case ikDocument: {
       TDepotDoc document(m_Selected.id);
       if (!document.Delete()) return false;
+      LeaveDeletedTarget();
       RefreshAfterStore(kStoredDocuments);
+      SearchAfterDelete();
       return true;
     }
     case ikPeriod: {
@@ -141,10 +151,12 @@ bool TMainForm::DeleteSelected() {
       if (!focused.isValid()) return false;
       if (!TDepotDoc::DeletePeriod(m_PeriodPage->CurrentDate(), m_PeriodPage->ByDay()))
         return false;
+      m_PeriodPage->LeaveCurrentNode();
       m_PeriodPage->ReloadTree();
       // The period's documents leave the company tree, and the stock value changes.
       m_CompanyPage->ReloadTree();
       ShowStockValue();
+      RunChangeHandler(kDocumentTree);
       return true;
     }
     case ikCompany: {
@@ -153,13 +165,32 @@ bool TMainForm::DeleteSelected() {
       TCompany company(m_CompanyPage->CurrentCompanyId());
       // The company's documents stay; only its node and theirs leave the tree.
       if (!company.Delete()) return false;
+      m_CompanyPage->LeaveCurrentNode();
       m_CompanyPage->ReloadTree();
+      RunChangeHandler(kCompanyTree);
       return true;
     }
     case ikNone:
       break;
   }
   return false;
+}
+
+void TMainForm::LeaveDeletedTarget() {
+  for (int tree = kGoodsTree; tree <= kCompanyTree; ++tree)
+    if (m_TargetView == NavTreeView(tree)) Page(tree)->LeaveCurrentNode();
+}
+
+// A refresh leaves a search view's list as it is: the deleted row is searched away.
+void TMainForm::SearchAfterDelete() {
+  TPageView* page = Page(ClearTreeOfView(m_View));
+  if (!page) return;
+  m_Selected = DELETE_ITEM();
+  m_TargetView = nullptr;
+  AllowActions(kActionNone);
+  ShowDocumentPane(-1);
+  const int view = page->Search(plSimpleSearch->LastKeyword());
+  if (view != kViewNone) m_View = static_cast<short>(view);
 }
 
 // --- Documents

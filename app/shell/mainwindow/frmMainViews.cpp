@@ -143,12 +143,17 @@ void TMainForm::RefreshAfterLogin() {
 
 // --- What the pages chose
 
-// A page that had nothing to show (its tree was empty) shows its tree's first node once the
-// tree has one, as it would have when it came up.
+// A page that had nothing to show (its tree was empty), or whose node shown is gone from
+// its tree (deleted here or elsewhere), shows its tree's first node, as it would have when it
+// came up; with no node at all it shows nothing.
 void TMainForm::RunChangeHandler(int tree) {
   TPageView* page = Page(tree);
   if (!page) return;
-  if (m_View == kViewNone) SelectCurrentOrFirst(page->Tree());
+  if ((m_View == kViewNone || !page->Tree()->currentIndex().isValid()) &&
+      !SelectCurrentOrFirst(page->Tree()).isValid()) {
+    ShowNothing();
+    return;
+  }
   page->TreeNodeChanged(page->Tree()->currentIndex());
 }
 
@@ -180,9 +185,10 @@ void TMainForm::ShowChosenItem(QTreeView* from, int view, const DELETE_ITEM& ite
   ShowDocumentPane(item.kind == ikDocument ? item.id : -1);
 }
 
-void TMainForm::ShowNothingChosen(QTreeView* from) {
+void TMainForm::ShowNothingChosen(QTreeView* from, int pageView) {
   m_TargetView = from;
   ShowNothing();
+  ShowPageOfView(pageView);
 }
 
 void TMainForm::ShowNothing() {
@@ -227,18 +233,24 @@ void TMainForm::ShowDocumentDetail(int documentId) {
 // up is read again too (see RefreshMaskOfPage).
 void TMainForm::tbRefreshClick() {
   const int mask = RefreshMaskOfPage(m_View, static_cast<NavTree>(pcLeftNav->currentIndex()));
-  if (mask < 0) return;
-  OnRefreshViews(mask);
+  // Where the lists stay (the search views) the stock value is read again all the same.
+  if (mask <= 0)
+    ShowStockValue();
+  else
+    OnRefreshViews(mask);
 }
 
 void TMainForm::RefreshAfterStore(unsigned stored) {
   const NavTree page = static_cast<NavTree>(pcLeftNav->currentIndex());
   OnRefreshViews(RefreshMaskAfterStore(m_View, page, stored));
-  if (StoreChangesStockValue(stored)) ShowStockValue();
 }
 
+// Every refresh reads the stock value again, beside the trees and lists: the stock may have
+// changed in another program, or in a window while another page was shown.
 void TMainForm::OnRefreshViews(long long mask) {
   const RefreshPlan plan = PlanRefresh(mask);
+  if (mask != 0) ShowStockValue();
+  const NavTree shown = static_cast<NavTree>(pcLeftNav->currentIndex());
   // The trees load off the GUI thread; the change handlers run once every tree of this
   // refresh is swapped in.
   auto waiting = std::make_shared<int>(plan.reloadGoodsTree + plan.reloadDocumentTree +
@@ -250,19 +262,19 @@ void TMainForm::OnRefreshViews(long long mask) {
   const auto arrived = [this, plan, waiting] {
     if (--*waiting == 0) RunRefreshHandlers(plan);
   };
-  if (plan.reloadGoodsTree && plan.goodsHandlerRuns > 0) m_GoodsPage->LoadGoodsListAhead();
+  if (plan.reloadGoodsTree && shown == kGoodsTree && plan.goodsHandlerRuns > 0)
+    m_GoodsPage->LoadGoodsListAhead();
   if (plan.reloadGoodsTree) m_GoodsPage->RequestTree(arrived);
   if (plan.reloadDocumentTree) m_PeriodPage->RequestTree(arrived);
   if (plan.reloadCompanyTree) m_CompanyPage->RequestTree(arrived);
 }
 
+// Only the page shown on the left shows its selection again: the handler of another page
+// would put that page's view in place of the one the user looks at. The other pages show
+// their selection, as it is then, when they are chosen.
 void TMainForm::RunRefreshHandlers(const RefreshPlan& plan) {
-  for (int run = 0; run < plan.goodsHandlerRuns; ++run) {
-    RunChangeHandler(kGoodsTree);
-    ShowStockValue();
-  }
-  for (int run = 0; run < plan.documentHandlerRuns; ++run) RunChangeHandler(kDocumentTree);
-  for (int run = 0; run < plan.companyHandlerRuns; ++run) RunChangeHandler(kCompanyTree);
+  const NavTree shown = static_cast<NavTree>(pcLeftNav->currentIndex());
+  for (int run = 0; run < HandlerRunsOfPage(plan, shown); ++run) RunChangeHandler(shown);
   m_GoodsPage->ForgetListAhead();
 }
 

@@ -695,6 +695,11 @@ void TFmDocument::tbNewGoodsClick() {
   }
   cbCategory->setCurrentIndex(0);
   FillPicker({});
+  // The editor is a window of its own: as it closes, the desktop may give the keyboard to
+  // another window (the main window refreshes meanwhile). It goes back to the name cell,
+  // whose picker this is.
+  activateWindow();
+  if (itemEditor->isVisible()) itemEditor->setFocus();
 }
 
 void TFmDocument::tbSelectConfirmClick() {

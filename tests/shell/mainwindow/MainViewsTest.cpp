@@ -319,7 +319,15 @@ TEST_F(MainViewsTest, ReloadAfterThePeriodsLastDocumentWasDeleted) {
   Find<QToolButton>(main, "tbRefresh")->click();
   main.WaitForLists();
   EXPECT_EQ(Find<TTimeListModel>(main, "DocumentTreeModel")->rowCount(), 1);
-  EXPECT_EQ(Find<TDocumentListModel>(main, "PeriodListModel")->rowCount(), 0);
+  // The period gone, the page shows its first period, as it does when it comes up: none of
+  // the deleted documents is listed or targeted.
+  EXPECT_EQ(main.View(), 8);
+  EXPECT_EQ(main.Selected().kind, 4);
+  EXPECT_EQ(main.Selected().kindText, "2026年01月");
+  ASSERT_EQ(Find<TDocumentListModel>(main, "PeriodListModel")->rowCount(), 3);
+  for (const DOCUMENT_LIST_ITEM& document :
+       Find<TDocumentListModel>(main, "PeriodListModel")->Records())
+    EXPECT_GT(document.id, 2);
 }
 
 TEST_F(MainViewsTest, ALoginOfAnotherUserRefreshesPricesAndStockValue) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 
+#include "DBAccess.h"
 #include "EditorTestSupport.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
@@ -36,6 +38,7 @@
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
 #include "shell/mainwindow/models/TCompanyTreeModel.h"
 #include "shell/mainwindow/models/TDocumentListModel.h"
+#include "shell/mainwindow/models/TGoodsListModel.h"
 #include "shell/mainwindow/models/TTimeListModel.h"
 #include "windows/documents/Documents.h"
 
@@ -151,6 +154,33 @@ class MainWindowPath : public ::testing::Test {
         },
         20000);
   }
+  static void ClickNode(TMainForm& main, const char* tree, const QModelIndex& node) {
+    Click(Find<QTreeView>(main, tree), node);
+    main.WaitForLists();
+  }
+  static void Search(TMainForm& main, const QString& keyword) {
+    Find<QLineEdit>(main, "keywordsEdit")->setText(keyword);
+    Find<QToolButton>(main, "searchToolButton")->click();
+    main.WaitForLists();
+  }
+  // Every text the visible labels and lists of the area show, all columns of every row.
+  static QStringList ShownTexts(QWidget& area) {
+    QStringList texts;
+    for (QLabel* label : area.findChildren<QLabel*>())
+      if (label->isVisible()) texts << label->text();
+    for (QTreeView* view : area.findChildren<QTreeView*>())
+      if (view->isVisible()) texts << AllTexts(*view->model());
+    return texts;
+  }
+  static QStringList AllTexts(const QAbstractItemModel& model, const QModelIndex& parent = {}) {
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+      for (int column = 0; column < model.columnCount(parent); ++column)
+        texts << model.index(row, column, parent).data().toString();
+      texts << AllTexts(model, model.index(row, 0, parent));
+    }
+    return texts;
+  }
   // Asks delete of the selected item, answers No, and gives the question asked.
   QString DeleteQuestion(TMainForm& main) {
     m_Boxes.Clear();
@@ -239,18 +269,138 @@ TEST_F(MainWindowPathTest, SwitchingPagesMakesTheVisiblePagesSelectionTheTarget)
     EXPECT_EQ(main.Selected().kind, ikCategory);
     const QString question = DeleteQuestion(main);
     EXPECT_TRUE(question.contains(QString::fromUtf8("类别“五金”"))) << question.toStdString();
-    // The company page opens on the suppliers' group: nothing to act on, nothing shown.
+    // The company page opens on the suppliers' group: nothing to act on, the company page
+    // without a company.
     ClickTab(main, 2);
     EXPECT_EQ(main.Selected().kind, ikNone);
     EXPECT_FALSE(Find<QToolButton>(main, "tbDelete")->isEnabled());
-    for (QWidget* page :
-         {Find<QWidget>(main, "plGoodsList"), Find<QWidget>(main, "plDepotList"),
-          Find<QWidget>(main, "plDocumentList"), Find<QWidget>(main, "plCompanyView")})
+    for (QWidget* page : {Find<QWidget>(main, "plGoodsList"), Find<QWidget>(main, "plDepotList"),
+                          Find<QWidget>(main, "plDocumentList")})
       EXPECT_FALSE(page->isVisible()) << page->objectName().toStdString();
+    EXPECT_TRUE(Find<QWidget>(main, "plCompanyView")->isVisible());
     bool previewed = false;
     main.SetPreviewShower([&](const std::string&, QWidget*) { previewed = true; });
     Trigger(main, "mmPrint");
     EXPECT_FALSE(previewed) << "no page of another tree is printed";
+  });
+}
+
+// The company page on a group shows its own panes without a company, never those of the
+// company chosen before, and a list refresh of the document page leaves that page alone.
+TEST_F(MainWindowPathTest, TheCompanyPageOnAGroupAndAListRefreshOfTheDocumentPage) {
+  Run([this](TMainForm& main) {
+    ClickTab(main, 2);
+    const auto& companies = *Find<TCompanyTreeModel>(main, "CompanyTreeModel");
+    ClickNode(main, "vtCompanys", companies.IndexOfNode(companies.FindNode(2, true)));
+    ASSERT_EQ(main.View(), 32);
+    // The clients' group, the company's parent.
+    ClickNode(main, "vtCompanys", companies.IndexOfNode(companies.FindNode(2, true)).parent());
+    EXPECT_TRUE(Find<QWidget>(main, "plCompanyView")->isVisible());
+    EXPECT_TRUE(Find<QWidget>(main, "vtCompanyDocumentList")->isVisible());
+    EXPECT_EQ(Find<TDocumentListModel>(main, "CompanyListModel")->rowCount(), 0);
+    EXPECT_EQ(Find<QLabel>(main, "lblTotalCompanyMoney")->text(), QString::fromUtf8(" 往来单据"));
+    EXPECT_FALSE(ShownTexts(*Find<QWidget>(main, "plRightView"))
+                     .join("|")
+                     .contains(QString::fromUtf8("城西商店")));
+    EXPECT_EQ(main.Selected().kind, ikNone);
+    EXPECT_FALSE(Find<QToolButton>(main, "tbDelete")->isEnabled());
+    // The document page, a keyword search in its first period, and its list refreshed.
+    ClickTab(main, 1);
+    Search(main, "CK");
+    ASSERT_EQ(main.View(), 2048);
+    ASSERT_EQ(Find<TDocumentListModel>(main, "PeriodListModel")->rowCount(), 2);
+    Trigger(main, "mmRefreshDocumentLists");
+    main.WaitForLists();
+    EXPECT_EQ(main.View(), 8);
+    EXPECT_TRUE(Find<QWidget>(main, "plDocumentList")->isVisible());
+    EXPECT_EQ(Find<TDocumentListModel>(main, "PeriodListModel")->rowCount(), 3);
+    EXPECT_EQ(main.Selected().kind, ikPeriod);
+  });
+}
+
+// A change made elsewhere (here straight in the database, as another program makes it): the
+// refresh of each page reads the stock value again, as the goods list sums it.
+TEST_F(MainWindowPathTest, TheStockValueFollowsARefreshOfEveryPage) {
+  Run([](TMainForm& main) {
+    const QString stockValue = QString::fromUtf8("库存总金额：");
+    ASSERT_EQ(Find<QLabel>(main, "sbStockPanel")->text(), stockValue + "1170.00");
+    // Each step adds 15 screws at 2.00 to the opening stock.
+    const struct {
+      int tab;
+      const char* value;
+    } steps[] = {{1, "1200.00"}, {2, "1230.00"}};
+    for (const auto& step : steps) {
+      ClickTab(main, step.tab);
+      QUOR::DBAccess().Exec(
+          "UPDATE T_GoodsStorage SET StartCount = StartCount + 15 WHERE idGoods = 1");
+      ClickRefresh(main);
+      EXPECT_EQ(Find<QLabel>(main, "sbStockPanel")->text(), stockValue + step.value) << step.tab;
+    }
+    ClickTab(main, 0);
+    double listed = 0;
+    for (const viGoodsInfo& goods : Find<TGoodsListModel>(main, "GoodsListModel")->Records())
+      listed += goods.Storage * goods.GoodsPrice;
+    EXPECT_DOUBLE_EQ(listed, 1230.0);
+  });
+}
+
+// After a delete nothing on screen shows or targets the deleted record: neither the page it
+// was deleted on, nor the delete command. One delete after the other, in one run.
+TEST_F(MainWindowPathTest, ADeletedRecordLeavesTheScreen) {
+  struct Case {
+    const char* name;
+    std::function<void(TMainForm&)> choose;
+    int kind;
+    int id;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"goods in the goods tree", [](TMainForm& main) { ClickGoods(main, 4); }, ikGoods, 4,
+       "签字笔"},
+      {"document in the document tree",
+       [](TMainForm& main) {
+         ClickTab(main, 1);
+         ClickNode(main, "vtDocumentList",
+                   NodeIndex<TTimeListModel>(main, "DocumentTreeModel", 5, false));
+       },
+       ikDocument, 5, "CK0003"},
+      {"document found by a keyword search",
+       [](TMainForm& main) {
+         ClickNode(main, "vtDocumentList",
+                   NodeIndex<TTimeListModel>(main, "DocumentTreeModel", 4, false).parent());
+         Search(main, "CK");
+         ClickNode(main, "vtDetailDocumentList",
+                   Find<TDocumentListModel>(main, "PeriodListModel")->index(0, 0));
+       },
+       ikDocument, 4, "CK0002"},
+      {"company",
+       [](TMainForm& main) {
+         ClickTab(main, 2);
+         const auto& companies = *Find<TCompanyTreeModel>(main, "CompanyTreeModel");
+         ClickNode(main, "vtCompanys", companies.IndexOfNode(companies.FindNode(2, true)));
+       },
+       ikCompany, 2, "城西商店"},
+      {"category", [](TMainForm& main) { ClickCategory(main, 3); }, ikCategory, 3, "办公用品"},
+  };
+  Run([&](TMainForm& main) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      c.choose(main);
+      ASSERT_EQ(main.Selected().kind, c.kind);
+      ASSERT_EQ(main.Selected().id, c.id);
+      m_Boxes.Clear();
+      m_Boxes.Answer(IDYES);
+      Find<QToolButton>(main, "tbDelete")->click();
+      main.WaitForLists();
+      ASSERT_EQ(m_Boxes.Shown(), std::vector<int>{13});
+      const QString deleted = QString::fromUtf8(c.text);
+      EXPECT_FALSE(main.Selected().kind == c.kind && main.Selected().id == c.id);
+      for (const QString& text : ShownTexts(main))
+        EXPECT_FALSE(text.contains(deleted)) << text.toStdString();
+      if (Find<QToolButton>(main, "tbDelete")->isEnabled()) {
+        EXPECT_FALSE(DeleteQuestion(main).contains(deleted));
+      }
+    }
   });
 }
 
@@ -315,6 +465,34 @@ TEST_F(FirstDocumentsPathTest, AGoodsMadeInTheDocumentWindowShowsInTheGoodsTree)
     main.WaitForLists();
     const QStringList goods = Texts(*Find<TCategoryTreeModel>(main, "GoodsTreeModel"));
     EXPECT_TRUE(goods.contains(QString::fromUtf8("订书机"))) << goods.join(",").toStdString();
+  });
+}
+
+// The goods editor opened from the document's goods picker, saved: the picker shows every
+// goods, the new one with them, and what the user types goes on into the name cell.
+TEST_F(FirstDocumentsPathTest, TypingGoesOnInTheNameCellAfterANewGoods) {
+  Run([](TMainForm& main) {
+    Find<QToolButton>(main, "tbEnterDepot")->click();
+    ASSERT_NE(FmDocument, nullptr);
+    TFmDocument& window = *FmDocument;
+    vtest::ShowActive(window);
+    window.vtDepotList->setCurrentIndex(window.vtDepotList->model()->index(0, 0));
+    ASSERT_TRUE(window.itemEditor->hasFocus());
+    vtest::WhenModal<TfmGoodsInfo>([](TfmGoodsInfo& editor) {
+      vtest::TypeInto(editor.edtName, QString::fromUtf8("订书机"));
+      editor.tbSaveAndExit->click();
+    });
+    QTest::mouseClick(window.tbNewGoods, Qt::LeftButton);
+    main.WaitForLists();
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    ASSERT_EQ(QApplication::focusWidget(), window.itemEditor)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : "none");
+    QTest::keyClicks(QApplication::focusWidget(), "LS");
+    EXPECT_EQ(window.itemEditor->text(), "LS");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(window.Document()->GetItemCount(), 1);
+    window.close();
   });
 }
 

@@ -60,8 +60,10 @@ Told Listen(TPageView& page, const std::function<void()>& choose) {
                      told.targetKind = item.kind;
                      told.targetId = item.id;
                    });
-  QObject::connect(&page, &TPageView::NothingChosen, &context,
-                   [&told](QTreeView*) { told.targetKind = ikNone; });
+  QObject::connect(&page, &TPageView::NothingChosen, &context, [&told](QTreeView*, int pageView) {
+    told.targetKind = ikNone;
+    told.view = pageView;
+  });
   QObject::connect(&page, &TPageView::TargetChosen, &context,
                    [&told](QTreeView*, const DELETE_ITEM& item) {
                      told.targetKind = item.kind;
@@ -165,8 +167,8 @@ TEST_F(PageViewsTest, ThePeriodAndCompanyPagesTellWhatANodeShows) {
        &periods,
        periodModel.IndexOfNode(periodModel.FindNode(4, false)),
        {kViewPeriodDocument, ikDocument, 4, kActionDelete}},
-      // The suppliers' group names nothing.
-      {"group", &companies, companyModel.index(0, 0), {-1, ikNone, -1, -1}},
+      // The suppliers' group names nothing: the company page shows without a company.
+      {"group", &companies, companyModel.index(0, 0), {kViewCompany, ikNone, -1, -1}},
       {"company",
        &companies,
        companyModel.IndexOfNode(companyModel.FindNode(2, true)),

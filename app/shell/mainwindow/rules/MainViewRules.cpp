@@ -43,6 +43,19 @@ RefreshPlan PlanRefresh(long long mask) {
   return plan;
 }
 
+int HandlerRunsOfPage(const RefreshPlan& plan, NavTree page) {
+  switch (page) {
+    case kGoodsTree:
+      return plan.goodsHandlerRuns;
+    case kDocumentTree:
+      return plan.documentHandlerRuns;
+    case kCompanyTree:
+      return plan.companyHandlerRuns;
+    default:
+      return 0;
+  }
+}
+
 NavTree TreeOfView(int view) {
   switch (view) {
     case kViewGoodsList:
@@ -96,10 +109,6 @@ long long RefreshMaskAfterStore(int view, NavTree page, unsigned stored) {
   if (stored & kStoredDocuments) mask |= kReloadDocumentTree | kReloadCompanyTree;
   if (stored & kStoredCompanies) mask |= kReloadCompanyTree;
   return mask;
-}
-
-bool StoreChangesStockValue(unsigned stored) {
-  return (stored & (kStoredGoods | kStoredDocuments)) != 0;
 }
 
 bool SamePeriod(double a, double b, bool byDay) {

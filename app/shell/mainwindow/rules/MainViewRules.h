@@ -54,6 +54,10 @@ struct RefreshPlan {
   bool operator==(const RefreshPlan&) const = default;
 };
 
+// How often a refresh of the plan runs the change handler of the page shown on the left;
+// the handlers of the other pages do not run, so that they leave the view shown alone.
+int HandlerRunsOfPage(const RefreshPlan& plan, NavTree page);
+
 // The mask (RefreshReason bits) the refresh command sends in a view; -1 when it sends
 // nothing.
 int RefreshMaskOfView(int view);
@@ -78,9 +82,6 @@ enum StoredData : unsigned { kStoredGoods = 1, kStoredDocuments = 2, kStoredComp
 // reloaded as well (goods: the goods tree; documents: the document tree and the company
 // tree, which lists each company's documents; companies: the company tree).
 long long RefreshMaskAfterStore(int view, NavTree page, unsigned stored);
-
-// Whether the stock value changes with what was stored.
-bool StoreChangesStockValue(unsigned stored);
 
 // Whether two dates lie in one period of the document tree: the same month, or the same day
 // when the tree is grouped by day.

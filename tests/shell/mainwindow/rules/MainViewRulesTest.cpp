@@ -55,6 +55,18 @@ TEST(MainViewRules, WhatEachMaskReloadsAndRuns) {
   for (const Case& c : cases) EXPECT_EQ(PlanRefresh(c.mask), c.plan) << c.mask;
 }
 
+// The list refresh of every other view (period and company lists) runs only the handler of
+// the page shown on the left.
+TEST(MainViewRules, ARefreshRunsTheHandlerOfThePageShownOnly) {
+  const RefreshPlan lists = PlanRefresh(kRefreshPeriodList | kRefreshCompanyDocuments);
+  EXPECT_EQ(HandlerRunsOfPage(lists, kGoodsTree), 0);
+  EXPECT_EQ(HandlerRunsOfPage(lists, kDocumentTree), 1);
+  EXPECT_EQ(HandlerRunsOfPage(lists, kCompanyTree), 1);
+  EXPECT_EQ(HandlerRunsOfPage(PlanRefresh(kGoodsDetail | kRefreshGoodsList), kGoodsTree), 2);
+  EXPECT_EQ(HandlerRunsOfPage(PlanRefresh(kGoodsDetail), kCompanyTree), 0);
+  EXPECT_EQ(HandlerRunsOfPage(lists, kNoTree), 0);
+}
+
 TEST(MainViewRules, PagesSearchesClearsAndLocates) {
   EXPECT_EQ(PageOfView(1), 0);
   for (int view : {2, 16, 64}) EXPECT_EQ(PageOfView(view), 1);
@@ -145,26 +157,22 @@ TEST(MainViewRules, RefreshAfterAStore) {
     NavTree page;
     unsigned stored;
     long long mask;
-    bool stockValue;
   };
   const Case cases[] = {
       // Documents go into the document tree and under their company.
       {kViewGoodsPeriod, kGoodsTree, kStoredDocuments,
-       kGoodsDetail | kReloadDocumentTree | kReloadCompanyTree, true},
-      {kViewPeriodList, kDocumentTree, kStoredDocuments, kPeriodSelection | kReloadCompanyTree,
-       true},
-      {kViewSearchPeriod, kDocumentTree, kStoredDocuments, kReloadDocumentTree | kReloadCompanyTree,
-       true},
-      {kViewGoodsList, kGoodsTree, kStoredGoods, kGoodsSelection, true},
-      {kViewPeriodList, kDocumentTree, kStoredGoods, kPeriodSelection | kReloadGoodsTree, true},
-      {kViewGoodsList, kGoodsTree, kStoredCompanies, kGoodsSelection | kReloadCompanyTree, false},
-      {kViewCompany, kCompanyTree, kStoredCompanies, kCompanySelection, false},
-      {kViewSearchGoods, kGoodsTree, kStoredCompanies, kReloadCompanyTree, false},
+       kGoodsDetail | kReloadDocumentTree | kReloadCompanyTree},
+      {kViewPeriodList, kDocumentTree, kStoredDocuments, kPeriodSelection | kReloadCompanyTree},
+      {kViewSearchPeriod, kDocumentTree, kStoredDocuments,
+       kReloadDocumentTree | kReloadCompanyTree},
+      {kViewGoodsList, kGoodsTree, kStoredGoods, kGoodsSelection},
+      {kViewPeriodList, kDocumentTree, kStoredGoods, kPeriodSelection | kReloadGoodsTree},
+      {kViewGoodsList, kGoodsTree, kStoredCompanies, kGoodsSelection | kReloadCompanyTree},
+      {kViewCompany, kCompanyTree, kStoredCompanies, kCompanySelection},
+      {kViewSearchGoods, kGoodsTree, kStoredCompanies, kReloadCompanyTree},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : cases)
     EXPECT_EQ(RefreshMaskAfterStore(c.view, c.page, c.stored), c.mask) << c.view << " " << c.stored;
-    EXPECT_EQ(StoreChangesStockValue(c.stored), c.stockValue) << c.stored;
-  }
 }
 
 TEST(MainViewRules, PeriodsByMonthOrByDay) {
