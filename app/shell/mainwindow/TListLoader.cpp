@@ -1,14 +1,11 @@
 #include "shell/mainwindow/TListLoader.h"
 
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
-#include <cerrno>
 
 #include "DBAccess.h"
 #include "DBConnection.h"
@@ -18,21 +15,6 @@ namespace {
 // Two lists read side by side on a machine with two processors or more: the start-up's
 // trees take about as long each.
 size_t MaxWorkers() { return std::thread::hardware_concurrency() >= 2 ? 2 : 1; }
-
-// How much less urgent a worker is than the thread that started it.
-constexpr int kWorkerNiceness = 10;
-
-// The calling thread gives way to the GUI thread when the processors are short: on two
-// processors the start-up's two trees otherwise take them both while the main window
-// paints its first frame, and the window does not answer meanwhile. Linux keeps the nice
-// value per thread. Where it cannot be changed the thread runs as it was.
-void GiveWayToTheGuiThread() {
-  const id_t thread = static_cast<id_t>(gettid());
-  errno = 0;
-  const int nice = getpriority(PRIO_PROCESS, thread);
-  if (errno != 0) return;
-  setpriority(PRIO_PROCESS, thread, std::min(nice + kWorkerNiceness, 19));
-}
 
 }  // namespace
 
@@ -119,7 +101,6 @@ bool TListLoader::WaitIdle(int milliseconds) {
 }
 
 void TListLoader::Run(size_t worker) {
-  GiveWayToTheGuiThread();
   // The worker's own database object keeps its connection open from one request to the next.
   QUOR::DBAccess database;
   std::unique_lock<std::mutex> lock(m_Mutex);

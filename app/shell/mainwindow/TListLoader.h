@@ -17,8 +17,7 @@ struct sqlite3;
 // Loads lists that read the whole stock off the GUI thread. Up to two worker threads, each
 // with its own database object (and so its own connection), run the requests in the order
 // they came; requests of one kind run one after the other, requests of different kinds
-// side by side where the machine has the processors, at a lower priority than the GUI
-// thread, so that the window paints and answers first. Each result comes back to the GUI
+// side by side where the machine has the processors. Each result comes back to the GUI
 // thread, where it is handed over only when no newer request of the same kind was made
 // meanwhile. Stop (also on destruction) interrupts a running statement and
 // waits for the worker. The work and done functions of a request are freed on the GUI

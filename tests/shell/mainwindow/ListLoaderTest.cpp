@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <atomic>
@@ -106,20 +104,4 @@ TEST_F(ListLoaderTest, KindsRunSideBySideAndOneKindInTurn) {
   ASSERT_TRUE(m_Loader.WaitIdle());
   EXPECT_FALSE(ranBeside);
   EXPECT_EQ(m_Shown, (std::vector<int>{20, 11}));
-}
-
-// The GUI thread comes first when the processors are short: the workers run at a lower
-// priority (a higher nice value) than the thread that asks for the lists.
-TEST_F(ListLoaderTest, WorkersGiveWayToTheGuiThread) {
-  const int guiNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-  if (guiNice >= 19) GTEST_SKIP() << "the test runs at the lowest priority already";
-  m_Loader.Request(
-      1,
-      []() -> std::shared_ptr<void> {
-        return std::make_shared<int>(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())));
-      },
-      [this](const std::shared_ptr<void>& result) { m_Shown.push_back(*Value(result)); });
-  ASSERT_TRUE(m_Loader.WaitIdle());
-  ASSERT_EQ(m_Shown.size(), 1u);
-  EXPECT_GT(m_Shown.front(), guiNice);
 }
