@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Vantry with sanitizers and runs every test. On a fresh Debian 12 machine it first
-# installs the packages the build needs (as root, or through sudo).
+# Builds Vantry with sanitizers and runs every test; the debug build compiles the benchmarks
+# and the fuzz targets too, so that a break of them fails here. On a fresh Debian 12 machine
+# it first installs the packages the build needs (as root, or through sudo).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh

@@ -241,9 +241,11 @@ void SaveDuringReport(benchmark::State& state, const std::string& file, int good
       report = std::make_unique<TReportCollect>();
     else
       report = std::make_unique<TReportDetailList>();
-    report->m_CategoryIds = "-1";
-    report->m_DateFrom = kJune;
-    report->m_DateTo = kJune + 29;
+    TReportCriteria criteria = report->Criteria();
+    criteria.categoryIds = "-1";
+    criteria.dateFrom = kJune;
+    criteria.dateTo = kJune + 29;
+    report->SetCriteria(criteria);
     std::atomic<bool> finished{false};
     TReportNotify notify;
     notify.finished = [&finished](unsigned char) { finished = true; };

@@ -2,7 +2,8 @@
 // from a copy of its program folder (its configuration naming the database) with the
 // start-up probe loaded into it, which logs in and notes when the login dialog and the main
 // window show and when every tree and list of the main window is loaded, with the resident
-// memory then. At the shipped (empty) database and at generated stock databases of the
+// memory then and the longest time the GUI thread went without turning its event loop
+// meanwhile. At the shipped (empty) database and at generated stock databases of the
 // statement benchmark's sizes (S, M, L; XL too with --xl). Each size has a run
 // first that is not timed: it makes the day's backup archive and the opening figures.
 // Then the first open of a file of each size made before the structure's additions: the
@@ -271,7 +272,9 @@ void BM_Startup(benchmark::State& state, const vbench::DataSize* size) {
             {"main_painted_ms", "MainForm_painted"},
             {"trees_loaded_ms", "trees_loaded"},
             {"trees_cpu_ms", "trees_cpu_ms"},
-            {"lists_loaded_ms", "lists_loaded"}});
+            {"lists_loaded_ms", "lists_loaded"},
+            {"longest_gui_gap_ms", "main_longest_gui_gap_ms"},
+            {"longest_gui_cpu_ms", "main_longest_gui_cpu_ms"}});
     state.counters["resident_MiB"] = notes.at("resident_KiB") / 1024;
     state.counters["anonymous_MiB"] = notes.at("anonymous_KiB") / 1024;
   }

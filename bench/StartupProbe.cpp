@@ -1,8 +1,8 @@
 // Loaded into the program Vantry by the start-up benchmark (LD_PRELOAD), so the program
 // runs as it is: notes when the windows of the start-up first show and first paint, the
 // longest time the GUI thread went without turning its event loop while the database
-// progress window was up, and the resident memory once every tree and list of the main
-// window is loaded. It logs in as admin with the empty password, or, with
+// progress window was up and from the main window's show until every list of it is loaded,
+// and the resident memory then. It logs in as admin with the empty password, or, with
 // VANTRY_PROBE_STOP=login, cancels the login; it closes the main window once it is loaded.
 // Notes go as lines "name value" to the file VANTRY_PROBE_OUT; times are CLOCK_MONOTONIC
 // in ms, comparable with the clock of the process that started the program.
@@ -50,9 +50,7 @@ class Probe : public QObject {
     if (event->type() == QEvent::Show) Shown(window, name);
     if (event->type() == QEvent::Hide && name == "fmDBProgressDialog") {
       Note("build_window_hidden", NowMs());
-      Note("build_longest_gui_gap_ms", m_LongestGap);
-      Note("build_longest_gui_cpu_ms", m_LongestCpu);
-      m_WatchGaps = false;
+      StopGapWatch("build");
     }
     if (event->type() == QEvent::Paint && !m_Painted.contains(name)) {
       m_Painted.insert(name);
@@ -72,17 +70,28 @@ class Probe : public QObject {
     if (m_Shown.contains(name)) return;
     m_Shown.insert(name);
     Note((name + "_shown").toStdString(), NowMs());
-    if (name == "fmDBProgressDialog") {
-      m_WatchGaps = true;
-      m_LongestGap = m_LongestCpu = 0;
-      m_LastTurn = NowMs();
-      m_LastCpu = ClockMs(CLOCK_THREAD_CPUTIME_ID);
-    }
+    if (name == "fmDBProgressDialog") StartGapWatch();
     if (name == "frmLogin") QTimer::singleShot(0, window, [this, window] { LogIn(window); });
     if (name == "MainForm") {
       m_Main = window;
       m_Loaded.start(2);
+      StartGapWatch();
     }
+  }
+
+  void StartGapWatch() {
+    m_WatchGaps = true;
+    m_LongestGap = m_LongestCpu = 0;
+    m_LastTurn = NowMs();
+    m_LastCpu = ClockMs(CLOCK_THREAD_CPUTIME_ID);
+  }
+
+  // Notes "<what>_longest_gui_gap_ms" and "<what>_longest_gui_cpu_ms".
+  void StopGapWatch(const std::string& what) {
+    Turned();
+    Note(what + "_longest_gui_gap_ms", m_LongestGap);
+    Note(what + "_longest_gui_cpu_ms", m_LongestCpu);
+    m_WatchGaps = false;
   }
 
   void LogIn(QWidget* login) {
@@ -133,6 +142,7 @@ class Probe : public QObject {
     if (!listsLoaded) return;
     m_Loaded.stop();
     Note("lists_loaded", NowMs());
+    StopGapWatch("main");
     Note("resident_KiB", vbench::ResidentKiB("VmRSS:"));
     Note("anonymous_KiB", vbench::ResidentKiB("RssAnon:"));
     QTimer::singleShot(0, m_Main, [this] { m_Main->close(); });

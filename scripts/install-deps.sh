@@ -8,6 +8,8 @@ packages=(
   python3 python3-openpyxl zip unzip locales
   qt6-webengine-dev fonts-noto-cjk poppler-utils sqlite3
   qt6-translations-l10n
+  # The fuzz preset: clang with libFuzzer and the sanitizers' runtimes.
+  clang libclang-rt-14-dev
 )
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

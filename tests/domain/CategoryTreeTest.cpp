@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Convert.h"
 #include "DomainDatabase.h"
 #include "ErrorCapture.h"
+#include "StockDataGenerator.h"
 #include "TableCategory.h"
 #include "TableGoodsInfo.h"
 #include "domain/TCategory.h"
@@ -254,6 +257,28 @@ TEST(CategoryTreeTest, LargeTreesAreBuiltSearchedAndFreed) {
   // lie outside the tree but are still stored.
   EXPECT_EQ(category.DeleteNode(NodeData(TCategory::FindNode(root, 4, 0))), 4);
   EXPECT_EQ(TCategory::GetCategoryCount(), 5);
+}
+
+// The nodes of the kind from node on: its descendants and the following siblings.
+int CountNodes(const viGoodsCategory* node, unsigned char kind) {
+  int count = 0;
+  for (; node != nullptr; node = node->nextSibling)
+    count += (node->kind == kind ? 1 : 0) + CountNodes(node->firstChild, kind);
+  return count;
+}
+
+// The benchmarks' generated stock databases hang every category and goods in the goods
+// tree, as the program's own files do.
+TEST(CategoryTreeTest, GeneratedStockIsWholeInTheGoodsTree) {
+  vtest::TestDatabase database;
+  const vbench::DataSize size{"tree", 40, 400, 2000};
+  const std::string file = vbench::StockDataGenerator(size).Ensure(database.Folder());
+  database.UseDatabase(std::filesystem::path(file).filename().string());
+  TCategory category;
+  viGoodsCategory* root = nullptr;
+  ASSERT_TRUE(category.GetGoodsTree(root));
+  EXPECT_EQ(CountNodes(root->firstChild, viGoodsCategory::kindCategory), vbench::kCategories);
+  EXPECT_EQ(CountNodes(root->firstChild, viGoodsCategory::kindGoods), size.goods);
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ constexpr int kWarehouses = 4;
 constexpr int kShelvesPerWarehouse = 5;
 constexpr int kCategories = 60;
 constexpr int kCompanies = 300;
+// The parent id of a top-level category, as the program writes it: the tree's root is -1.
+constexpr int kTopLevelParent = -1;
 
 class StockDataGenerator {
  public:
@@ -133,11 +135,15 @@ class StockDataGenerator {
     return texts;
   }
 
-  // stock-<size>-<kind><hash of the scripts the file comes from>.db
+  // Raised whenever the generated rows change, so that files written before are not reused.
+  static constexpr int kRowsVersion = 2;
+
+  // stock-<size>-<kind><hash of the scripts the file comes from and the rows' version>.db
   std::filesystem::path FileName(const std::filesystem::path& folder, const char* kind,
                                  const std::string& additions) const {
     const ScriptTexts& scripts = Scripts();
-    const auto version = std::hash<std::string>{}(scripts.schema + scripts.data + additions);
+    const auto version = std::hash<std::string>{}(scripts.schema + scripts.data + additions +
+                                                  std::to_string(kRowsVersion));
     return folder /
            (std::string("stock-") + m_Size.name + "-" + kind + std::to_string(version) + ".db");
   }
@@ -298,7 +304,7 @@ class StockDataGenerator {
     for (int c = 1; c <= kCategories; ++c)
       category.Int(1, c)
           .Text(2, Named("Category ", c))
-          .Int(3, c <= 10 ? 0 : 1 + c % 10)
+          .Int(3, c <= 10 ? kTopLevelParent : 1 + c % 10)
           .Int(4, c <= 10 ? 1 : 2)
           .Run();
     Insert company(
