@@ -24,6 +24,9 @@ class DBConnection {
   static sqlite3* Open(const std::string& path);
   // The open connection of the thread, or null.
   static sqlite3* Current();
+  // Whether the thread's open connection reads a file that we may not write, so that
+  // nothing can be saved to it.
+  static bool ReadOnly();
 };
 
 }  // namespace QUOR

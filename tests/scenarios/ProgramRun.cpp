@@ -157,6 +157,7 @@ ProgramRun RunProgram(const std::string& folder, const std::function<void(TMainF
   TExportProgress::SetFactory(nullptr);
   run.errors = boxes.Errors();
   run.messages = boxes.Shown();
+  run.texts = boxes.Texts();
   return run;
 }
 

@@ -41,6 +41,8 @@ struct ProgramRun {
   std::vector<QString> errors;
   // Numbers of the numbered message boxes.
   std::vector<int> messages;
+  // Their texts, as they would have been shown.
+  std::vector<QString> texts;
   // The workbooks handed to the spreadsheet program.
   std::vector<std::string> opened;
 };

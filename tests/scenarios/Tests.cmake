@@ -3,6 +3,7 @@
 # of a scenario.
 set(SCENARIOS_TEST_SOURCES
   scenarios/ProgramRun.cpp
+  scenarios/ReadOnlyPathTest.cpp
   scenarios/ReportPathTest.cpp
   scenarios/ScenarioMain.cpp
 )
