@@ -7,10 +7,6 @@ namespace Platform {
 namespace {
 
 std::atomic<TextSource> s_source{nullptr};
-// Set while the source looks a text up on this thread. A message asked for meanwhile is
-// about the source's own file (the language file that cannot be read): it takes the
-// built-in words, as the file cannot give words about itself.
-thread_local bool t_inSource = false;
 
 std::string Fill(const std::string& text, const std::vector<std::string>& args) {
   std::string filled;
@@ -35,12 +31,7 @@ void SetTextSource(TextSource source) { s_source = source; }
 std::string Message(const std::string& key, const std::string& fallback,
                     const std::vector<std::string>& args) {
   const TextSource source = s_source;
-  std::string wording;
-  if (source != nullptr && !t_inSource) {
-    t_inSource = true;
-    wording = source(key);
-    t_inSource = false;
-  }
+  const std::string wording = source != nullptr ? source(key) : std::string();
   return Fill(wording.empty() ? fallback : wording, args);
 }
 
