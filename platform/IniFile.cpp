@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <utility>
 
 #include "RegularFile.h"
 #include "TextEncoding.h"
@@ -73,6 +74,25 @@ bool HoldsLineBreak(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The file that the calling thread loads now, if any.
+thread_local const TIniFile* t_loading = nullptr;
+
+// Marks the file as loading on this thread while the object lives.
+class LoadingMark {
+ public:
+  explicit LoadingMark(const TIniFile* file) : m_Outer(std::exchange(t_loading, file)) {}
+  ~LoadingMark() { t_loading = m_Outer; }
+  LoadingMark(const LoadingMark&) = delete;
+  LoadingMark& operator=(const LoadingMark&) = delete;
+
+ private:
+  const TIniFile* m_Outer;
+};
+
+}  // namespace
+
 TIniFile::TIniFile(std::string path) : m_Path(std::move(path)) {}
 
 std::shared_ptr<const TIniFile::Parsed> TIniFile::Load() const {
@@ -86,10 +106,16 @@ std::shared_ptr<const TIniFile::Parsed> TIniFile::Load() const {
     stamp.seconds = st.st_mtim.tv_sec;
     stamp.nanoseconds = st.st_mtim.tv_nsec;
   }
+  // A read of the file that its own load asks for (the language file that words why it
+  // cannot be read) finds it empty instead of waiting on itself.
+  if (t_loading == this) return std::make_shared<Parsed>();
   std::lock_guard<std::mutex> lock(m_CacheMutex);
   if (m_Cache && stamp == m_CacheStamp) return m_Cache;
   auto parsed = std::make_shared<Parsed>();
-  LoadLines(parsed->lines, &parsed->eol, &parsed->error);
+  {
+    const LoadingMark loading(this);
+    LoadLines(parsed->lines, &parsed->eol, &parsed->error);
+  }
   std::string section;
   for (const auto& line : parsed->lines) {
     if (auto name = SectionName(line)) {

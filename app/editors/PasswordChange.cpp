@@ -59,7 +59,7 @@ void TfrmPasswordChange::Tell(const char* key, unsigned flags) {
 
 void TfrmPasswordChange::btnOKClick() {
   QUOR::User* user = g.m_CurrentUser;
-  if (!user) return;
+  if (!user || !CheckAccess(this, QUOR::uaUserManage)) return;
   if (FromQ(edtOldPassword->text()) != user->GetPassword()) {
     Tell("X00021", MB_ICONWARNING);
     edtOldPassword->clear();

@@ -566,6 +566,7 @@ void TfmResources::docRulerEditExit() {
 
 bool TfmResources::SaveSettings() {
   if (!g.m_CurrentUser || !g.m_CurrentUser->Permit(QUOR::uaSystemSetup)) return true;
+  if (!CheckAccess(this, QUOR::uaSystemSetup)) return false;
   // A number of days that the backup could not use is refused before anything is written.
   if (!BackupDaysValid(FromQ(edtAutoBackupDays->text()))) {
     ShowMessageText(this, ResourceText("Setup_BackupDaysInvalid"), ResourceText("App_SoftwareName"),

@@ -19,12 +19,23 @@
 #include <QUrl>
 #include <exception>
 
+#include "DBConnection.h"
 #include "DateTime.h"
 #include "LanguageText.h"
 #include "TGlobal.h"
+#include "User.h"
 #include "gui/MessageBoxRecorder.h"
 
 namespace {
+
+// The commands under these rights store something in the database.
+constexpr unsigned kRightsThatWrite =
+    QUOR::uaUserManage | QUOR::uaDocCreate | QUOR::uaDocEdit | QUOR::uaDocDelete |
+    QUOR::uaGoodsCreate | QUOR::uaGoodsEdit | QUOR::uaGoodsDelete | QUOR::uaCompanyCreate |
+    QUOR::uaCompanyEdit | QUOR::uaCompanyDelete | QUOR::uaStorageCreate | QUOR::uaStorageEdit |
+    QUOR::uaStorageDelete | QUOR::uaShelfCreate | QUOR::uaShelfEdit | QUOR::uaShelfDelete |
+    QUOR::uaDictAdd | QUOR::uaDictEdit | QUOR::uaDictDelete | QUOR::uaSystemSetup |
+    QUOR::uaDataImport | QUOR::uaComboGoods | QUOR::uaCarryOverClean;
 
 UrlOpener& Opener() {
   static UrlOpener opener;
@@ -176,7 +187,12 @@ int ShowMessageByIdDetail(QWidget* owner, int msgId, int captionId, unsigned fla
   return ShowBox(owner, caption, text, flags);
 }
 
-bool CheckAccess(QWidget*, unsigned) { return true; }
+bool CheckAccess(QWidget* owner, unsigned right) {
+  if ((right & kRightsThatWrite) == 0 || !QUOR::DBConnection::ReadOnly()) return true;
+  ShowMessageText(owner, ResourceText("DB_ReadOnlyRefused"), ResourceText("App_SoftwareName"),
+                  MB_ICONWARNING);
+  return false;
+}
 
 QString ResourceText(const std::string& key) { return ToQ(LanguageText(key)); }
 

@@ -47,8 +47,10 @@ int ShowMessageByIdDetail(QWidget* owner, int msgId, int captionId, unsigned fla
 // path as the numbered boxes; a recorder records it under the number -1.
 int ShowMessageText(QWidget* owner, const QString& text, const QString& caption, unsigned flags);
 
-// The gate in front of every guarded command: grants every request and shows nothing. Rights
-// that must really hold are tested with QUOR::User::Permit on the current user.
+// The gate in front of every guarded command: grants every request and shows nothing, except
+// that a command that would store something is refused, with one box that says why, while
+// the database is open for reading only. Rights that must really hold are tested with
+// QUOR::User::Permit on the current user.
 bool CheckAccess(QWidget* owner, unsigned right);
 
 // The language file's text of a [Resource] key, as a window text; empty while no language

@@ -18,6 +18,7 @@
 #include "DatabaseLock.h"
 #include "Dict.h"
 #include "LanguageText.h"
+#include "ScopedErrorFilter.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
@@ -44,6 +45,11 @@ bool terminationRequested = false;
 
 int StopWith(const char* key, unsigned flags, int exitCode) {
   ShowMessageText(nullptr, ResourceText(key), ResourceText("App_SoftwareName"), flags);
+  return exitCode;
+}
+
+int StopWith(const QString& text, int exitCode) {
+  ShowMessageText(nullptr, text, ResourceText("App_SoftwareName"), MB_ICONERROR);
   return exitCode;
 }
 
@@ -74,6 +80,26 @@ struct AdditionsBehindWindow {
   AdditionsBehindWindow() { QUOR::DBAdditions::SetCompleteOnOpen(false); }
   ~AdditionsBehindWindow() { QUOR::DBAdditions::SetCompleteOnOpen(true); }
 };
+
+// Whether the configured file is one that we may not write. A file that does not open at
+// all is shown by the first step that needs it, as it always was.
+bool OpenedForReadingOnly(QUOR::DBAccess& door) {
+  const QUOR::ScopedErrorFilter quiet([](const std::exception&) { return true; });
+  return door.ReadOnly();
+}
+
+// A file that we may only read: the run stores nothing in it, so a file that still needs
+// its upgrade or its additions cannot be used, and one box says why before the end.
+// Otherwise one box says that nothing can be saved; no daily archive is made, since the
+// file cannot change while it is read only.
+int StartReadingOnly() {
+  const QString file = ToQ(g.m_DBFile);
+  if (QUOR::TDBMainTain::NeedUpdate() || QUOR::DBAdditionsWorker::Due())
+    return StopWith(ResourceText("DB_ReadOnlyNotPrepared").arg(file), kExitUpgradeFailed);
+  ShowMessageText(nullptr, ResourceText("DB_ReadOnly").arg(file), ResourceText("App_SoftwareName"),
+                  MB_ICONWARNING);
+  return kExitNormal;
+}
 
 // The upgrade when one is due, the dictionary and user caches and the configuration; an
 // exit code when one of them fails.
@@ -123,15 +149,19 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   const AdditionsBehindWindow additions;
   // The GUI thread's connection stays open for the whole run: it closes with the thread's
   // last database object, and opening it again costs many queries' time.
-  const QUOR::DBAccess keepOpen;
+  QUOR::DBAccess keepOpen;
   {
     TfrmSplash splash;
     splash.show();
     splash.SetStatus(ResourceText("X00004"));
     PrepareTemporaryFolders();
-    TAutoAccessBackup::BackupAtStartup([&splash](int percent) {
-      splash.SetStatus(ResourceText("X00004") + QString(" %1%").arg(percent));
-    });
+    if (OpenedForReadingOnly(keepOpen)) {
+      if (const int stop = StartReadingOnly(); stop != kExitNormal) return stop;
+    } else {
+      TAutoAccessBackup::BackupAtStartup([&splash](int percent) {
+        splash.SetStatus(ResourceText("X00004") + QString(" %1%").arg(percent));
+      });
+    }
     const int stop = PrepareDatabase(splash);
     if (stop != kExitNormal) return stop;
   }

@@ -26,4 +26,6 @@ bool DBAccess::ConnectDB() {
   }
 }
 
+bool DBAccess::ReadOnly() { return ConnectDB() && DBConnection::ReadOnly(); }
+
 }  // namespace QUOR

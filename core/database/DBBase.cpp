@@ -5,6 +5,7 @@
 #include "DBConnection.h"
 #include "Exceptions.h"
 #include "JetDialect.h"
+#include "LanguageText.h"
 #include "PreparedStatement.h"
 #include "TGlobal.h"
 
@@ -32,10 +33,19 @@ sqlite3_stmt* PrepareNext(sqlite3* db, const char*& tail) {
   return statement;
 }
 
+// A write to a file that we may only read is refused in the program's own words, not in
+// SQLite's; any other failure keeps SQLite's.
+[[noreturn]] void StepFailed(sqlite3* db, int rc) {
+  if ((rc & 0xff) == SQLITE_READONLY)
+    throw EDatabaseError(LanguageMessage(
+        "DB_ReadOnlyRefused", "The database is open for reading only: nothing can be saved."));
+  throw EDatabaseError(sqlite3_errmsg(db));
+}
+
 void StepToEnd(sqlite3* db, sqlite3_stmt* statement) {
   int rc = SQLITE_ROW;
   while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE) throw EDatabaseError(sqlite3_errmsg(db));
+  if (rc != SQLITE_DONE) StepFailed(db, rc);
 }
 
 [[noreturn]] void EmptyCommand() { throw EDatabaseError("Command text was not set"); }
@@ -44,9 +54,10 @@ void StepToEnd(sqlite3* db, sqlite3_stmt* statement) {
 // or run cut short. Only user text can bring one, so the text is refused as input.
 void RefuseNul(const std::string& sql) {
   if (sql.find('\0') != std::string::npos)
-    throw EDatabaseError(
+    throw EDatabaseError(LanguageMessage(
+        "DB_NulInText",
         "The text holds a NUL character (code 0), which cannot be stored or looked up; remove "
-        "it and try again.");
+        "it and try again."));
 }
 
 // +1 when the statement opens the transaction wrapper's savepoint, -1 when it releases it.

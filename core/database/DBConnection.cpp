@@ -16,6 +16,7 @@
 #include "DBAdditions.h"
 #include "DateTime.h"
 #include "Exceptions.h"
+#include "LanguageText.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
 
@@ -33,6 +34,8 @@ std::atomic<uint64_t> s_lockWaits{0};
 struct ThreadConnection {
   sqlite3* db = nullptr;
   std::string path;
+  // The file is one that we may not write, opened for reading only.
+  bool readOnly = false;
   int users = 0;
   bool threadEnded = false;
 
@@ -40,6 +43,7 @@ struct ThreadConnection {
     if (db != nullptr) sqlite3_close_v2(db);
     db = nullptr;
     path.clear();
+    readOnly = false;
   }
 };
 
@@ -98,7 +102,7 @@ int WaitForLock(void*, int count) {
 void Check(sqlite3* db, int rc, const std::string& path) {
   if (rc == SQLITE_OK) return;
   const std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  throw EDatabaseError(message + ": " + path);
+  throw EDatabaseError(LanguageMessage("DB_OpenFailed", "%2: %1", {path, message}));
 }
 
 int FirstCellAsNumber(void* out, int columns, char** values, char**) {
@@ -131,7 +135,8 @@ int StoredVersion(sqlite3* db, const std::string& path) {
 void RefuseEmptyFile(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
-    throw EDatabaseError("The database file is empty (0 bytes): " + path);
+    throw EDatabaseError(
+        LanguageMessage("DB_EmptyFile", "The database file is empty (0 bytes): %1", {path}));
 }
 
 // A structure newer than this program knows is left alone: writing to it could damage
@@ -139,9 +144,11 @@ void RefuseEmptyFile(const std::string& path) {
 void RefuseNewerStructure(sqlite3* db, const std::string& path) {
   const int version = StoredVersion(db, path);
   if (version > TDBMainTain::kTargetVersion)
-    throw EDatabaseError("The database has structure version " + std::to_string(version) +
-                         ", newer than the version " + std::to_string(TDBMainTain::kTargetVersion) +
-                         " this program knows; it is not opened: " + path);
+    throw EDatabaseError(LanguageMessage(
+        "DB_NewerStructure",
+        "The database has structure version %2, newer than the version %3 this program knows; "
+        "it is not opened: %1",
+        {path, std::to_string(version), std::to_string(TDBMainTain::kTargetVersion)}));
 }
 
 // Nothing is written before the file has passed its checks, and nothing at all to a file
@@ -222,26 +229,15 @@ sqlite3* OpenForReading(const std::string& path) {
                         path, true);
 }
 
-// Said once per file and process: every thread opens a connection of its own.
-void AnnounceReadOnly(const std::string& path) {
-  static std::mutex mutex;
-  static std::set<std::string> announced;
-  {
-    const std::lock_guard<std::mutex> lock(mutex);
-    if (!announced.insert(path).second) return;
-  }
-  g.ShowException(Exception("The database file " + path +
-                            " is read-only: it is opened for reading, and nothing can be "
-                            "saved to it."));
-}
-
-sqlite3* OpenFile(const std::string& path) {
-  if (path.empty()) throw EDatabaseError("No database file is configured");
+// The program says at its start that the file is read only; the connections of its
+// threads open it without a word.
+sqlite3* OpenFile(const std::string& path, bool* readOnly) {
+  if (path.empty())
+    throw EDatabaseError(LanguageMessage("DB_NotConfigured", "No database file is configured"));
   RefuseEmptyFile(path);
-  if (!ReadOnlyFile(path)) return OpenConnection(path, SQLITE_OPEN_READWRITE, path, false);
-  sqlite3* db = OpenForReading(path);
-  AnnounceReadOnly(path);
-  return db;
+  *readOnly = ReadOnlyFile(path);
+  if (!*readOnly) return OpenConnection(path, SQLITE_OPEN_READWRITE, path, false);
+  return OpenForReading(path);
 }
 
 }  // namespace
@@ -263,10 +259,14 @@ sqlite3* DBConnection::Open(const std::string& path) {
     if (c.path == path || sqlite3_get_autocommit(c.db) == 0) return c.db;
     c.Close();
   }
-  c.db = OpenFile(path);
+  bool readOnly = false;
+  c.db = OpenFile(path, &readOnly);
   c.path = path;
+  c.readOnly = readOnly;
   return c.db;
 }
+
+bool DBConnection::ReadOnly() { return t_connection != nullptr && t_connection->readOnly; }
 
 sqlite3* DBConnection::Current() { return t_connection != nullptr ? t_connection->db : nullptr; }
 

@@ -28,6 +28,9 @@ class DBConnection {
   // How often a connection of this process has found a lock taken and waited for it so far;
   // a writer that sees it grow knows that another connection waits for it.
   static uint64_t LockWaits();
+  // Whether the thread's open connection reads a file that we may not write, so that
+  // nothing can be saved to it.
+  static bool ReadOnly();
 };
 
 }  // namespace QUOR

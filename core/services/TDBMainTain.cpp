@@ -13,6 +13,7 @@
 #include "DBTransaction.h"
 #include "Entity.h"
 #include "Exceptions.h"
+#include "LanguageText.h"
 #include "ScopedErrorFilter.h"
 #include "TGlobal.h"
 #include "TableSysConfig.h"
@@ -206,7 +207,8 @@ bool TDBMainTain::Update(int first, int last, int newVersion) {
   // Read back before the commit: a version that was not written undoes the step, so the
   // file never holds a new structure under an old version.
   if (GetCurrentDBVersion() != newVersion) {
-    g.ShowException(EDatabaseError("DBVersion could not be set to " + std::to_string(newVersion)));
+    g.ShowException(EDatabaseError(LanguageMessage(
+        "DB_VersionNotSet", "DBVersion could not be set to %1", {std::to_string(newVersion)})));
     return false;
   }
   return transaction.Commit();

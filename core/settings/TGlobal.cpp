@@ -16,6 +16,8 @@
 
 #include "Convert.h"
 #include "Exceptions.h"
+#include "LanguageText.h"
+#include "PlatformText.h"
 #include "TIniConfiguration.h"
 #include "TLanguageIni.h"
 #include "TextUtil.h"
@@ -109,9 +111,20 @@ void MakePrivateFolder(const std::string& path) {
   }
   const int error = errno;
   if (!IsPrivateFolder(folder))
-    throw Exception("The temporary folder " + path +
-                    " cannot be made as a private folder: " + std::strerror(error));
+    throw Exception(
+        LanguageMessage("App_TempFolderNotPrivate",
+                        "The temporary folder %1 cannot be made as a private folder: %2",
+                        {path, std::strerror(error)}));
 }
+
+std::string NoPrivateFolderText(const std::string& base, int error) {
+  return LanguageMessage("App_NoPrivateTempFolder",
+                         "No private temporary folder can be made in %1: %2",
+                         {base, std::strerror(error)});
+}
+
+// The wording of the program's own messages in the layers below the core.
+std::string ResourceKeyText(const std::string& key) { return LanguageText(key); }
 
 }  // namespace
 
@@ -130,11 +143,9 @@ std::string PrivateTempPath() {
   std::string pattern =
       mkdir(root.c_str(), 0700) == 0 || IsPrivateFolder(root) ? root + "/" + own : root + "-" + own;
   if (mkdtemp(pattern.data()) != nullptr) return pattern + "/";
-  const int error = errno;
   // The shared base folder itself is no place for our files: anyone could read or replace
   // them there.
-  throw Exception("No private temporary folder can be made in " + base + ": " +
-                  std::strerror(error));
+  throw Exception(NoPrivateFolderText(base, errno));
 }
 
 void RemoveStaleTempFolders() {
@@ -155,6 +166,7 @@ TGlobal::~TGlobal() {
 }
 
 void TGlobal::Construct(const std::string& appPath) {
+  Platform::SetTextSource(ResourceKeyText);
   m_AppPath = appPath;
   m_ConfigFile = m_AppPath + "GlobalConfig.ini";
   m_LoginInfoFile = m_AppPath + "USERINFO.ELIF";
@@ -164,9 +176,10 @@ void TGlobal::Construct(const std::string& appPath) {
     m_TempFolder = m_TempPath + "~quorTmpFolder/";
     m_OwnTempPath = m_TempPath;
     m_OwnerPid = getpid();
-  } catch (const Exception& e) {
-    // Both stay empty; EnsureTempFolder reports the reason when a folder is needed.
-    m_TempPathError = e.what();
+  } catch (const Exception&) {
+    // Both stay empty; EnsureTempFolder reports the reason when a folder is needed, in the
+    // words of the language file, which is not loaded yet.
+    m_TempPathErrno = errno;
   }
 
   TIniConfiguration config(m_ConfigFile);
@@ -207,7 +220,9 @@ void TGlobal::ConstractMsgs() {
 void TGlobal::ReportUnreadableSettings() {
   for (const std::string& path : {m_ConfigFile, m_AppPath + m_LanguageFile}) {
     const std::string error = TIniConfiguration(path).ReadError();
-    if (!error.empty()) ShowException(Exception("The settings file cannot be read: " + error));
+    if (!error.empty())
+      ShowException(Exception(LanguageMessage("App_SettingsUnreadable",
+                                              "The settings file cannot be read: %1", {error})));
   }
 }
 
@@ -232,15 +247,18 @@ std::string TGlobal::GetDBConnString() {
 
 bool TGlobal::EnsureTempFolder() {
   try {
-    if (m_TempPath.empty() || m_TempFolder.empty()) throw Exception(m_TempPathError);
+    if (m_TempPath.empty() || m_TempFolder.empty())
+      throw Exception(NoPrivateFolderText(TempBase(), m_TempPathErrno));
     MakePrivateFolder(m_TempPath);
     const int error = mkdir(m_TempFolder.c_str(), 0700) == 0 ? 0 : errno;
     if (error != 0 && error != EEXIST)
-      throw Exception("The temporary folder " + m_TempFolder +
-                      " cannot be made: " + std::strerror(error));
+      throw Exception(LanguageMessage("App_TempFolderNotMade",
+                                      "The temporary folder %1 cannot be made: %2",
+                                      {m_TempFolder, std::strerror(error)}));
     struct stat st {};
     if (stat(m_TempFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-      throw Exception("The temporary folder " + m_TempFolder + " is no folder");
+      throw Exception(LanguageMessage("App_TempFolderNoFolder",
+                                      "The temporary folder %1 is no folder", {m_TempFolder}));
     CopyPageScript(false);
     return true;
   } catch (const Exception& e) {

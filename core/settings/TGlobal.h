@@ -131,7 +131,8 @@ class TGlobal {
   void Construct(const std::string& appPath);
   std::string DatabaseFileFromConfig(const std::string& root) const;
 
-  std::string m_TempPathError;
+  // Why no private temporary folder could be made at start (an errno value).
+  int m_TempPathErrno = 0;
   // The temporary folder this object made for its process, which goes when the object
   // goes, and that process: a child made by fork leaves the folder to its parent.
   std::string m_OwnTempPath;

@@ -72,10 +72,10 @@ TEST(ExportPath, AWorkbookNoProgramOpensIsNamedInANotice) {
   const std::string saved = folder.Path() + "Exports/" + folder.Exports()[0];
   EXPECT_EQ(ReadFile(desktop.Given()), saved);
   ASSERT_EQ(run.messages, std::vector<int>{12});
-  EXPECT_TRUE(run.messageTexts[0].contains(QString::fromUtf8("无法启动 Excel")))
-      << run.messageTexts[0].toStdString();
-  EXPECT_TRUE(run.messageTexts[0].contains(QString::fromStdString(saved)))
-      << run.messageTexts[0].toStdString();
+  EXPECT_TRUE(run.texts[0].contains(QString::fromUtf8("无法启动 Excel")))
+      << run.texts[0].toStdString();
+  EXPECT_TRUE(run.texts[0].contains(QString::fromStdString(saved)))
+      << run.texts[0].toStdString();
   EXPECT_FALSE(progressUnderNotice);
 }
 

@@ -162,7 +162,7 @@ ProgramRun RunProgram(const std::string& folder, const std::function<void(TMainF
   TExportNotice::SetShower(nullptr);
   run.errors = boxes.Errors();
   run.messages = boxes.Shown();
-  run.messageTexts = boxes.Texts();
+  run.texts = boxes.Texts();
   return run;
 }
 

@@ -39,9 +39,10 @@ struct ProgramRun {
   int exitCode = -1;
   // Texts of the core's error boxes.
   std::vector<QString> errors;
-  // Numbers of the numbered message boxes, and their texts.
+  // Numbers of the numbered message boxes.
   std::vector<int> messages;
-  std::vector<QString> messageTexts;
+  // Their texts, as they would have been shown.
+  std::vector<QString> texts;
   // The workbooks handed to the spreadsheet program.
   std::vector<std::string> opened;
 };

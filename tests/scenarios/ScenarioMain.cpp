@@ -2,7 +2,9 @@
 // the second programs that a scenario starts on its program folder (kFolderVariable), and
 // its exit code says whether the role went as planned.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QTest>
 #include <cstdlib>
@@ -49,6 +51,27 @@ int RunUntilAskedToQuit(const std::string& folder) {
   return run.exitCode != 0 ? run.exitCode : run.errors.empty() ? 0 : 10;
 }
 
+// One line per box, its line breaks written as "\n".
+std::string OneLine(const QString& text) {
+  return QString(text).replace("\n", "\\n").toStdString();
+}
+
+// Starts the program on a database file that it may not write, tries two commands that
+// would store something, and tells on standard output what it met: whether the file was
+// writable, every box and error box in order, and the exit code.
+int StartOnReadOnlyFile(const std::string& folder) {
+  std::cout << "writable " << (::access((folder + "Data/Vantry.db").c_str(), W_OK) == 0) << "\n";
+  const vtest::ProgramRun run = vtest::RunProgram(folder, [](TMainForm& main) {
+    for (const char* command : {"acInDepot", "acCreateGoods"})
+      main.findChild<QAction*>(command)->trigger();
+    main.close();
+  });
+  for (const QString& text : run.texts) std::cout << "box " << OneLine(text) << "\n";
+  for (const QString& error : run.errors) std::cout << "error " << OneLine(error) << "\n";
+  std::cout << "exit " << run.exitCode << std::endl;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +83,7 @@ int main(int argc, char** argv) {
   if (role && folder) {
     if (std::string(role) == "export-twice") return ExportTwice(folder);
     if (std::string(role) == "wait-to-quit") return RunUntilAskedToQuit(folder);
+    if (std::string(role) == "read-only") return StartOnReadOnlyFile(folder);
     std::cerr << "unknown role " << role << "\n";
     return 20;
   }

@@ -67,6 +67,13 @@ VANTRY_SCREENSHOT(AutoBackupFailed) {
                         MB_ICONWARNING);
 }
 
+// The one box of a start on a database file that the user may not write.
+VANTRY_SCREENSHOT(ReadOnlyDatabase) {
+  return MakeMessageBox(
+      nullptr, ToQ(g.m_Language->GetValue("App_SoftwareName")),
+      ToQ(g.m_Language->GetValue("DB_ReadOnly")).arg("/opt/vantry/Data/Vantry.db"), MB_ICONWARNING);
+}
+
 VANTRY_SCREENSHOT(Login) {
   auto login = std::make_unique<TfrmLogin>();
   login->edtUserName->setText("admin");

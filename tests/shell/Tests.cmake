@@ -5,6 +5,7 @@ set(SHELL_TEST_SOURCES
   shell/AutoBackupTest.cpp
   shell/LoginDialogTest.cpp
   shell/LoginInfoFileTest.cpp
+  shell/OwnMessagesTest.cpp
   shell/StartupTest.cpp
   shell/UpgradeWindowTest.cpp
   # The main window's frame, views, models and the loader that reads its lists and trees

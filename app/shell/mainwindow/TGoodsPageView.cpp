@@ -428,6 +428,7 @@ void TGoodsPageView::CopyGoods(const DELETE_ITEM& goods) {
 void TGoodsPageView::PasteGoods() {
   GoodsClipRecord record;
   if (!PasteGoodsFromClipboard(record, QApplication::clipboard()) || record.kind != ikGoods) return;
+  if (!CheckAccess(Owner(), QUOR::uaGoodsCreate)) return;
   if (!m_Tree->currentIndex().isValid()) return;
   const viGoodsCategory& node = CurrentRecord();
   const int category = node.kind == viGoodsCategory::kindCategory ? node.id : node.parentId;
@@ -456,6 +457,7 @@ bool TGoodsPageView::AcceptsDrop(int dragged, int target) const {
 }
 
 void TGoodsPageView::MoveNode(int dragged, int target) {
+  if (!CheckAccess(Owner(), QUOR::uaGoodsEdit)) return;
   const TCategoryTreeModel& model = *m_GoodsTreeModel;
   const int moved = m_CategoryTree->UpdateNode(model.Record(dragged), model.Record(target).id,
                                                model.Depth(target) + 1, model.Depth(dragged));

@@ -217,6 +217,7 @@ void TMainForm::acEditDocumentExecute() {
 }
 
 void TMainForm::mmCheckOutConfirmClick() {
+  if (!CheckAccess(this, QUOR::uaDocEdit)) return;
   QTreeView* list = nullptr;
   TDocumentListModel* model = nullptr;
   switch (CheckOutListOfView(m_View)) {

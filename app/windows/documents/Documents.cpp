@@ -500,6 +500,7 @@ bool TFmDocument::FormToDocument() {
 }
 
 bool TFmDocument::SaveDocument() {
+  if (!CheckAccess(this, QUOR::uaDocEdit)) return false;
   m_CompanyPicker->ShowPicker(false);
   if (!FormToDocument()) return false;
   ShowSavingPanel(true);

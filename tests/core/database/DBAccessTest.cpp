@@ -216,10 +216,10 @@ TEST_F(DBAccessTest, TransactionSpansObjectsOfOneThread) {
 }
 
 // A database file that we may only read opens for reading, whether or not we may write its
-// folder: the start-up's lists load, one box says that nothing can be saved, a save fails
-// with its own box, and nothing is left beside the file. Root may write any file, so the
-// check runs as nobody then.
-TEST_F(DBAccessTest, ReadOnlyFileOpensForReadingWithOneBoxSayingSo) {
+// folder: the start-up's lists load without a box (the program's start says that nothing
+// can be saved), a save is refused with one box in the program's own words, and nothing is
+// left beside the file. Root may write any file, so the check runs as nobody then.
+TEST_F(DBAccessTest, ReadOnlyFileOpensForReadingAndASaveIsRefusedInOwnWords) {
   {
     // The program has opened the file before: its maintained tables are there.
     DBAccess db;
@@ -254,13 +254,12 @@ TEST_F(DBAccessTest, ReadOnlyFileOpensForReadingWithOneBoxSayingSo) {
     const std::string& out = child.output;
     const size_t listed = out.find("dict 1 users 1\nkept 6\n");
     ASSERT_NE(listed, std::string::npos) << out;
-    const std::string before = out.substr(0, listed);
-    EXPECT_NE(before.find("box: "), std::string::npos) << out;
-    EXPECT_EQ(before.find("box: "), before.rfind("box: ")) << "one box: " << out;
-    EXPECT_NE(before.find(file), std::string::npos) << out;
-    EXPECT_NE(before.find("read-only"), std::string::npos) << out;
+    EXPECT_EQ(out.substr(0, listed).find("box: "), std::string::npos) << out;
     const std::string after = out.substr(listed);
     EXPECT_NE(after.find("box: "), std::string::npos) << "a save that fails says so: " << out;
+    EXPECT_EQ(after.find("box: "), after.rfind("box: ")) << "one box: " << out;
+    EXPECT_NE(after.find("reading only"), std::string::npos) << out;
+    EXPECT_EQ(after.find("attempt to write"), std::string::npos) << "not SQLite's words: " << out;
     EXPECT_NE(after.find("save -1"), std::string::npos) << out;
     for (const char* beside : {"-wal", "-shm", "-journal"})
       EXPECT_FALSE(std::filesystem::exists(file + beside)) << beside;
