@@ -280,17 +280,34 @@ TEST(ReportThreadTest, ASaveInEachPhaseOfASummaryWaitsForOnePartOfItsStoreAtMost
     HeldRun run(c.hold);
     const int64_t version = DataVersion();
     ASSERT_TRUE(report.Start(run.Notify()));
+    const std::string code = std::string("D-") + c.phase;
     int stored = 0;
+    bool saved = false;
     if (c.hold == HeldRun::kNoReport) {
       const auto deadline = std::chrono::steady_clock::now() + 60s;
       while (DataVersion() == version && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(100us);
+      ASSERT_GT(door.ExecScalar("select count(*) from M_GoodsOpening").AsInt32(), 0)
+          << "the first part is stored";
+      // The save runs on a thread of its own. The figures are counted once it has met the
+      // store's lock (or is through without waiting), so a part that was committed before
+      // the save came to the lock counts as stored before it, however late this thread
+      // gets the processor on a busy machine.
+      const uint64_t waits = QUOR::DBConnection::LockWaits();
+      std::atomic<bool> through{false};
+      std::thread saver([&] {
+        saved = SaveBackDatedInbound(code);
+        through = true;
+      });
+      while (QUOR::DBConnection::LockWaits() == waits && !through)
+        std::this_thread::sleep_for(100us);
       stored = door.ExecScalar("select count(*) from M_GoodsOpening").AsInt32();
-      ASSERT_GT(stored, 0) << "the first part is stored";
+      saver.join();
     } else {
       ASSERT_TRUE(run.WaitHeld());
+      saved = SaveBackDatedInbound(code);
     }
-    EXPECT_TRUE(SaveBackDatedInbound(std::string("D-") + c.phase));
+    EXPECT_TRUE(saved);
     run.Release();
     ASSERT_TRUE(run.WaitFinished());
     report.Wait();
