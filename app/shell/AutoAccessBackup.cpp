@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "BackupText.h"
 #include "DateTime.h"
 #include "TGlobal.h"
 #include "TableSysConfig.h"
@@ -72,8 +73,8 @@ bool RoomForCopy(const std::string& copy, std::uintmax_t size, std::string* erro
   std::error_code ec;
   const fs::space_info space = fs::space(fs::path(copy).parent_path(), ec);
   if (ec || space.available >= size) return true;
-  *error = copy + ": no room for a copy of " + g.m_DBFile + " (" + Megabytes(size) + " needed, " +
-           Megabytes(space.available) + " free)";
+  *error = QUOR::BackupText("Bak_NoRoomForCopy",
+                            {copy, g.m_DBFile, Megabytes(size), Megabytes(space.available)});
   return false;
 }
 
@@ -91,7 +92,7 @@ bool TAutoAccessBackup::MakeStartupCopy(const QUOR::BackupArchive::Progress& pro
                                         std::string* error) {
   s_StartupCopy = {};
   if (g.m_TempFolder.empty()) {
-    *error = "No private temporary folder for a copy of " + g.m_DBFile;
+    *error = QUOR::BackupText("Bak_NoTempFolderForCopy", {g.m_DBFile});
     return false;
   }
   std::error_code ec;

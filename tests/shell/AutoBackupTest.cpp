@@ -288,7 +288,7 @@ TEST_F(AutoBackupTest, AFailedDailyBackupIsShownWithItsReason) {
       {"full DataBackup", kBackupFolder, vtest::LimitedFolder::kSmall, 64 << 10, false,
        "No space left on device"},
       {"temporary folder smaller than the database", kTempFolder, vtest::LimitedFolder::kSmall,
-       64 << 10, false, "no room"},
+       64 << 10, false, "空间不足"},
       {"temporary folder that fills during the copy", kTempFolder, vtest::LimitedFolder::kSmall,
        512 << 10, true, "No space left on device"},
   };
