@@ -23,15 +23,20 @@ VANTRY_SCREENSHOT(MessageBox) {
                         MB_ICONERROR);
 }
 
-// A question with Qt's own buttons, in Chinese as both programs load them.
-VANTRY_SCREENSHOT(MessageBoxQuestion) {
+// A box with Qt's own buttons, in Chinese as both programs load them.
+static std::unique_ptr<QWidget> BoxWithQtTexts(const QString& caption, const QString& text,
+                                               unsigned flags) {
   std::unique_ptr<QTranslator> qtTexts = LoadQtTranslations();
-  auto box = MakeMessageBox(nullptr, ToQ(g.GetMessageCaption(1)),
-                            ToQ(QUOR::Format(g.GetMessageInfo(13), {"单据", "RK0001"})),
-                            MB_YESNOCANCEL | MB_ICONWARNING);
+  auto box = MakeMessageBox(nullptr, caption, text, flags);
   // The buttons take their texts again when the translations go: they live with the box.
   if (qtTexts) qtTexts.release()->setParent(box.get());
   return box;
+}
+
+VANTRY_SCREENSHOT(MessageBoxQuestion) {
+  return BoxWithQtTexts(ToQ(g.GetMessageCaption(1)),
+                        ToQ(QUOR::Format(g.GetMessageInfo(13), {"单据", "RK0001"})),
+                        MB_YESNOCANCEL | MB_ICONWARNING);
 }
 
 // A list exported, but no program on the desktop opens the workbook: where it was saved.
@@ -39,11 +44,8 @@ VANTRY_SCREENSHOT(ExportNotOpened) {
   const QString detail =
       ToQ(QUOR::Format(g.m_Language->GetValue("Export_SavedAt"),
                        {"/home/clerk/Vantry/Exports/GoodsList_20260315093012.xlsx"}));
-  std::unique_ptr<QTranslator> qtTexts = LoadQtTranslations();
-  auto box = MakeMessageBox(nullptr, ToQ(g.GetMessageCaption(1)),
-                            ToQ(g.GetMessageInfo(12)) + "\n" + detail, MB_ICONINFORMATION);
-  if (qtTexts) qtTexts.release()->setParent(box.get());
-  return box;
+  return BoxWithQtTexts(ToQ(g.GetMessageCaption(1)), ToQ(g.GetMessageInfo(12)) + "\n" + detail,
+                        MB_ICONINFORMATION);
 }
 
 VANTRY_SCREENSHOT(Splash) {
@@ -69,8 +71,8 @@ VANTRY_SCREENSHOT(AutoBackupFailed) {
 
 // The one box of a start on a database file that the user may not write.
 VANTRY_SCREENSHOT(ReadOnlyDatabase) {
-  return MakeMessageBox(
-      nullptr, ToQ(g.m_Language->GetValue("App_SoftwareName")),
+  return BoxWithQtTexts(
+      ToQ(g.m_Language->GetValue("App_SoftwareName")),
       ToQ(g.m_Language->GetValue("DB_ReadOnly")).arg("/opt/vantry/Data/Vantry.db"), MB_ICONWARNING);
 }
 
