@@ -38,12 +38,17 @@ void TListLoader::Request(int kind, Work work, Done done) {
 }
 
 void TListLoader::AddWorkerIfBusy() {
-  if (m_IdleWorkers > 0 || m_Threads.size() >= MaxWorkers()) return;
+  if (m_Held || m_IdleWorkers > 0 || m_Threads.size() >= MaxWorkers()) return;
+  StartWorker();
+}
+
+void TListLoader::StartWorker() {
   m_Connections.push_back(nullptr);
   m_Threads.emplace_back(&TListLoader::Run, this, m_Threads.size());
 }
 
 std::deque<TListLoader::Job>::iterator TListLoader::NextRunnable() {
+  if (m_Held) return m_Jobs.end();
   return std::find_if(m_Jobs.begin(), m_Jobs.end(),
                       [this](const Job& job) { return m_Running.count(job.kind) == 0; });
 }
@@ -85,7 +90,22 @@ void TListLoader::Stop() {
   m_Finished.clear();
 }
 
+void TListLoader::Hold() {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_Held = true;
+}
+
+void TListLoader::Release() {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (!m_Held) return;
+  m_Held = false;
+  // The workers that the requests made meanwhile would have started.
+  while (m_Threads.size() < std::min(m_Jobs.size(), MaxWorkers())) StartWorker();
+  m_Wake.notify_all();
+}
+
 bool TListLoader::WaitIdle(int milliseconds) {
+  Release();
   QElapsedTimer clock;
   clock.start();
   // The thread sleeps until an event comes, at the latest the tick's, instead of spinning

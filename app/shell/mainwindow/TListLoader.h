@@ -42,10 +42,15 @@ class TListLoader : public QObject {
   // result when it arrives.
   void Outdate(int kind);
   void Stop();
+  // Held, the requests wait unrun until Release (or a wait for the loader): the window they
+  // are for paints its first frame before the workers take the processors.
+  void Hold();
+  void Release();
   // No request waits, runs or has a result on its way, and the results handed over are
   // freed.
   bool IsIdle() const { return m_Outstanding == 0 && m_SpentCount == 0; }
-  // Runs the GUI thread's events until the loader is idle or the time is up.
+  // Releases the loader, then runs the GUI thread's events until it is idle or the time is
+  // up.
   bool WaitIdle(int milliseconds = 30000);
 
  private:
@@ -60,8 +65,11 @@ class TListLoader : public QObject {
   void DropWaiting(int kind);
   // The first waiting request whose kind is not running, or the end; with the mutex held.
   std::deque<Job>::iterator NextRunnable();
-  // A worker more when none waits for work and there is room for one; with the mutex held.
+  // A worker more when none waits for work, there is room for one and the loader is not
+  // held; with the mutex held.
   void AddWorkerIfBusy();
+  // With the mutex held.
+  void StartWorker();
   // Hands the finished requests over; queued onto the GUI thread by a worker.
   Q_INVOKABLE void DeliverFinished();
   void Deliver(const Job& job, std::shared_ptr<void> result);
@@ -81,6 +89,7 @@ class TListLoader : public QObject {
   // A request that ran while the loader stopped; freed by Stop.
   std::vector<Job> m_Unfinished;
   bool m_Stopping = false;
+  bool m_Held = false;
   // The kinds of the requests running now.
   std::multiset<int> m_Running;
   int m_IdleWorkers = 0;

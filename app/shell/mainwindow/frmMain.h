@@ -62,6 +62,9 @@ class TMainForm : public QMainWindow {
   // The document pane's page of the document.
   void ShowDocumentDetail(int documentId);
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  public slots:
   void searchToolButtonClick();
   void clearSearchToolButtonClick();
@@ -199,6 +202,11 @@ class TMainForm : public QMainWindow {
   // The window's first reads: the goods page at once, its trees and the goods list from
   // the loader, each pane marked as loading until its rows are in.
   void LoadAtStart();
+  // The start's reads run once the window has painted its first frame, so that the frame
+  // and the input after it do not wait for processors the loader's workers have taken; a
+  // window that is hidden, or that does not paint within a second, has them run then.
+  void HoldListsUntilPainted();
+  void ReleaseLists();
   // A tree read since the window came up is in (or could not be read).
   void TreeArrived(int tree);
   void RunRefreshHandlers(const RefreshPlan& plan);
@@ -237,6 +245,7 @@ class TMainForm : public QMainWindow {
   TCompanyPageView* m_CompanyPage;
   // The stock value loads on a worker of its own, so that no list waits for it.
   TListLoader* m_StockLoader;
+  bool m_ListsHeld = false;
 
   // --- The data commands: delete, new and edit, check-out (frmMainCommands.cpp).
  public:

@@ -34,6 +34,30 @@ void TMainForm::CreatePages() {
   m_GoodsPage = new TGoodsPageView(m_Loader, this);
   m_PeriodPage = new TPeriodPageView(m_Loader, this);
   m_CompanyPage = new TCompanyPageView(m_Loader, this);
+  HoldListsUntilPainted();
+}
+
+void TMainForm::HoldListsUntilPainted() {
+  m_ListsHeld = true;
+  m_Loader->Hold();
+  m_StockLoader->Hold();
+  QTimer::singleShot(0, this, [this] {
+    if (!isVisible()) ReleaseLists();
+  });
+  QTimer::singleShot(1000, this, &TMainForm::ReleaseLists);
+}
+
+void TMainForm::ReleaseLists() {
+  m_ListsHeld = false;
+  m_Loader->Release();
+  m_StockLoader->Release();
+}
+
+// The rest of the frame (the window's children) paints after the window itself: the lists
+// are released once the event loop turns again.
+void TMainForm::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  if (m_ListsHeld) QTimer::singleShot(0, this, &TMainForm::ReleaseLists);
 }
 
 void TMainForm::CreateViews() {

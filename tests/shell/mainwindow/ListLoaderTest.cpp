@@ -105,3 +105,27 @@ TEST_F(ListLoaderTest, KindsRunSideBySideAndOneKindInTurn) {
   EXPECT_FALSE(ranBeside);
   EXPECT_EQ(m_Shown, (std::vector<int>{20, 11}));
 }
+
+// Held, the requests wait unrun; released, they run side by side as if made then.
+TEST_F(ListLoaderTest, HeldRequestsWaitUntilReleased) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor: one worker";
+  m_Loader.Hold();
+  RequestHeld(1, 10);
+  Request(2, 20);
+  for (int turn = 0; turn < 10; ++turn) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(m_Running);
+  EXPECT_TRUE(m_Shown.empty());
+  m_Loader.Release();
+  WaitUntilRunning();
+  for (int turn = 0; turn < 500 && m_Shown.empty(); ++turn) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(m_Shown, std::vector<int>{20});
+  m_Gate.set_value();
+  ASSERT_TRUE(m_Loader.WaitIdle());
+  EXPECT_EQ(m_Shown, (std::vector<int>{20, 10}));
+}
