@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,8 +22,10 @@
 #include <vector>
 
 #include "BenchDocuments.h"
+#include "BenchSetup.h"
 #include "DBAccess.h"
 #include "DBConnection.h"
+#include "DataVersion.h"
 #include "DateTime.h"
 #include "StockDataGenerator.h"
 #include "TGlobal.h"
@@ -42,19 +43,9 @@ const double kJune = QUOR::DateTime::EncodeDate(2022, 6, 1);
 enum Phase { kRead, kBuild, kStore };
 const char* const kPhaseNames[] = {"read", "build", "store"};
 
-// Points g at the database file through a GlobalConfig.ini of this benchmark's own.
+// Points g at the database file, with the database's own settings read.
 void UseDatabase(const std::string& file) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / "vantry-bench-phase-saves";
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "GlobalConfig.ini")
-      << "[DataBase]\nDataPath=" << std::filesystem::path(file).parent_path().string()
-      << "/\nDBName=" << std::filesystem::path(file).filename().string()
-      << "\n\n[Language]\nFile=\n";
-  g.m_AppPath = folder.string() + "/";
-  g.m_AppRoot = g.m_AppPath;
-  g.m_ConfigFile = (folder / "GlobalConfig.ini").string();
-  g.GetDBConnString();
+  vbench::UseDatabase("vantry-bench-phase-saves", file);
   QUOR::TableSysConfig::InitDbConfigValue();
 }
 
@@ -69,19 +60,6 @@ double Median(std::vector<double> values) {
 
 double Max(const std::vector<double>& values) {
   return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
-// The file's data version as this thread's connection sees it: it changes with every
-// commit of another connection.
-int64_t DataVersion() {
-  sqlite3_stmt* statement = nullptr;
-  int64_t version = -1;
-  if (sqlite3_prepare_v2(QUOR::DBConnection::Current(), "PRAGMA data_version", -1, &statement,
-                         nullptr) == SQLITE_OK &&
-      sqlite3_step(statement) == SQLITE_ROW)
-    version = sqlite3_column_int64(statement, 0);
-  sqlite3_finalize(statement);
-  return version;
 }
 
 // What a run has reached, as its callbacks tell it.
@@ -139,14 +117,14 @@ class PhaseSaves {
     idleMs = TimedSave();
     RunState state;
     state.start = Clock::now();
-    const int64_t version = DataVersion();
+    const int64_t version = vtest::DataVersion();
     report.Start(state.Notify());
     if (phase == kRead)
       std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(readMs / 2));
     else if (phase == kBuild)
       WaitUntil([&state] { return state.reports > 0 || state.finished; });
     else
-      WaitUntil([&state, version] { return DataVersion() != version || state.finished; });
+      WaitUntil([&state, version] { return vtest::DataVersion() != version || state.finished; });
     TDepotDoc document = vbench::NewDocument(m_Db, m_Goods, ++m_Serial);
     const Phase began = state.Now();
     const bool ended = state.finished;

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "BenchDocuments.h"
+#include "BenchSetup.h"
 #include "DBAccess.h"
 #include "DBAdditions.h"
 #include "DBConnection.h"
@@ -47,19 +47,9 @@ std::filesystem::path BenchFolder() {
   return std::filesystem::temp_directory_path() / "vantry-bench";
 }
 
-// Points g at the database file through a GlobalConfig.ini of this benchmark's own.
+// Points g at the database file, with the database's own settings read.
 void UseDatabase(const std::string& file) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / "vantry-bench-reports";
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "GlobalConfig.ini")
-      << "[DataBase]\nDataPath=" << std::filesystem::path(file).parent_path().string()
-      << "/\nDBName=" << std::filesystem::path(file).filename().string()
-      << "\n\n[Language]\nFile=\n";
-  g.m_AppPath = folder.string() + "/";
-  g.m_AppRoot = g.m_AppPath;
-  g.m_ConfigFile = (folder / "GlobalConfig.ini").string();
-  g.GetDBConnString();
+  vbench::UseDatabase("vantry-bench-reports", file);
   QUOR::TableSysConfig::InitDbConfigValue();
 }
 

@@ -12,6 +12,7 @@
 
 #include "DBAccess.h"
 #include "DBConnection.h"
+#include "DataVersion.h"
 #include "DateTime.h"
 #include "ErrorCapture.h"
 #include "ReportDatabase.h"
@@ -232,19 +233,6 @@ TEST(ReportThreadTest, ASaveDuringARunIsStoredAtOnce) {
   }
 }
 
-// The file's data version as this thread's connection sees it: it changes with every commit
-// of another connection.
-int64_t DataVersion() {
-  sqlite3_stmt* statement = nullptr;
-  int64_t version = -1;
-  if (sqlite3_prepare_v2(QUOR::DBConnection::Current(), "PRAGMA data_version", -1, &statement,
-                         nullptr) == SQLITE_OK &&
-      sqlite3_step(statement) == SQLITE_ROW)
-    version = sqlite3_column_int64(statement, 0);
-  sqlite3_finalize(statement);
-  return version;
-}
-
 // A save issued in each phase of a summary that reads every movement from no opening figures
 // and then stores several parts of them: while the run is held in its first progress report
 // (the statement read) and in its last (the rows built) it is stored at once; while the
@@ -278,14 +266,14 @@ TEST(ReportThreadTest, ASaveInEachPhaseOfASummaryWaitsForOnePartOfItsStoreAtMost
     SCOPED_TRACE(c.phase);
     door.Exec("delete from M_GoodsOpening");
     HeldRun run(c.hold);
-    const int64_t version = DataVersion();
+    const int64_t version = vtest::DataVersion();
     ASSERT_TRUE(report.Start(run.Notify()));
     const std::string code = std::string("D-") + c.phase;
     int stored = 0;
     bool saved = false;
     if (c.hold == HeldRun::kNoReport) {
       const auto deadline = std::chrono::steady_clock::now() + 60s;
-      while (DataVersion() == version && std::chrono::steady_clock::now() < deadline)
+      while (vtest::DataVersion() == version && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(100us);
       ASSERT_GT(door.ExecScalar("select count(*) from M_GoodsOpening").AsInt32(), 0)
           << "the first part is stored";
