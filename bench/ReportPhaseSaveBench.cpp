@@ -27,6 +27,7 @@
 #include "DBConnection.h"
 #include "DataVersion.h"
 #include "DateTime.h"
+#include "JuneReport.h"
 #include "StockDataGenerator.h"
 #include "TGlobal.h"
 #include "TableSysConfig.h"
@@ -37,8 +38,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-const double kJune = QUOR::DateTime::EncodeDate(2022, 6, 1);
 
 enum Phase { kRead, kBuild, kStore };
 const char* const kPhaseNames[] = {"read", "build", "store"};
@@ -166,16 +165,7 @@ void SavesInPhases(benchmark::State& state, const std::string& file, int goods, 
   QUOR::User admin(1);
   g.m_CurrentUser = &admin;
   g.m_DBType = 1;
-  std::unique_ptr<TReportBase> report;
-  if (summary)
-    report = std::make_unique<TReportCollect>();
-  else
-    report = std::make_unique<TReportDetailList>();
-  TReportCriteria criteria = report->Criteria();
-  criteria.categoryIds = "-1";
-  criteria.dateFrom = kJune;
-  criteria.dateTo = kJune + 29;
-  report->SetCriteria(criteria);
+  std::unique_ptr<TReportBase> report = vbench::JuneReport(summary);
   const double readMs = saves.ReadMilliseconds(*report);
   std::vector<double> idle;
   std::vector<double> during[3];

@@ -29,6 +29,7 @@
 #include "DBTransaction.h"
 #include "DateTime.h"
 #include "JetDialect.h"
+#include "JuneReport.h"
 #include "SQLS.h"
 #include "StatementFloor.h"
 #include "StockDataGenerator.h"
@@ -39,9 +40,6 @@
 #include "reports/Treportdetaillist.h"
 
 namespace {
-
-// June 2022, in the middle of the generated five years.
-const double kJune = QUOR::DateTime::EncodeDate(2022, 6, 1);
 
 std::filesystem::path BenchFolder() {
   return std::filesystem::temp_directory_path() / "vantry-bench";
@@ -154,11 +152,7 @@ void SummaryMonth(benchmark::State& state, const std::string& file) {
   g.m_CurrentUser = &admin;
   QUOR::DBAccess db;
   TReportCollect report;
-  TReportCriteria criteria = report.Criteria();
-  criteria.categoryIds = "-1";
-  criteria.dateFrom = kJune;
-  criteria.dateTo = kJune + 29;
-  report.SetCriteria(criteria);
+  vbench::SetJune(report);
   db.Exec("delete from M_GoodsOpening");
   state.counters["full_read_ms"] = Milliseconds([&report] { Run(report); });
   const std::vector<TRT_COLLECT_ITEM> fullRead = report.Items();
@@ -173,8 +167,9 @@ void SummaryMonth(benchmark::State& state, const std::string& file) {
   state.counters["rows"] = report.ItemCount();
   state.counters["differing_from_full_read"] = differences + Differences(report.Items(), fullRead);
   // July from the stored openings: its opening stock is June's closing stock.
-  criteria.dateFrom = kJune + 30;
-  criteria.dateTo = kJune + 60;
+  TReportCriteria criteria = report.Criteria();
+  criteria.dateFrom = vbench::kJune + 30;
+  criteria.dateTo = vbench::kJune + 60;
   report.SetCriteria(criteria);
   Run(report);
   differences = fullRead.size() == report.Items().size() ? 0 : 1;
@@ -196,11 +191,7 @@ void DetailMonth(benchmark::State& state, const std::string& file) {
   g.m_CurrentUser = &admin;
   g.m_DBType = 1;
   TReportDetailList report;
-  TReportCriteria criteria = report.Criteria();
-  criteria.categoryIds = "-1";
-  criteria.dateFrom = kJune;
-  criteria.dateTo = kJune + 29;
-  report.SetCriteria(criteria);
+  vbench::SetJune(report);
   for (auto _ : state) Run(report);
   state.counters["rows"] = report.ItemCount();
   g.m_CurrentUser = nullptr;
@@ -226,16 +217,7 @@ void SaveDuringReport(benchmark::State& state, const std::string& file, int good
   std::vector<double> during;
   int overtaken = 0;
   for (auto _ : state) {
-    std::unique_ptr<TReportBase> report;
-    if (summary)
-      report = std::make_unique<TReportCollect>();
-    else
-      report = std::make_unique<TReportDetailList>();
-    TReportCriteria criteria = report->Criteria();
-    criteria.categoryIds = "-1";
-    criteria.dateFrom = kJune;
-    criteria.dateTo = kJune + 29;
-    report->SetCriteria(criteria);
+    std::unique_ptr<TReportBase> report = vbench::JuneReport(summary);
     std::atomic<bool> finished{false};
     TReportNotify notify;
     notify.finished = [&finished](unsigned char) { finished = true; };
