@@ -17,6 +17,7 @@
 #include "BackupText.h"
 #include "DatabaseCheck.h"
 #include "DatabaseLock.h"
+#include "PlatformText.h"
 #include "TGlobal.h"
 
 namespace {
@@ -50,7 +51,7 @@ std::string Timestamp() {
 
 // A name beside the database that neither a file nor its logs use yet.
 std::string SafetyName(const std::string& database) {
-  const std::string stem = database + ".before-restore-" + Timestamp();
+  const std::string stem = BackupArchive::SafetyCopyStem(database) + Timestamp();
   for (int n = 0;; ++n) {
     const std::string name = stem + (n == 0 ? "" : "-" + std::to_string(n)) + ".bak";
     if (!Exists(name) && !Exists(name + "-wal") && !Exists(name + "-journal")) return name;
@@ -68,7 +69,45 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason() { return Platform::SystemReason(errno); }
+
+// The journal mode ("wal", "delete", ...) that the pragma leaves the database in, or empty
+// when it failed.
+std::string JournalMode(sqlite3* db, const std::string& pragma) {
+  sqlite3_stmt* statement = nullptr;
+  std::string mode;
+  if (sqlite3_prepare_v2(db, pragma.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW)
+    mode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  sqlite3_finalize(statement);
+  return mode;
+}
+
+// Switches the database that the connection holds alone to a rollback journal, and keeps it
+// held. A connection that opened the file before the restore but has not read it yet holds
+// no lock and is not seen; after the swap it works on the old file, and in WAL mode it
+// would find its log by the database's name, beside the restored file. With a rollback
+// journal SQLite refuses its writes once the file has another name. Leaving WAL merges the
+// log into the file and removes it; `mode` receives the mode to go back to.
+int LeaveWriteAheadLog(sqlite3* db, std::string& mode) {
+  mode = JournalMode(db, "PRAGMA journal_mode");
+  if (JournalMode(db, "PRAGMA journal_mode=DELETE") != "delete")
+    return sqlite3_errcode(db) == SQLITE_OK ? SQLITE_ERROR : sqlite3_errcode(db);
+  // In exclusive locking mode the connection keeps an emptied journal beside the file; back
+  // in the normal mode it removes it at the end of the next read. The lock is then held by
+  // a transaction that writes nothing, so no journal is made again.
+  return sqlite3_exec(db,
+                      "PRAGMA locking_mode=NORMAL; SELECT count(*) FROM sqlite_master;"
+                      " BEGIN EXCLUSIVE; SELECT count(*) FROM sqlite_master",
+                      nullptr, nullptr, nullptr);
+}
+
+// False for a database file that exists and that this user may not write. Both operations
+// open the database as the programs do, for writing: a database in WAL mode keeps its log
+// and index beside it, and the restore changes the old file before it sets it aside.
+bool MayWrite(const std::string& database) {
+  return ::access(database.c_str(), W_OK) == 0 || errno == ENOENT;
+}
 
 // True for the refusal of a file system that gives a file no second name.
 bool NoSecondNames(int reason) {
@@ -101,6 +140,7 @@ int TBackup::ArchiveDatabase() {
   const std::string database = g.m_DBFile;
   if (m_Path.empty()) return Fail(BackupText("Bak_NoArchiveGiven")), 0;
   if (IsDatabaseFile(database)) return Fail(BackupText("Bak_OverDatabase", {m_Path})), 0;
+  if (!MayWrite(database)) return Fail(BackupText("Bak_DatabaseNotWritable", {database})), 0;
   return BackupArchive::ArchiveDatabase(database, m_Path, &m_Error) ? 1 : 0;
 }
 
@@ -112,6 +152,7 @@ bool TBackup::RestoreDatabase() {
   const std::string database = g.m_DBFile;
   if (m_Path.empty()) return Fail(BackupText("Bak_NoArchiveGiven"));
   if (database.empty()) return Fail(BackupText("Bak_NoDatabaseFile"));
+  if (!MayWrite(database)) return Fail(BackupText("Bak_DatabaseNotWritable", {database}));
   // Held until the new file is in place: a main program started meanwhile finds it taken
   // and ends instead of opening the file that is being replaced.
   QUOR::DatabaseLock lock(database);
@@ -157,24 +198,19 @@ bool TBackup::HoldOldDatabase(const std::string& database, bool& readable) {
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // In this mode the connection takes the database's exclusive lock with its first
-    // transaction and keeps it until it closes. Every other connection in WAL mode holds
-    // the database shared for as long as it is open, so the lock is only had when no other
-    // connection is on the database: one would go on writing its log under the database's
-    // name, beside the restored file. Reading also rolls back a transaction that a killed
-    // writer left in a rollback journal.
+    // transaction and keeps it. Every other connection in WAL mode holds the database shared
+    // for as long as it is open, so the lock is only had when no other connection is on the
+    // database. Reading also rolls back a transaction that a killed writer left in a rollback
+    // journal.
     rc = sqlite3_exec(db,
                       "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
                       " SELECT count(*) FROM sqlite_master; COMMIT",
                       nullptr, nullptr, nullptr);
   }
-  if (rc == SQLITE_OK)
-    rc = sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = LeaveWriteAheadLog(db, m_OldJournalMode);
   if (rc == SQLITE_OK) {
     m_OldDatabase = db;
-    // The log is empty now and the shared-memory index unused in this mode: both go, so
-    // that nothing of the old file is left under the database's name. The connection would
-    // not remove them once the file has its dated name.
-    std::remove((database + kLogSuffixes[0]).c_str());
+    // The shared-memory index is unused in this mode and describes a log that is gone.
     std::remove((database + kIndexSuffix).c_str());
     return true;
   }
@@ -187,14 +223,31 @@ bool TBackup::HoldOldDatabase(const std::string& database, bool& readable) {
   }
   if (detail == SQLITE_BUSY || detail == SQLITE_LOCKED)
     return Fail(BackupText("Bak_OpenElsewhere", {database}));
-  return Fail(database + ": " + reason);
+  return Fail(database + ": " + QUOR::DatabaseReason(detail, reason));
 }
 
-void TBackup::ReleaseOldDatabase() {
+void TBackup::ReleaseOldDatabase(bool replaced) {
   if (!m_OldDatabase) return;
+  sqlite3_exec(m_OldDatabase, "COMMIT", nullptr, nullptr, nullptr);
+  // Where the restore stopped, the database keeps its own journal mode. Should another
+  // program take the lock first, the main program puts it back in WAL when it opens it.
+  if (!replaced && !m_OldJournalMode.empty())
+    JournalMode(m_OldDatabase, "PRAGMA journal_mode=" + m_OldJournalMode);
   // The database's lock goes with the connection.
   sqlite3_close(m_OldDatabase);
   m_OldDatabase = nullptr;
+}
+
+bool TBackup::NoOtherProgramHasOpen(const std::string& database) {
+  const auto openers = Platform::ProcessControl::FindOpeners(database);
+  if (openers.empty()) return true;
+  std::string names;
+  for (const auto& process : openers) {
+    if (!names.empty()) names += BackupText("Bak_ListSeparator");
+    names += BackupText("Bak_Program",
+                        {BackupArchive::FileName(process.executable), std::to_string(process.pid)});
+  }
+  return Fail(BackupText("Bak_OpenBy", {database, names}));
 }
 
 bool TBackup::SetLogsAside(const std::string& database, const std::string& safety) {
@@ -249,13 +302,19 @@ bool TBackup::ReplaceDatabase(const std::string& file, const std::string& databa
   // The restored file keeps the access rights of the file it replaces.
   ::chmod(file.c_str(), exists ? old.st_mode & 07777 : NewFileMode());
   const std::string safety = SafetyName(database);
+  // A program that has the file open goes on using the old file once it has another name,
+  // and finds the old file's log by the database's name, beside the restored file; so the
+  // restore waits for none, but refuses. Asked before the lock, so that a program that
+  // holds it is named at once; asked again under the lock, right before the swap.
+  if (exists && !NoOtherProgramHasOpen(database)) return false;
   bool readable = false;
   if (exists && !HoldOldDatabase(database, readable)) return false;
   // A log that could not be merged (the database is gone or unreadable) goes with the old
   // file's name, never beside the restored one.
   bool done = (exists && readable) || SetLogsAside(database, safety);
+  done = done && (!exists || NoOtherProgramHasOpen(database));
   done = done && PutInPlace(file, safety, database, exists);
-  ReleaseOldDatabase();
+  ReleaseOldDatabase(done);
   if (!done) return false;
   if (exists) m_SafetyCopy = safety;
   // The old database's shared-memory index would describe a log that is not there.

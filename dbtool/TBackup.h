@@ -53,11 +53,15 @@ class TBackup {
   // the whole new one at every moment; the old one stays as a dated copy beside it.
   bool ReplaceDatabase(const std::string& file, const std::string& database);
   // Makes sure that no other connection is on the old database and keeps it so until
-  // ReleaseOldDatabase: its lock is held alone and its last commits are brought from its
-  // write-ahead log into its main file. `readable` is false for a file that is no sound
-  // database any more.
+  // ReleaseOldDatabase: its lock is held alone, its last commits are brought from its
+  // write-ahead log into its main file and the log is removed, and the file is switched to
+  // a rollback journal. `readable` is false for a file that is no sound database any more.
   bool HoldOldDatabase(const std::string& database, bool& readable);
-  void ReleaseOldDatabase();
+  // Lets the old database go; where the restore did not replace it, it gets its journal
+  // mode back.
+  void ReleaseOldDatabase(bool replaced);
+  // False, with the programs named, while another process has the file open.
+  bool NoOtherProgramHasOpen(const std::string& database);
   bool PutInPlace(const std::string& file, const std::string& safety, const std::string& database,
                   bool replacing);
   // Moves the old database's logs to the safety copy's name.
@@ -69,6 +73,8 @@ class TBackup {
   std::string m_Error;
   std::string m_SafetyCopy;
   Progress m_Progress;
-  // The connection that holds the old database during the swap.
+  // The connection that holds the old database during the swap, and the journal mode the
+  // old database had.
   sqlite3* m_OldDatabase = nullptr;
+  std::string m_OldJournalMode;
 };

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 namespace Platform {
 namespace {
@@ -24,6 +26,35 @@ std::string Fill(const std::string& text, const std::vector<std::string>& args) 
   return filled;
 }
 
+// The language key of each system failure the backups and restores meet.
+const char* SystemReasonKey(int errnum) {
+  switch (errnum) {
+    case ENOSPC:
+    case EDQUOT:
+      return "Sys_NoSpace";
+    case ENOTDIR:
+      return "Sys_NotADirectory";
+    case EISDIR:
+      return "Sys_IsADirectory";
+    case EOPNOTSUPP:
+    case ENOSYS:
+      return "Sys_NotSupported";
+    case EACCES:
+    case EPERM:
+      return "Sys_NoPermission";
+    case EROFS:
+      return "Sys_ReadOnlyDisk";
+    case ENOENT:
+      return "Sys_NotFound";
+    case EIO:
+      return "Sys_DiskFault";
+    case ENAMETOOLONG:
+      return "Sys_NameTooLong";
+    default:
+      return "Sys_Other";
+  }
+}
+
 }  // namespace
 
 void SetTextSource(TextSource source) { s_source = source; }
@@ -33,6 +64,20 @@ std::string Message(const std::string& key, const std::string& fallback,
   const TextSource source = s_source;
   const std::string wording = source != nullptr ? source(key) : std::string();
   return Fill(wording.empty() ? fallback : wording, args);
+}
+
+}  // namespace Platform
+
+namespace Platform {
+
+std::string Reason(const std::string& key, const std::string& words) {
+  const std::string reason = Message(key, "");
+  if (reason.empty()) return words;
+  return Message("Reason_Detail", "%1 (%2)", {reason, words});
+}
+
+std::string SystemReason(int errnum, const std::string& words) {
+  return Reason(SystemReasonKey(errnum), words.empty() ? std::strerror(errnum) : words);
 }
 
 }  // namespace Platform

@@ -17,4 +17,12 @@ void SetTextSource(TextSource source);
 std::string Message(const std::string& key, const std::string& fallback,
                     const std::vector<std::string>& args = {});
 
+// A reason as the user reads it: the language file's words for it, with the words of the
+// system or a library after them as detail; those words alone while there is no wording.
+std::string Reason(const std::string& key, const std::string& words);
+
+// The reason of a failed call of the system (an errno value), in the words of `Reason`;
+// `words` are the detail when given (a library's own account of it), else the system's.
+std::string SystemReason(int errnum, const std::string& words = {});
+
 }  // namespace Platform

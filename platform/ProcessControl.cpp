@@ -58,7 +58,34 @@ int PidOf(const fs::path& entry) {
   return std::stoi(name);
 }
 
+// True when one of the process's open files is the file with that device and inode.
+bool HasOpen(int pid, dev_t device, ino_t inode) {
+  std::error_code ec;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    struct stat info;
+    if (::stat(fd.path().c_str(), &info) == 0 && info.st_dev == device && info.st_ino == inode)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::vector<ProcessEntry> ProcessControl::FindOpeners(const std::string& file) {
+  std::vector<ProcessEntry> found;
+  struct stat target;
+  if (::stat(file.c_str(), &target) != 0) return found;
+  const int self = ::getpid();
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const int pid = PidOf(entry.path());
+    if (pid == 0 || pid == self || !HasOpen(pid, target.st_dev, target.st_ino)) continue;
+    ProcessState state;
+    if (!ReadState(pid, state) || state.state == 'Z' || state.state == 'X') continue;
+    found.push_back({pid, state.startTime, ExecutablePath(pid)});
+  }
+  return found;
+}
 
 std::vector<ProcessEntry> ProcessControl::Find(const std::string& name, const std::string& folder) {
   std::vector<ProcessEntry> found;

@@ -21,6 +21,9 @@ class ProcessControl {
   // Processes of the current user whose executable file has exactly the name `name` and, when
   // `folder` is not empty, lies in that folder (with a trailing "/"); never this process.
   static std::vector<ProcessEntry> Find(const std::string& name, const std::string& folder);
+  // Processes that have the file (the same file on disk, under whatever name) open; never
+  // this process. Processes whose open files this user may not see are not among them.
+  static std::vector<ProcessEntry> FindOpeners(const std::string& file);
   // True while the process is there and has not ended (an ended process that its parent has
   // not collected yet counts as gone).
   static bool IsRunning(const ProcessEntry& process);

@@ -1,6 +1,7 @@
 #include "ZipArchive.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "PlatformText.h"
 
 namespace Platform {
 
@@ -37,6 +40,48 @@ bool StatEntry(zip_t* archive, long long index, zip_uint64_t wanted, zip_stat_t*
          (stat->valid & wanted) == wanted;
 }
 
+// The language key of a failure of libzip that is not the system's.
+const char* ZipReasonKey(int code) {
+  switch (code) {
+    case ZIP_ER_NOZIP:
+    case ZIP_ER_MULTIDISK:
+      return "Zip_NotArchive";
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+      return "Zip_Encrypted";
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+      return "Zip_NotSupported";
+    case ZIP_ER_OPNOTSUPP:
+      return "Zip_NotAFile";
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_EOF:
+    case ZIP_ER_INCONS:
+    case ZIP_ER_COMPRESSED_DATA:
+      return "Zip_Damaged";
+    default:
+      return "Zip_Other";
+  }
+}
+
+// libzip's account of a failure as the user reads it: a failure of the system in the words
+// for its errno value, any other in those for libzip's code; libzip's words as detail.
+std::string ZipReason(zip_error_t* error) {
+  const std::string words = zip_error_strerror(error);
+  if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+    return SystemReason(zip_error_code_system(error), words);
+  return Reason(ZipReasonKey(zip_error_code_zip(error)), words);
+}
+
+std::string ZipReason(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = ZipReason(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
 void ReportProgress(zip_t*, double done, void* progress) {
   (*static_cast<std::function<void(double)>*>(progress))(done);
 }
@@ -59,7 +104,7 @@ bool ZipArchive::Create(const std::string& path, std::string* error) {
   if (m_Archive) zip_discard(m_Archive);
   int code = 0;
   m_Archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  if (!m_Archive) SetError(error, ErrorText(code));
+  if (!m_Archive) SetError(error, ZipReason(code));
   return m_Archive != nullptr;
 }
 
@@ -71,19 +116,19 @@ bool ZipArchive::AddFile(const std::string& file, const std::string& entryName,
   }
   zip_source_t* source = zip_source_file(m_Archive, file.c_str(), 0, -1);
   if (!source) {
-    SetError(error, zip_strerror(m_Archive));
+    SetError(error, ZipReason(zip_get_error(m_Archive)));
     return false;
   }
   const zip_int64_t index =
       zip_file_add(m_Archive, entryName.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
   if (index < 0) {
-    SetError(error, zip_strerror(m_Archive));
+    SetError(error, ZipReason(zip_get_error(m_Archive)));
     zip_source_free(source);
     return false;
   }
   if (zip_set_file_compression(m_Archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) !=
       0) {
-    SetError(error, zip_strerror(m_Archive));
+    SetError(error, ZipReason(zip_get_error(m_Archive)));
     return false;
   }
   return true;
@@ -91,9 +136,16 @@ bool ZipArchive::AddFile(const std::string& file, const std::string& entryName,
 
 bool ZipArchive::Open(const std::string& path, std::string* error) {
   if (m_Archive) zip_discard(m_Archive);
+  m_Archive = nullptr;
+  // libzip tells a folder only as an operation it does not support.
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    SetError(error, SystemReason(EISDIR));
+    return false;
+  }
   int code = 0;
   m_Archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (!m_Archive) SetError(error, ErrorText(code));
+  if (!m_Archive) SetError(error, ZipReason(code));
   return m_Archive != nullptr;
 }
 
@@ -127,7 +179,7 @@ int ZipArchive::ReadEntry(long long index, const Sink& sink, std::string* error)
   }
   zip_file_t* file = zip_fopen_index(m_Archive, static_cast<zip_uint64_t>(index), 0);
   if (!file) {
-    SetError(error, zip_strerror(m_Archive));
+    SetError(error, ZipReason(zip_get_error(m_Archive)));
     return kReadFailed;
   }
   std::array<char, 256 * 1024> buffer;
@@ -140,7 +192,7 @@ int ZipArchive::ReadEntry(long long index, const Sink& sink, std::string* error)
     const zip_uint64_t wanted = std::min<zip_uint64_t>(buffer.size(), size - total + 1);
     const zip_int64_t read = zip_fread(file, buffer.data(), wanted);
     if (read < 0) {
-      SetError(error, zip_file_strerror(file));
+      SetError(error, ZipReason(zip_file_get_error(file)));
       result = kReadFailed;
       break;
     }
@@ -170,7 +222,7 @@ int ZipArchive::ExtractEntry(long long index, const std::string& target, std::st
   if (EntrySize(index) < 0) return ReadEntry(index, nullptr, error);
   const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
-    SetError(error, std::strerror(errno));
+    SetError(error, SystemReason(errno));
     return kWriteFailed;
   }
   int written = 0;
@@ -182,15 +234,15 @@ int ZipArchive::ExtractEntry(long long index, const std::string& target, std::st
       },
       error);
   if (written != 0) {
-    SetError(error, std::strerror(written));
+    SetError(error, SystemReason(written));
     result = kWriteFailed;
   }
   if (result == 0 && ::fsync(fd) != 0) {
-    SetError(error, std::strerror(errno));
+    SetError(error, SystemReason(errno));
     result = kWriteFailed;
   }
   if (::close(fd) != 0 && result == 0) {
-    SetError(error, std::strerror(errno));
+    SetError(error, SystemReason(errno));
     result = kWriteFailed;
   }
   if (result != 0) std::remove(target.c_str());
@@ -204,7 +256,7 @@ bool ZipArchive::Close(std::string* error) {
   if (m_Progress)
     zip_register_progress_callback_with_state(archive, 0.01, ReportProgress, nullptr, &m_Progress);
   if (zip_close(archive) == 0) return true;
-  SetError(error, zip_strerror(archive));
+  SetError(error, ZipReason(zip_get_error(archive)));
   zip_discard(archive);
   return false;
 }

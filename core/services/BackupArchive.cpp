@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BackupText.h"
+#include "PlatformText.h"
 #include "ProcessControl.h"
 #include "TGlobal.h"
 #include "ZipArchive.h"
@@ -53,10 +54,7 @@ bool SyncFile(const std::string& path) {
   return ::close(fd) == 0 && synced;
 }
 
-// The reason of a SQLite failure; a full disk in the words of the system.
-std::string Reason(int rc) {
-  return rc == SQLITE_FULL ? std::strerror(ENOSPC) : sqlite3_errstr(rc);
-}
+std::string Reason(int rc) { return DatabaseReason(rc, sqlite3_errstr(rc)); }
 
 // True when a failed copy could not write its target (rather than read its source).
 bool WritingFailed(int extendedRc) {
@@ -127,7 +125,7 @@ int RunBackup(sqlite3* source, sqlite3* target, const BackupArchive::Progress& p
 bool CreateExclusively(const std::string& path, std::string* reason) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
-    *reason = std::strerror(errno);
+    *reason = Platform::SystemReason(errno);
     return false;
   }
   ::close(fd);
@@ -181,7 +179,7 @@ bool CopyDatabase(const std::string& database, const CopyTarget& target,
   }
   sqlite3_close(source);
   if (rc == SQLITE_OK && target.durable && !SyncFile(target.file)) {
-    SetError(error, target.name + ": " + std::strerror(errno));
+    SetError(error, target.name + ": " + Platform::SystemReason(errno));
     rc = SQLITE_IOERR;
   }
   if (rc == SQLITE_OK && digest && !BackupArchive::DigestFile(target.file, digest, error))
@@ -321,7 +319,7 @@ std::string RestoredDatabase(const std::string& folder, const std::string& fileN
 // cut short before its file took the database's name leaves one, which would change with
 // every later write to the database.
 void RemoveSecondNames(const std::string& database, const struct stat& file) {
-  const std::string prefix = BackupArchive::FileName(database) + kSafetyInfix;
+  const std::string prefix = BackupArchive::FileName(BackupArchive::SafetyCopyStem(database));
   std::error_code ec;
   for (fs::directory_iterator it(BackupArchive::FolderOf(database), ec), end; !ec && it != end;
        it.increment(ec)) {
@@ -348,6 +346,10 @@ std::string BackupArchive::RestoredName(const std::string& database) {
   return TemporaryName(FolderOf(database), std::string(kRestoredPurpose) + FileName(database));
 }
 
+std::string BackupArchive::SafetyCopyStem(const std::string& database) {
+  return database + kSafetyInfix;
+}
+
 std::string BackupArchive::TemporaryName(const std::string& folder, const std::string& purpose) {
   std::string name = folder;
   if (!name.empty() && name.back() != '/') name += '/';
@@ -368,7 +370,7 @@ std::string BackupArchive::MakeTemporaryFile(const std::string& folder, const st
     reason = errno;
     if (reason != EEXIST) break;
   }
-  SetError(error, BackupText("Bak_NoTemporaryFile", {std::strerror(reason)}));
+  SetError(error, BackupText("Bak_NoTemporaryFile", {Platform::SystemReason(reason)}));
   return {};
 }
 
@@ -426,7 +428,7 @@ bool BackupArchive::CopyLiveDatabase(const std::string& database, const std::str
 bool BackupArchive::DigestFile(const std::string& file, FileDigest* digest, std::string* error) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    SetError(error, file + ": " + std::strerror(errno));
+    SetError(error, file + ": " + Platform::SystemReason(errno));
     return false;
   }
   std::vector<unsigned char> buffer(1 << 20);
@@ -442,7 +444,7 @@ bool BackupArchive::DigestFile(const std::string& file, FileDigest* digest, std:
   const int readError = read < 0 ? errno : 0;
   ::close(fd);
   if (readError != 0) {
-    SetError(error, file + ": " + std::strerror(readError));
+    SetError(error, file + ": " + Platform::SystemReason(readError));
     return false;
   }
   digest->size = size;
@@ -466,11 +468,11 @@ bool BackupArchive::WriteArchive(const std::string& file, const std::string& arc
             archive.AddFile(file, FileName(archivePath), &reason) && archive.Close(&reason) &&
             CheckArchive(partial, file, expected, &reason);
   if (ok && !SyncFile(partial)) {
-    reason = std::strerror(errno);
+    reason = Platform::SystemReason(errno);
     ok = false;
   }
   if (ok && std::rename(partial.c_str(), archivePath.c_str()) != 0) {
-    reason = std::strerror(errno);
+    reason = Platform::SystemReason(errno);
     ok = false;
   }
   if (!ok) {
@@ -526,7 +528,7 @@ bool BackupArchive::ExtractDatabase(const std::string& archivePath, const std::s
   }
   const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) {
-    SetError(error, target + ": " + std::strerror(errno));
+    SetError(error, target + ": " + Platform::SystemReason(errno));
     return false;
   }
   DatabaseWriter writer(fd, declared, progress);
@@ -547,7 +549,7 @@ bool BackupArchive::ExtractDatabase(const std::string& archivePath, const std::s
   } else if (result == Platform::ZipArchive::kEndsEarly) {
     SetError(error, BackupText("Bak_EndsEarly", {archivePath, std::to_string(declared)}));
   } else if (written != 0) {
-    SetError(error, folder + ": " + std::strerror(written));
+    SetError(error, folder + ": " + Platform::SystemReason(written));
   } else if (writer.Stopped()) {
     SetError(error, BackupText("Bak_Stopped", {archivePath}));
   } else {

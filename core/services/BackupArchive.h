@@ -67,6 +67,9 @@ class BackupArchive {
   // the database is missing (the run ended between the two renames of a swap on a file
   // system without second names), else it is removed like any temporary file.
   static std::string RestoredName(const std::string& database);
+  // The beginning of the names of the dated copies that a restore keeps of the database it
+  // replaced, beside it: the database's path, then a date and time, then ".bak".
+  static std::string SafetyCopyStem(const std::string& database);
   // The id of the process that made a temporary file of that name, or 0 when the name is no
   // name of a temporary file.
   static int TemporaryOwner(const std::string& fileName);

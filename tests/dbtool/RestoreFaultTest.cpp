@@ -79,8 +79,9 @@ class RestoreFaultTest : public BackupFixture {
 // Both ways of the swap: where the file system gives a file a second name (or exchanges two
 // names), and where it does neither, so the database's name is missing for a moment.
 TEST_F(RestoreFaultTest, AKillAtEachStepOfEitherSwapLeavesTheWholeOldOrTheWholeNewDatabase) {
-  ArchiveNewDatabase(MarkerSql("new"), Archive());
+  const std::string restored = ArchiveNewDatabase(MarkerSql("new"), Archive());
   const std::string pristine = vtest::ReadFile(database.DatabaseFile());
+  const std::string file = database.DatabaseFile();
   for (const std::string fileSystem : {"", "plain"}) {
     bool sawNew = false;
     for (int n = 1;; ++n) {
@@ -94,6 +95,11 @@ TEST_F(RestoreFaultTest, AKillAtEachStepOfEitherSwapLeavesTheWholeOldOrTheWholeN
       // removes what it left; nothing else.
       QUOR::BackupArchive::RemoveStaleTemporaries(database.Folder());
       EXPECT_TRUE(TemporaryNames().empty());
+      // No journal or log of the old file lies beside the restored one.
+      if (vtest::ReadFile(file) == restored) {
+        for (const char* suffix : {"-wal", "-journal"})
+          EXPECT_FALSE(std::filesystem::exists(file + suffix)) << suffix;
+      }
       const std::string marker = Marker(database.DatabaseFile());
       EXPECT_TRUE(marker == "last" || marker == "new") << marker;
       EXPECT_EQ(Query(database.DatabaseFile(), "PRAGMA integrity_check"), "ok");

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -18,6 +20,13 @@
 namespace {
 
 using vtest::BackupFixture;
+
+// The journal mode that the file's header gives: 2 for a write-ahead log, 1 for a rollback
+// journal.
+int HeaderJournalMode(const std::string& file) {
+  const std::string header = vtest::ReadFile(file).substr(0, 20);
+  return header.size() == 20 && header[18] == header[19] ? header[18] : -1;
+}
 
 class RestoreTest : public BackupFixture {
  protected:
@@ -37,6 +46,11 @@ class RestoreTest : public BackupFixture {
   }
 
   std::string Archive() const { return database.Folder() + "restore.VSBK"; }
+
+  // How many rows a shell's InsertRows left in the database.
+  static std::string ShellRows(const std::string& file) {
+    return Query(file, "SELECT count(*) FROM T_SysConfig WHERE T_KeyName LIKE 'Shell%'");
+  }
 
   // Goods whose name index is declared over their codes: the index no longer matches the
   // rows, which only a full integrity check finds.
@@ -61,7 +75,9 @@ TEST_F(RestoreTest, SoundArchiveReplacesTheDatabaseAndKeepsADatedCopy) {
   const std::string safety = backup.SafetyCopy();
   ASSERT_FALSE(safety.empty());
   EXPECT_EQ(std::filesystem::path(safety).parent_path().string() + "/", database.Folder());
-  EXPECT_EQ(vtest::ReadFile(safety), old);
+  // The same database, in a rollback journal now (the header's page changes with that).
+  EXPECT_EQ(vtest::ReadFile(safety).substr(100), old.substr(100));
+  EXPECT_EQ(HeaderJournalMode(safety), 1);
   // Only the dated copy and the database's lock file are new in the folder: no temporary
   // file is left.
   names.insert(std::filesystem::path(safety).filename().string());
@@ -279,48 +295,247 @@ TEST_F(RestoreTest, EntryLargerThanItsDatabaseHeaderSaysIsRefusedBeforeItIsWritt
 // earlier version, which takes no lock file) would go on writing its log under the
 // database's name, beside the restored file, which then reads as damaged. Here the sqlite3
 // shell, fed its statements through a pipe.
+// A sqlite3 shell on the database, as a user runs one beside the programs: it opens the
+// file at its start and then runs what it is sent.
+class Shell {
+ public:
+  explicit Shell(const std::string& file) {
+    int input[2];
+    int output[2];
+    EXPECT_EQ(::pipe(input), 0);
+    EXPECT_EQ(::pipe(output), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 2);
+    posix_spawn_file_actions_addclose(&actions, input[1]);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    std::string program = "sqlite3";
+    std::string path = file;
+    char* argv[] = {program.data(), path.data(), nullptr};
+    EXPECT_EQ(posix_spawnp(&m_Pid, "sqlite3", &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    ::close(output[1]);
+    m_Input = input[1];
+    m_Output = output[0];
+    // It has the file open once it answers.
+    Run(".timeout 20000");
+  }
+  ~Shell() { End(); }
+
+  int Pid() const { return m_Pid; }
+
+  // Runs the statements and returns what the shell printed for them.
+  std::string Run(const std::string& sql) {
+    const std::string text = sql + "\n.print @done@\n";
+    EXPECT_EQ(::write(m_Input, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    std::string printed;
+    char buffer[4096];
+    while (printed.find("@done@\n") == std::string::npos) {
+      const ssize_t got = ::read(m_Output, buffer, sizeof buffer);
+      if (got <= 0) break;
+      printed.append(buffer, static_cast<size_t>(got));
+    }
+    return printed.substr(0, printed.find("@done@\n"));
+  }
+
+  // Inserts the rows in one transaction; what the shell printed (nothing when it worked).
+  std::string InsertRows(int rows) {
+    return Run("BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+               std::to_string(rows) +
+               ") INSERT INTO T_SysConfig (T_KeyName, T_KeyValue) SELECT 'Shell' || i, 'row' FROM "
+               "n; COMMIT;");
+  }
+
+  void End() {
+    if (m_Pid == 0) return;
+    ::close(m_Input);
+    ::close(m_Output);
+    ::waitpid(m_Pid, nullptr, 0);
+    m_Pid = 0;
+  }
+
+ private:
+  pid_t m_Pid = 0;
+  int m_Input = -1;
+  int m_Output = -1;
+};
+
+// A program that has the database open goes on with the old file after a swap and finds the
+// old file's log by the database's name: whether it has run something (and so holds the
+// database shared) or has only opened it, the restore names it and leaves the database alone.
 TEST_F(RestoreTest, DatabaseThatAnotherProgramHasOpenIsNotReplaced) {
   ArchiveNewDatabase(MarkerSql("new"), Archive());
   const std::string file = database.DatabaseFile();
-  int input[2];
-  ASSERT_EQ(::pipe(input), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-  posix_spawn_file_actions_addclose(&actions, input[1]);
-  std::vector<std::string> arguments = {"sqlite3", file};
-  char* argv[] = {arguments[0].data(), arguments[1].data(), nullptr};
-  pid_t shell = 0;
-  ASSERT_EQ(posix_spawnp(&shell, "sqlite3", &actions, nullptr, argv, environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(input[0]);
-  const auto write = [&input](const std::string& marker) {
-    const std::string sql =
-        "UPDATE T_SysConfig SET T_KeyValue = '" + marker + "' WHERE T_KeyName = 'Marker';\n";
-    ASSERT_EQ(::write(input[1], sql.data(), sql.size()), static_cast<ssize_t>(sql.size()));
-  };
-  const std::string patient = ".timeout 10000\n";
-  ASSERT_EQ(::write(input[1], patient.data(), patient.size()),
-            static_cast<ssize_t>(patient.size()));
-  write("before");
-  for (int wait = 0; wait < 500 && Marker(file) != "before"; ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(Marker(file), "before");
+  const std::string pristine = vtest::ReadFile(file);
+  for (const bool ranSomething : {true, false}) {
+    SCOPED_TRACE(ranSomething ? "a shell that has written" : "a shell that has run nothing");
+    for (const std::string& name : FolderNames())
+      if (name.starts_with("Vantry.db")) std::filesystem::remove(database.Folder() + name);
+    vtest::WriteFile(file, pristine);
+    Shell shell(file);
+    if (ranSomething) {
+      EXPECT_EQ(shell.Run("UPDATE T_SysConfig SET T_KeyValue = 'shell' WHERE T_KeyName = "
+                          "'Marker';"),
+                "");
+    }
+    const std::string before = vtest::ReadFile(file);
+
+    TBackup backup(Archive());
+    EXPECT_FALSE(backup.Restore());
+    EXPECT_EQ(backup.LastError(),
+              QUOR::BackupText("Bak_OpenBy",
+                               {file, QUOR::BackupText("Bak_Program",
+                                                       {"sqlite3", std::to_string(shell.Pid())})}));
+    EXPECT_EQ(vtest::ReadFile(file), before);
+
+    EXPECT_EQ(shell.InsertRows(20000), "");
+    shell.End();
+    EXPECT_EQ(Query(file, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(ShellRows(file), "20000");
+    // Once the other program has ended, the restore goes through.
+    ASSERT_TRUE(backup.Restore()) << backup.LastError();
+    EXPECT_EQ(Marker(file), "new");
+    EXPECT_EQ(ShellRows(file), "0");
+    EXPECT_EQ(ShellRows(backup.SafetyCopy()), "20000");
+  }
+}
+
+// A program that opens the database while the restore waits for the lock is found under the
+// lock, right before the swap: the restore stops, and the database is as it was, in its own
+// journal mode.
+TEST_F(RestoreTest, ProgramThatOpensTheDatabaseWhileTheRestoreWaitsStopsIt) {
+  ArchiveNewDatabase(MarkerSql("new"), Archive());
+  const std::string file = database.DatabaseFile();
+  LeaveStaleLog("in the log");
+  // A reader of this process holds the database shared; the restore does not see it as a
+  // program, and waits for its lock.
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM T_SysConfig", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  std::atomic<bool> checked{false};
+  TBackup backup(Archive());
+  backup.SetProgress([&checked](TBackup::Stage stage, int percent) {
+    if (stage == TBackup::kChecking && percent == 100) checked = true;
+    return true;
+  });
+  bool restored = true;
+  std::thread restore([&backup, &restored] { restored = backup.Restore(); });
+  while (!checked) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Shell shell(file);
+  sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(reader);
+  restore.join();
+
+  EXPECT_FALSE(restored);
+  EXPECT_EQ(backup.LastError(),
+            QUOR::BackupText(
+                "Bak_OpenBy",
+                {file, QUOR::BackupText("Bak_Program", {"sqlite3", std::to_string(shell.Pid())})}));
+  EXPECT_EQ(HeaderJournalMode(file), 2);
+  EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+  EXPECT_EQ(shell.InsertRows(20000), "");
+  shell.End();
+  EXPECT_EQ(Query(file, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(Marker(file), "in the log");
+  EXPECT_EQ(ShellRows(file), "20000");
+}
+
+// A connection that opened the database before the restore and has not read it holds no
+// lock, and one of this very process is no other program: after the swap it is on the old
+// file, whose writes SQLite refuses under its new name. Nothing of it reaches the restored
+// file, also when its log would have been found by the database's name.
+TEST_F(RestoreTest, ConnectionOpenedBeforeTheRestoreCannotWriteIntoTheRestoredFile) {
+  const std::string restored = ArchiveNewDatabase(MarkerSql("new"), Archive());
+  const std::string file = database.DatabaseFile();
+  sqlite3* early = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &early), SQLITE_OK);
 
   TBackup backup(Archive());
-  EXPECT_FALSE(backup.Restore());
-  EXPECT_EQ(backup.LastError(), QUOR::BackupText("Bak_OpenElsewhere", {file}));
+  ASSERT_TRUE(backup.Restore()) << backup.LastError();
+  EXPECT_EQ(vtest::ReadFile(file), restored);
+  for (const char* suffix : {"-wal", "-journal", "-shm"})
+    EXPECT_FALSE(std::filesystem::exists(file + suffix)) << suffix;
 
-  write("after");
-  ::close(input[1]);
-  int status = 0;
-  ::waitpid(shell, &status, 0);
+  EXPECT_NE(
+      sqlite3_exec(early, "UPDATE T_SysConfig SET T_KeyValue = 'late' WHERE T_KeyName = 'Marker'",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  EXPECT_EQ(sqlite3_extended_errcode(early), SQLITE_READONLY_DBMOVED);
+  sqlite3_close(early);
+  for (const char* suffix : {"-wal", "-journal"})
+    EXPECT_FALSE(std::filesystem::exists(file + suffix)) << suffix;
+  EXPECT_EQ(vtest::ReadFile(file), restored);
   EXPECT_EQ(Query(file, "PRAGMA integrity_check"), "ok");
-  EXPECT_EQ(Marker(file), "after");
-  // Once the other program has ended, the restore goes through.
-  EXPECT_TRUE(backup.Restore()) << backup.LastError();
   EXPECT_EQ(Marker(file), "new");
-  EXPECT_EQ(Marker(backup.SafetyCopy()), "after");
+  EXPECT_EQ(Marker(backup.SafetyCopy()), "old");
+}
+
+// The old database's log is large and a writer starts as the restore sets about merging it:
+// whatever the writer manages, the restore either leaves the database as it was or puts the
+// restored file in place without anything of the writer in it.
+TEST_F(RestoreTest, WriterThatStartsDuringTheMergeOfALargeLogNeverReachesTheRestoredFile) {
+  const std::string restored = ArchiveNewDatabase(MarkerSql("new"), Archive());
+  const std::string file = database.DatabaseFile();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr,
+                 nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE Filler (b BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                           "ALL SELECT i + 1 FROM n WHERE i < 40000) INSERT INTO Filler SELECT "
+                           "randomblob(1000) FROM n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_GT(std::filesystem::file_size(file + "-wal"), 30u << 20);
+  }
+  // The writer starts when the checks are done, so that it opens the database while the
+  // restore goes on to take the lock and merge the log.
+  std::thread writer;
+  int writerPid = 0;
+  std::string written = "<never ran>";
+  TBackup backup(Archive());
+  backup.SetProgress([&](TBackup::Stage stage, int percent) {
+    if (stage == TBackup::kChecking && percent == 100 && !writer.joinable()) {
+      writer = std::thread([&] {
+        Shell shell(file);
+        writerPid = shell.Pid();
+        written = shell.InsertRows(20000);
+      });
+    }
+    return true;
+  });
+  const bool done = backup.Restore();
+  const bool logBeside =
+      std::filesystem::exists(file + "-wal") || std::filesystem::exists(file + "-journal");
+  ASSERT_TRUE(writer.joinable());
+  writer.join();
+
+  if (done) {
+    // The writer came too late to be seen: its rows went nowhere.
+    EXPECT_FALSE(logBeside);
+    EXPECT_NE(written, "");
+    EXPECT_EQ(vtest::ReadFile(file), restored);
+    EXPECT_EQ(ShellRows(file), "0");
+  } else {
+    EXPECT_EQ(backup.LastError(),
+              QUOR::BackupText(
+                  "Bak_OpenBy",
+                  {file, QUOR::BackupText("Bak_Program", {"sqlite3", std::to_string(writerPid)})}));
+    EXPECT_EQ(HeaderJournalMode(file), 2);
+    EXPECT_EQ(written, "");
+    EXPECT_EQ(Marker(file), "old");
+    EXPECT_EQ(ShellRows(file), "20000");
+  }
+  EXPECT_EQ(Query(file, "PRAGMA integrity_check"), "ok");
 }
 
 // The restore is needed most when the database is gone or damaged: a log it left is set

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
 #include "BackupFixture.h"
+#include "ChildProcess.h"
 #include "TBackup.h"
 
 namespace {
@@ -150,6 +154,122 @@ TEST_F(ToolMessagesTest, EachStateOfTheToolSaysWhyInTheLanguageFilesWords) {
     const std::string error = row.run();
     EXPECT_TRUE(FollowsKey(error, row.key)) << row.key << ": " << error;
   }
+}
+
+// An archive of the database whose entry's headers (local at 0, central after "PK\1\2")
+// are changed by `patch` at the offset each gives for a field.
+std::string PatchedArchive(const std::string& archive, int localAt, int centralAt,
+                           const std::function<void(std::string&, size_t)>& patch) {
+  std::string bytes = vtest::ReadFile(archive);
+  patch(bytes, static_cast<size_t>(localAt));
+  patch(bytes, bytes.rfind(std::string("PK\1\2", 4)) + static_cast<size_t>(centralAt));
+  vtest::WriteFile(archive, bytes);
+  return archive;
+}
+
+// The words of the system and of libzip come after the language file's reason for them.
+TEST_F(ToolMessagesTest, WordsOfTheSystemAndTheLibrariesFollowAReasonOfTheLanguageFile) {
+  const auto restore = [](const std::string& archive) {
+    TBackup backup(archive);
+    backup.Restore();
+    return backup.LastError();
+  };
+  const auto backUp = [](const std::string& archive) {
+    TBackup backup(archive);
+    backup.Backup();
+    return backup.LastError();
+  };
+  const struct {
+    const char* state;
+    std::function<std::string()> run;
+    const char* key;
+    const char* words;
+  } rows[] = {
+      {"restore from a file that is no ZIP archive",
+       [&] {
+         vtest::WriteFile(Archive(), std::string(5000, 'z'));
+         return restore(Archive());
+       },
+       "Zip_NotArchive", "Not a zip archive"},
+      {"restore from an archive whose entry has a password",
+       [&] {
+         ArchiveFile(g.m_DBFile, Archive());
+         // General purpose flag bit 0: the entry is encrypted.
+         return restore(PatchedArchive(Archive(), 6, 8, [](std::string& b, size_t at) {
+           b[at] = static_cast<char>(b[at] | 1);
+         }));
+       },
+       "Zip_Encrypted", "No password provided"},
+      {"restore from an archive packed in a way that is not supported",
+       [&] {
+         ArchiveFile(g.m_DBFile, Archive());
+         return restore(PatchedArchive(Archive(), 8, 10, [](std::string& b, size_t at) {
+           b[at] = 97;  // a compression method no reader here knows
+           b[at + 1] = 0;
+         }));
+       },
+       "Zip_NotSupported", "not supported"},
+      {"restore from a folder", [&] { return restore(database.Folder()); }, "Sys_IsADirectory",
+       "Is a directory"},
+      {"backup below a file",
+       [&] {
+         vtest::WriteFile(database.Folder() + "plain", "x");
+         return backUp(database.Folder() + "plain/tool.VSBK");
+       },
+       "Sys_NotADirectory", "Not a directory"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.state);
+    const std::string error = row.run();
+    const std::string reason = LanguageText(row.key);
+    ASSERT_FALSE(reason.empty()) << row.key;
+    const size_t at = error.find(reason);
+    EXPECT_NE(at, std::string::npos) << row.key << ": " << error;
+    EXPECT_NE(error.find(row.words, at), std::string::npos) << error;
+  }
+}
+
+TEST_F(ToolMessagesTest, BackupOntoAFullDiskSaysThatTheDiskIsFull) {
+  vtest::SmallFilesystem disk("64k");
+  if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small file system";
+  TBackup backup(disk.Path() + "tool.VSBK");
+  EXPECT_EQ(backup.Backup(), 0);
+  const std::string error = backup.LastError();
+  EXPECT_NE(error.find(LanguageText("Sys_NoSpace")), std::string::npos) << error;
+  EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+}
+
+// A database file that the user may only read, in a folder the user may write: neither a
+// backup nor a restore touches it, and both say why in the language file's words. Root may
+// write any file, so the tool runs as nobody then.
+TEST_F(ToolMessagesTest, DatabaseFileTheUserMayNotWriteIsLeftAloneWithAReason) {
+  ArchiveNewDatabase(MarkerSql("new"), Archive());
+  const std::string file = database.DatabaseFile();
+  const std::string bytes = vtest::ReadFile(file);
+  const auto names = FolderNames();
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(database.Folder().c_str(), 0777), 0);
+  const std::string archive = Archive();
+  const vtest::ChildResult child = vtest::RunInChild(
+      [&archive] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return;
+        if (::access(g.m_DBFile.c_str(), R_OK) != 0) return (void)std::puts("unreachable");
+        TBackup backup(archive + ".new");
+        const int archived = backup.Backup();
+        std::printf("backup %d\n%s\n", archived, backup.LastError().c_str());
+        TBackup restore(archive);
+        const bool restored = restore.Restore();
+        std::printf("restore %d\n%s\n", restored ? 1 : 0, restore.LastError().c_str());
+      },
+      std::chrono::seconds(20));
+  ::chmod(database.Folder().c_str(), 0700);
+  ::chmod(file.c_str(), 0644);
+  ASSERT_TRUE(child.finished);
+  if (child.output == "unreachable\n") GTEST_SKIP() << "the test folder is out of reach of nobody";
+  const std::string reason = QUOR::BackupText("Bak_DatabaseNotWritable", {file});
+  EXPECT_EQ(child.output, "backup 0\n" + reason + "\nrestore 0\n" + reason + "\n");
+  EXPECT_EQ(vtest::ReadFile(file), bytes);
+  EXPECT_EQ(FolderNames(), names);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -93,6 +94,32 @@ TEST_F(SleeperTest, EndAsksFirstAndEndsWhatDoesNotQuit) {
   EXPECT_EQ(EndSignal(stubborn), SIGKILL);
   // An entry whose process is gone stays gone, also when its id comes around again.
   EXPECT_FALSE(ProcessControl::IsRunning(second[0]));
+}
+
+TEST_F(SleeperTest, FindsTheProcessesThatHaveAFileOpenUnderAnyName) {
+  const std::string file = one.File("data");
+  std::ofstream(file) << "x";
+  std::filesystem::create_hard_link(file, one.File("second name"));
+  std::filesystem::copy_file(file, one.File("other"));
+  const pid_t opener = ::fork();
+  if (opener == 0) {
+    ::open(one.File("second name").c_str(), O_RDONLY);
+    ::pause();
+    ::_exit(0);
+  }
+  children.push_back(opener);
+  const int ownOpen = ::open(file.c_str(), O_RDONLY);  // this process never counts
+  std::vector<Platform::ProcessEntry> found;
+  for (int i = 0; i < 200 && found.empty(); ++i, ::usleep(10000))
+    found = ProcessControl::FindOpeners(file);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].pid, opener);
+  EXPECT_TRUE(ProcessControl::FindOpeners(one.File("other")).empty());
+
+  ::kill(opener, SIGKILL);
+  EndSignal(opener);
+  EXPECT_TRUE(ProcessControl::FindOpeners(file).empty());
+  ::close(ownOpen);
 }
 
 }  // namespace
