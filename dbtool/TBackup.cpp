@@ -102,11 +102,13 @@ int LeaveWriteAheadLog(sqlite3* db, std::string& mode) {
                       nullptr, nullptr, nullptr);
 }
 
-// False for a database file that exists and that this user may not write. Both operations
-// open the database as the programs do, for writing: a database in WAL mode keeps its log
-// and index beside it, and the restore changes the old file before it sets it aside.
-bool MayWrite(const std::string& database) {
-  return ::access(database.c_str(), W_OK) == 0 || errno == ENOENT;
+// Empty for a database file that this user may write or that is not there, else why not.
+// Both operations open the database as the programs do, for writing: a database in WAL
+// mode keeps its log and index beside it, and the restore changes the old file before it
+// sets it aside.
+std::string WhyNotWritable(const std::string& database) {
+  if (::access(database.c_str(), W_OK) == 0 || errno == ENOENT) return {};
+  return BackupText("Bak_DatabaseNotWritable", {database, Reason()});
 }
 
 // True for the refusal of a file system that gives a file no second name.
@@ -140,7 +142,7 @@ int TBackup::ArchiveDatabase() {
   const std::string database = g.m_DBFile;
   if (m_Path.empty()) return Fail(BackupText("Bak_NoArchiveGiven")), 0;
   if (IsDatabaseFile(database)) return Fail(BackupText("Bak_OverDatabase", {m_Path})), 0;
-  if (!MayWrite(database)) return Fail(BackupText("Bak_DatabaseNotWritable", {database})), 0;
+  if (const std::string why = WhyNotWritable(database); !why.empty()) return Fail(why), 0;
   return BackupArchive::ArchiveDatabase(database, m_Path, &m_Error) ? 1 : 0;
 }
 
@@ -152,7 +154,7 @@ bool TBackup::RestoreDatabase() {
   const std::string database = g.m_DBFile;
   if (m_Path.empty()) return Fail(BackupText("Bak_NoArchiveGiven"));
   if (database.empty()) return Fail(BackupText("Bak_NoDatabaseFile"));
-  if (!MayWrite(database)) return Fail(BackupText("Bak_DatabaseNotWritable", {database}));
+  if (const std::string why = WhyNotWritable(database); !why.empty()) return Fail(why);
   // Held until the new file is in place: a main program started meanwhile finds it taken
   // and ends instead of opening the file that is being replaced.
   QUOR::DatabaseLock lock(database);

@@ -520,11 +520,14 @@ TEST_F(RestoreTest, WriterThatStartsDuringTheMergeOfALargeLogNeverReachesTheRest
   writer.join();
 
   if (done) {
-    // The writer came too late to be seen: its rows went nowhere.
+    // The writer was done before the restore looked, or came after the last look: its
+    // rows are in the old database, or were refused.
     EXPECT_FALSE(logBeside);
-    EXPECT_NE(written, "");
     EXPECT_EQ(vtest::ReadFile(file), restored);
     EXPECT_EQ(ShellRows(file), "0");
+    if (written.empty()) {
+      EXPECT_EQ(ShellRows(backup.SafetyCopy()), "20000");
+    }
   } else {
     EXPECT_EQ(backup.LastError(),
               QUOR::BackupText(

@@ -2,12 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 
 #include "BackupFixture.h"
 #include "ChildProcess.h"
+#include "PlatformText.h"
 #include "TBackup.h"
 
 namespace {
@@ -266,7 +268,8 @@ TEST_F(ToolMessagesTest, DatabaseFileTheUserMayNotWriteIsLeftAloneWithAReason) {
   ::chmod(file.c_str(), 0644);
   ASSERT_TRUE(child.finished);
   if (child.output == "unreachable\n") GTEST_SKIP() << "the test folder is out of reach of nobody";
-  const std::string reason = QUOR::BackupText("Bak_DatabaseNotWritable", {file});
+  const std::string reason =
+      QUOR::BackupText("Bak_DatabaseNotWritable", {file, Platform::SystemReason(EACCES)});
   EXPECT_EQ(child.output, "backup 0\n" + reason + "\nrestore 0\n" + reason + "\n");
   EXPECT_EQ(vtest::ReadFile(file), bytes);
   EXPECT_EQ(FolderNames(), names);
