@@ -239,9 +239,11 @@ QWidget* TFmDocument::BuildHeader() {
           [this](const TCOMPANY_ITEM& company) { m_ChosenCompany = company; });
 
   edtInnerCode->installEventFilter(this);
-  for (QWidget* field :
-       {static_cast<QWidget*>(edtOrginCode), static_cast<QWidget*>(remarkEdit),
-        static_cast<QWidget*>(documentCreateDate), static_cast<QWidget*>(cbUserList)})
+  // Coming into another field closes the goods picker; into the company box as well, whose
+  // own picker opens there.
+  for (QWidget* field : {static_cast<QWidget*>(edtOrginCode), static_cast<QWidget*>(remarkEdit),
+                         static_cast<QWidget*>(documentCreateDate),
+                         static_cast<QWidget*>(cbUserList), static_cast<QWidget*>(edtcompany)})
     field->installEventFilter(this);
   connect(edtcompany, &QLineEdit::textEdited, this, &TFmDocument::edtcompanyChange);
   return header;
@@ -270,6 +272,13 @@ void TFmDocument::BuildGrid() {
   layout->addWidget(vtDepotList);
   connect(vtDepotList->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &TFmDocument::vtDepotListFocusChanged);
+  // A view without a current cell makes its first cell current when it next gets the focus:
+  // the window coming back with the focus it had in the grid, or a cell editor handing the
+  // focus back. That cell is the name cell, whose editor drops the goods picker down. So
+  // after every reload the grid says it has no current cell, and one is set only by the user
+  // or by this window.
+  connect(m_LineModel, &QAbstractItemModel::modelReset, vtDepotList,
+          [this] { vtDepotList->setCurrentIndex({}); });
 
   itemEditor = new QLineEdit(vtDepotList->viewport());
   itemEditor->setObjectName("itemEditor");
@@ -755,7 +764,7 @@ bool TFmDocument::eventFilter(QObject* watched, QEvent* event) {
       if (!m_ReadOnly && IsAutoNumber(code)) edtInnerCode->clear();
       HideAssistInputPanel();
     } else if (watched == edtOrginCode || watched == remarkEdit || watched == documentCreateDate ||
-               watched == cbUserList) {
+               watched == cbUserList || watched == edtcompany) {
       HideAssistInputPanel();
     }
   } else if (event->type() == QEvent::FocusOut && watched == edtInnerCode) {

@@ -384,6 +384,56 @@ TEST_F(DocumentWindowTest, CompanyPickerByKeyboard) {
   EXPECT_FALSE(window.plCompanySelect->isVisible());
 }
 
+// The window is reused from one document to the next: after an inbound document made as a
+// user makes it (supplier chosen, a line added, saved and closed) the outbound one opens as
+// the main window opens it, with no picker until the user opens one; opening one picker
+// closes the other.
+TEST_F(DocumentWindowTest, EachDocumentOpensWithoutAPickerAndOnePickerOpensAtATime) {
+  const auto open = [this](unsigned char direction) {
+    window.SetDocumentKind(direction);
+    window.NewDocument();
+    ShowActive(window);
+  };
+  const auto click = [](QTreeView* view, const QModelIndex& index) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+  };
+  const auto pickersOpen = [this] {
+    return std::string(window.plGoodsSelect->isVisible() ? "goods" : "") +
+           (window.plCompanySelect->isVisible() ? "company" : "");
+  };
+  const std::string none, goods = "goods", company = "company";
+
+  open(0);
+  EXPECT_EQ(pickersOpen(), none);
+  QTest::mouseClick(window.edtcompany, Qt::LeftButton);
+  ASSERT_EQ(pickersOpen(), company);
+  QTreeWidget* companies = window.CompanyPicker()->Panel()->vtCompanyList;
+  click(companies, companies->indexFromItem(companies->topLevelItem(0)));
+  click(window.vtDepotList, Lines()->index(0, 0));
+  ASSERT_EQ(pickersOpen(), goods);
+  QTest::keyClicks(window.itemEditor, "LS");
+  QTest::keyClick(window.itemEditor, Qt::Key_Return);
+  // The count cell's editor follows; Enter gives the count (once the key is handled) and hands
+  // the focus back to the grid.
+  QTest::keyClicks(QApplication::focusWidget(), "5");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_DOUBLE_EQ(window.Document()->GetItem(0)->IOCount, 5);
+  QTest::mouseClick(window.tbSaveAndExit, Qt::LeftButton);
+  ASSERT_FALSE(window.isVisible());
+  ASSERT_EQ(LiveDocuments(), 1);
+
+  open(1);
+  EXPECT_EQ(pickersOpen(), none);
+  EXPECT_FALSE(window.itemEditor->isVisible());
+  QTest::mouseClick(window.edtcompany, Qt::LeftButton);
+  EXPECT_EQ(pickersOpen(), company);
+  click(window.vtDepotList, Lines()->index(0, 0));
+  EXPECT_EQ(pickersOpen(), goods);
+  QTest::mouseClick(window.edtcompany, Qt::LeftButton);
+  EXPECT_EQ(pickersOpen(), company);
+}
+
 TEST_F(DocumentWindowTest, NewGoodsFromThePicker) {
   NewDocument(0);
   window.vtDepotList->setCurrentIndex(Lines()->index(0, 0));
