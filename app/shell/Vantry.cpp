@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 #include <QTranslator>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@
 #include "DBAccess.h"
 #include "DBAdditions.h"
 #include "DBAdditionsWorker.h"
+#include "DBConnection.h"
 #include "DatabaseLock.h"
 #include "Dict.h"
 #include "LanguageText.h"
@@ -101,6 +103,14 @@ int StartReadingOnly() {
   return kExitNormal;
 }
 
+// A file in a folder where SQLite cannot keep its log beside it can be neither read nor
+// stored: one box says why, before anything has touched the file, and the run ends.
+int StopOnFolderWithoutLog() {
+  const QString folder = ToQ(std::filesystem::path(g.m_DBFile).parent_path().string());
+  return StopWith(ResourceText("DB_FolderNotWritable").arg(ToQ(g.m_DBFile), folder),
+                  kExitUpgradeFailed);
+}
+
 // The upgrade when one is due, the dictionary and user caches and the configuration; an
 // exit code when one of them fails.
 int PrepareDatabase(TfrmSplash& splash) {
@@ -155,6 +165,7 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
     splash.show();
     splash.SetStatus(ResourceText("X00004"));
     PrepareTemporaryFolders();
+    if (QUOR::DBConnection::FolderRefusesLog(g.m_DBFile)) return StopOnFolderWithoutLog();
     if (OpenedForReadingOnly(keepOpen)) {
       if (const int stop = StartReadingOnly(); stop != kExitNormal) return stop;
     } else {

@@ -1,5 +1,6 @@
 #include "DBConnection.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -176,6 +178,19 @@ bool ReadOnlyFile(const std::string& path) {
   return errno == EACCES || errno == EROFS || errno == EPERM;
 }
 
+bool Writable(const std::string& path) { return ::access(path.c_str(), R_OK | W_OK) == 0; }
+
+// The file's header names write-ahead logging as its journal (bytes 18 and 19 are 2); a
+// file in another mode would have to make its journal beside it.
+bool InWalMode(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  unsigned char versions[2] = {0, 0};
+  const bool read = ::pread(fd, versions, sizeof versions, 18) == sizeof versions;
+  ::close(fd);
+  return read && versions[0] == 2 && versions[1] == 2;
+}
+
 // "file:" + the path with every byte that a URI gives a meaning to percent-encoded.
 std::string FileUri(const std::string& path) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -267,6 +282,14 @@ sqlite3* DBConnection::Open(const std::string& path) {
 }
 
 bool DBConnection::ReadOnly() { return t_connection != nullptr && t_connection->readOnly; }
+
+bool DBConnection::FolderRefusesLog(const std::string& path) {
+  if (path.empty() || ::access(path.c_str(), W_OK) != 0) return false;
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  if (::access(folder.c_str(), W_OK | X_OK) == 0) return false;
+  return !(InWalMode(path) && Writable(path + "-wal") && Writable(path + "-shm"));
+}
 
 sqlite3* DBConnection::Current() { return t_connection != nullptr ? t_connection->db : nullptr; }
 

@@ -31,6 +31,11 @@ class DBConnection {
   // Whether the thread's open connection reads a file that we may not write, so that
   // nothing can be saved to it.
   static bool ReadOnly();
+  // Whether the file is one that we may write in a folder that we may not: SQLite keeps
+  // the log and shared-memory index of the file (its "-wal" and "-shm") beside it while it
+  // is open, and can neither read nor store anything when it cannot make or write them
+  // there. Files of a log that are already there, and that we may write, serve.
+  static bool FolderRefusesLog(const std::string& path);
 };
 
 }  // namespace QUOR

@@ -135,7 +135,7 @@ std::string ExecutableFolder() {
   return WithTrailingSlash(exe.parent_path().string());
 }
 
-std::string PrivateTempPath() {
+std::string PrivateTempPath(int& error) {
   const std::string base = TempBase();
   const std::string root = base + "/" + UserRootName();
   const std::string own = std::to_string(getpid()) + "-XXXXXX";
@@ -145,7 +145,8 @@ std::string PrivateTempPath() {
   if (mkdtemp(pattern.data()) != nullptr) return pattern + "/";
   // The shared base folder itself is no place for our files: anyone could read or replace
   // them there.
-  throw Exception(NoPrivateFolderText(base, errno));
+  error = errno;
+  return {};
 }
 
 void RemoveStaleTempFolders() {
@@ -171,15 +172,13 @@ void TGlobal::Construct(const std::string& appPath) {
   m_ConfigFile = m_AppPath + "GlobalConfig.ini";
   m_LoginInfoFile = m_AppPath + "USERINFO.ELIF";
   m_AppRoot = m_AppPath;
-  try {
-    m_TempPath = PrivateTempPath();
+  // When none can be made both stay empty; EnsureTempFolder reports the reason when a
+  // folder is needed, in the words of the language file, which is not loaded yet.
+  m_TempPath = PrivateTempPath(m_TempPathErrno);
+  if (!m_TempPath.empty()) {
     m_TempFolder = m_TempPath + "~quorTmpFolder/";
     m_OwnTempPath = m_TempPath;
     m_OwnerPid = getpid();
-  } catch (const Exception&) {
-    // Both stay empty; EnsureTempFolder reports the reason when a folder is needed, in the
-    // words of the language file, which is not loaded yet.
-    m_TempPathErrno = errno;
   }
 
   TIniConfiguration config(m_ConfigFile);

@@ -147,9 +147,9 @@ std::string ExecutableFolder();
 // A new private folder of the calling process, with a trailing "/": "<pid>-XXXXXX" (its
 // process id and a random part) in the user's root "vantry-<uid>" of the system temporary
 // folder, both mode 0700. When someone else holds the root's name, the folder is made
-// beside it as "vantry-<uid>-<pid>-XXXXXX". The caller owns the folder. Throws Exception
-// when none can be made.
-std::string PrivateTempPath();
+// beside it as "vantry-<uid>-<pid>-XXXXXX". The caller owns the folder. Empty, with the
+// system's reason in `error`, when none can be made.
+std::string PrivateTempPath(int& error);
 // Removes the private folders (PrivateTempPath) of processes that no longer run. Only real
 // folders of the user's own are touched; folders of running processes stay.
 void RemoveStaleTempFolders();

@@ -6,16 +6,27 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "ProgramRun.h"
 #include "TGlobal.h"
 #include "WindowTestSupport.h"
+#include "gui/MessageBoxRecorder.h"
 #include "shell/mainwindow/frmMain.h"
+#include "shell/mainwindow/models/TCategoryTreeModel.h"
+#include "shell/mainwindow/models/TCompanyTreeModel.h"
+#include "shell/mainwindow/models/TDocumentListModel.h"
+#include "shell/mainwindow/models/TTimeListModel.h"
+#include "windows/documents/Documents.h"
 #include "windows/reports/ReportCenter.h"
 
 namespace {
@@ -56,14 +67,127 @@ std::string OneLine(const QString& text) {
   return QString(text).replace("\n", "\\n").toStdString();
 }
 
-// Starts the program on a database file that it may not write, tries two commands that
-// would store something, and tells on standard output what it met: whether the file was
-// writable, every box and error box in order, and the exit code.
+// A command that would store something: `choose` picks what it acts on as a user would
+// first, `give` gives it.
+struct WriteCommand {
+  const char* name;
+  std::function<void(TMainForm&)> choose;
+  std::function<void(TMainForm&)> give;
+};
+
+void ChooseGoods(TMainForm& main) {
+  vtest::Find<QTabBar>(main, "tsFuncListSet")->setCurrentIndex(0);
+  vtest::Find<QTreeView>(main, "vtGoodsCategory")
+      ->setCurrentIndex(vtest::NodeIndex<TCategoryTreeModel>(main, "GoodsTreeModel", 1,
+                                                             viGoodsCategory::kindGoods));
+  main.WaitForLists();
+}
+
+void ChooseCompany(TMainForm& main) {
+  vtest::Find<QTabBar>(main, "tsFuncListSet")->setCurrentIndex(2);
+  vtest::Find<QTreeView>(main, "vtCompanys")
+      ->setCurrentIndex(vtest::NodeIndex<TCompanyTreeModel>(main, "CompanyTreeModel", 1, true));
+  main.WaitForLists();
+}
+
+// The first document of the newest period, in the list beside the document tree.
+void ChooseDocument(TMainForm& main) {
+  vtest::Find<QTabBar>(main, "tsFuncListSet")->setCurrentIndex(1);
+  vtest::Find<QTreeView>(main, "vtDocumentList")
+      ->setCurrentIndex(vtest::Find<TTimeListModel>(main, "DocumentTreeModel")->index(0, 0));
+  main.WaitForLists();
+  vtest::Find<QTreeView>(main, "vtDetailDocumentList")
+      ->setCurrentIndex(vtest::Find<TDocumentListModel>(main, "PeriodListModel")->index(0, 0));
+}
+
+// The document window shows document 1 to be read, as a double click opens it.
+void ShowDocumentToRead(TMainForm&) {
+  FmDocument->OpenDocument(1, true);
+  FmDocument->show();
+}
+
+std::function<void(TMainForm&)> Triggering(const char* action) {
+  return [action](TMainForm& main) { vtest::Trigger(main, action); };
+}
+
+const std::function<void(TMainForm&)> kNothing = [](TMainForm&) {};
+
+// Every command of the main window and the document window that stores something.
+const WriteCommand kWriteCommands[] = {
+    {"acInDepot", kNothing, Triggering("acInDepot")},
+    {"acOutDepot", kNothing, Triggering("acOutDepot")},
+    {"acCreateGoods", kNothing, Triggering("acCreateGoods")},
+    {"acEditGoodsInfo", ChooseGoods, Triggering("acEditGoodsInfo")},
+    {"acCreateFolder", ChooseGoods, Triggering("acCreateFolder")},
+    {"acRenameCategory", ChooseGoods, Triggering("acRenameCategory")},
+    {"tbDelete", ChooseGoods, [](TMainForm& main) { vtest::Click(main, "tbDelete"); }},
+    {"acNewCompany", kNothing, Triggering("acNewCompany")},
+    {"acEditCompany", ChooseCompany, Triggering("acEditCompany")},
+    {"acEditDocument", ChooseDocument, Triggering("acEditDocument")},
+    {"mmCheckOutConfirm", ChooseDocument, Triggering("mmCheckOutConfirm")},
+    {"tbEditDocument", ShowDocumentToRead,
+     [](TMainForm&) { vtest::Click(*FmDocument, "tbEditDocument"); }},
+    {"mmChangepassword", kNothing, Triggering("mmChangepassword")},
+};
+
+// The windows and dialogs that show now.
+QWidgetList OpenWindows() {
+  QWidgetList open;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() &&
+        (widget->windowType() == Qt::Window || widget->windowType() == Qt::Dialog))
+      open.push_back(widget);
+  return open;
+}
+
+// Gives the command and writes what it led to, an "after" line each: the boxes it showed,
+// the windows it opened (closed again at once, also a modal one), a name put in place for
+// typing (cancelled) and a document made editable. Every window but the main window is
+// closed after it.
+void GiveAndTell(TMainForm& main, const WriteCommand& command) {
+  command.choose(main);
+  const QWidgetList before = OpenWindows();
+  const size_t shown = MessageBoxRecorder::Active()->Texts().size();
+  std::vector<std::string> outcomes;
+  const auto closeNewWindows = [&] {
+    for (QWidget* window : OpenWindows()) {
+      if (before.contains(window)) continue;
+      outcomes.push_back("window " + window->objectName().toStdString());
+      window->close();
+    }
+  };
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, closeNewWindows);
+  watch.start(20);
+  command.give(main);
+  auto* goodsTree = vtest::Find<QTreeView>(main, "vtGoodsCategory");
+  if (QWidget* editor = goodsTree->indexWidget(goodsTree->currentIndex())) {
+    outcomes.push_back("name to type");
+    QTest::keyClick(editor, Qt::Key_Escape);
+  }
+  if (FmDocument->isVisible() && !FmDocument->IsReadOnly()) outcomes.push_back("editable document");
+  const std::vector<QString>& texts = MessageBoxRecorder::Active()->Texts();
+  for (size_t i = shown; i < texts.size(); ++i) outcomes.push_back("box " + OneLine(texts[i]));
+  closeNewWindows();
+  for (QWidget* window : OpenWindows())
+    if (window != &main) window->close();
+  for (const std::string& outcome : outcomes)
+    std::cout << "after " << command.name << " " << outcome << "\n";
+}
+
+// Starts the program on a database file in the state the scenario left it, gives every
+// command that would store something when the file is read-only, and tells on standard
+// output what it met: whether the file and its folder were writable, whether the main
+// window came, what each command led to, every box and error box in order, and the exit
+// code.
 int StartOnReadOnlyFile(const std::string& folder) {
-  std::cout << "writable " << (::access((folder + "Data/Vantry.db").c_str(), W_OK) == 0) << "\n";
-  const vtest::ProgramRun run = vtest::RunProgram(folder, [](TMainForm& main) {
-    for (const char* command : {"acInDepot", "acCreateGoods"})
-      main.findChild<QAction*>(command)->trigger();
+  const bool writable = ::access((folder + "Data/Vantry.db").c_str(), W_OK) == 0;
+  std::cout << "writable " << writable << "\n";
+  std::cout << "folder-writable " << (::access((folder + "Data").c_str(), W_OK) == 0) << "\n";
+  const vtest::ProgramRun run = vtest::RunProgram(folder, [writable](TMainForm& main) {
+    std::cout << "main window\n";
+    if (!writable)
+      for (const WriteCommand& command : kWriteCommands) GiveAndTell(main, command);
     main.close();
   });
   for (const QString& text : run.texts) std::cout << "box " << OneLine(text) << "\n";

@@ -76,6 +76,14 @@ VANTRY_SCREENSHOT(ReadOnlyDatabase) {
       ToQ(g.m_Language->GetValue("DB_ReadOnly")).arg("/opt/vantry/Data/Vantry.db"), MB_ICONWARNING);
 }
 
+// The one box of a start on a database whose folder the user may not write, and the end.
+VANTRY_SCREENSHOT(DatabaseFolderNotWritable) {
+  return BoxWithQtTexts(ToQ(g.m_Language->GetValue("App_SoftwareName")),
+                        ToQ(g.m_Language->GetValue("DB_FolderNotWritable"))
+                            .arg("/opt/vantry/Data/Vantry.db", "/opt/vantry/Data"),
+                        MB_ICONERROR);
+}
+
 VANTRY_SCREENSHOT(Login) {
   auto login = std::make_unique<TfrmLogin>();
   login->edtUserName->setText("admin");

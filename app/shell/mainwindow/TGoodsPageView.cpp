@@ -516,6 +516,8 @@ void TGoodsPageView::acCreateFolderExecute() {
 }
 
 void TGoodsPageView::acRenameCategoryExecute() {
+  // Refused before the name is typed when it could not be stored.
+  if (!CheckAccess(Owner(), QUOR::uaGoodsEdit)) return;
   const QModelIndex focused = m_Tree->currentIndex();
   if (focused.isValid()) StartRename(focused);
 }

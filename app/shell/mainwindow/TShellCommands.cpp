@@ -167,6 +167,8 @@ void TShellCommands::mmHelpSendMailExecute() {
 void TShellCommands::mmHelpReportExecute() { OpenAddress(QUrl(FeedbackPage())); }
 
 void TShellCommands::mmChangepasswordExecute() {
+  // Refused before the passwords are typed when the new one could not be stored.
+  if (!CheckAccess(m_Owner, QUOR::uaUserManage)) return;
   TfrmPasswordChange dialog;
   dialog.exec();
 }

@@ -113,10 +113,11 @@ TViewContent TMainForm::ViewContent() const {
 
 void TMainForm::tbDeleteClick() {
   if (m_Selected.kind == ikNone) return;
+  // Refused before the question: a user who answered it would expect the delete to happen.
+  if (!CheckAccess(this, DeleteRightOfKind(m_Selected.kind))) return;
   if (ShowMessageByIdFmt(this, 13, 1, MB_YESNO | MB_ICONWARNING,
                          {m_Selected.kindText, m_Selected.name}) != IDYES)
     return;
-  if (!CheckAccess(this, DeleteRightOfKind(m_Selected.kind))) return;
   DeleteSelected();
 }
 
@@ -212,6 +213,8 @@ void TMainForm::acOutDepotExecute() { NewDocumentOfKind(1); }
 
 void TMainForm::acEditDocumentExecute() {
   if (m_Selected.kind != ikDocument || m_Selected.id < 1 || !FmDocument) return;
+  // Opened for editing only where the changes can be saved; a double click still shows it.
+  if (!CheckAccess(this, QUOR::uaDocEdit)) return;
   FmDocument->OpenDocument(m_Selected.id, false);
   FmDocument->show();
 }

@@ -534,7 +534,10 @@ void TFmDocument::tbSaveAndNewClick() {
   if (SaveDocument()) NewDocument();
 }
 
-void TFmDocument::tbEditDocumentClick() { SetReadOnly(false); }
+void TFmDocument::tbEditDocumentClick() {
+  // Refused before anything is typed when the changes could not be saved.
+  if (CheckAccess(this, QUOR::uaDocEdit)) SetReadOnly(false);
+}
 
 void TFmDocument::tbCloseClick() {
   if (!m_ReadOnly) {

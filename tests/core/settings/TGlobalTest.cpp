@@ -3,17 +3,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ChildProcess.h"
 #include "Exceptions.h"
 #include "TGlobal.h"
+#include "TLanguageIni.h"
 #include "TestSupport.h"
 
 using vtest::TempDir;
@@ -42,7 +46,8 @@ TEST(TGlobalPaths, ProgramFolderAndDerivedFiles) {
 }
 
 TEST(TGlobalPaths, TempPathIsPrivateToTheUser) {
-  const std::string path = QUOR::PrivateTempPath();
+  int error = 0;
+  const std::string path = QUOR::PrivateTempPath(error);
   struct stat st {};
   ASSERT_EQ(lstat(path.c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
@@ -220,7 +225,9 @@ TEST(TGlobalPaths, BaseFolderWithoutRoomForAPrivateFolderFailsClearly) {
   TempDir dir;
   vtest::WriteFile(dir.File("not-a-folder"), "");
   TempBase base(dir.File("not-a-folder"));
-  EXPECT_THROW(QUOR::PrivateTempPath(), QUOR::Exception);
+  int error = 0;
+  EXPECT_EQ(QUOR::PrivateTempPath(error), "");
+  EXPECT_EQ(error, ENOTDIR);
   QUOR::TGlobal global(dir.Path());
   EXPECT_EQ(global.m_TempPath, "");
   EXPECT_EQ(global.m_TempFolder, "");
@@ -231,6 +238,24 @@ TEST(TGlobalPaths, BaseFolderWithoutRoomForAPrivateFolderFailsClearly) {
   EXPECT_NE(shown[0].find("No private temporary folder can be made in " + dir.File("not-a-folder")),
             std::string::npos)
       << shown[0];
+}
+
+// The reason named is the one the system gave when the folder could not be made, not what
+// wording the message left behind: here the words are looked up in a language file that is
+// gone, which leaves a reason of its own.
+TEST(TGlobalPaths, TheBoxOfAMissingPrivateFolderNamesTheSystemsReason) {
+  TempDir dir;
+  vtest::WriteFile(dir.File("not-a-folder"), "");
+  TempBase base(dir.File("not-a-folder"));
+  QUOR::TLanguageIni gone(dir.File("gone.ini"));
+  QUOR::TLanguageIni* const loaded = std::exchange(g.m_Language, &gone);
+  QUOR::TGlobal global(dir.Path());
+  g.m_Language = loaded;
+  std::vector<std::string> shown;
+  global.SetErrorSink([&](const std::string&, const std::string& text) { shown.push_back(text); });
+  EXPECT_FALSE(global.EnsureTempFolder());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(std::strerror(ENOTDIR)), std::string::npos) << shown[0];
 }
 
 TEST(TGlobalPaths, PlaceholderIsReplacedCaseSensitively) {
