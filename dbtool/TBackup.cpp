@@ -15,6 +15,7 @@
 
 #include "BackupArchive.h"
 #include "BackupText.h"
+#include "DBConnection.h"
 #include "DatabaseCheck.h"
 #include "DatabaseLock.h"
 #include "PlatformText.h"
@@ -102,11 +103,14 @@ int LeaveWriteAheadLog(sqlite3* db, std::string& mode) {
                       nullptr, nullptr, nullptr);
 }
 
-// Empty for a database file that this user may write or that is not there, else why not.
+// Empty for a database file that this user may write, in a folder where its log can be
+// kept, or that is not there; else why not.
 // Both operations open the database as the programs do, for writing: a database in WAL
 // mode keeps its log and index beside it, and the restore changes the old file before it
 // sets it aside.
 std::string WhyNotWritable(const std::string& database) {
+  if (QUOR::DBConnection::FolderRefusesLog(database))
+    return BackupText("Bak_FolderNotWritable", {database, BackupArchive::FolderOf(database)});
   if (::access(database.c_str(), W_OK) == 0 || errno == ENOENT) return {};
   return BackupText("Bak_DatabaseNotWritable", {database, Reason()});
 }

@@ -241,38 +241,52 @@ TEST_F(ToolMessagesTest, BackupOntoAFullDiskSaysThatTheDiskIsFull) {
   EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
 }
 
-// A database file that the user may only read, in a folder the user may write: neither a
-// backup nor a restore touches it, and both say why in the language file's words. Root may
-// write any file, so the tool runs as nobody then.
-TEST_F(ToolMessagesTest, DatabaseFileTheUserMayNotWriteIsLeftAloneWithAReason) {
+// A database file that the user may only read, or that lies in a folder where the user
+// may not write (and so cannot keep its log): neither a backup nor a restore touches it,
+// and both say why in the language file's words. Root may write any file, so the tool runs
+// as nobody then.
+TEST_F(ToolMessagesTest, DatabaseTheUserMayNotWriteIsLeftAloneWithAReason) {
   ArchiveNewDatabase(MarkerSql("new"), Archive());
   const std::string file = database.DatabaseFile();
+  const std::string folder = database.Folder();
   const std::string bytes = vtest::ReadFile(file);
   const auto names = FolderNames();
-  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
-  ASSERT_EQ(::chmod(database.Folder().c_str(), 0777), 0);
   const std::string archive = Archive();
-  const vtest::ChildResult child = vtest::RunInChild(
-      [&archive] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return;
-        if (::access(g.m_DBFile.c_str(), R_OK) != 0) return (void)std::puts("unreachable");
-        TBackup backup(archive + ".new");
-        const int archived = backup.Backup();
-        std::printf("backup %d\n%s\n", archived, backup.LastError().c_str());
-        TBackup restore(archive);
-        const bool restored = restore.Restore();
-        std::printf("restore %d\n%s\n", restored ? 1 : 0, restore.LastError().c_str());
-      },
-      std::chrono::seconds(20));
-  ::chmod(database.Folder().c_str(), 0700);
-  ::chmod(file.c_str(), 0644);
-  ASSERT_TRUE(child.finished);
-  if (child.output == "unreachable\n") GTEST_SKIP() << "the test folder is out of reach of nobody";
-  const std::string reason =
-      QUOR::BackupText("Bak_DatabaseNotWritable", {file, Platform::SystemReason(EACCES)});
-  EXPECT_EQ(child.output, "backup 0\n" + reason + "\nrestore 0\n" + reason + "\n");
-  EXPECT_EQ(vtest::ReadFile(file), bytes);
-  EXPECT_EQ(FolderNames(), names);
+  const struct {
+    const char* state;
+    mode_t fileMode;
+    mode_t folderMode;
+    std::string reason;
+  } rows[] = {
+      {"read-only file", 0444, 0777,
+       QUOR::BackupText("Bak_DatabaseNotWritable", {file, Platform::SystemReason(EACCES)})},
+      {"read-only folder", 0666, 0555, QUOR::BackupText("Bak_FolderNotWritable", {file, folder})},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.state);
+    ASSERT_EQ(::chmod(file.c_str(), row.fileMode), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), row.folderMode), 0);
+    const vtest::ChildResult child = vtest::RunInChild(
+        [&archive] {
+          if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return;
+          if (::access(g.m_DBFile.c_str(), R_OK) != 0) return (void)std::puts("unreachable");
+          TBackup backup(archive + ".new");
+          const int archived = backup.Backup();
+          std::printf("backup %d\n%s\n", archived, backup.LastError().c_str());
+          TBackup restore(archive);
+          const bool restored = restore.Restore();
+          std::printf("restore %d\n%s\n", restored ? 1 : 0, restore.LastError().c_str());
+        },
+        std::chrono::seconds(20));
+    ::chmod(folder.c_str(), 0700);
+    ::chmod(file.c_str(), 0644);
+    ASSERT_TRUE(child.finished);
+    if (child.output == "unreachable\n")
+      GTEST_SKIP() << "the test folder is out of reach of nobody";
+    EXPECT_EQ(child.output, "backup 0\n" + row.reason + "\nrestore 0\n" + row.reason + "\n");
+    EXPECT_EQ(vtest::ReadFile(file), bytes);
+    EXPECT_EQ(FolderNames(), names);
+  }
 }
 
 }  // namespace
