@@ -67,5 +67,7 @@ class TfrmPrintPreview : public QDialog {
   std::unique_ptr<QTemporaryFile> m_HtmlCopy;
 };
 
-// Shows the page in a modal preview above the owner, and frees the window afterwards.
+// Shows the page in a modal preview above the owner, and frees the window afterwards. A
+// page the preview does not take (CheckPreviewPage) opens no window: a warning says how
+// large it is and to export the data to Excel instead.
 void ShowPrintPreview(const std::string& path, QWidget* owner);
