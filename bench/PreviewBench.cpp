@@ -6,13 +6,13 @@
 //     the page has loaded and is laid out, and
 //   - rendered into the preview's pages as its print-preview button does (BM_PreviewPages):
 //     the page shown, then the print preview dialog until it holds the first page.
-// A thread samples the resident memory of the browser engine's renderer processes (the
-// descendants of this process that run as "--type=renderer") every 50 ms; the peak is the
-// largest sum. A run that passes 3 GiB or 60 s is cut short by ending those processes, so
-// that a page the renderer cannot draw does not take the machine with it.
+// A thread samples the resident memory of the browser engine's renderer processes every
+// 50 ms; the peak is the largest sum. A run that passes 3 GiB or 120 s is cut short by
+// ending those processes, so that a page the renderer cannot draw does not take the
+// machine with it.
 //
 // Runs on a copy of the release program folder (templates, PageControl.js) with the pages
-// in its temporary folder. Page sizes are the benchmarks' argument, in MB (10^6 bytes).
+// in its temporary folder. Page sizes are the benchmarks' argument, in kB (1,000 bytes).
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -32,7 +32,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,7 +47,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr long kCutKiB = 3L << 20;
-constexpr auto kCutTime = std::chrono::seconds(60);
+constexpr auto kCutTime = std::chrono::seconds(120);
 
 // The value of a field of /proc/<pid>/status in KiB; 0 when the process has gone.
 long StatusKiB(const std::string& pid, const char* field) {
@@ -73,28 +72,23 @@ std::string ParentOf(const std::string& pid) {
   return {};
 }
 
-bool IsRenderer(const std::string& pid) {
-  std::ifstream file("/proc/" + pid + "/cmdline", std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str().find("--type=renderer") != std::string::npos;
-}
-
-// The renderer processes among this process's descendants.
+// The renderer processes: the descendants of the engine's zygote processes, which are this
+// process's children. (A process forked by a zygote keeps the zygote's command line, so its
+// "--type" does not tell.)
 std::vector<pid_t> Renderers() {
   const std::string self = std::to_string(getpid());
   std::vector<pid_t> found;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string pid = entry.path().filename().string();
-    if (pid.find_first_not_of("0123456789") != std::string::npos || pid == self) continue;
-    bool ours = false;
-    for (std::string up = ParentOf(pid); !up.empty() && up != "0" && up != "1"; up = ParentOf(up)) {
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string parent = ParentOf(pid);
+    if (parent.empty() || parent == self) continue;
+    for (std::string up = ParentOf(parent); !up.empty() && up != "0"; up = ParentOf(up)) {
       if (up == self) {
-        ours = true;
+        found.push_back(static_cast<pid_t>(std::stol(pid)));
         break;
       }
     }
-    if (ours && IsRenderer(pid)) found.push_back(static_cast<pid_t>(std::stol(pid)));
   }
   return found;
 }
@@ -188,13 +182,15 @@ std::string WritePage(PageKind kind, int rows) {
   return kind == kGoodsList ? GoodsListPage(rows) : MonthSummaryPage(rows);
 }
 
+std::uintmax_t PageBytes(PageKind kind, int rows) {
+  return std::filesystem::file_size(WritePage(kind, rows));
+}
+
 // The rows that make a page of about `bytes`, from the size of a page of 2,000 rows.
 int RowsFor(PageKind kind, double bytes) {
   const int probe = 2000;
-  const std::string small = WritePage(kind, 0);
-  const std::string large = WritePage(kind, probe);
-  const double empty = static_cast<double>(std::filesystem::file_size(small));
-  const double perRow = (static_cast<double>(std::filesystem::file_size(large)) - empty) / probe;
+  const double empty = static_cast<double>(PageBytes(kind, 0));
+  const double perRow = (static_cast<double>(PageBytes(kind, probe)) - empty) / probe;
   return static_cast<int>((bytes - empty) / perRow);
 }
 
@@ -225,7 +221,7 @@ bool WaitForPreviewPages(TfrmPrintPreview& preview, const RendererWatch& watch) 
 }
 
 void Measure(benchmark::State& state, PageKind kind, bool pages) {
-  const double bytes = static_cast<double>(state.range(0)) * 1e6;
+  const double bytes = static_cast<double>(state.range(0)) * 1e3;
   const int rows = RowsFor(kind, bytes);
   const std::string path = WritePage(kind, rows);
   if (path.empty()) {
@@ -250,7 +246,7 @@ void Measure(benchmark::State& state, PageKind kind, bool pages) {
     state.counters["rows"] = rows;
     state.counters["renderer_peak_MiB"] = static_cast<double>(watch.PeakKiB()) / 1024;
     state.counters["drawn"] = done && !watch.Cut() ? 1 : 0;
-    if (watch.Cut()) state.SkipWithError("cut short at 3 GiB or 60 s");
+    if (watch.Cut()) state.SkipWithError("cut short at 3 GiB or 120 s");
   }
   std::filesystem::remove(path);
 }
@@ -260,15 +256,22 @@ void BM_PreviewShow_MonthSummary(benchmark::State& state) { Measure(state, kMont
 void BM_PreviewPages_GoodsList(benchmark::State& state) { Measure(state, kGoodsList, true); }
 void BM_PreviewPages_MonthSummary(benchmark::State& state) { Measure(state, kMonthSummary, true); }
 
-void Sizes(benchmark::internal::Benchmark* benchmark) {
-  for (int mb : {1, 2, 4, 8, 16, 32}) benchmark->Arg(mb);
+// Up to four times the preview's bound (1 MiB, and a page just under it); the preview's
+// pages up to one and a half times, since they take about three times as long.
+void ShowSizes(benchmark::internal::Benchmark* benchmark) {
+  for (int kb : {250, 500, 1048, 1500, 2000, 3000, 4000}) benchmark->Arg(kb);
   benchmark->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 }
 
-BENCHMARK(BM_PreviewShow_GoodsList)->Apply(Sizes);
-BENCHMARK(BM_PreviewShow_MonthSummary)->Apply(Sizes);
-BENCHMARK(BM_PreviewPages_GoodsList)->Apply(Sizes);
-BENCHMARK(BM_PreviewPages_MonthSummary)->Apply(Sizes);
+void PagesSizes(benchmark::internal::Benchmark* benchmark) {
+  for (int kb : {250, 500, 1048, 1500}) benchmark->Arg(kb);
+  benchmark->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+}
+
+BENCHMARK(BM_PreviewShow_GoodsList)->Apply(ShowSizes);
+BENCHMARK(BM_PreviewShow_MonthSummary)->Apply(ShowSizes);
+BENCHMARK(BM_PreviewPages_GoodsList)->Apply(PagesSizes);
+BENCHMARK(BM_PreviewPages_MonthSummary)->Apply(PagesSizes);
 
 // Starts the browser engine once before the timings, as the program has it running by the
 // time the print preview shows a page.

@@ -4,13 +4,14 @@
 #include <string>
 
 // The largest page, in bytes of HTML, that the preview hands to the browser engine. The
-// engine's renderer lays a page out whole before it draws any of it, and its time and
-// memory grow with the page's table cells: a page of a month summary (sixteen short cells a
-// row, the heaviest page per byte) of this size is drawn, and rendered into the print
-// preview's pages, within about 10 s and 1.5 GB of renderer memory on two cores; pages
-// only a few times larger keep the renderer busy for minutes and take gigabytes. Far below
-// THtml's own limit on the pages that prints write.
-inline constexpr std::uint64_t kMaxPreviewPageBytes = 4u << 20;
+// engine's renderer lays a page out whole, and its time and memory grow with the page's
+// table cells. On two processor cores a month summary's page of this size (sixteen short
+// cells a row, the heaviest page per byte) is drawn in the preview within 3 s (5 s on a
+// busy machine) with 350 MB of renderer memory, and the preview's own print preview of it
+// takes 1.2 GB; at one and a half times this size that print preview passes 1.5 GB, and a
+// page of 2 MB takes 10 s to be drawn on a busy machine (PreviewBench,
+// docs/benchmarks.md). Far below THtml's own limit on the pages that prints write.
+inline constexpr std::uint64_t kMaxPreviewPageBytes = 1u << 20;
 
 // Why the preview does not show a page: the language key of the message, and the texts for
 // its "%1" and "%2"; no key when the page may be shown.

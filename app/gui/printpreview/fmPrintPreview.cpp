@@ -49,8 +49,8 @@ QWebEngineProfile* PrintProfile(QObject* parent) {
 bool PreviewTakes(const std::string& path, QWidget* owner) {
   const TPreviewRefusal refusal = CheckPreviewPage(path);
   if (refusal.key.empty()) return true;
-  const QString text = ResourceText(refusal.key).arg(ToQ(refusal.arg1), ToQ(refusal.arg2));
-  ShowMessageText(owner, text, ResourceText("App_SoftwareName"), MB_ICONWARNING);
+  ShowMessageText(owner, PreviewRefusalText(refusal), ResourceText("App_SoftwareName"),
+                  MB_ICONWARNING);
   return false;
 }
 
@@ -224,6 +224,10 @@ void TfrmPrintPreview::pageSetupToolButtonClick() {
 }
 
 void TfrmPrintPreview::closeToolButtonClick() { close(); }
+
+QString PreviewRefusalText(const TPreviewRefusal& refusal) {
+  return ResourceText(refusal.key).arg(ToQ(refusal.arg1), ToQ(refusal.arg2));
+}
 
 void ShowPrintPreview(const std::string& path, QWidget* owner) {
   if (!PreviewTakes(path, owner)) return;
