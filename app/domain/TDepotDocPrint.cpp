@@ -2,8 +2,8 @@
 // document templates.
 #include <vector>
 
-#include "LanguageText.h"
 #include "TGlobal.h"
+#include "LanguageText.h"
 #include "domain/TCompany.h"
 #include "domain/TDepotDoc.h"
 #include "printing/ExportProgress.h"

@@ -1,8 +1,8 @@
 #include "reports/ListPrint.h"
 
 #include "DateTime.h"
-#include "LanguageText.h"
 #include "TGlobal.h"
+#include "LanguageText.h"
 #include "printing/ExportProgress.h"
 #include "printing/PrintOutput.h"
 #include "printing/THtml.h"
