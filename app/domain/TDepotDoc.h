@@ -164,11 +164,12 @@ class TDepotDoc {
   // ("DocumentTemplate_In.htm" or "DocumentTemplate_Out.htm").
   bool PrintToHtml(std::string& path, int goodsId);
   // The page from the named template, written into the temporary folder; path is set
-  // only when the page was written. A failure shows what failed and gives false.
+  // only when the page was written, or refused as too large (RefusePage: the preview says
+  // so). Another failure shows what failed; false when no page was written.
   bool PrintToHtmlTemplate(std::string& path, const std::string& templateName, int goodsId);
   // The document as a table fragment of "DocumentTableTemplate.htm", for pages of several
-  // documents; empty when the template cannot be read. False, with an empty table and after
-  // an error box naming the template, when the table would pass the largest page.
+  // documents; empty when the template cannot be read. False, with an empty table, when the
+  // table would pass the largest page.
   bool GetHtmlTable(std::string& html, int goodsId);
   // The workbook of the document from the default template of its direction
   // ("DocumentTemplate_In.xlsx" or "DocumentTemplate_Out.xlsx").

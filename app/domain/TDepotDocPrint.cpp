@@ -114,9 +114,9 @@ bool TDepotDoc::PrintToHtmlTemplate(std::string& path, const std::string& templa
   html.SetValues(pairs.names.data(), pairs.values.data(), pairs.Count());
 
   const std::string file = PrintFilePath("~$DocumentList_", GetCode());
-  if (!SavePrintPage(html, templatePath, file)) return false;
-  path = file;
-  return true;
+  const bool written = SavePrintPage(html, templatePath, file);
+  if (written || !RefusedPageTemplate(file).empty()) path = file;
+  return written;
 }
 
 bool TDepotDoc::GetHtmlTable(std::string& html, int goodsId) {
@@ -128,9 +128,7 @@ bool TDepotDoc::GetHtmlTable(std::string& html, int goodsId) {
       HtmlHeader(*this, direction + "(" + InvTypeWord + ")", direction, totals);
   table.SetValues(pairs.names.data(), pairs.values.data(), pairs.Count());
   html = table.GetHtml();
-  if (!table.TooLarge()) return true;
-  ShowPageTooLarge(templatePath);
-  return false;
+  return !table.TooLarge();
 }
 
 bool TDepotDoc::ExportToExcel() {

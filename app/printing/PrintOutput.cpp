@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "DateTime.h"
 #include "Exceptions.h"
@@ -26,6 +27,12 @@ constexpr double kFenLimit = 9223372036854775808.0;
 
 void ShowError(const std::string& key, const std::string& detail) {
   g.ShowException(QUOR::Exception(Described(key, detail)));
+}
+
+// Refused pages by path, with the template that made each.
+std::map<std::string, std::string>& RefusedPages() {
+  static std::map<std::string, std::string> refused;
+  return refused;
 }
 
 }  // namespace
@@ -102,11 +109,9 @@ std::string ExportFilePath(const std::string& name) {
   }
 }
 
-void ShowPageTooLarge(const std::string& templatePath) {
-  ShowError("Print_PageTooLarge", templatePath);
-}
-
 bool SavePrintPage(THtml& html, const std::string& templatePath, const std::string& path) {
+  // Whatever became of an earlier page at the path, this one decides.
+  RefusedPages().erase(path);
   if (!html.HasTemplate()) {
     ShowError("Print_TemplateFailed", templatePath);
     return false;
@@ -116,11 +121,29 @@ bool SavePrintPage(THtml& html, const std::string& templatePath, const std::stri
   errno = 0;
   if (html.SaveToFile(path)) return true;
   if (html.TooLarge()) {
-    ShowPageTooLarge(templatePath);
+    RefusePage(path, templatePath);
     return false;
   }
   const int cause = errno;
   ShowError("Print_WriteFailed",
             path + (cause ? " (" + std::string(std::strerror(cause)) + ")" : ""));
   return false;
+}
+
+std::string SavePreviewPage(THtml& html, const std::string& templatePath, const std::string& path) {
+  if (SavePrintPage(html, templatePath, path) || !RefusedPageTemplate(path).empty()) return path;
+  return {};
+}
+
+void RefusePage(const std::string& path, const std::string& templatePath) {
+  // A page of an earlier print at the same path (the same document's number) would
+  // otherwise be shown in place of the one refused.
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  RefusedPages()[path] = templatePath;
+}
+
+std::string RefusedPageTemplate(const std::string& path) {
+  const auto refused = RefusedPages().find(path);
+  return refused == RefusedPages().end() ? std::string() : refused->second;
 }

@@ -47,10 +47,19 @@ std::string PrintFilePath(const std::string& prefix, const std::string& name);
 // another. Exports stay there after the program ends, unlike the temporary folder. Empty,
 // with an error box, when the folder or the file cannot be made.
 std::string ExportFilePath(const std::string& name);
-// The error box of a template whose page would pass THtml's largest page.
-void ShowPageTooLarge(const std::string& templatePath);
 // Completes the page and writes it to the path in the temporary folder (made again when
-// missing). On failure an error box says what failed (the template that could not be read,
-// its page that would be too large, the folder, or the file that could not be written) and
-// the result is false.
+// missing). A page that would pass THtml's largest page is refused (RefusePage) without a
+// word here: the preview says why it shows nothing. On any other failure an error box says
+// what failed (the template that could not be read, the folder, or the file that could not
+// be written). False when no page was written.
 bool SavePrintPage(THtml& html, const std::string& templatePath, const std::string& path);
+// SavePrintPage, for a print that goes to the preview: the path to show, that of the page
+// written or refused; empty when the page failed otherwise.
+std::string SavePreviewPage(THtml& html, const std::string& templatePath, const std::string& path);
+
+// A page too large to be written: no page stands at its path (an older one there is
+// removed), and the path is kept as refused, with the template that made the page, until a
+// page is written there again. Window thread only.
+void RefusePage(const std::string& path, const std::string& templatePath);
+// The template of the page refused at the path; empty when the page there was not refused.
+std::string RefusedPageTemplate(const std::string& path);

@@ -61,10 +61,11 @@ std::string FileTimeText(double now) {
   return text;
 }
 
-// Writes the page of a list print; its path, or empty when it was not written.
+std::string ListPagePath(double now) { return PrintFilePath("~$Print_", FileTimeText(now)); }
+
+// Writes the page of a list print; its path for the preview (see SavePreviewPage).
 std::string WriteListPage(THtml& html, const std::string& templatePath, double now) {
-  const std::string path = PrintFilePath("~$Print_", FileTimeText(now));
-  return SavePrintPage(html, templatePath, path) ? path : std::string();
+  return SavePreviewPage(html, templatePath, ListPagePath(now));
 }
 
 void AddTitleHeader(TValuePairs& pairs, const std::string& title, double now) {
@@ -170,7 +171,11 @@ std::string PrintDocumentListDetail(std::vector<DOCUMENT_LIST_ITEM> documents) {
   const std::string names[] = {"[$DocumentTable]"};
   for (const DOCUMENT_LIST_ITEM& item : documents) {
     std::string table;
-    if (!TDepotDoc(item.id).GetHtmlTable(table, -1)) return {};
+    // A document whose table alone is too large makes the list's page too large as well.
+    if (!TDepotDoc(item.id).GetHtmlTable(table, -1)) {
+      RefusePage(ListPagePath(now), TemplatePath("DocumentTableTemplate.htm"));
+      return ListPagePath(now);
+    }
     // The table is markup the program made from its own template, its values escaped.
     html.AddRecord(names, &table, 1, 1, THtml::vkMarkup);
   }

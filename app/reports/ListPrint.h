@@ -14,7 +14,8 @@
 // Each print fills its template of the program folder's Templates/, writes the page into
 // the temporary folder as "~$Print_" + the time + ".htm" and returns its path, for
 // ShowPrintPreview. The result is empty when there is nothing to print, and when the page
-// was not written (an error box has said why). The caller checks the user's rights.
+// was not written (an error box has said why) unless it was refused as too large: the
+// preview then says so. The caller checks the user's rights.
 
 // A goods list; null prints nothing, an empty list a page without rows.
 std::string PrintGoodsList(const std::string& title, const std::string& categoryText,

@@ -183,8 +183,7 @@ std::string TReportBase::PrintPage(const std::string& templateName, const char* 
     html.AddRecord(names.data(), values.data(), count, 1);
   }
   html.SetValues(headerNames.data(), headerValues.data(), static_cast<int>(headerNames.size()));
-  const std::string path = PrintFileName();
-  return SavePrintPage(html, templatePath, path) ? path : std::string();
+  return SavePreviewPage(html, templatePath, PrintFileName());
 }
 
 void TReportBase::ExportWorkbook(const std::string& templateName, const char* const rowNames[],

@@ -77,7 +77,8 @@ class TReportBase {
   // Columns of figures, which the tree aligns to the right.
   virtual bool NumberColumn(int /*column*/) const { return false; }
 
-  // The written HTML page; empty when there is no result or the page could not be written.
+  // The written HTML page, or the path of a page refused as too large (the preview says
+  // so); empty when there is no result or the page could not be written.
   virtual std::string Print() { return {}; }
   // Fills the workbook and opens it, its progress in the program's export progress window;
   // true also when there is nothing to export.
@@ -130,7 +131,7 @@ class TReportBase {
   // The values of record `row` for the print's and the workbook's row placeholders.
   virtual std::vector<std::string> RowValues(int row) const = 0;
   // The print frame: one row per record in order (style 1), then the header values; the
-  // page's path, or empty (after an error box) when it could not be written.
+  // page's path for the preview (see SavePreviewPage).
   std::string PrintPage(const std::string& templateName, const char* const rowNames[], int count,
                         const std::vector<std::string>& headerNames,
                         const std::vector<std::string>& headerValues) const;

@@ -6,10 +6,9 @@
 #include <string>
 
 #include "ChildProcess.h"
+#include "ErrorCapture.h"
 #include "TGlobal.h"
-#include "TLanguageIni.h"
 #include "TestSupport.h"
-#include "TextUtil.h"
 #include "printing/PrintOutput.h"
 #include "printing/THtml.h"
 #include "printing/Texcel.h"
@@ -278,18 +277,19 @@ TEST_F(THtmlTest, APageBeyondItsBoundIsRefused) {
 
 // A template that repeats "[$Records]" 100,000 times, filled with the 2,000 lines of a large
 // document, would make a page of gigabytes: in a process whose memory is limited to 1 GiB
-// more than it holds, the print is refused with a message that names the template, and the
-// process goes on.
+// more than it holds, the print is refused, and the process goes on. The refusal is kept
+// with the template's name for the preview to tell, and the page of an earlier print at
+// the same path is gone, so that it cannot be shown in place of the refused one.
 TEST_F(THtmlTest, ATemplateBombIsRefusedByNameWithoutExhaustingTheMemory) {
   std::string page = "<html><table>";
   for (int k = 0; k < 100000; ++k) page += "[$Records]";
   page += "</table>[$DataTemplate]<tr><td>[$Name]</td><td>[$Count]</td></tr>[/$DataTemplate]";
   const std::string bomb = Template(page);
+  const std::string output = m_Dir.File("bomb-page.htm");
+  vtest::WriteFile(output, "<html>an earlier print</html>");
   const vtest::ChildResult child = vtest::RunInChild(
       [&] {
         g.SetErrorSink(nullptr);
-        QUOR::TLanguageIni language(vtest::SourcePath("resources/QNLanguage_zhCN.ini"));
-        g.m_Language = &language;
         g.m_TempFolder = m_Dir.Path();
         // The limit counts the address space already reserved (a sanitizer reserves
         // terabytes it never uses); only what the print takes is limited.
@@ -302,7 +302,8 @@ TEST_F(THtmlTest, ATemplateBombIsRefusedByNameWithoutExhaustingTheMemory) {
           std::string values[] = {"M8 螺丝 不锈钢 " + std::to_string(line), "12.50"};
           html.AddRecord(names, values, 2, 1);
         }
-        if (!SavePrintPage(html, bomb, m_Dir.File("bomb-page.htm"))) std::puts("refused");
+        if (!SavePrintPage(html, bomb, output) && RefusedPageTemplate(output) == bomb)
+          std::puts("refused");
       },
       std::chrono::seconds(60));
   ASSERT_TRUE(child.finished) << "the child hung";
@@ -310,12 +311,29 @@ TEST_F(THtmlTest, ATemplateBombIsRefusedByNameWithoutExhaustingTheMemory) {
   EXPECT_EQ(child.exitCode, 0) << child.output;
   EXPECT_NE(child.output.find("refused"), std::string::npos) << child.output;
   EXPECT_EQ(child.output.find("no limit"), std::string::npos) << child.output;
-  QUOR::TLanguageIni language(vtest::SourcePath("resources/QNLanguage_zhCN.ini"));
-  const std::string refusal = language.GetValue("Print_PageTooLarge");
-  ASSERT_NE(refusal.find("%s"), std::string::npos);
-  EXPECT_NE(child.output.find(QUOR::TextUtil::ReplaceAll(refusal, "%s", bomb)), std::string::npos)
-      << child.output;
-  EXPECT_FALSE(std::filesystem::exists(m_Dir.File("bomb-page.htm")));
+  EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+// A refusal holds until the next print at its path: a page written there, or one that
+// fails otherwise, ends it.
+TEST_F(THtmlTest, ARefusalHoldsUntilTheNextPrintAtItsPath) {
+  const std::string path = m_Dir.File("page-out.htm");
+  const std::string savedTempFolder = g.m_TempFolder;
+  g.m_TempFolder = m_Dir.Path();
+  RefusePage(path, "Bomb.htm");
+  EXPECT_EQ(RefusedPageTemplate(path), "Bomb.htm");
+  EXPECT_EQ(RefusedPageTemplate(m_Dir.File("other.htm")), "");
+  THtml written(Template(kPage));
+  EXPECT_EQ(SavePreviewPage(written, "page.htm", path), path);
+  EXPECT_EQ(RefusedPageTemplate(path), "");
+
+  RefusePage(path, "Bomb.htm");
+  const vtest::ErrorCapture errors;
+  THtml missing(m_Dir.File("none.htm"));
+  EXPECT_EQ(SavePreviewPage(missing, "none.htm", path), "");
+  EXPECT_EQ(errors.Count(), 1);
+  EXPECT_EQ(RefusedPageTemplate(path), "");
+  g.m_TempFolder = savedTempFolder;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "TGlobal.h"
 #include "TLanguageIni.h"
 #include "gui/WindowServices.h"
+#include "gui/printpreview/PreviewPage.h"
+#include "gui/printpreview/fmPrintPreview.h"
 #include "shell/FmAbout.h"
 #include "shell/FmLogin.h"
 #include "shell/dlgDBProgressBar.h"
@@ -46,6 +48,22 @@ VANTRY_SCREENSHOT(ExportNotOpened) {
                        {"/home/clerk/Vantry/Exports/GoodsList_20260315093012.xlsx"}));
   return BoxWithQtTexts(ToQ(g.GetMessageCaption(1)), ToQ(g.GetMessageInfo(12)) + "\n" + detail,
                         MB_ICONINFORMATION);
+}
+
+// The warnings in the place of a print preview: a page larger than the preview draws, and
+// one too large to be written.
+VANTRY_SCREENSHOT(PreviewPageTooLarge) {
+  return BoxWithQtTexts(
+      ResourceText("App_SoftwareName"),
+      PreviewRefusalText({"Print_PreviewTooLarge", "97.3", MegabytesText(kMaxPreviewPageBytes)}),
+      MB_ICONWARNING);
+}
+
+VANTRY_SCREENSHOT(PrintPageRefused) {
+  return BoxWithQtTexts(ResourceText("App_SoftwareName"),
+                        PreviewRefusalText({"Print_PageTooLarge", "256",
+                                            "/opt/vantry/Templates/PrintGoodsListTemplate.htm"}),
+                        MB_ICONWARNING);
 }
 
 VANTRY_SCREENSHOT(Splash) {

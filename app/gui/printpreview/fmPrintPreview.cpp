@@ -22,6 +22,7 @@
 #include "gui/WindowServices.h"
 #include "gui/printpreview/LocalPageInterceptor.h"
 #include "gui/printpreview/PagePdfWriter.h"
+#include "gui/printpreview/PreviewPage.h"
 
 namespace {
 
@@ -41,6 +42,16 @@ QWebEngineProfile* PrintProfile(QObject* parent) {
   settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
   settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
   return profile;
+}
+
+// Says why a page is not shown, before any window opens for it: the browser engine is
+// never given a page it cannot draw.
+bool PreviewTakes(const std::string& path, QWidget* owner) {
+  const TPreviewRefusal refusal = CheckPreviewPage(path);
+  if (refusal.key.empty()) return true;
+  ShowMessageText(owner, PreviewRefusalText(refusal), ResourceText("App_SoftwareName"),
+                  MB_ICONWARNING);
+  return false;
 }
 
 }  // namespace
@@ -214,7 +225,12 @@ void TfrmPrintPreview::pageSetupToolButtonClick() {
 
 void TfrmPrintPreview::closeToolButtonClick() { close(); }
 
+QString PreviewRefusalText(const TPreviewRefusal& refusal) {
+  return ResourceText(refusal.key).arg(ToQ(refusal.arg1), ToQ(refusal.arg2));
+}
+
 void ShowPrintPreview(const std::string& path, QWidget* owner) {
+  if (!PreviewTakes(path, owner)) return;
   auto* preview = new TfrmPrintPreview(owner);
   preview->ShowFile(path);
   preview->setWindowState(preview->windowState() | Qt::WindowMaximized);

@@ -12,6 +12,7 @@ class QToolBar;
 class QToolButton;
 class QWebEngineProfile;
 class QWebEngineView;
+struct TPreviewRefusal;
 
 // The preview of every HTML print: the page written by a print function is shown by the
 // embedded browser, and printed, previewed or set up from the tool bar. One page per
@@ -67,5 +68,9 @@ class TfrmPrintPreview : public QDialog {
   std::unique_ptr<QTemporaryFile> m_HtmlCopy;
 };
 
-// Shows the page in a modal preview above the owner, and frees the window afterwards.
+// The text of the warning that stands in the place of the preview.
+QString PreviewRefusalText(const TPreviewRefusal& refusal);
+// Shows the page in a modal preview above the owner, and frees the window afterwards. A
+// page the preview does not take (CheckPreviewPage) opens no window: a warning says how
+// large it is and to export the data to Excel instead.
 void ShowPrintPreview(const std::string& path, QWidget* owner);

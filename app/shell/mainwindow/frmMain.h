@@ -236,6 +236,9 @@ class TMainForm : public QMainWindow {
 
   short m_View = 1;
   DELETE_ITEM m_Selected{-1, {}, {}, ikNone};
+  // The page written for the document pane, or refused as too large; the pane shows it when
+  // it could be drawn, and the print preview of the document view is given it.
+  std::string m_DocumentPage;
   // The tree or list whose selection m_Selected is: a click on a node that is already
   // current there makes it the target again, although the selection does not change.
   QTreeView* m_TargetView = nullptr;

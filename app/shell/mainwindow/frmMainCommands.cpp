@@ -102,7 +102,7 @@ TViewContent TMainForm::ViewContent() const {
   content.byDay = m_PeriodPage->ByDay();
   content.companyFocused = vtCompanys->currentIndex().isValid();
   if (content.companyFocused) content.companyId = m_CompanyPage->CurrentCompanyId();
-  content.shownDocument = FromQ(cwbDocumentDetail->url().toLocalFile());
+  content.shownDocument = m_DocumentPage;
   content.goodsList = &m_GoodsPage->ListModel()->Records();
   content.periodList = &m_PeriodPage->ListModel()->Records();
   content.companyList = &m_CompanyPage->ListModel()->Records();

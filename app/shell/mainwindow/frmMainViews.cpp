@@ -17,6 +17,7 @@
 #include "domain/TDepotDoc.h"
 #include "domain/TStorage.h"
 #include "gui/WindowServices.h"
+#include "gui/printpreview/PreviewPage.h"
 #include "shell/mainwindow/TCompanyPageView.h"
 #include "shell/mainwindow/TGoodsPageView.h"
 #include "shell/mainwindow/TListLoader.h"
@@ -242,13 +243,17 @@ void TMainForm::ShowDocumentDetail(int documentId) {
   TDepotDoc document(documentId);
   std::string path;
   const bool printed = document.PrintToHtml(path, highlighted);
+  // The print preview is given the page, and says so when it is too large; the pane's
+  // browser is not given a page that the preview would not take, since it cannot draw it.
+  m_DocumentPage = path;
+  const bool shown = printed && CheckPreviewPage(path).key.empty();
   documentViewSNLabel->setText(ResourceText("Doc_Code") + ToQ(document.GetCode()));
   documentViewDateLabel->setText(
       ResourceText("Doc_Date") +
       ToQ(QUOR::DateTime::FormatDateTime("yyyy-mm-dd", document.GetCreateDate())));
   documentViewRemarkLabel->setText(ResourceText("Doc_Remark") + ToQ(document.GetRemark()));
   // A document that could not be written shows the empty page, never the one before.
-  cwbDocumentDetail->load(printed ? QUrl::fromLocalFile(ToQ(path)) : QUrl(kEmptyDocumentPage));
+  cwbDocumentDetail->load(shown ? QUrl::fromLocalFile(ToQ(path)) : QUrl(kEmptyDocumentPage));
 }
 
 // --- Refresh and locate

@@ -579,11 +579,11 @@ void TFmDocument::PrintItemClick(int templateIndex) {
   if (!CheckAccess(this, QUOR::uaPrint) || !m_Document) return;
   if (!SaveUnstored(kMsgPrintUnsaved)) return;
   if (templateIndex < 0 || templateIndex >= static_cast<int>(m_PrintTemplates.size())) return;
+  // A page refused as too large gets its path too, and the preview says why it is not shown.
   std::string path;
-  if (!m_Document->PrintToHtmlTemplate(
-          path, m_PrintTemplates[static_cast<size_t>(templateIndex)].FileName, -1))
-    return;
-  m_ShowPreview(path, this);
+  m_Document->PrintToHtmlTemplate(
+      path, m_PrintTemplates[static_cast<size_t>(templateIndex)].FileName, -1);
+  if (!path.empty()) m_ShowPreview(path, this);
 }
 
 void TFmDocument::ExcelExportItemClick(int templateIndex) {

@@ -18,9 +18,13 @@
 #include <functional>
 
 #include "PrintFixture.h"
+#include "gui/MessageBoxRecorder.h"
+#include "gui/WindowServices.h"
 #include "gui/printpreview/LocalPageInterceptor.h"
 #include "gui/printpreview/PagePdfWriter.h"
+#include "gui/printpreview/PreviewPage.h"
 #include "gui/printpreview/fmPrintPreview.h"
+#include "printing/PrintOutput.h"
 
 namespace vtest {
 namespace {
@@ -204,6 +208,80 @@ TEST_F(PrintPreviewTest, ShowPrintPreviewIsModalAboveItsOwner) {
   ShowPrintPreview(DocumentPage(), &owner);
   EXPECT_EQ(shown, "TfrmPrintPreview");
   EXPECT_EQ(parent, &owner);
+}
+
+// A file of the size given, made at once: its bytes are a hole the disk does not hold.
+void SparseFile(const std::string& path, std::uintmax_t bytes) {
+  WriteFile(path, "");
+  std::filesystem::resize_file(path, bytes);
+}
+
+// A page refused when written, and a file larger than the bound, are refused with the
+// message of their key, giving the sizes in MB; the bound itself, a missing file and no
+// page at all go to the preview.
+TEST_F(PrintPreviewTest, PagesOverTheBoundOrRefusedWhenWrittenAreRefused) {
+  const std::uint64_t bound = 10u << 20;
+  const std::string refused = temp.File("refused.htm");
+  RefusePage(refused, "Templates/Bomb.htm");
+  struct Case {
+    std::string path;
+    std::uintmax_t bytes;
+    TPreviewRefusal refusal;
+  };
+  const Case cases[] = {
+      {temp.File("at-bound.htm"), bound, {}},
+      {temp.File("over-bound.htm"), bound + 1, {"Print_PreviewTooLarge", "10.1", "10"}},
+      {temp.File("large.htm"), 130u << 20, {"Print_PreviewTooLarge", "130", "10"}},
+      {temp.File("missing.htm"), 0, {}},
+      {"", 0, {}},
+      {refused, 0, {"Print_PageTooLarge", "256", "Templates/Bomb.htm"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (c.bytes > 0) SparseFile(c.path, c.bytes);
+    const TPreviewRefusal refusal = CheckPreviewPage(c.path, bound);
+    EXPECT_EQ(refusal.key, c.refusal.key);
+    EXPECT_EQ(refusal.arg1, c.refusal.arg1);
+    EXPECT_EQ(refusal.arg2, c.refusal.arg2);
+  }
+}
+
+// ShowPrintPreview of a page over the preview's own bound, or of one refused when it was
+// written, opens no preview window, not even for a moment: the program's own warning
+// gives the page's size and points to the Excel export.
+TEST_F(PrintPreviewTest, ARefusedPageOpensNoPreviewAndSaysWhy) {
+  const std::string over = temp.File("over.htm");
+  SparseFile(over, kMaxPreviewPageBytes + 1);
+  const std::string refused = temp.File("refused.htm");
+  RefusePage(refused, "Templates/Bomb.htm");
+  const std::pair<std::string, QString> cases[] = {
+      {over, ResourceText("Print_PreviewTooLarge")
+                 .arg(ToQ(MegabytesText(kMaxPreviewPageBytes + 1)),
+                      ToQ(MegabytesText(kMaxPreviewPageBytes)))},
+      {refused, ResourceText("Print_PageTooLarge").arg("256", "Templates/Bomb.htm")},
+  };
+  for (const auto& [path, message] : cases) {
+    SCOPED_TRACE(path);
+    QWidget owner;
+    owner.show();
+    MessageBoxRecorder boxes;
+    bool previewed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&previewed] {
+      if (auto* preview = qobject_cast<TfrmPrintPreview*>(QApplication::activeModalWidget())) {
+        previewed = true;
+        preview->close();
+      }
+    });
+    watch.start(20);
+    ShowPrintPreview(path, &owner);
+    EXPECT_FALSE(previewed);
+    for (QWidget* window : QApplication::topLevelWidgets())
+      EXPECT_EQ(qobject_cast<TfrmPrintPreview*>(window), nullptr) << "a preview window is left";
+    ASSERT_EQ(boxes.Shown(), std::vector<int>{-1});
+    EXPECT_EQ(boxes.Texts()[0], message);
+    EXPECT_TRUE(message.contains(QString::fromUtf8("导出到 Excel"))) << message.toStdString();
+  }
 }
 
 TEST(LocalPageInterceptorTest, OnlyLocalAddressesLoad) {
