@@ -258,8 +258,8 @@ void TMainForm::ShowDocumentDetail(int documentId) {
 // --- Refresh and locate
 
 // The page shown on the left decides with the view: a tree that was empty when its page came
-// up is read again too (see RefreshMaskOfPage); the other pages' trees are read again as
-// well, and where the lists stay (the search views) only they and the stock value are.
+// up is read again too (see RefreshMaskOfPage). The other pages' trees are read again as
+// well; in a search view, whose list stays, only they and the stock value are.
 void TMainForm::tbRefreshClick() {
   OnRefreshViews(RefreshCommandMask(m_View, static_cast<NavTree>(pcLeftNav->currentIndex())));
 }

@@ -116,7 +116,6 @@ PopupChoice ChooseMenu(const PopupPlace& place) {
 
 PopupChoice ChoosePopup(const PopupPlace& place) {
   PopupChoice choice = ChooseMenu(place);
-  // The entries that act on the target are enabled as the tool bar's commands are for it.
   choice.editDocumentEnabled = choice.showEditDocument && place.target == ikDocument;
   choice.deleteEnabled = choice.menu != kNoPopup && place.deletable;
   return choice;
