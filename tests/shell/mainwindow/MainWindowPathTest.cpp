@@ -128,8 +128,9 @@ class MainWindowPath : public ::testing::Test {
     main.WaitForLists();
   }
   static void ClickCategory(TMainForm& main, int id) {
-    Click(Find<QTreeView>(main, "vtGoodsCategory"),
-          NodeIndex<TCategoryTreeModel>(main, "GoodsTreeModel", id, viGoodsCategory::kindCategory));
+    Click(
+        Find<QTreeView>(main, "vtGoodsCategory"),
+        NodeIndex<TCategoryTreeModel>(main, "GoodsTreeModel", id, viGoodsCategory::kindCategory));
     main.WaitForLists();
   }
   static void ClickTimeListDocument(TMainForm& main, int id) {
@@ -385,14 +386,12 @@ TEST_F(MainWindowPathTest, TheMenuOfAGroupEnablesOnlyWhatTheToolBarEnables) {
 // their trees the documents their lists show. The goods page keeps its document meanwhile,
 // although the document page's period is gone.
 TEST_F(MainWindowPathTest, APageChosenAfterARefreshElsewhereListsInItsTreeWhatItsListShows) {
-  // The ids of the documents under a tree node, and of a list's rows.
-  const auto childIds = [](const TTimeListModel* periods, const TCompanyTreeModel* companies,
-                           const QModelIndex& node) {
+  // The ids of the documents under a tree node (idOf: a node's document id), and of a list's
+  // rows.
+  const auto childIds = [](const QModelIndex& node, const std::function<int(int)>& idOf) {
     std::set<int> ids;
-    for (int row = 0; row < node.model()->rowCount(node); ++row) {
-      const int child = TTreeNodeModel::NodeOf(node.model()->index(row, 0, node));
-      ids.insert(periods ? periods->Record(child).id : companies->Record(child).DocumentID);
-    }
+    for (int row = 0; row < node.model()->rowCount(node); ++row)
+      ids.insert(idOf(TTreeNodeModel::NodeOf(node.model()->index(row, 0, node))));
     return ids;
   };
   const auto listIds = [](TMainForm& main, const char* model) {
@@ -436,12 +435,14 @@ TEST_F(MainWindowPathTest, APageChosenAfterARefreshElsewhereListsInItsTreeWhatIt
     ClickTab(main, 1);
     const std::set<int> period = listIds(main, "PeriodListModel");
     EXPECT_EQ(period, (std::set<int>{3, 4, 5, added}));
-    EXPECT_EQ(childIds(periods, nullptr, Find<QTreeView>(main, "vtDocumentList")->currentIndex()),
+    EXPECT_EQ(childIds(Find<QTreeView>(main, "vtDocumentList")->currentIndex(),
+                       [periods](int node) { return periods->Record(node).id; }),
               period);
     ClickTab(main, 2);
     const std::set<int> company = listIds(main, "CompanyListModel");
     EXPECT_EQ(company, (std::set<int>{3, added}));
-    EXPECT_EQ(childIds(nullptr, companies, Find<QTreeView>(main, "vtCompanys")->currentIndex()),
+    EXPECT_EQ(childIds(Find<QTreeView>(main, "vtCompanys")->currentIndex(),
+                       [companies](int node) { return companies->Record(node).DocumentID; }),
               company);
   });
 }
