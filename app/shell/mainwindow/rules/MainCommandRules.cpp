@@ -117,6 +117,6 @@ PopupChoice ChooseMenu(const PopupPlace& place) {
 PopupChoice ChoosePopup(const PopupPlace& place) {
   PopupChoice choice = ChooseMenu(place);
   choice.editDocumentEnabled = choice.showEditDocument && place.target == ikDocument;
-  choice.deleteEnabled = choice.menu != kNoPopup && place.deletable;
+  choice.deleteEnabled = place.deletable;
   return choice;
 }

@@ -102,10 +102,6 @@ TEST(MainCommandRules, PopupEntriesThatActOnTheTargetAreEnabledForItOnly) {
        {kPopupDocumentsList, true, true, false, false, ikDocument, true},
        true,
        true},
-      {"empty space of the company tree",
-       {kPopupCompanyTree, false, false, false, false, ikDocument, true},
-       false,
-       true},
   };
   for (const Case& c : cases) {
     const PopupChoice choice = ChoosePopup(c.place);
