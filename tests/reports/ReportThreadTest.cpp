@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "DBAccess.h"
@@ -175,6 +177,45 @@ bool SaveBackDatedInbound(const std::string& code = "D-DURING-RUN") {
   return document.Save();
 }
 
+// A save of SaveBackDatedInbound on a thread of its own, whose connection is open before the
+// save is cued: cued, it comes to the database's lock at once. It is cued at the latest when
+// it goes.
+class CuedSave {
+ public:
+  explicit CuedSave(std::string code) : m_Code(std::move(code)) {
+    m_Thread = std::thread([this] {
+      QUOR::DBAccess connection;
+      connection.ConnectDB();
+      m_Connected.set_value();
+      m_Cued.wait();
+      m_Saved = SaveBackDatedInbound(m_Code);
+      m_Through = true;
+    });
+    m_Connected.get_future().wait();
+  }
+  ~CuedSave() { Join(); }
+  void Cue() {
+    if (!m_CueSent.exchange(true)) m_Cue.set_value();
+  }
+  bool Through() const { return m_Through; }
+  // Cues the save and gives whether it was stored.
+  bool Join() {
+    Cue();
+    if (m_Thread.joinable()) m_Thread.join();
+    return m_Saved;
+  }
+
+ private:
+  std::string m_Code;
+  std::promise<void> m_Connected;
+  std::promise<void> m_Cue;
+  std::shared_future<void> m_Cued{m_Cue.get_future().share()};
+  std::atomic<bool> m_CueSent{false};
+  std::atomic<bool> m_Through{false};
+  bool m_Saved = false;
+  std::thread m_Thread;
+};
+
 // Every figure of the summary's rows.
 std::vector<std::vector<double>> Figures(const TReportCollect& report) {
   std::vector<std::vector<double>> figures;
@@ -236,8 +277,8 @@ TEST(ReportThreadTest, ASaveDuringARunIsStoredAtOnce) {
 // A save issued in each phase of a summary that reads every movement from no opening figures
 // and then stores several parts of them: while the run is held in its first progress report
 // (the statement read) and in its last (the rows built) it is stored at once; while the
-// figures are stored, once their first part is in, it waits for the part under way at most,
-// and nothing of the run is stored after it.
+// figures are stored, once their first part is in and with parts still to come, it waits
+// for the part under way at most, and nothing of the run is stored after it.
 TEST(ReportThreadTest, ASaveInEachPhaseOfASummaryWaitsForOnePartOfItsStoreAtMost) {
   vtest::TestDatabase database;
   const vbench::DataSize size{"report-store", 800, 8000, 40000};
@@ -256,6 +297,16 @@ TEST(ReportThreadTest, ASaveInEachPhaseOfASummaryWaitsForOnePartOfItsStoreAtMost
   criteria.dateTo = QUOR::DateTime::EncodeDate(2022, 6, 30);
   criteria.categoryIds = "-1";
   report.SetCriteria(criteria);
+  // Undisturbed, the run stores its figures in more than one part.
+  door.Exec("delete from M_GoodsOpening");
+  {
+    HeldRun run(HeldRun::kNoReport);
+    ASSERT_TRUE(report.Start(run.Notify()));
+    ASSERT_TRUE(run.WaitFinished());
+    report.Wait();
+  }
+  const int all = door.ExecScalar("select count(*) from M_GoodsOpening").AsInt32();
+  ASSERT_GT(all, static_cast<int>(TReportCollect::kStorePart)) << "the store runs in one part";
   const struct {
     const char* phase;
     HeldRun::Hold hold;
@@ -266,31 +317,32 @@ TEST(ReportThreadTest, ASaveInEachPhaseOfASummaryWaitsForOnePartOfItsStoreAtMost
     SCOPED_TRACE(c.phase);
     door.Exec("delete from M_GoodsOpening");
     HeldRun run(c.hold);
+    const std::string code = std::string("D-") + c.phase;
+    // The store phase's save is ready before the run starts: its connection takes the time
+    // of a part or two to open.
+    std::optional<CuedSave> saver;
+    if (c.hold == HeldRun::kNoReport) saver.emplace(code);
     const int64_t version = vtest::DataVersion();
     ASSERT_TRUE(report.Start(run.Notify()));
-    const std::string code = std::string("D-") + c.phase;
     int stored = 0;
     bool saved = false;
-    if (c.hold == HeldRun::kNoReport) {
+    if (saver) {
       const auto deadline = std::chrono::steady_clock::now() + 60s;
       while (vtest::DataVersion() == version && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(100us);
       ASSERT_GT(door.ExecScalar("select count(*) from M_GoodsOpening").AsInt32(), 0)
           << "the first part is stored";
-      // The save runs on a thread of its own. The figures are counted once it has met the
-      // store's lock (or is through without waiting), so a part that was committed before
-      // the save came to the lock counts as stored before it, however late this thread
-      // gets the processor on a busy machine.
+      // The figures are counted once the save has met the store's lock (or is through
+      // without waiting), so a part that was committed before the save came to the lock
+      // counts as stored before it, however late this thread gets the processor on a busy
+      // machine.
       const uint64_t waits = QUOR::DBConnection::LockWaits();
-      std::atomic<bool> through{false};
-      std::thread saver([&] {
-        saved = SaveBackDatedInbound(code);
-        through = true;
-      });
-      while (QUOR::DBConnection::LockWaits() == waits && !through)
+      saver->Cue();
+      while (QUOR::DBConnection::LockWaits() == waits && !saver->Through())
         std::this_thread::sleep_for(100us);
       stored = door.ExecScalar("select count(*) from M_GoodsOpening").AsInt32();
-      saver.join();
+      saved = saver->Join();
+      EXPECT_LT(stored, all) << "the save came after the store's last part";
     } else {
       ASSERT_TRUE(run.WaitHeld());
       saved = SaveBackDatedInbound(code);

@@ -122,10 +122,8 @@ void TCompanyPageView::RequestTree(const std::function<void()>& then) {
 void TCompanyPageView::SwapTree(TCompanyTreeModel::Prepared* nodes) {
   const auto arrived = qScopeGuard([this] { emit TreeArrived(); });
   if (!nodes) return;
-  const auto key = [](const ViCompanyTree& r) {
-    return std::pair<int, int>(r.CompanyNode ? r.CompanyID : r.DocumentID, r.CompanyNode);
-  };
-  ReloadKeepingState(m_Tree, m_TreeModel, key, [this, nodes] { m_TreeModel->Swap(*nodes); });
+  ReloadKeepingState(m_Tree, m_TreeModel, &TCompanyTreeModel::NodeKey,
+                     [this, nodes] { m_TreeModel->Swap(*nodes); });
 }
 
 void TCompanyPageView::TreeNodeChanged(const QModelIndex& index) {

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QTreeView>
 
+#include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/TCompanyTreeModel.h"
 #include "shell/mainwindow/models/TDocumentListModel.h"
 #include "shell/mainwindow/models/TTimeListModel.h"
@@ -41,7 +42,7 @@ void DescribeNode(const QAbstractItemModel* model, const QModelIndex& node, Popu
 
 }  // namespace
 
-TPopupMenus::TPopupMenus(QWidget* frame) : QObject(frame), m_Frame(frame) {
+TPopupMenus::TPopupMenus(TMainForm* frame) : QObject(frame), m_Frame(frame) {
   // A null entry is a separator.
   pabGCPopMenu =
       NewMenu("pabGCPopMenu", {"acCreateGoods", "acCreateFolder", nullptr, "pmRefreshGoodsTree",
@@ -94,7 +95,6 @@ void TPopupMenus::ShowPopup(QTreeView* view, PopupSource source, const QPoint& p
   place.source = source;
   place.onNode = node.isValid();
   DescribeNode(view->model(), node, place);
-  const PopupChoice choice = ChoosePopup(place);
   QMenu* const menus[] = {nullptr,
                           pabGCPopMenu,
                           pabGCPopMenuNoItem,
@@ -104,15 +104,22 @@ void TPopupMenus::ShowPopup(QTreeView* view, PopupSource source, const QPoint& p
                           pabCompanyTreeNoItem,
                           pabTimeListMenu,
                           pabDocumentsList};
-  QMenu* menu = menus[choice.menu];
+  QMenu* menu = menus[ChoosePopup(place).menu];
   if (!menu) return;
   if (place.onNode) {
     view->selectionModel()->setCurrentIndex(
         node, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view->setFocus();
   }
+  // The node's change handler has made it the target: the entries that act on the target
+  // follow it.
+  place.target = m_Frame->Selected().kind;
+  place.deletable = Action("acDeleteCategory")->isEnabled();
+  const PopupChoice choice = ChoosePopup(place);
   Action("acEditCompany")->setVisible(choice.showEditCompany);
   Action("acEditDocument")->setVisible(choice.showEditDocument);
+  Action("acEditDocument")->setEnabled(choice.editDocumentEnabled);
+  Action("pmDeleteItem")->setEnabled(choice.deleteEnabled);
   Action("mmCheckOutConfirm")->setChecked(choice.checkedOut);
   menu->popup(view->viewport()->mapToGlobal(position));
 }

@@ -68,7 +68,11 @@ void TMainForm::CreateViews() {
     connect(page, &TPageView::NothingChosen, this, &TMainForm::ShowNothingChosen);
     connect(page, &TPageView::TargetChosen, this, &TMainForm::ChooseTarget);
     connect(page, &TPageView::ActionsAllowed, this, &TMainForm::AllowActions);
-    connect(page, &TPageView::DocumentShown, this, &TMainForm::ShowDocumentPane);
+    // A page that is not shown (its tree read again behind another) leaves the document
+    // pane to the page that is.
+    connect(page, &TPageView::DocumentShown, this, [this, tree](int documentId) {
+      if (pcLeftNav->currentIndex() == tree) ShowDocumentPane(documentId);
+    });
     connect(page, &TPageView::TreeArrived, this, [this, tree] { TreeArrived(tree); });
     // A change of the current node runs the view's change handler; so does a click on the
     // current node when the commands' target came from elsewhere since.
@@ -259,14 +263,10 @@ void TMainForm::ShowDocumentDetail(int documentId) {
 // --- Refresh and locate
 
 // The page shown on the left decides with the view: a tree that was empty when its page came
-// up is read again too (see RefreshMaskOfPage).
+// up is read again too (see RefreshMaskOfPage). The other pages' trees are read again as
+// well; in a search view, whose list stays, only they and the stock value are.
 void TMainForm::tbRefreshClick() {
-  const int mask = RefreshMaskOfPage(m_View, static_cast<NavTree>(pcLeftNav->currentIndex()));
-  // Where the lists stay (the search views) the stock value is read again all the same.
-  if (mask <= 0)
-    ShowStockValue();
-  else
-    OnRefreshViews(mask);
+  OnRefreshViews(RefreshCommandMask(m_View, static_cast<NavTree>(pcLeftNav->currentIndex())));
 }
 
 void TMainForm::RefreshAfterStore(unsigned stored) {
@@ -280,22 +280,21 @@ void TMainForm::OnRefreshViews(long long mask) {
   const RefreshPlan plan = PlanRefresh(mask);
   if (mask != 0) ShowStockValue();
   const NavTree shown = static_cast<NavTree>(pcLeftNav->currentIndex());
-  // The trees load off the GUI thread; the change handlers run once every tree of this
-  // refresh is swapped in.
-  auto waiting = std::make_shared<int>(plan.reloadGoodsTree + plan.reloadDocumentTree +
-                                       plan.reloadCompanyTree);
-  if (*waiting == 0) {
+  // The trees load off the GUI thread. The page shown shows its selection again once its
+  // own tree is swapped in; the other pages' trees are asked for after that, so that the
+  // lists it reads wait for none of them.
+  const auto handlers = [this, plan, shown] {
     RunRefreshHandlers(plan);
+    for (int tree = kGoodsTree; tree <= kCompanyTree; ++tree)
+      if (tree != shown && ReloadsTree(plan, static_cast<NavTree>(tree)))
+        Page(tree)->RequestTree([] {});
+  };
+  if (!ReloadsTree(plan, shown)) {
+    handlers();
     return;
   }
-  const auto arrived = [this, plan, waiting] {
-    if (--*waiting == 0) RunRefreshHandlers(plan);
-  };
-  if (plan.reloadGoodsTree && shown == kGoodsTree && plan.goodsHandlerRuns > 0)
-    m_GoodsPage->LoadGoodsListAhead();
-  if (plan.reloadGoodsTree) m_GoodsPage->RequestTree(arrived);
-  if (plan.reloadDocumentTree) m_PeriodPage->RequestTree(arrived);
-  if (plan.reloadCompanyTree) m_CompanyPage->RequestTree(arrived);
+  if (shown == kGoodsTree && plan.goodsHandlerRuns > 0) m_GoodsPage->LoadGoodsListAhead();
+  Page(shown)->RequestTree(handlers);
 }
 
 // Only the page shown on the left shows its selection again: the handler of another page

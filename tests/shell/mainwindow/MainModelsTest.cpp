@@ -77,8 +77,8 @@ TEST(MainModels, TreesAreBuiltFromRowsAsRead) {
            r.CustomerType;
   };
   const std::string groups =
-      "suppliers|-1,-1,0,suppliers,,\n"
-      "clients|-1,-1,0,clients,,\n";
+      "suppliers|-1,-1,0,suppliers,,0\n"
+      "clients|-1,-1,0,clients,,1\n";
   const struct {
     std::vector<ViCompanyTree> rows;
     std::string tree;
@@ -91,12 +91,12 @@ TEST(MainModels, TreesAreBuiltFromRowsAsRead) {
         CompanyRow(1, "甲", 11, "RK11", "0"), CompanyRow(1, "甲", 12, "RK12", "0"),
         CompanyRow(2, "乙", 0, "", "1"), CompanyRow(3, "丙", 31, "CK31", "y"),
         CompanyRow(4, "丁", 0, "", "0"), CompanyRow(6, "戊", 61, "CK61", "1")},
-       "suppliers|-1,-1,0,suppliers,,\n"
+       "suppliers|-1,-1,0,suppliers,,0\n"
        " 甲|1,11,1,甲,RK11,0\n"
        "  RK11|1,11,0,甲,RK11,0\n"
        "  RK12|1,12,0,甲,RK12,0\n"
        " 丁|4,0,1,丁,,0\n"
-       "clients|-1,-1,0,clients,,\n"
+       "clients|-1,-1,0,clients,,1\n"
        " 乙|2,0,1,乙,,1\n"
        " 丙|3,31,1,丙,CK31,y\n"
        "  CK31|3,31,0,丙,CK31,y\n"

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -21,12 +23,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "DBAccess.h"
+#include "DateTime.h"
 #include "EditorTestSupport.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
 #include "WindowTestSupport.h"
+#include "domain/TDepotDoc.h"
 #include "editors/GoodsInfo.h"
 #include "editors/Supply.h"
 #include "editors/systemSetup.h"
@@ -105,6 +110,17 @@ class MainWindowPath : public ::testing::Test {
     const QRect place = view->visualRect(index);
     ASSERT_FALSE(place.isEmpty());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place.center());
+  }
+  // A right click as the user makes it: the press chooses the node, the context-menu event
+  // asks for the menu.
+  static void RightClick(TMainForm& main, QTreeView* view, const QModelIndex& index) {
+    ASSERT_TRUE(index.isValid());
+    view->scrollTo(index);
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    main.WaitForLists();
   }
   static void ClickGoods(TMainForm& main, int id) {
     Click(Find<QTreeView>(main, "vtGoodsCategory"),
@@ -315,6 +331,119 @@ TEST_F(MainWindowPathTest, TheCompanyPageOnAGroupAndAListRefreshOfTheDocumentPag
     EXPECT_TRUE(Find<QWidget>(main, "plDocumentList")->isVisible());
     EXPECT_EQ(Find<TDocumentListModel>(main, "PeriodListModel")->rowCount(), 3);
     EXPECT_EQ(main.Selected().kind, ikPeriod);
+  });
+}
+
+// The clients' group stays chosen through a refresh; the two groups have no id of their own.
+TEST_F(MainWindowPathTest, ARefreshKeepsTheClientsGroupChosen) {
+  Run([](TMainForm& main) {
+    ClickTab(main, 2);
+    const auto& companies = *Find<TCompanyTreeModel>(main, "CompanyTreeModel");
+    const auto clients = [&] {
+      return companies.IndexOfNode(companies.FindNode(2, true)).parent();
+    };
+    ClickNode(main, "vtCompanys", clients());
+    ClickRefresh(main);
+    const QModelIndex chosen = Find<QTreeView>(main, "vtCompanys")->currentIndex();
+    EXPECT_EQ(chosen, clients());
+    EXPECT_EQ(chosen.data().toString(), QString::fromUtf8("客户"));
+    EXPECT_EQ(main.Selected().kind, ikNone);
+  });
+}
+
+// The company tree's menu on a group, right after a document's: edit document and delete are
+// there but disabled, as the tool bar's delete is; the entries that need no target are not.
+TEST_F(MainWindowPathTest, TheMenuOfAGroupEnablesOnlyWhatTheToolBarEnables) {
+  Run([](TMainForm& main) {
+    ClickTab(main, 2);
+    auto* tree = Find<QTreeView>(main, "vtCompanys");
+    tree->expandAll();
+    const auto& companies = *Find<TCompanyTreeModel>(main, "CompanyTreeModel");
+    auto* menu = Find<QMenu>(main, "pabCompanyTree");
+    auto* edit = Find<QAction>(main, "acEditDocument");
+    auto* remove = Find<QAction>(main, "pmDeleteItem");
+    RightClick(main, tree, companies.IndexOfNode(companies.FindNode(3, false)));
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(main.Selected().kind, ikDocument);
+    EXPECT_TRUE(edit->isVisible() && edit->isEnabled());
+    EXPECT_TRUE(remove->isEnabled());
+    menu->close();
+    RightClick(main, tree, companies.IndexOfNode(companies.FindNode(2, true)).parent());
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(main.Selected().kind, ikNone);
+    EXPECT_FALSE(Find<QToolButton>(main, "tbDelete")->isEnabled());
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_FALSE(remove->isEnabled());
+    for (const char* entry : {"acNewCompany", "pmRefreshCompanyTree"})
+      EXPECT_TRUE(Find<QAction>(main, entry)->isEnabled()) << entry;
+    menu->close();
+  });
+}
+
+// Another program changes the documents while the goods page is shown: the refresh there
+// reads the other pages' trees too, so the document and company pages, chosen next, list in
+// their trees the documents their lists show. The goods page keeps its document meanwhile,
+// although the document page's period is gone.
+TEST_F(MainWindowPathTest, APageChosenAfterARefreshElsewhereListsInItsTreeWhatItsListShows) {
+  // The ids of the documents under a tree node (idOf: a node's document id), and of a list's
+  // rows.
+  const auto childIds = [](const QModelIndex& node, const std::function<int(int)>& idOf) {
+    std::set<int> ids;
+    for (int row = 0; row < node.model()->rowCount(node); ++row)
+      ids.insert(idOf(TTreeNodeModel::NodeOf(node.model()->index(row, 0, node))));
+    return ids;
+  };
+  const auto listIds = [](TMainForm& main, const char* model) {
+    std::set<int> ids;
+    for (const DOCUMENT_LIST_ITEM& row : Find<TDocumentListModel>(main, model)->Records())
+      ids.insert(row.id);
+    return ids;
+  };
+  Run([&](TMainForm& main) {
+    const auto* periods = Find<TTimeListModel>(main, "DocumentTreeModel");
+    const auto* companies = Find<TCompanyTreeModel>(main, "CompanyTreeModel");
+    ClickTab(main, 1);
+    ClickNode(main, "vtDocumentList",
+              NodeIndex<TTimeListModel>(main, "DocumentTreeModel", 1, false).parent());
+    ClickTab(main, 2);
+    ClickNode(main, "vtCompanys", companies->IndexOfNode(companies->FindNode(1, true)));
+    ClickTab(main, 0);
+    ClickGoods(main, 3);
+    ClickTimeListDocument(main, 3);
+    // December 2025 (documents 1 and 2) goes, and a document of January 2026 comes.
+    using QUOR::DateTime::EncodeDate;
+    ASSERT_TRUE(TDepotDoc::DeletePeriod(EncodeDate(2025, 12, 5), false));
+    TDepotDoc document;
+    document.SetCode("RK0009");
+    document.SetIOType(0);
+    document.SetInvType(11);
+    document.SetCompanyId(1);
+    document.SetUserId(1);
+    document.SetCreateDate(EncodeDate(2026, 1, 20) + 0.375);
+    DOCUMENT_ITEM line;
+    line.idGoods = 3;
+    line.idShelf = 1;
+    line.IOCount = 1;
+    line.IOPrice = 35;
+    document.AddItem(line);
+    ASSERT_TRUE(document.Save());
+    const int added = document.GetId();
+    ClickRefresh(main);
+    EXPECT_TRUE(Find<QWidget>(main, "plDocumentDisplay")->isVisible());
+    EXPECT_EQ(main.Selected().id, 3);
+    ClickTab(main, 1);
+    const std::set<int> period = listIds(main, "PeriodListModel");
+    EXPECT_EQ(period, (std::set<int>{3, 4, 5, added}));
+    EXPECT_EQ(childIds(Find<QTreeView>(main, "vtDocumentList")->currentIndex(),
+                       [periods](int node) { return periods->Record(node).id; }),
+              period);
+    ClickTab(main, 2);
+    const std::set<int> company = listIds(main, "CompanyListModel");
+    EXPECT_EQ(company, (std::set<int>{3, added}));
+    EXPECT_EQ(childIds(Find<QTreeView>(main, "vtCompanys")->currentIndex(),
+                       [companies](int node) { return companies->Record(node).DocumentID; }),
+              company);
   });
 }
 

@@ -4,12 +4,13 @@
 
 namespace {
 
-// The node of the suppliers' or the clients' group.
-ViCompanyTree GroupRecord(const std::string& name) {
+// The node of the suppliers' or the clients' group, with the type of its companies.
+ViCompanyTree GroupRecord(const std::string& name, const char* type) {
   ViCompanyTree record;
   record.CompanyID = -1;
   record.DocumentID = -1;
   record.CompanyName = name;
+  record.CustomerType = type;
   return record;
 }
 
@@ -21,8 +22,8 @@ TCompanyTreeModel::TCompanyTreeModel(QObject* parent)
 TCompanyTreeModel::Builder::Builder(const std::string& suppliers, const std::string& clients,
                                     size_t expected) {
   m_Tree.Reserve(expected);
-  m_Suppliers = m_Tree.Add(0, GroupRecord(suppliers));
-  m_Clients = m_Tree.Add(0, GroupRecord(clients));
+  m_Suppliers = m_Tree.Add(0, GroupRecord(suppliers, "0"));
+  m_Clients = m_Tree.Add(0, GroupRecord(clients, "1"));
 }
 
 int TCompanyTreeModel::Builder::GroupNode(CompanyGroup group) const {
@@ -47,6 +48,11 @@ void TCompanyTreeModel::Builder::Add(ViCompanyTree row) {
 
 void TCompanyTreeModel::Swap(Prepared& prepared) {
   SwapNodes(prepared.nodes, [&] { m_Records.swap(prepared.records); });
+}
+
+std::pair<int, int> TCompanyTreeModel::NodeKey(const ViCompanyTree& record) {
+  if (IsGroup(record)) return {record.CustomerType == "1", 2};
+  return {record.CompanyNode ? record.CompanyID : record.DocumentID, record.CompanyNode};
 }
 
 int TCompanyTreeModel::FindNode(int id, bool company) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
 #include "shell/mainwindow/models/TTreeNodeModel.h"
 #include "shell/mainwindow/rules/ListFillers.h"
@@ -37,6 +38,9 @@ class TCompanyTreeModel : public TTreeNodeModel {
   static bool IsGroup(const ViCompanyTree& record) {
     return record.CompanyID == -1 && record.DocumentID == -1;
   }
+  // What a node is found by again after a reload: a document or a company by its id, a
+  // group by its type (the two groups have no id).
+  static std::pair<int, int> NodeKey(const ViCompanyTree& record);
   // The first company node (company) or document node with this id, or 0.
   int FindNode(int id, bool company) const;
 

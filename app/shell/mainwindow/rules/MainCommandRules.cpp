@@ -54,10 +54,13 @@ CheckOutList CheckOutListOfView(int view) {
   return kCheckOutNone;
 }
 
+// Each list's tree is read with it, so that the tree lists the documents its list shows.
 int RefreshListsMaskOfView(int view) {
-  if (view == kViewPeriodList) return kRefreshPeriodList;
-  if (view == kViewCompany) return kRefreshCompanyDocuments;
-  return kRefreshPeriodList | kRefreshCompanyDocuments;
+  constexpr int period = kReloadDocumentTree | kRefreshPeriodList;
+  constexpr int company = kReloadCompanyTree | kRefreshCompanyDocuments;
+  if (view == kViewPeriodList) return period;
+  if (view == kViewCompany) return company;
+  return period | company;
 }
 
 unsigned DeleteRightOfKind(int kind) {
@@ -75,7 +78,9 @@ unsigned DeleteRightOfKind(int kind) {
   }
 }
 
-PopupChoice ChoosePopup(const PopupPlace& place) {
+namespace {
+
+PopupChoice ChooseMenu(const PopupPlace& place) {
   PopupChoice choice;
   switch (place.source) {
     case kPopupGoodsTree:
@@ -104,5 +109,14 @@ PopupChoice ChoosePopup(const PopupPlace& place) {
       }
       break;
   }
+  return choice;
+}
+
+}  // namespace
+
+PopupChoice ChoosePopup(const PopupPlace& place) {
+  PopupChoice choice = ChooseMenu(place);
+  choice.editDocumentEnabled = choice.showEditDocument && place.target == ikDocument;
+  choice.deleteEnabled = place.deletable;
   return choice;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/ItemKind.h"
+
 // The rules of the main window's data commands, free of widgets: what print preview and
 // Excel export produce in each view, which list the check-out confirmation acts on, the
 // refresh mask of the refresh-lists command, the right each delete needs and which pop-up
@@ -61,6 +63,10 @@ struct PopupPlace {
   bool isCompany = false;
   // The row's document is paid (document lists).
   bool paid = false;
+  // The commands' target once the click has chosen the node, and whether the tool bar's
+  // delete is enabled for it.
+  TItemKind target = ikNone;
+  bool deletable = false;
 };
 
 // The pop-up menus of the trees and lists.
@@ -82,6 +88,10 @@ struct PopupChoice {
   bool showEditDocument = false;
   // The check-out confirmation entry is checked.
   bool checkedOut = false;
+  // Edit document and delete are enabled only where they act on the target: edit document on
+  // a document, delete where the tool bar's delete is enabled.
+  bool editDocumentEnabled = false;
+  bool deleteEnabled = false;
   bool operator==(const PopupChoice&) const = default;
 };
 PopupChoice ChoosePopup(const PopupPlace& place);

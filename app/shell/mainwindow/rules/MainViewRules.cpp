@@ -95,12 +95,45 @@ int TreeRefreshMask(NavTree tree) {
   }
 }
 
+int TreeReloadMask(NavTree tree) {
+  switch (tree) {
+    case kGoodsTree:
+      return kReloadGoodsTree;
+    case kDocumentTree:
+      return kReloadDocumentTree;
+    case kCompanyTree:
+      return kReloadCompanyTree;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 int RefreshMaskOfPage(int view, NavTree page) {
   if (IsSearchView(view) || page == kNoTree || TreeOfView(view) == page)
     return RefreshMaskOfView(view);
   return TreeRefreshMask(page);
+}
+
+int RefreshCommandMask(int view, NavTree page) {
+  int mask = std::max(RefreshMaskOfPage(view, page), 0);
+  for (NavTree tree : {kGoodsTree, kDocumentTree, kCompanyTree})
+    if (tree != page) mask |= TreeReloadMask(tree);
+  return mask;
+}
+
+bool ReloadsTree(const RefreshPlan& plan, NavTree tree) {
+  switch (tree) {
+    case kGoodsTree:
+      return plan.reloadGoodsTree;
+    case kDocumentTree:
+      return plan.reloadDocumentTree;
+    case kCompanyTree:
+      return plan.reloadCompanyTree;
+    default:
+      return false;
+  }
 }
 
 long long RefreshMaskAfterStore(int view, NavTree page, unsigned stored) {

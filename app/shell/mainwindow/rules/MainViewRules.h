@@ -75,6 +75,14 @@ NavTree TreeOfView(int view);
 // RefreshMaskOfView.
 int RefreshMaskOfPage(int view, NavTree page);
 
+// The mask of the refresh command (tool bar, timer): the page's (RefreshMaskOfPage), and the
+// trees of the other pages read again, so that a page's tree lists the documents its lists
+// show when the page is chosen next (its change handler reads them then).
+int RefreshCommandMask(int view, NavTree page);
+
+// Whether a refresh of the plan reads the tree again.
+bool ReloadsTree(const RefreshPlan& plan, NavTree tree);
+
 // What a window stored, for the refresh that follows it.
 enum StoredData : unsigned { kStoredGoods = 1, kStoredDocuments = 2, kStoredCompanies = 4 };
 

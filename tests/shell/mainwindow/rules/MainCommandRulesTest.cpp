@@ -34,10 +34,13 @@ TEST(MainCommandRules, CheckOutRefreshListsAndDeleteRights) {
   EXPECT_EQ(CheckOutListOfView(8), kCheckOutPeriodList);
   EXPECT_EQ(CheckOutListOfView(32), kCheckOutCompanyList);
   for (int view : {1, 2, 16, 64, 2048, 4096}) EXPECT_EQ(CheckOutListOfView(view), kCheckOutNone);
-  EXPECT_EQ(RefreshListsMaskOfView(kViewPeriodList), kRefreshPeriodList);
-  EXPECT_EQ(RefreshListsMaskOfView(kViewCompany), kRefreshCompanyDocuments);
+  // Each list is read with its tree.
+  constexpr int period = kReloadDocumentTree | kRefreshPeriodList;
+  constexpr int company = kReloadCompanyTree | kRefreshCompanyDocuments;
+  EXPECT_EQ(RefreshListsMaskOfView(kViewPeriodList), period);
+  EXPECT_EQ(RefreshListsMaskOfView(kViewCompany), company);
   for (int view : {1, 2, 4, 16, 64, 2048, 4096})
-    EXPECT_EQ(RefreshListsMaskOfView(view), kRefreshPeriodList | kRefreshCompanyDocuments);
+    EXPECT_EQ(RefreshListsMaskOfView(view), period | company);
   const std::pair<int, unsigned> rights[] = {{0, 0},    {1, 0x80}, {2, 0x80},
                                              {3, 0x10}, {4, 0x10}, {5, 0x400}};
   for (auto [kind, right] : rights) EXPECT_EQ(DeleteRightOfKind(kind), right) << kind;
@@ -69,4 +72,40 @@ TEST(MainCommandRules, PopupMenuAndItsEntriesByPlace) {
   };
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(ChoosePopup(cases[i].place), cases[i].choice) << i;
+}
+
+// Edit document and delete act on the target that the click chose: they are enabled as the
+// tool bar's commands are for it, whatever the node before was.
+TEST(MainCommandRules, PopupEntriesThatActOnTheTargetAreEnabledForItOnly) {
+  struct Case {
+    const char* name;
+    PopupPlace place;
+    bool editDocument;
+    bool remove;
+  };
+  const Case cases[] = {
+      {"group of the company tree",
+       {kPopupCompanyTree, true, false, false, false, ikNone, false},
+       false,
+       false},
+      {"document of the company tree",
+       {kPopupCompanyTree, true, true, false, false, ikDocument, true},
+       true,
+       true},
+      {"company", {kPopupCompanyTree, true, false, true, false, ikCompany, true}, false, true},
+      {"period", {kPopupDocumentTree, true, false, false, false, ikPeriod, true}, false, true},
+      {"root of the goods tree",
+       {kPopupGoodsTree, true, false, false, false, ikNone, false},
+       false,
+       false},
+      {"row of a document list",
+       {kPopupDocumentsList, true, true, false, false, ikDocument, true},
+       true,
+       true},
+  };
+  for (const Case& c : cases) {
+    const PopupChoice choice = ChoosePopup(c.place);
+    EXPECT_EQ(choice.editDocumentEnabled, c.editDocument) << c.name;
+    EXPECT_EQ(choice.deleteEnabled, c.remove) << c.name;
+  }
 }

@@ -151,6 +151,34 @@ TEST(MainViewRules, RefreshOfThePageShown) {
     EXPECT_EQ(RefreshMaskOfPage(c.view, c.page), c.mask) << c.view << " " << c.page;
 }
 
+// The refresh command reads the trees of the other pages again too: a page chosen next reads
+// its lists then, and its tree lists the same documents. A search view keeps its own tree
+// and list as the search left them.
+TEST(MainViewRules, TheRefreshCommandReadsTheOtherPagesTreesToo) {
+  struct Case {
+    int view;
+    NavTree page;
+    int mask;
+  };
+  const Case cases[] = {
+      {kViewGoodsList, kGoodsTree, kGoodsSelection | kReloadDocumentTree | kReloadCompanyTree},
+      {kViewGoodsPeriod, kGoodsTree, kGoodsDetail | kReloadDocumentTree | kReloadCompanyTree},
+      {kViewPeriodList, kDocumentTree, kPeriodSelection | kReloadGoodsTree | kReloadCompanyTree},
+      {kViewCompanyDocument, kCompanyTree,
+       kCompanyDocument | kReloadGoodsTree | kReloadDocumentTree},
+      {kViewNone, kCompanyTree, kCompanySelection | kReloadGoodsTree | kReloadDocumentTree},
+      {kViewSearchPeriod, kDocumentTree, kReloadGoodsTree | kReloadCompanyTree},
+      {kViewSearchHistoryPeriod, kGoodsTree, kReloadDocumentTree | kReloadCompanyTree},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RefreshCommandMask(c.view, c.page), c.mask) << c.view << " " << c.page;
+  const RefreshPlan plan = PlanRefresh(kPeriodSelection | kReloadCompanyTree);
+  EXPECT_FALSE(ReloadsTree(plan, kGoodsTree));
+  EXPECT_TRUE(ReloadsTree(plan, kDocumentTree));
+  EXPECT_TRUE(ReloadsTree(plan, kCompanyTree));
+  EXPECT_FALSE(ReloadsTree(plan, kNoTree));
+}
+
 TEST(MainViewRules, RefreshAfterAStore) {
   struct Case {
     int view;
