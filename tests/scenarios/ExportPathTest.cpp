@@ -48,7 +48,7 @@ bool ProgressWindowShown() {
 // the program says so and where it lies, in an information box after its progress window
 // has gone; no error box.
 TEST(ExportPath, AWorkbookNoProgramOpensIsNamedInANotice) {
-  const ProgramFolder folder("tests/fixtures/main-window.sql");
+  const ProgramFolder folder(kMainWindowFixture);
   const NoSpreadsheetProgram desktop;
   bool progressUnderNotice = false;
   const ProgramRun run = RunProgram(

@@ -24,10 +24,6 @@
 namespace vtest {
 namespace {
 
-// Goods 1 and 2 under the category 紧固件 (2); documents RK0001 (1, inbound) and CK0001 (2,
-// outbound) both hold the screw (goods 1).
-const char kMainWindowFixture[] = "tests/fixtures/main-window.sql";
-
 // The template of the folder with its "[$Records]" standing `copies` times.
 void RepeatRecords(const ProgramFolder& folder, const char* name, int copies) {
   const std::string path = folder.Path() + "Templates/" + name;

@@ -16,6 +16,10 @@ class TfmReportCenter;
 
 namespace vtest {
 
+// The fixture of the main window's scenarios: goods 1 and 2 under the category 紧固件 (2);
+// documents RK0001 (1, inbound) and CK0001 (2, outbound) both hold the screw (goods 1).
+inline constexpr char kMainWindowFixture[] = "tests/fixtures/main-window.sql";
+
 // A copy of the laid-out program folder of the build (configuration, language file,
 // database, templates, help page; not its programs, nor what runs left there) in a private
 // folder, with the rows of a fixture script of the source tree in its database.

@@ -29,8 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr unsigned kNobody = 65534;
 
-const char kMainWindowFixture[] = "tests/fixtures/main-window.sql";
-
 // What the user may not write.
 enum class Barred { kFile, kFolder };
 
