@@ -36,6 +36,8 @@
 #include <thread>
 #include <vector>
 
+#include "BrowserEngine.h"
+#include "ResidentMemory.h"
 #include "TGlobal.h"
 #include "gui/printpreview/fmPrintPreview.h"
 #include "printing/PrintOutput.h"
@@ -48,21 +50,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr long kCutKiB = 3L << 20;
 constexpr auto kCutTime = std::chrono::seconds(120);
-
-// The value of a field of /proc/<pid>/status in KiB; 0 when the process has gone.
-long StatusKiB(const std::string& pid, const char* field) {
-  std::ifstream status("/proc/" + pid + "/status");
-  std::string key;
-  long value = 0;
-  while (status >> key) {
-    if (key == field) {
-      status >> value;
-      return value;
-    }
-    status.ignore(1 << 20, '\n');
-  }
-  return 0;
-}
 
 std::string ParentOf(const std::string& pid) {
   std::ifstream status("/proc/" + pid + "/status");
@@ -110,7 +97,7 @@ class RendererWatch {
     while (!m_Stop) {
       long sum = 0;
       const std::vector<pid_t> renderers = Renderers();
-      for (pid_t pid : renderers) sum += StatusKiB(std::to_string(pid), "VmRSS:");
+      for (pid_t pid : renderers) sum += vbench::StatusKiB(std::to_string(pid), "VmRSS:");
       if (sum > m_Peak) m_Peak = sum;
       if (!m_Cut && (sum > kCutKiB || Clock::now() - m_Start > kCutTime)) {
         m_Cut = true;
@@ -273,25 +260,12 @@ BENCHMARK(BM_PreviewShow_MonthSummary)->Apply(ShowSizes);
 BENCHMARK(BM_PreviewPages_GoodsList)->Apply(PagesSizes);
 BENCHMARK(BM_PreviewPages_MonthSummary)->Apply(PagesSizes);
 
-// Starts the browser engine once before the timings, as the program has it running by the
-// time the print preview shows a page.
-void StartBrowserEngine() {
-  QWebEnginePage page;
-  QEventLoop loop;
-  QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
-  page.setHtml("<p>打印</p>");
-  loop.exec();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The browser engine refuses to run as root with its sandbox; this measuring program
-  // is not the product.
-  if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  vbench::PrepareBrowserEngine();
   QApplication app(argc, argv);
-  StartBrowserEngine();
+  vbench::StartBrowserEngine();
 
   const std::filesystem::path work =
       std::filesystem::temp_directory_path() / "vantry-preview-bench";

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BrowserEngine.h"
 #include "TGlobal.h"
 #include "domain/TCompany.h"
 #include "domain/TDepotDoc.h"
@@ -107,8 +108,8 @@ void BM_DocumentToWorkbook(benchmark::State& state) {
 void BM_GoodsListToPage(benchmark::State& state) {
   const std::vector<viGoodsInfo> goods = LargeGoodsList(20000);
   for (auto _ : state)
-    benchmark::DoNotOptimize(PrintGoodsList("货品列表", "全部货品",
-                                            std::make_unique<std::vector<viGoodsInfo>>(goods)));
+    benchmark::DoNotOptimize(
+        PrintGoodsList("货品列表", "全部货品", std::make_unique<std::vector<viGoodsInfo>>(goods)));
 }
 
 void BM_GoodsListToWorkbook(benchmark::State& state) {
@@ -129,25 +130,12 @@ BENCHMARK(BM_DocumentToWorkbook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsListToPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsListToWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Starts the browser engine once before the timings, as the program has it running by the
-// time the print preview shows a page.
-void StartBrowserEngine() {
-  QWebEnginePage page;
-  QEventLoop loop;
-  QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
-  page.setHtml("<p>打印</p>");
-  loop.exec();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The browser engine refuses to run as root with its sandbox; this measuring program
-  // is not the product.
-  if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  vbench::PrepareBrowserEngine();
   QApplication app(argc, argv);
-  StartBrowserEngine();
+  vbench::StartBrowserEngine();
 
   // A copy of the release program folder: templates and database, so the program's own
   // database stays as it is; exports go to its temporary folder and are removed, and

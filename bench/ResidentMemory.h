@@ -5,10 +5,10 @@
 
 namespace vbench {
 
-// The process's resident memory in KiB: all of it (VmRSS, which counts the pages of the
-// memory-mapped database file too) or only the anonymous part (RssAnon: heap and caches).
-inline long ResidentKiB(const char* field = "VmRSS:") {
-  std::ifstream status("/proc/self/status");
+// A field of /proc/<pid>/status in KiB ("self" for this process); 0 when the process has
+// gone.
+inline long StatusKiB(const std::string& pid, const char* field) {
+  std::ifstream status("/proc/" + pid + "/status");
   std::string key;
   long value = 0;
   while (status >> key) {
@@ -20,5 +20,9 @@ inline long ResidentKiB(const char* field = "VmRSS:") {
   }
   return 0;
 }
+
+// The process's resident memory in KiB: all of it (VmRSS, which counts the pages of the
+// memory-mapped database file too) or only the anonymous part (RssAnon: heap and caches).
+inline long ResidentKiB(const char* field = "VmRSS:") { return StatusKiB("self", field); }
 
 }  // namespace vbench
