@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "BrowserEngine.h"
+#include "GoodsRows.h"
 #include "ResidentMemory.h"
 #include "TGlobal.h"
 #include "gui/printpreview/fmPrintPreview.h"
@@ -117,18 +118,7 @@ class RendererWatch {
 enum PageKind { kGoodsList, kMonthSummary };
 
 std::string GoodsListPage(int rows) {
-  auto goods = std::make_unique<std::vector<viGoodsInfo>>(static_cast<size_t>(rows));
-  for (int i = 0; i < rows; ++i) {
-    viGoodsInfo& item = (*goods)[static_cast<size_t>(i)];
-    item.id = i + 1;
-    item.T_Code = "G" + std::to_string(100000 + i);
-    item.GoodsName = "测试货品" + std::to_string(i);
-    item.GoodsSpecial = "规格" + std::to_string(i % 37);
-    item.CategoryName = "类别" + std::to_string(i % 50);
-    item.GoodsUnit = "个";
-    item.Storage = i % 200 - 20;
-    item.GoodsPrice = 0.5 + i % 13;
-  }
+  auto goods = std::make_unique<std::vector<viGoodsInfo>>(vbench::LargeGoodsList(rows));
   return PrintGoodsList("货品列表", "全部货品", std::move(goods));
 }
 

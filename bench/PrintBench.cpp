@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "BrowserEngine.h"
+#include "GoodsRows.h"
 #include "TGlobal.h"
 #include "domain/TCompany.h"
 #include "domain/TDepotDoc.h"
@@ -57,22 +58,6 @@ TDepotDoc LargeDocument(int lines) {
   return document;
 }
 
-std::vector<viGoodsInfo> LargeGoodsList(int count) {
-  std::vector<viGoodsInfo> goods(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    viGoodsInfo& item = goods[static_cast<size_t>(i)];
-    item.id = i + 1;
-    item.T_Code = "G" + std::to_string(100000 + i);
-    item.GoodsName = "测试货品" + std::to_string(i);
-    item.GoodsSpecial = "规格" + std::to_string(i % 37);
-    item.CategoryName = "类别" + std::to_string(i % 50);
-    item.GoodsUnit = "个";
-    item.Storage = i % 200 - 20;
-    item.GoodsPrice = 0.5 + i % 13;
-  }
-  return goods;
-}
-
 void BM_DocumentToPage(benchmark::State& state) {
   TDepotDoc document = LargeDocument(1000);
   for (auto _ : state) {
@@ -106,14 +91,14 @@ void BM_DocumentToWorkbook(benchmark::State& state) {
 }
 
 void BM_GoodsListToPage(benchmark::State& state) {
-  const std::vector<viGoodsInfo> goods = LargeGoodsList(20000);
+  const std::vector<viGoodsInfo> goods = vbench::LargeGoodsList(20000);
   for (auto _ : state)
     benchmark::DoNotOptimize(
         PrintGoodsList("货品列表", "全部货品", std::make_unique<std::vector<viGoodsInfo>>(goods)));
 }
 
 void BM_GoodsListToWorkbook(benchmark::State& state) {
-  const std::vector<viGoodsInfo> goods = LargeGoodsList(20000);
+  const std::vector<viGoodsInfo> goods = vbench::LargeGoodsList(20000);
   for (auto _ : state) ExportListToExcel(goods, {0, "", "", ikGoods});
 }
 
