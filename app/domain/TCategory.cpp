@@ -6,8 +6,8 @@
 
 #include "Convert.h"
 #include "DBTransaction.h"
-#include "TableGoodsInfo.h"
 #include "LanguageText.h"
+#include "TableGoodsInfo.h"
 
 using QUOR::Convert;
 using QUOR::DataTable;
@@ -229,6 +229,12 @@ void TCategory::FreeTree(viGoodsCategory* node) {
     pending.push_back(next->nextSibling);
     delete next;
   }
+}
+
+std::shared_ptr<viGoodsCategory> TCategory::ReleaseTree() {
+  viGoodsCategory* tree = root;
+  root = nullptr;
+  return std::shared_ptr<viGoodsCategory>(tree, &TCategory::FreeTree);
 }
 
 void TCategory::CollectCategoryIds(std::vector<std::string>& ids, const viGoodsCategory* node) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,11 @@ class TCategory {
   // The ids of the category nodes from node on (its descendants and following siblings,
   // goods nodes skipped), each before the id of the node above it.
   static void CollectCategoryIds(std::vector<std::string>& ids, const viGoodsCategory* node);
+
+  // Gives up the tree held, which the object then no longer has, to be freed when the
+  // returned pointer goes: a large tree takes a while to free, which the caller may leave
+  // to another thread.
+  std::shared_ptr<viGoodsCategory> ReleaseTree();
 
  private:
   viGoodsCategory* BuildTree(bool withGoods, bool& found);

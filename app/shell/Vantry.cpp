@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "DatabaseLock.h"
 #include "Dict.h"
 #include "LanguageText.h"
+#include "QNutil.h"
 #include "ScopedErrorFilter.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
@@ -41,6 +44,16 @@
 #include "windows/reports/ReportCenter.h"
 
 namespace {
+
+// How long the reads behind the main window may take to stop once it has closed.
+constexpr int kListsStopTime = 500;
+
+// Ends the program without waiting for its threads: its own temporary folder goes first.
+[[noreturn]] void EndAtOnce() {
+  QUOR::TUtil::DeleteFolder(g.m_TempFolder);
+  std::fflush(nullptr);
+  std::_Exit(kExitNormal);
+}
 
 // Set when the program was asked to end (SIGTERM, SIGINT) before its main window was there.
 bool terminationRequested = false;
@@ -201,6 +214,10 @@ int RunSteps(std::unique_ptr<QUOR::TLanguageIni>& language) {
   fmReportCenter = &reportCenter;
   main.show();
   QApplication::exec();
+  // The windows are closed. A read behind them that does not stop in time would keep the
+  // process running, unseen, with the database open: the program ends at once instead.
+  // Those reads write nothing, and what was saved is in the file.
+  if (!main.StopLists(kListsStopTime)) EndAtOnce();
   fmReportCenter = nullptr;
   fmAdvanceSearch = nullptr;
   FmDocument = nullptr;
@@ -216,6 +233,8 @@ void OnTerminationSignal(int) {
   const char byte = 1;
   [[maybe_unused]] const ssize_t n = ::write(termination[0], &byte, 1);
 }
+
+}  // namespace
 
 void WatchTermination(QApplication& app) {
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, termination) != 0) return;
@@ -236,8 +255,6 @@ void WatchTermination(QApplication& app) {
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
 }
-
-}  // namespace
 
 int RunVantry() {
   const std::unique_ptr<QTranslator> qtTexts = LoadQtTranslations();

@@ -14,8 +14,14 @@ enum VantryExit {
   kExitRestoreRunning = 7,
 };
 
+class QApplication;
+
 // The program's entry: makes the application object and runs the program.
 int RunProgram(int argc, char** argv);
+
+// SIGTERM and SIGINT close the program as its exit command does, from the application's
+// event loop.
+void WatchTermination(QApplication& app);
 
 // Start-up, run and end on the application object that exists: language, temporary folders,
 // daily backup, structure upgrade, caches, login, main window and its event loop. Returns

@@ -295,4 +295,18 @@ sqlite3* DBConnection::Current() { return t_connection != nullptr ? t_connection
 
 uint64_t DBConnection::LockWaits() { return s_lockWaits.load(std::memory_order_relaxed); }
 
+DataMark DBConnection::Mark() {
+  sqlite3* db = Current();
+  DataMark mark;
+  if (db == nullptr) return mark;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW) {
+    mark.others = sqlite3_column_int64(statement, 0);
+    mark.own = sqlite3_total_changes64(db);
+  }
+  sqlite3_finalize(statement);
+  return mark;
+}
+
 }  // namespace QUOR

@@ -7,6 +7,17 @@ struct sqlite3;
 
 namespace QUOR {
 
+// What a connection can see of its file's changes: SQLite's data version, which changes with
+// every commit of another connection (of this process or another), and the rows that the
+// connection itself has written. Two equal marks taken on one connection mean that nothing
+// was written to the file in between. Unknown (-1) when the file could not be asked.
+struct DataMark {
+  int64_t others = -1;
+  int64_t own = -1;
+  bool Known() const { return others >= 0; }
+  bool operator==(const DataMark&) const = default;
+};
+
 // The database connection of the calling thread. All database objects of one thread share
 // it, so the entities of one operation can run inside one transaction; a worker thread has
 // a connection of its own. It opens on first use, is reopened on another file when the
@@ -28,6 +39,8 @@ class DBConnection {
   // How often a connection of this process has found a lock taken and waited for it so far;
   // a writer that sees it grow knows that another connection waits for it.
   static uint64_t LockWaits();
+  // The mark of the thread's open connection; unknown without one.
+  static DataMark Mark();
   // Whether the thread's open connection reads a file that we may not write, so that
   // nothing can be saved to it.
   static bool ReadOnly();

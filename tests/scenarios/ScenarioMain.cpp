@@ -10,17 +10,23 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProgramRun.h"
 #include "TGlobal.h"
 #include "WindowTestSupport.h"
+#include "domain/TCategory.h"
 #include "gui/MessageBoxRecorder.h"
+#include "shell/Vantry.h"
+#include "shell/mainwindow/TListLoader.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
 #include "shell/mainwindow/models/TCompanyTreeModel.h"
@@ -60,6 +66,39 @@ int RunUntilAskedToQuit(const std::string& folder) {
   });
   for (const QString& error : run.errors) std::cerr << "error box: " << error.toStdString() << "\n";
   return run.exitCode != 0 ? run.exitCode : run.errors.empty() ? 0 : 10;
+}
+
+// Stores a category, then keeps a read behind the main window busy with work that is no
+// statement and that looks at nothing, says so by "stall.ready" (holding its temporary
+// folder) and ends as asked: by its exit command, or by SIGTERM from the scenario.
+int QuitDuringALongRead(QApplication& app, const std::string& folder, bool bySignal) {
+  if (bySignal) WatchTermination(app);
+  const vtest::ProgramRun run = vtest::RunProgram(folder, [&](TMainForm& main) {
+    TCategory categories;
+    viGoodsCategory* root = nullptr;
+    categories.GetCategoryTree(root);
+    viGoodsCategory stored;
+    stored.name = "Saved before the end";
+    stored.parentId = -1;
+    if (categories.AddCategory(stored, 1) <= 0) std::cerr << "the category was not stored\n";
+    static std::atomic<bool> running = false;
+    main.findChild<TListLoader*>()->Request(
+        99,
+        []() -> std::shared_ptr<void> {
+          running = true;
+          std::this_thread::sleep_for(std::chrono::minutes(2));
+          return nullptr;
+        },
+        [](const std::shared_ptr<void>&) {});
+    if (!QTest::qWaitFor([] { return running.load(); }, 60000)) std::cerr << "the read never ran\n";
+    // Written whole before it shows under its name: the program's temporary folder.
+    vtest::WriteFile(folder + "stall.ready.part", g.m_TempFolder);
+    std::filesystem::rename(folder + "stall.ready.part", folder + "stall.ready");
+    if (!bySignal) main.ExitExecute();
+  });
+  // Reached only when the read ended by itself.
+  std::cerr << "the program waited for the read\n";
+  return run.exitCode == 0 ? 10 : run.exitCode;
 }
 
 // One line per box, its line breaks written as "\n".
@@ -207,6 +246,8 @@ int main(int argc, char** argv) {
   if (role && folder) {
     if (std::string(role) == "export-twice") return ExportTwice(folder);
     if (std::string(role) == "wait-to-quit") return RunUntilAskedToQuit(folder);
+    if (std::string(role) == "quit-in-long-read") return QuitDuringALongRead(app, folder, false);
+    if (std::string(role) == "term-in-long-read") return QuitDuringALongRead(app, folder, true);
     if (std::string(role) == "read-only") return StartOnReadOnlyFile(folder);
     std::cerr << "unknown role " << role << "\n";
     return 20;

@@ -5,6 +5,7 @@ set(SCENARIOS_TEST_SOURCES
   scenarios/ProgramRun.cpp
   scenarios/ExportPathTest.cpp
   scenarios/PreviewRefusalPathTest.cpp
+  scenarios/QuitPathTest.cpp
   scenarios/ReadOnlyPathTest.cpp
   scenarios/ReportPathTest.cpp
   scenarios/ScenarioMain.cpp

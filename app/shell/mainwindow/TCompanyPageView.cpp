@@ -101,12 +101,15 @@ int TCompanyPageView::CurrentCompanyId() const {
 // loader.
 void TCompanyPageView::ReloadTree() {
   m_Loader->Outdate(kLoadCompanyTree);
+  TreeReadStarts();
   SwapTree(
       LoadCompanyTree(LanguageText("Supplier"), LanguageText("Client"), m_TreeModel->NodeCount())
           .get());
 }
 
-void TCompanyPageView::RequestTree(const std::function<void()>& then) {
+void TCompanyPageView::RequestTree(const std::function<void()>& then,
+                                   TListLoader::Urgency urgency) {
+  TreeReadStarts();
   m_Loader->Request(
       kLoadCompanyTree,
       [suppliers = LanguageText("Supplier"), clients = LanguageText("Client"),
@@ -116,12 +119,14 @@ void TCompanyPageView::RequestTree(const std::function<void()>& then) {
       [this, then](const std::shared_ptr<void>& result) {
         SwapTree(ResultAs<TCompanyTreeModel::Prepared>(result));
         then();
-      });
+      },
+      urgency);
 }
 
 void TCompanyPageView::SwapTree(TCompanyTreeModel::Prepared* nodes) {
   const auto arrived = qScopeGuard([this] { emit TreeArrived(); });
   if (!nodes) return;
+  TreeReadIn();
   ReloadKeepingState(m_Tree, m_TreeModel, &TCompanyTreeModel::NodeKey,
                      [this, nodes] { m_TreeModel->Swap(*nodes); });
 }

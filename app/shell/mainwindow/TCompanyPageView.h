@@ -29,7 +29,7 @@ class TCompanyPageView : public TDocumentPageView {
   DELETE_ITEM CurrentItem() const override;
   int NodeOfItem(int id) const override;
   void ReloadTree() override;
-  void RequestTree(const std::function<void()>& then) override;
+  void RequestTree(const std::function<void()>& then, TListLoader::Urgency urgency) override;
   void TreeNodeChanged(const QModelIndex& node) override;
 
   // The company's panel, and its document list from the loader.

@@ -232,11 +232,13 @@ int TGoodsPageView::NodeOfItem(int id) const {
 void TGoodsPageView::ReloadTree() {
   m_Loader->Outdate(kLoadGoodsTree);
   m_GoodsListAhead.reset();
+  TreeReadStarts();
   auto category = std::make_unique<TCategory>();
   SwapTree(category, LoadGoodsTree(*category).get());
 }
 
-void TGoodsPageView::RequestTree(const std::function<void()>& then) {
+void TGoodsPageView::RequestTree(const std::function<void()>& then, TListLoader::Urgency urgency) {
+  TreeReadStarts();
   // The category object is made here and goes with the request, which the loader frees on
   // the GUI thread: its database object belongs to the thread that made it.
   auto category = std::make_shared<std::unique_ptr<TCategory>>(std::make_unique<TCategory>());
@@ -245,13 +247,18 @@ void TGoodsPageView::RequestTree(const std::function<void()>& then) {
       [this, category, then](const std::shared_ptr<void>& result) {
         SwapTree(*category, ResultAs<TCategoryTreeModel::Prepared>(result));
         then();
-      });
+      },
+      urgency);
 }
 
 void TGoodsPageView::SwapTree(std::unique_ptr<TCategory>& category,
                               TCategoryTreeModel::Prepared* nodes) {
   const auto arrived = qScopeGuard([this] { emit TreeArrived(); });
   if (!nodes) return;
+  TreeReadIn();
+  // The tree held before goes on a worker: freeing its nodes here would make the GUI
+  // thread wait for the heap of the worker that made them.
+  m_Loader->Dispose(m_CategoryTree->ReleaseTree());
   m_CategoryTree = std::move(category);
   const auto key = [](const viGoodsCategory& r) { return std::pair<int, int>(r.id, r.kind); };
   ReloadKeepingState(m_Tree, m_GoodsTreeModel, key,
@@ -262,7 +269,7 @@ void TGoodsPageView::LoadAtStart() {
   MarkLoading(vtGoodsList, true);
   LoadGoodsList(kAllGoods, {}, false);
   m_GoodsListAhead = kAllGoods;
-  RequestTree([] {});
+  RequestTree([] {}, TListLoader::kShown);
 }
 
 void TGoodsPageView::LoadGoodsList(int categoryId, const std::string& keyword, bool search) {

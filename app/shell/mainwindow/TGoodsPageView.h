@@ -46,7 +46,7 @@ class TGoodsPageView : public TPageView {
   int NodeOfItem(int id) const override;
 
   void ReloadTree() override;
-  void RequestTree(const std::function<void()>& then) override;
+  void RequestTree(const std::function<void()>& then, TListLoader::Urgency urgency) override;
   // Run again for the same node, the page keeps its time list's selection.
   void TreeNodeChanged(const QModelIndex& node) override;
   void ViewNodeChanged(QTreeView* view, const QModelIndex& node) override;

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 
 #include "DBAccess.h"
 #include "DBConnection.h"
@@ -22,7 +23,7 @@ TListLoader::TListLoader(QObject* parent) : QObject(parent) {}
 
 TListLoader::~TListLoader() { Stop(); }
 
-void TListLoader::Request(int kind, Work work, Done done) {
+void TListLoader::Request(int kind, Work work, Done done, Urgency urgency) {
   const unsigned token = ++m_Latest[kind];
   ++m_Outstanding;
   std::lock_guard<std::mutex> lock(m_Mutex);
@@ -32,9 +33,20 @@ void TListLoader::Request(int kind, Work work, Done done) {
   }
   // A waiting request of the same kind is out of date now: it is dropped unrun.
   DropWaiting(kind);
-  m_Jobs.push_back({kind, token, std::move(work), std::move(done)});
+  m_Jobs.push_back({kind, token, std::move(work), std::move(done), urgency});
   AddWorkerIfBusy();
   m_Wake.notify_all();
+}
+
+void TListLoader::Dispose(std::shared_ptr<void> data) {
+  if (!data) return;
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (m_Stopping) return;
+  m_Spent.push_back(std::move(data));
+  ++m_SpentCount;
+  // Freed by a worker that waits for work; there is one once the lists of the refresh are in.
+  if (m_Threads.empty() && !m_Held) StartWorker();
+  m_Wake.notify_one();
 }
 
 void TListLoader::AddWorkerIfBusy() {
@@ -44,13 +56,20 @@ void TListLoader::AddWorkerIfBusy() {
 
 void TListLoader::StartWorker() {
   m_Connections.push_back(nullptr);
+  ++m_LiveWorkers;
   m_Threads.emplace_back(&TListLoader::Run, this, m_Threads.size());
 }
 
 std::deque<TListLoader::Job>::iterator TListLoader::NextRunnable() {
   if (m_Held) return m_Jobs.end();
+  const auto runnable = [this](const Job& job, Urgency urgency) {
+    return job.urgency == urgency && m_Running.count(job.kind) == 0;
+  };
+  const auto shown = std::find_if(m_Jobs.begin(), m_Jobs.end(),
+                                  [&runnable](const Job& job) { return runnable(job, kShown); });
+  if (shown != m_Jobs.end() || m_RunningBehind > 0) return shown;
   return std::find_if(m_Jobs.begin(), m_Jobs.end(),
-                      [this](const Job& job) { return m_Running.count(job.kind) == 0; });
+                      [&runnable](const Job& job) { return runnable(job, kBehind); });
 }
 
 void TListLoader::Outdate(int kind) {
@@ -70,16 +89,24 @@ void TListLoader::DropWaiting(int kind) {
   }
 }
 
-void TListLoader::Stop() {
+bool TListLoader::Stop(int milliseconds) {
   {
-    std::lock_guard<std::mutex> lock(m_Mutex);
+    std::unique_lock<std::mutex> lock(m_Mutex);
     m_Stopping = true;
     m_Outstanding -= static_cast<int>(m_Jobs.size());
     m_Jobs.clear();
-    for (sqlite3* connection : m_Connections)
-      if (connection) sqlite3_interrupt(connection);
+    m_Wake.notify_all();
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    // A statement that a worker starts after one interrupt is caught by the next.
+    for (;;) {
+      InterruptStatements();
+      if (m_WorkerEnded.wait_for(lock, std::chrono::milliseconds(10),
+                                 [this] { return m_LiveWorkers == 0; }))
+        break;
+      if (milliseconds >= 0 && std::chrono::steady_clock::now() >= deadline) return false;
+    }
   }
-  m_Wake.notify_all();
   for (std::thread& thread : m_Threads) thread.join();
   m_Threads.clear();
   m_Connections.clear();
@@ -88,6 +115,12 @@ void TListLoader::Stop() {
   m_SpentCount = 0;
   m_Unfinished.clear();
   m_Finished.clear();
+  return true;
+}
+
+void TListLoader::InterruptStatements() {
+  for (sqlite3* connection : m_Connections)
+    if (connection) sqlite3_interrupt(connection);
 }
 
 void TListLoader::Hold() {
@@ -138,6 +171,7 @@ void TListLoader::Run(size_t worker) {
     Job job = std::move(*next);
     m_Jobs.erase(next);
     const auto running = m_Running.insert(job.kind);
+    if (job.urgency == kBehind) ++m_RunningBehind;
     lock.unlock();
     std::shared_ptr<void> result;
     try {
@@ -152,6 +186,7 @@ void TListLoader::Run(size_t worker) {
     }
     lock.lock();
     m_Running.erase(running);
+    if (job.urgency == kBehind) --m_RunningBehind;
     // A request of the same kind may have waited for this one.
     m_Wake.notify_all();
     if (m_Stopping) {
@@ -163,6 +198,8 @@ void TListLoader::Run(size_t worker) {
     QMetaObject::invokeMethod(this, "DeliverFinished", Qt::QueuedConnection);
   }
   m_Connections[worker] = nullptr;
+  --m_LiveWorkers;
+  m_WorkerEnded.notify_all();
 }
 
 void TListLoader::ReleaseSpent(std::unique_lock<std::mutex>& lock) {

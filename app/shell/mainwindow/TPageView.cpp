@@ -59,6 +59,19 @@ void TPageView::LeaveCurrentNode() {
     m_Tree->selectionModel()->clear();
 }
 
+void TPageView::RefreshTree(const std::function<void()>& then, TListLoader::Urgency urgency) {
+  const QUOR::DataMark now = QUOR::DBConnection::Mark();
+  if (now.Known() && now == m_TreeMark) {
+    then();
+    return;
+  }
+  RequestTree(then, urgency);
+}
+
+void TPageView::TreeReadStarts() { m_AskedMark = QUOR::DBConnection::Mark(); }
+
+void TPageView::TreeReadIn() { m_TreeMark = m_AskedMark; }
+
 void TPageView::ViewNodeChanged(QTreeView* view, const QModelIndex& node) {
   if (view == m_Tree) TreeNodeChanged(node);
 }

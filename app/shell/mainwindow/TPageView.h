@@ -13,14 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "DBConnection.h"
 #include "domain/ItemKind.h"
+#include "shell/mainwindow/TListLoader.h"
 #include "shell/mainwindow/models/TTreeNodeModel.h"
 
 class QAbstractItemModel;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
-class TListLoader;
 
 // What the loader loads for the main window; a newer request of a kind outdates older ones.
 enum LoadKind {
@@ -57,7 +58,10 @@ class TPageView : public QObject {
   // The tree read again on the GUI thread; a read of it still on its way is dropped.
   virtual void ReloadTree() = 0;
   // The tree read on the loader's thread; then runs once it is in (or could not be read).
-  virtual void RequestTree(const std::function<void()>& then) = 0;
+  virtual void RequestTree(const std::function<void()>& then, TListLoader::Urgency urgency) = 0;
+  // The tree read as RequestTree reads it when the file may have changed since the tree
+  // was last read; otherwise then runs at once, as the tree holds what a read would give.
+  void RefreshTree(const std::function<void()>& then, TListLoader::Urgency urgency);
   // The change handler of the tree for one of its nodes.
   virtual void TreeNodeChanged(const QModelIndex& node) = 0;
   // The change handler of one of the page's views for one of its nodes.
@@ -95,12 +99,19 @@ class TPageView : public QObject {
   virtual void TreeCreated() = 0;
   // The view shows the model, one node at a time, and its node changes go to the page.
   void AddView(QTreeView* view, QAbstractItemModel* model);
+  // A read of the tree starts: what the file holds now is what the tree will show.
+  void TreeReadStarts();
+  // The read started last is in the tree.
+  void TreeReadIn();
 
   QTreeView* m_Tree = nullptr;
   TListLoader* m_Loader;
 
  private:
   std::vector<QTreeView*> m_Views;
+  // The file's mark when the read started last began, and when the tree's read did.
+  QUOR::DataMark m_AskedMark;
+  QUOR::DataMark m_TreeMark;
 };
 
 // The widgets the pages and the frame are made of, named for the language file and tests.

@@ -75,10 +75,12 @@ double TPeriodPageView::CurrentDate() const {
 // loader.
 void TPeriodPageView::ReloadTree() {
   m_Loader->Outdate(kLoadDocumentTree);
+  TreeReadStarts();
   SwapTree(LoadDocumentTree(m_ByDay, PeriodPattern(m_ByDay), m_TreeModel->NodeCount()).get());
 }
 
-void TPeriodPageView::RequestTree(const std::function<void()>& then) {
+void TPeriodPageView::RequestTree(const std::function<void()>& then, TListLoader::Urgency urgency) {
+  TreeReadStarts();
   m_Loader->Request(
       kLoadDocumentTree,
       [byDay = m_ByDay, pattern = PeriodPattern(m_ByDay), expected = m_TreeModel->NodeCount()] {
@@ -87,12 +89,14 @@ void TPeriodPageView::RequestTree(const std::function<void()>& then) {
       [this, then](const std::shared_ptr<void>& result) {
         SwapTree(ResultAs<TTimeListModel::Prepared>(result));
         then();
-      });
+      },
+      urgency);
 }
 
 void TPeriodPageView::SwapTree(TTimeListModel::Prepared* nodes) {
   const auto arrived = qScopeGuard([this] { emit TreeArrived(); });
   if (!nodes) return;
+  TreeReadIn();
   const auto key = [](const viDepotTimeList& r) { return std::pair<int, int>(r.id, r.GroupNode); };
   // A period's node carries the id of its newest document, which a new document of the
   // period replaces: the period shown is found again by its date then.

@@ -53,6 +53,9 @@ class TMainForm : public QMainWindow {
   void RefreshAfterLogin();
   // Runs the GUI thread's events until the lists loaded off the GUI thread are shown.
   bool WaitForLists(int milliseconds = 30000);
+  // Stops the reads of the lists and trees, each within the time given; false when one is
+  // still busy then (see TListLoader::Stop): the window must then not be destroyed.
+  bool StopLists(int milliseconds);
 
   // After a window stored goods, documents or companies (StoredData bits): the page shown
   // refreshes, the trees that list the stored records reload, and the stock value is read

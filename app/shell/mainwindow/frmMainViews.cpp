@@ -122,8 +122,8 @@ void TMainForm::LoadAtStart() {
   for (QTreeView* view : {vtGoodsCategory, vtDocumentList, vtCompanys}) MarkLoading(view, true);
   // The goods page's list first, so that it waits for no tree.
   m_GoodsPage->LoadAtStart();
-  m_PeriodPage->RequestTree([] {});
-  m_CompanyPage->RequestTree([] {});
+  m_PeriodPage->RequestTree([] {}, TListLoader::kShown);
+  m_CompanyPage->RequestTree([] {}, TListLoader::kShown);
 }
 
 // When the tree's page is up without a node of its own (it came up, or was chosen, before
@@ -161,6 +161,14 @@ bool TMainForm::WaitForLists(int milliseconds) {
   clock.start();
   return m_Loader->WaitIdle(milliseconds) &&
          m_StockLoader->WaitIdle(std::max<int>(0, milliseconds - clock.elapsed()));
+}
+
+bool TMainForm::StopLists(int milliseconds) {
+  // Both at once: the stock value's worker is interrupted while the lists' worker ends.
+  QElapsedTimer clock;
+  clock.start();
+  const bool lists = m_Loader->Stop(milliseconds);
+  return m_StockLoader->Stop(std::max<int>(0, milliseconds - clock.elapsed())) && lists;
 }
 
 void TMainForm::RefreshAfterLogin() {
@@ -280,21 +288,21 @@ void TMainForm::OnRefreshViews(long long mask) {
   const RefreshPlan plan = PlanRefresh(mask);
   if (mask != 0) ShowStockValue();
   const NavTree shown = static_cast<NavTree>(pcLeftNav->currentIndex());
-  // The trees load off the GUI thread. The page shown shows its selection again once its
-  // own tree is swapped in; the other pages' trees are asked for after that, so that the
-  // lists it reads wait for none of them.
+  // The trees load off the GUI thread, each only when the file changed since it was read.
+  // The page shown shows its selection again once its own tree is swapped in; the other
+  // pages' trees are asked for after that, behind the lists it reads, one at a time.
   const auto handlers = [this, plan, shown] {
     RunRefreshHandlers(plan);
     for (int tree = kGoodsTree; tree <= kCompanyTree; ++tree)
       if (tree != shown && ReloadsTree(plan, static_cast<NavTree>(tree)))
-        Page(tree)->RequestTree([] {});
+        Page(tree)->RefreshTree([] {}, TListLoader::kBehind);
   };
   if (!ReloadsTree(plan, shown)) {
     handlers();
     return;
   }
   if (shown == kGoodsTree && plan.goodsHandlerRuns > 0) m_GoodsPage->LoadGoodsListAhead();
-  Page(shown)->RequestTree(handlers);
+  Page(shown)->RefreshTree(handlers, TListLoader::kShown);
 }
 
 // Only the page shown on the left shows its selection again: the handler of another page

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "DBConnection.h"
 #include "WindowTestSupport.h"
 #include "shell/mainwindow/TListLoader.h"
 
@@ -18,7 +20,7 @@ namespace {
 class ListLoaderTest : public ::testing::Test {
  protected:
   // A request of the kind that yields the value once the gate opens.
-  void RequestHeld(int kind, int value) {
+  void RequestHeld(int kind, int value, TListLoader::Urgency urgency = TListLoader::kShown) {
     m_Loader.Request(
         kind,
         [this, gate = m_Gate.get_future().share(), value]() -> std::shared_ptr<void> {
@@ -26,12 +28,21 @@ class ListLoaderTest : public ::testing::Test {
           gate.wait();
           return std::make_shared<int>(value);
         },
-        [this](const std::shared_ptr<void>& result) { m_Shown.push_back(*Value(result)); });
+        [this](const std::shared_ptr<void>& result) { m_Shown.push_back(*Value(result)); },
+        urgency);
   }
-  void Request(int kind, int value) {
+  void Request(int kind, int value, TListLoader::Urgency urgency = TListLoader::kShown) {
     m_Loader.Request(
         kind, [value]() -> std::shared_ptr<void> { return std::make_shared<int>(value); },
-        [this](const std::shared_ptr<void>& result) { m_Shown.push_back(*Value(result)); });
+        [this](const std::shared_ptr<void>& result) { m_Shown.push_back(*Value(result)); },
+        urgency);
+  }
+  // Runs the GUI thread's events until the values are shown, or for at most five seconds.
+  void WaitUntilShown(size_t count) {
+    for (int turn = 0; turn < 500 && m_Shown.size() < count; ++turn) {
+      QCoreApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
   void WaitUntilRunning() {
     while (!m_Running) std::this_thread::yield();
@@ -128,4 +139,73 @@ TEST_F(ListLoaderTest, HeldRequestsWaitUntilReleased) {
   m_Gate.set_value();
   ASSERT_TRUE(m_Loader.WaitIdle());
   EXPECT_EQ(m_Shown, (std::vector<int>{20, 10}));
+}
+
+// A read behind the window runs beside what the window shows, never beside another read
+// behind it: the second waits, and a request for what is shown goes first.
+TEST_F(ListLoaderTest, ReadsBehindTheWindowRunOneAtATimeAndWhatIsShownGoesFirst) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor: one worker";
+  RequestHeld(1, 10, TListLoader::kBehind);
+  WaitUntilRunning();
+  Request(2, 20, TListLoader::kBehind);
+  Request(3, 30);
+  WaitUntilShown(1);
+  for (int turn = 0; turn < 10; ++turn) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(m_Shown, std::vector<int>{30});
+  m_Gate.set_value();
+  ASSERT_TRUE(m_Loader.WaitIdle());
+  EXPECT_EQ(m_Shown, (std::vector<int>{30, 10, 20}));
+}
+
+// A read of several statements, one after the other, each of which would run for many
+// seconds: the stop interrupts each one as it starts, also those begun after the first
+// interrupt, and so ends within its time.
+TEST_F(ListLoaderTest, StopEndsAReadOfStatementAfterStatement) {
+  std::atomic<int> statements = 0;
+  m_Loader.Request(
+      1,
+      [this, &statements]() -> std::shared_ptr<void> {
+        m_Running = true;
+        for (int k = 0; k < 20; ++k) {
+          ++statements;
+          sqlite3_exec(QUOR::DBConnection::Current(),
+                       "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                       "WHERE x < 1000000000) SELECT count(*) FROM c",
+                       nullptr, nullptr, nullptr);
+        }
+        return nullptr;
+      },
+      [](const std::shared_ptr<void>&) {});
+  WaitUntilRunning();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(m_Loader.Stop(20000));
+  EXPECT_EQ(statements, 20);
+}
+
+// Work that is no statement is not interrupted: the stop says so when its time is up, and
+// the loader keeps its worker until the work ends.
+TEST_F(ListLoaderTest, AStopRunsOutOfTimeOnWorkThatIsNoStatement) {
+  RequestHeld(1, 10);
+  WaitUntilRunning();
+  EXPECT_FALSE(m_Loader.Stop(100));
+  m_Gate.set_value();
+  EXPECT_TRUE(m_Loader.Stop());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(m_Shown.empty());
+}
+
+// What the GUI thread disposes of is freed on a worker.
+TEST_F(ListLoaderTest, DisposedDataIsFreedOnAWorker) {
+  std::promise<std::thread::id> freedOn;
+  m_Loader.Dispose(std::shared_ptr<int>(new int(1), [&freedOn](int* data) {
+    delete data;
+    freedOn.set_value(std::this_thread::get_id());
+  }));
+  ASSERT_TRUE(m_Loader.WaitIdle());
+  std::future<std::thread::id> freed = freedOn.get_future();
+  ASSERT_EQ(freed.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_NE(freed.get(), std::this_thread::get_id());
 }

@@ -2,6 +2,7 @@
 // templates, database) through its start-up and login, with every window joined as the
 // program joins them, and driven with clicks while its message loop runs.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -128,9 +129,8 @@ class MainWindowPath : public ::testing::Test {
     main.WaitForLists();
   }
   static void ClickCategory(TMainForm& main, int id) {
-    Click(
-        Find<QTreeView>(main, "vtGoodsCategory"),
-        NodeIndex<TCategoryTreeModel>(main, "GoodsTreeModel", id, viGoodsCategory::kindCategory));
+    Click(Find<QTreeView>(main, "vtGoodsCategory"),
+          NodeIndex<TCategoryTreeModel>(main, "GoodsTreeModel", id, viGoodsCategory::kindCategory));
     main.WaitForLists();
   }
   static void ClickTimeListDocument(TMainForm& main, int id) {
@@ -651,6 +651,53 @@ TEST_F(MainWindowPathTest, TheDocumentPaneShowsAPageOfItsOwnWithoutADocument) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return text->has_value(); }, 5000));
     EXPECT_TRUE((*text)->trimmed().isEmpty()) << (*text)->toStdString();
     EXPECT_NE(pane->url().scheme(), "file") << pane->url().toString().toStdString();
+  });
+}
+
+// A refresh reads a tree again only when the file changed since the tree was read: with
+// nothing written no tree is read, and a document that another program writes, or a
+// category that the program itself writes, is in the trees after the next refresh.
+TEST_F(MainWindowPathTest, ARefreshReadsATreeAgainOnlyWhenTheFileChanged) {
+  Run([](TMainForm& main) {
+    const char* const trees[] = {"GoodsTreeModel", "DocumentTreeModel", "CompanyTreeModel"};
+    std::vector<std::unique_ptr<QSignalSpy>> reads;
+    for (const char* tree : trees)
+      reads.push_back(std::make_unique<QSignalSpy>(Find<QAbstractItemModel>(main, tree),
+                                                   &QAbstractItemModel::modelReset));
+    const auto readCounts = [&reads] {
+      std::vector<int> counts;
+      for (const auto& spy : reads) counts.push_back(static_cast<int>(spy->count()));
+      return counts;
+    };
+    ClickRefresh(main);
+    ClickRefresh(main);
+    EXPECT_EQ(readCounts(), (std::vector<int>{0, 0, 0}));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(g.m_DBFile.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "INSERT INTO T_DepotDoc (T_Code, idCompany, iduser, CreateDate, IOType, "
+                           "InvType, DocStatus, Deleted) VALUES ('RK0077', 1, 1, "
+                           "'2026-01-10 09:00:00', 0, 11, 0, 0)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const int document = static_cast<int>(sqlite3_last_insert_rowid(other));
+    sqlite3_close(other);
+    ClickRefresh(main);
+    const std::vector<int> afterOther = readCounts();
+    EXPECT_EQ(afterOther, (std::vector<int>{1, 1, 1}));
+    EXPECT_NE(Find<TTimeListModel>(main, "DocumentTreeModel")->FindNode(document, false), 0);
+    EXPECT_NE(Find<TCompanyTreeModel>(main, "CompanyTreeModel")->FindNode(document, false), 0);
+
+    QUOR::DBAccess().Exec(
+        "INSERT INTO T_Category (id, T_Name, idparent, T_Level, Deleted) VALUES "
+        "(77, 'Washers', -1, 1, 0)");
+    ClickRefresh(main);
+    EXPECT_EQ(readCounts(), (std::vector<int>{2, 2, 2}));
+    EXPECT_NE(Find<TCategoryTreeModel>(main, "GoodsTreeModel")
+                  ->FindNode(77, viGoodsCategory::kindCategory),
+              0);
   });
 }
 

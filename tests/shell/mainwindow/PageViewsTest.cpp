@@ -31,7 +31,7 @@ class PageViewsTest : public ::testing::Test {
   // The page's tree, made in the host and read from the loader.
   void ReadTree(TPageView& page, const char* name) {
     page.CreateTree(&m_Host, name);
-    page.RequestTree([] {});
+    page.RequestTree([] {}, TListLoader::kShown);
     ASSERT_TRUE(m_Loader.WaitIdle());
   }
 

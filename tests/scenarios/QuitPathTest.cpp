@@ -1,0 +1,77 @@
+// The program asked to end while a read behind its main window is busy: it ends within two
+// seconds, by its exit command or by SIGTERM, and what it saved before is in the file.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <filesystem>
+#include <string>
+
+#include "ProgramRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vtest::ProgramFolder;
+
+std::string QueryCell(const std::string& database, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* statement = nullptr;
+  std::string cell;
+  if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW)
+    cell = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return cell;
+}
+
+TEST(QuitPath, TheProgramEndsWhenAskedWhileAReadBehindItsWindowIsBusy) {
+  for (const char* role : {"quit-in-long-read", "term-in-long-read"}) {
+    SCOPED_TRACE(role);
+    const ProgramFolder folder(vtest::kMainWindowFixture);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(vtest::kRoleVariable, role);
+    environment.insert(vtest::kFolderVariable, QString::fromStdString(folder.Path()));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QCoreApplication::applicationFilePath(), {});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          return fs::exists(folder.Path() + "stall.ready") ||
+                 program.state() == QProcess::NotRunning;
+        },
+        600000));
+    ASSERT_TRUE(fs::exists(folder.Path() + "stall.ready")) << "the read never ran";
+    const std::string temporary = vtest::ReadFile(folder.Path() + "stall.ready");
+    QElapsedTimer clock;
+    clock.start();
+    if (std::string(role) == "term-in-long-read") ::kill(program.processId(), SIGTERM);
+    const bool ended = program.waitForFinished(2000);
+    EXPECT_TRUE(ended) << "still running after " << clock.elapsed() << " ms";
+    if (!ended) {
+      program.kill();
+      program.waitForFinished();
+      continue;
+    }
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const std::string database = folder.Path() + "Data/Vantry.db";
+    EXPECT_EQ(QueryCell(database, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(QueryCell(database,
+                        "SELECT count(*) FROM T_Category WHERE T_Name = 'Saved before the end'"),
+              "1");
+    // The program's own temporary folder goes with it.
+    EXPECT_FALSE(temporary.empty());
+    EXPECT_FALSE(fs::exists(temporary)) << temporary;
+  }
+}
+
+}  // namespace
