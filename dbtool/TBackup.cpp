@@ -41,6 +41,11 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
 std::string Timestamp() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -146,6 +151,7 @@ int TBackup::ArchiveDatabase() {
   const std::string database = g.m_DBFile;
   if (m_Path.empty()) return Fail(BackupText("Bak_NoArchiveGiven")), 0;
   if (IsDatabaseFile(database)) return Fail(BackupText("Bak_OverDatabase", {m_Path})), 0;
+  if (IsFolder(m_Path)) return Fail(BackupText("Bak_ArchiveIsFolder", {m_Path})), 0;
   if (const std::string why = WhyNotWritable(database); !why.empty()) return Fail(why), 0;
   return BackupArchive::ArchiveDatabase(database, m_Path, &m_Error) ? 1 : 0;
 }
