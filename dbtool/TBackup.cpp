@@ -31,7 +31,8 @@ using QUOR::BackupText;
 // by a program that was ended belongs to the old database: beside the restored file SQLite
 // would apply it to the wrong pages.
 constexpr const char* kLogSuffixes[] = {"-wal", "-journal"};
-constexpr const char* kIndexSuffix = "-shm";
+// Every file that SQLite keeps beside a database: its logs and the index of its log.
+constexpr const char* kBesideSuffixes[] = {"-wal", "-journal", "-shm"};
 
 // How long the old database may be busy with a last writer before the restore gives up.
 constexpr int kBusyTimeoutMs = 5000;
@@ -39,6 +40,11 @@ constexpr int kBusyTimeoutMs = 5000;
 bool Exists(const std::string& path) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
 }
 
 std::string Timestamp() {
@@ -146,6 +152,7 @@ int TBackup::ArchiveDatabase() {
   const std::string database = g.m_DBFile;
   if (m_Path.empty()) return Fail(BackupText("Bak_NoArchiveGiven")), 0;
   if (IsDatabaseFile(database)) return Fail(BackupText("Bak_OverDatabase", {m_Path})), 0;
+  if (IsFolder(m_Path)) return Fail(BackupText("Bak_ArchiveIsFolder", {m_Path})), 0;
   if (const std::string why = WhyNotWritable(database); !why.empty()) return Fail(why), 0;
   return BackupArchive::ArchiveDatabase(database, m_Path, &m_Error) ? 1 : 0;
 }
@@ -216,8 +223,6 @@ bool TBackup::HoldOldDatabase(const std::string& database, bool& readable) {
   if (rc == SQLITE_OK) rc = LeaveWriteAheadLog(db, m_OldJournalMode);
   if (rc == SQLITE_OK) {
     m_OldDatabase = db;
-    // The shared-memory index is unused in this mode and describes a log that is gone.
-    std::remove((database + kIndexSuffix).c_str());
     return true;
   }
   const int detail = sqlite3_errcode(db);
@@ -261,6 +266,15 @@ bool TBackup::SetLogsAside(const std::string& database, const std::string& safet
     const std::string log = database + suffix;
     if (Exists(log) && std::rename(log.c_str(), (safety + suffix).c_str()) != 0)
       return Fail(BackupText("Bak_LogNotSetAside", {log, Reason()}));
+  }
+  return true;
+}
+
+bool TBackup::RemoveOldFiles(const std::string& database) {
+  for (const char* suffix : kBesideSuffixes) {
+    const std::string file = database + suffix;
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT)
+      return Fail(BackupText("Bak_LogNotRemoved", {file, Reason()}));
   }
   return true;
 }
@@ -316,15 +330,16 @@ bool TBackup::ReplaceDatabase(const std::string& file, const std::string& databa
   bool readable = false;
   if (exists && !HoldOldDatabase(database, readable)) return false;
   // A log that could not be merged (the database is gone or unreadable) goes with the old
-  // file's name, never beside the restored one.
+  // file's name, never beside the restored one. What else is left beside the old file goes
+  // before the swap: a file that stays makes the restore stop with the old database whole
+  // in its place.
   bool done = (exists && readable) || SetLogsAside(database, safety);
+  done = done && RemoveOldFiles(database);
   done = done && (!exists || NoOtherProgramHasOpen(database));
   done = done && PutInPlace(file, safety, database, exists);
   ReleaseOldDatabase(done);
   if (!done) return false;
   if (exists) m_SafetyCopy = safety;
-  // The old database's shared-memory index would describe a log that is not there.
-  std::remove((database + kIndexSuffix).c_str());
   BackupArchive::SyncFolder(BackupArchive::FolderOf(database));
   return true;
 }

@@ -66,6 +66,10 @@ class TBackup {
                   bool replacing);
   // Moves the old database's logs to the safety copy's name.
   bool SetLogsAside(const std::string& database, const std::string& safety);
+  // Removes what is left beside the old database once its logs are merged or set aside (an
+  // emptied journal, a log that SQLite could not remove, the index of the log); false, with
+  // the reason, when one of them stays.
+  bool RemoveOldFiles(const std::string& database);
   bool Swap(const std::string& ready, const std::string& safety, const std::string& database);
   bool IsDatabaseFile(const std::string& database) const;
 

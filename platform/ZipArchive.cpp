@@ -54,6 +54,9 @@ const char* ZipReasonKey(int code) {
       return "Zip_NotSupported";
     case ZIP_ER_OPNOTSUPP:
       return "Zip_NotAFile";
+    // libzip tells a missing archive by a code of its own, without the system's.
+    case ZIP_ER_NOENT:
+      return "Sys_NotFound";
     case ZIP_ER_CRC:
     case ZIP_ER_ZLIB:
     case ZIP_ER_EOF:

@@ -147,6 +147,23 @@ class BackupFixture : public testing::Test {
     return value;
   }
 
+  // The files of SQLite (its logs and the log's index) that lie beside the database, by
+  // their endings: empty when there are none.
+  static std::string FilesBeside(const std::string& file) {
+    std::string found;
+    for (const char* suffix : {"-wal", "-journal", "-shm"})
+      if (std::filesystem::exists(file + suffix)) found += suffix;
+    return found;
+  }
+
+  // The database file is the restored one, sound, and nothing of the old file lies beside it.
+  static void ExpectRestoredAlone(const std::string& file, const std::string& restored) {
+    EXPECT_EQ(ReadFile(file), restored);
+    EXPECT_EQ(FilesBeside(file), "");
+    EXPECT_EQ(Marker(file), "new");
+    EXPECT_EQ(Query(file, "PRAGMA integrity_check"), "ok");
+  }
+
   static std::string Marker(const std::string& file) {
     return Query(file, "SELECT T_KeyValue FROM T_SysConfig WHERE T_KeyName = 'Marker'");
   }

@@ -113,6 +113,28 @@ TEST_F(RestoreFaultTest, AKillAtEachStepOfEitherSwapLeavesTheWholeOldOrTheWholeN
   }
 }
 
+// A restore ended at any step (between the old file's switch to a rollback journal and the
+// removal of that journal among them) and then run again: nothing of the old file lies
+// beside the restored one.
+TEST_F(RestoreFaultTest, ARestoreAfterAKillAtEachStepLeavesNothingOfTheOldFileBeside) {
+  const std::string restored = ArchiveNewDatabase(MarkerSql("new"), Archive());
+  const std::string pristine = vtest::ReadFile(database.DatabaseFile());
+  const std::string file = database.DatabaseFile();
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("killed before change " + std::to_string(n));
+    ASSERT_LT(n, 40) << "the restore never ended";
+    OldDatabaseWithItsLog(pristine);
+    const Outcome outcome = Run("restore", Archive(), "kill", std::to_string(n));
+    ASSERT_TRUE(outcome.killed || outcome.exitCode == 0) << outcome.exitCode;
+    QUOR::BackupArchive::RemoveStaleTemporaries(database.Folder());
+
+    TBackup backup(Archive());
+    ASSERT_TRUE(backup.Restore()) << backup.LastError();
+    ExpectRestoredAlone(file, restored);
+    if (!outcome.killed) break;
+  }
+}
+
 TEST_F(RestoreFaultTest, EveryChangeOfTheRestoreIsMadeWhileNoProgramCanOpenTheDatabase) {
   ArchiveNewDatabase(MarkerSql("new"), Archive());
   const std::string report = database.Folder() + "report";

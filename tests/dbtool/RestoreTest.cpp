@@ -1,19 +1,24 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "BackupFixture.h"
+#include "PlatformText.h"
 #include "TBackup.h"
 #include "ZipArchive.h"
 
@@ -574,6 +579,123 @@ TEST_F(RestoreTest, MissingOrDamagedDatabaseWithALeftLogIsRestoredAndTheLogSetAs
     if (damaged) {
       EXPECT_EQ(vtest::ReadFile(backup.SafetyCopy()), garbage);
     }
+  }
+}
+
+// What a switch of the old database to a rollback journal leaves when the tool is ended
+// before the journal's removal: the journal with its header zeroed, beside the database in
+// rollback mode, and perhaps the index and log of before.
+class LeftOldFilesTest : public RestoreTest {
+ protected:
+  // The database as it was in the fixture, alone in its folder.
+  void FreshOldDatabase(const std::string& bytes) {
+    for (const std::string& name : FolderNames())
+      if (name.starts_with("Vantry.db")) std::filesystem::remove_all(database.Folder() + name);
+    vtest::WriteFile(database.DatabaseFile(), bytes);
+  }
+
+  void SwitchToRollbackJournal() {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.DatabaseFile().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(HeaderJournalMode(database.DatabaseFile()), 1);
+  }
+
+  // SQLite empties a journal that it keeps by zeroing its 28-byte header; the pages after
+  // it stay.
+  void LeaveEmptiedJournal() {
+    vtest::WriteFile(database.DatabaseFile() + "-journal",
+                     std::string(28, '\0') + std::string(4096, 'p'));
+  }
+};
+
+TEST_F(LeftOldFilesTest, NothingOfTheOldFileLiesBesideTheRestoredOne) {
+  const std::string restored = ArchiveNewDatabase(MarkerSql("new"), Archive());
+  const std::string pristine = vtest::ReadFile(database.DatabaseFile());
+  const std::string file = database.DatabaseFile();
+  const struct {
+    const char* label;
+    std::function<void()> leave;
+    const char* oldMarker;
+  } cases[] = {
+      {"emptied journal", [&] { SwitchToRollbackJournal(); }, "old"},
+      {"emptied journal and the index of the log",
+       [&] {
+         SwitchToRollbackJournal();
+         vtest::WriteFile(file + "-shm", std::string(32768, '\0'));
+       },
+       "old"},
+      {"emptied journal and a log with the last commit", [&] { LeaveStaleLog("in the log"); },
+       "in the log"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    FreshOldDatabase(pristine);
+    c.leave();
+    LeaveEmptiedJournal();
+
+    TBackup backup(Archive());
+    ASSERT_TRUE(backup.Restore()) << backup.LastError();
+    ExpectRestoredAlone(file, restored);
+    EXPECT_EQ(Marker(backup.SafetyCopy()), c.oldMarker);
+  }
+}
+
+// A file beside the old database that cannot be removed would lie beside the restored one:
+// the restore stops before the swap, says which file and why, and the old database stays
+// whole in its place. Root may remove any file, so the files are a folder with a file in it
+// and a file that another is mounted on.
+TEST_F(LeftOldFilesTest, FileThatCannotBeRemovedStopsTheRestoreWithTheOldDatabaseInPlace) {
+  ArchiveNewDatabase(MarkerSql("new"), Archive());
+  const std::string pristine = vtest::ReadFile(database.DatabaseFile());
+  const std::string file = database.DatabaseFile();
+  const std::string cover = database.Folder() + "cover";
+  vtest::WriteFile(cover, std::string(28, '\0'));
+  const struct {
+    const char* label;
+    std::string stays;
+    std::function<bool()> leave;  // false when it cannot be made here
+    std::function<void()> clear;
+    int reason;
+  } cases[] = {
+      {"index of the log that is a folder", file + "-shm",
+       [&] {
+         std::filesystem::create_directories(file + "-shm/inside");
+         return true;
+       },
+       [&] { std::filesystem::remove_all(file + "-shm"); }, EISDIR},
+      {"emptied journal that a file is mounted on", file + "-journal",
+       [&] {
+         SwitchToRollbackJournal();
+         LeaveEmptiedJournal();
+         return ::mount(cover.c_str(), (file + "-journal").c_str(), nullptr, MS_BIND, nullptr) == 0;
+       },
+       [&] { ::umount2((file + "-journal").c_str(), MNT_DETACH); }, EBUSY},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    FreshOldDatabase(pristine);
+    if (!c.leave()) {
+      std::printf("skipped: %s (no right to mount)\n", c.label);
+      continue;
+    }
+    auto names = FolderNames();
+    names.insert("Vantry.db.lock");
+
+    TBackup backup(Archive());
+    EXPECT_FALSE(backup.Restore());
+    EXPECT_EQ(backup.LastError(),
+              QUOR::BackupText("Bak_LogNotRemoved", {c.stays, Platform::SystemReason(c.reason)}));
+    EXPECT_EQ(FolderNames(), names);
+    EXPECT_EQ(Marker(file), "old");
+    EXPECT_EQ(Query(file, "PRAGMA integrity_check"), "ok");
+
+    // Once the file can go, the restore goes through.
+    c.clear();
+    ASSERT_TRUE(backup.Restore()) << backup.LastError();
+    EXPECT_EQ(FilesBeside(file), "");
+    EXPECT_EQ(Marker(file), "new");
   }
 }
 

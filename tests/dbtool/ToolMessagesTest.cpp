@@ -219,6 +219,26 @@ TEST_F(ToolMessagesTest, WordsOfTheSystemAndTheLibrariesFollowAReasonOfTheLangua
          return backUp(database.Folder() + "plain/tool.VSBK");
        },
        "Sys_NotADirectory", "Not a directory"},
+      {"backup below a file, further down",
+       [&] {
+         vtest::WriteFile(database.Folder() + "plain", "x");
+         return backUp(database.Folder() + "plain/deeper/tool.VSBK");
+       },
+       "Sys_NotADirectory", "Not a directory"},
+      {"backup into a missing folder",
+       [&] { return backUp(database.Folder() + "missing/tool.VSBK"); }, "Sys_NotFound",
+       "No such file"},
+      {"restore from a missing archive", [&] { return restore(database.Folder() + "gone.VSBK"); },
+       "Sys_NotFound", "No such file"},
+      {"restore from a missing folder",
+       [&] { return restore(database.Folder() + "missing/tool.VSBK"); }, "Sys_NotFound",
+       "No such file"},
+      {"restore from below a file",
+       [&] {
+         vtest::WriteFile(database.Folder() + "plain", "x");
+         return restore(database.Folder() + "plain/tool.VSBK");
+       },
+       "Sys_NotADirectory", "Not a directory"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.state);
@@ -228,6 +248,32 @@ TEST_F(ToolMessagesTest, WordsOfTheSystemAndTheLibrariesFollowAReasonOfTheLangua
     const size_t at = error.find(reason);
     EXPECT_NE(at, std::string::npos) << row.key << ": " << error;
     EXPECT_NE(error.find(row.words, at), std::string::npos) << error;
+  }
+}
+
+// A folder cannot be an archive, however its path is written (the file dialog gives the
+// database's own folder with a trailing "/"): the reason says so, names the path once, and
+// nothing is written.
+TEST_F(ToolMessagesTest, BackupIntoAFolderSaysThatAFolderIsNoArchive) {
+  const std::string folder = database.Folder();
+  std::filesystem::create_directory(folder + "DataBackup");
+  std::filesystem::create_directory_symlink(folder + "DataBackup", folder + "link");
+  const auto names = FolderNames();
+  const std::string targets[] = {
+      folder,
+      folder.substr(0, folder.size() - 1),
+      folder + "DataBackup",
+      folder + "DataBackup/",
+      folder + "DataBackup/..",
+      folder + "link",
+  };
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    TBackup backup(target);
+    EXPECT_EQ(backup.Backup(), 0);
+    EXPECT_EQ(backup.LastError(), QUOR::BackupText("Bak_ArchiveIsFolder", {target}));
+    EXPECT_EQ(FolderNames(), names);
+    EXPECT_TRUE(std::filesystem::is_empty(folder + "DataBackup"));
   }
 }
 
