@@ -5,7 +5,8 @@
 // (the process's less the GUI thread's), and the memory after many refreshes. With
 // --save, another connection saves a document during each refresh, so that the trees have
 // something new to read. Run it on two pinned cores that other work also uses, as a clerk's
-// machine is: `taskset -c 6,7`.
+// machine is: `taskset -c 6,7`. Rounds of five refreshes: 10, or as many as --rounds=N says
+// (up to 10).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -36,12 +37,13 @@
 
 namespace {
 
-constexpr int kRounds = 10;
 constexpr int kRefreshesPerRound = 5;
 constexpr auto kPingEvery = std::chrono::milliseconds(20);
 
 std::string g_Database;
 bool g_SaveDuringRefresh = false;
+// --rounds=N; 10 unless given.
+int g_Rounds = 10;
 
 QUOR::DBAccess* GuiDatabase() {
   static QUOR::DBAccess database;
@@ -184,7 +186,7 @@ void BM_Refreshes(benchmark::State& state) {
   std::vector<double> pingMs, backgroundMs, guiMs, wallMs;
   int serial = 0;
   for (auto _ : state) {
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < g_Rounds; ++round) {
       for (int k = 0; k < kRefreshesPerRound; ++k) {
         const RefreshFigures figures = Refresh(main, pings, ++serial);
         pingMs.push_back(figures.longestPingMs);
@@ -234,6 +236,8 @@ void BM_MemoryAfterRefreshes(benchmark::State& state) {
 int main(int argc, char** argv) {
   const bool xl = vbench::TakeOption(argc, argv, "--xl");
   g_SaveDuringRefresh = vbench::TakeOption(argc, argv, "--save");
+  for (int rounds = 1; rounds <= 10; ++rounds)
+    if (vbench::TakeOption(argc, argv, "--rounds=" + std::to_string(rounds))) g_Rounds = rounds;
   if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -155,13 +155,14 @@ struct PanelGrid {
 // Reloads a tree model, keeping the expanded nodes and the current node, by their key. The
 // selection's signals are blocked, so no change handler runs for the reload itself.
 // True when the current node is there again (or there was none). Only nodes with children
-// can be expanded; a large tree has few of them, so only those are asked.
+// can be expanded; a large tree has few of them, so only those are asked, and the current
+// node's search ends where it is found.
 template <typename Model, typename KeyOf, typename Rebuild>
 bool ReloadKeepingState(QTreeView* view, Model* model, KeyOf keyOf, Rebuild rebuild) {
   QSignalBlocker block(view->selectionModel());
   std::set<std::pair<int, int>> expanded;
-  for (int node = 1; node < model->NodeCount(); ++node)
-    if (model->HasChildren(node) && view->isExpanded(model->IndexOfNode(node)))
+  for (int node : model->ParentNodes())
+    if (node > 0 && view->isExpanded(model->IndexOfNode(node)))
       expanded.insert(keyOf(model->Record(node)));
   const int current = TTreeNodeModel::NodeOf(view->currentIndex());
   const bool hadCurrent = current > 0 && current < model->NodeCount();
@@ -169,12 +170,12 @@ bool ReloadKeepingState(QTreeView* view, Model* model, KeyOf keyOf, Rebuild rebu
       hadCurrent ? keyOf(model->Record(current)) : std::pair{0, 0};
   rebuild();
   view->expand(model->index(0, 0));
+  for (int node : model->ParentNodes())
+    if (node > 0 && expanded.count(keyOf(model->Record(node))))
+      view->expand(model->IndexOfNode(node));
   QModelIndex restored;
-  for (int node = 1; node < model->NodeCount(); ++node) {
-    const std::pair<int, int> key = keyOf(model->Record(node));
-    if (model->HasChildren(node) && expanded.count(key)) view->expand(model->IndexOfNode(node));
-    if (hadCurrent && !restored.isValid() && key == currentKey) restored = model->IndexOfNode(node);
-  }
+  for (int node = 1; hadCurrent && !restored.isValid() && node < model->NodeCount(); ++node)
+    if (keyOf(model->Record(node)) == currentKey) restored = model->IndexOfNode(node);
   if (restored.isValid())
     view->selectionModel()->setCurrentIndex(restored, QItemSelectionModel::ClearAndSelect);
   return !hadCurrent || restored.isValid();

@@ -62,6 +62,7 @@ int TTreeNodeModel::NodeTable::Add(int parent) {
   if (list < 0) {
     list = static_cast<int>(m_Children.size());
     m_Children.emplace_back();
+    m_Parents.push_back(parent);
   }
   std::vector<int>& siblings = m_Children[static_cast<size_t>(list)];
   const int number = Count();

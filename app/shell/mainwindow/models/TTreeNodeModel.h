@@ -23,6 +23,9 @@ class TTreeNodeModel : public QAbstractItemModel {
     int Count() const { return static_cast<int>(m_Nodes.size()); }
     // The children of a node, in order.
     const std::vector<int>& Children(int node) const;
+    // The nodes that have children (the invisible root among them), in the order in which
+    // each got its first child.
+    const std::vector<int>& Parents() const { return m_Parents; }
 
    private:
     friend class TTreeNodeModel;
@@ -35,6 +38,8 @@ class TTreeNodeModel : public QAbstractItemModel {
     };
     std::vector<Node> m_Nodes;
     std::vector<std::vector<int>> m_Children;
+    // The owner of each list of m_Children.
+    std::vector<int> m_Parents;
   };
 
   explicit TTreeNodeModel(const QStringList& captions, QObject* parent = nullptr);
@@ -53,6 +58,7 @@ class TTreeNodeModel : public QAbstractItemModel {
   int NodeCount() const { return m_Table.Count(); }
   int ParentNode(int node) const { return m_Table.m_Nodes[node].parent; }
   bool HasChildren(int node) const { return !m_Table.Children(node).empty(); }
+  const std::vector<int>& ParentNodes() const { return m_Table.Parents(); }
 
  protected:
   // Resets the model to the nodes given; swapRecords swaps the subclass's records for the
