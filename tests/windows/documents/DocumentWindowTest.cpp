@@ -434,6 +434,64 @@ TEST_F(DocumentWindowTest, EachDocumentOpensWithoutAPickerAndOnePickerOpensAtATi
   EXPECT_EQ(pickersOpen(), company);
 }
 
+// A goods picker closed without a choice (Escape in it, or a click into the company box) leaves
+// its name cell the grid's current cell. A click on that cell, or Enter or F2 in the grid,
+// opens the cell's editor and the picker again, on the input row and on a goods row alike,
+// and the goods picked there goes into the row.
+TEST_F(DocumentWindowTest, ANameCellOpensItsPickerAgainAfterThePickerWasClosed) {
+  enum class Closing { kEscape, kCompanyBox };
+  enum class Opening { kClick, kEnter, kF2 };
+  constexpr int kWasher = 3;
+  const auto clickName = [this](int row) {
+    QTest::mouseClick(window.vtDepotList->viewport(), Qt::LeftButton, {},
+                      window.vtDepotList->visualRect(Lines()->index(row, 0)).center());
+  };
+  for (const Closing closing : {Closing::kEscape, Closing::kCompanyBox}) {
+    for (const Opening opening : {Opening::kClick, Opening::kEnter, Opening::kF2}) {
+      for (const bool inputRow : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "closing " << static_cast<int>(closing) << ", opening "
+                                        << static_cast<int>(opening) << ", input row " << inputRow);
+        window.SetDocumentKind(0);
+        window.NewDocument();
+        window.AddGoodsItem(kScrew, 1);
+        ShowActive(window);
+        const int row = inputRow ? LastRow() : 0;
+        clickName(row);
+        ASSERT_TRUE(window.plGoodsSelect->isVisible());
+
+        if (closing == Closing::kEscape) {
+          QTest::keyClick(window.itemEditor, Qt::Key_Escape);
+        } else {
+          QTest::mouseClick(window.edtcompany, Qt::LeftButton);
+          ASSERT_TRUE(window.plCompanySelect->isVisible());
+        }
+        ASSERT_FALSE(window.plGoodsSelect->isVisible());
+        ASSERT_EQ(window.vtDepotList->currentIndex(), Lines()->index(row, 0));
+
+        if (opening == Opening::kClick) {
+          clickName(row);
+        } else {
+          // The keys come after the focus went back into the grid, as Tab takes it there.
+          window.vtDepotList->setFocus(Qt::TabFocusReason);
+          QTest::keyClick(window.vtDepotList,
+                          opening == Opening::kEnter ? Qt::Key_Return : Qt::Key_F2);
+        }
+        EXPECT_TRUE(window.plGoodsSelect->isVisible());
+        EXPECT_FALSE(window.plCompanySelect->isVisible());
+        ASSERT_TRUE(window.itemEditor->isVisible());
+        EXPECT_TRUE(window.itemEditor->hasFocus());
+        EXPECT_EQ(window.itemEditor->geometry(),
+                  window.vtDepotList->visualRect(Lines()->index(row, 0)));
+
+        QTest::keyClicks(window.itemEditor, "DP");
+        QTest::keyClick(window.itemEditor, Qt::Key_Return);
+        ASSERT_EQ(window.Document()->GetItemCount(), inputRow ? 2 : 1);
+        EXPECT_EQ(window.Document()->GetItem(inputRow ? 1 : 0)->idGoods, kWasher);
+      }
+    }
+  }
+}
+
 TEST_F(DocumentWindowTest, NewGoodsFromThePicker) {
   NewDocument(0);
   window.vtDepotList->setCurrentIndex(Lines()->index(0, 0));
