@@ -10,6 +10,7 @@
 
 #include "Screenshots.h"
 #include "TGlobal.h"
+#include "TableDepotDoc.h"
 #include "WindowTestSupport.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
@@ -58,6 +59,25 @@ void WaitForPages(const TMainForm& main) {
 VANTRY_SCREENSHOT_WITH_DATA(MainGoodsList, kFixture) { return MainWindow(); }
 
 VANTRY_SCREENSHOT_WITH_DATA(MainGoodsDocument, kFixture) {
+  auto main = MainWindow();
+  Find<QTreeView>(*main, "vtGoodsCategory")->expandAll();
+  SelectNode(Find<QTreeView>(*main, "vtGoodsCategory"),
+             NodeIndex<TCategoryTreeModel>(*main, "GoodsTreeModel", 1, 1));
+  SelectNode(Find<QTreeView>(*main, "vtTimeList"),
+             NodeIndex<TTimeListModel>(*main, "TimeListModel", 1, false));
+  WaitForPages(*main);
+  return main;
+}
+
+// The document pane on a document whose page is larger than the pane draws: why it is not
+// shown, in its place. The screw's inbound document gets 5,000 more lines.
+VANTRY_SCREENSHOT_WITH_DATA(MainGoodsDocumentTooLarge, kFixture) {
+  QUOR::TableDepotDoc door;
+  door.Execute(
+      "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 5000) "
+      "INSERT INTO T_DocumentList (idDepotDoc, idGoods, idShelf, IOCount, IOPrice, InsertTime, "
+      "UpdateTime, Deleted) SELECT 1, 2, 1, 1, 3, '2025-12-05 09:00:00', '2025-12-05 09:00:00', 0 "
+      "FROM n");
   auto main = MainWindow();
   Find<QTreeView>(*main, "vtGoodsCategory")->expandAll();
   SelectNode(Find<QTreeView>(*main, "vtGoodsCategory"),

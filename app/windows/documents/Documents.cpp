@@ -586,7 +586,7 @@ void TFmDocument::PrintItemClick(int templateIndex) {
   std::string path;
   m_Document->PrintToHtmlTemplate(
       path, m_PrintTemplates[static_cast<size_t>(templateIndex)].FileName, -1);
-  if (!path.empty()) m_ShowPreview(path, this);
+  if (!path.empty()) m_ShowPreview(path, this, {tbExport2Excel->text(), {}});
 }
 
 void TFmDocument::ExcelExportItemClick(int templateIndex) {

@@ -37,7 +37,10 @@ class DocumentWindowTest : public DocumentWindowFixture {
   DocumentWindowTest() {
     QObject::connect(&window, &TFmDocument::DocumentSaved, [this] { ++refreshes; });
     window.SetPreviewShower(
-        [this](const std::string& path, QWidget*) { previews.push_back(path); });
+        [this](const std::string& path, QWidget*, const TPrintAlternatives& alternatives) {
+          previews.push_back(path);
+          offered.push_back(FromQ(alternatives.exportButton) + "|" + alternatives.narrowerKey);
+        });
   }
 
   void NewDocument(unsigned char direction) {
@@ -69,6 +72,9 @@ class DocumentWindowTest : public DocumentWindowFixture {
   TFmDocument window;
   int refreshes = 0;
   std::vector<std::string> previews;
+  // What each print offers in its place should it be too large to show: the export button's
+  // caption and the key of the narrower print's text, joined by "|".
+  std::vector<std::string> offered;
 };
 
 TEST_F(DocumentWindowTest, KeyboardEntrySaveReopenAndResave) {
@@ -283,6 +289,7 @@ TEST_F(DocumentWindowTest, PrintAndExportMenusAndTheUnsavedQuestion) {
   window.pabTemplateBar->actions()[0]->trigger();
   ASSERT_EQ(previews.size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(previews[0]));
+  EXPECT_EQ(offered, std::vector<std::string>{"导出到Excel|"});
   EXPECT_EQ(LiveDocuments(), 1);
   // The printed page carries the stored number.
   EXPECT_NE(ReadFile(previews[0]).find(FromQ(window.edtInnerCode->text())), std::string::npos);
