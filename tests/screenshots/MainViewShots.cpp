@@ -54,11 +54,8 @@ void WaitForPages(const TMainForm& main) {
     vshot::WaitForBrowserPage(*Find<QWebEngineView>(main, browser));
 }
 
-}  // namespace
-
-VANTRY_SCREENSHOT_WITH_DATA(MainGoodsList, kFixture) { return MainWindow(); }
-
-VANTRY_SCREENSHOT_WITH_DATA(MainGoodsDocument, kFixture) {
+// The main window on the screw's history with its inbound document RK0001 in the pane.
+std::unique_ptr<TMainForm> ScrewsInboundDocument() {
   auto main = MainWindow();
   Find<QTreeView>(*main, "vtGoodsCategory")->expandAll();
   SelectNode(Find<QTreeView>(*main, "vtGoodsCategory"),
@@ -69,6 +66,12 @@ VANTRY_SCREENSHOT_WITH_DATA(MainGoodsDocument, kFixture) {
   return main;
 }
 
+}  // namespace
+
+VANTRY_SCREENSHOT_WITH_DATA(MainGoodsList, kFixture) { return MainWindow(); }
+
+VANTRY_SCREENSHOT_WITH_DATA(MainGoodsDocument, kFixture) { return ScrewsInboundDocument(); }
+
 // The document pane on a document whose page is larger than the pane draws: why it is not
 // shown, in its place. The screw's inbound document gets 5,000 more lines.
 VANTRY_SCREENSHOT_WITH_DATA(MainGoodsDocumentTooLarge, kFixture) {
@@ -78,14 +81,7 @@ VANTRY_SCREENSHOT_WITH_DATA(MainGoodsDocumentTooLarge, kFixture) {
       "INSERT INTO T_DocumentList (idDepotDoc, idGoods, idShelf, IOCount, IOPrice, InsertTime, "
       "UpdateTime, Deleted) SELECT 1, 2, 1, 1, 3, '2025-12-05 09:00:00', '2025-12-05 09:00:00', 0 "
       "FROM n");
-  auto main = MainWindow();
-  Find<QTreeView>(*main, "vtGoodsCategory")->expandAll();
-  SelectNode(Find<QTreeView>(*main, "vtGoodsCategory"),
-             NodeIndex<TCategoryTreeModel>(*main, "GoodsTreeModel", 1, 1));
-  SelectNode(Find<QTreeView>(*main, "vtTimeList"),
-             NodeIndex<TTimeListModel>(*main, "TimeListModel", 1, false));
-  WaitForPages(*main);
-  return main;
+  return ScrewsInboundDocument();
 }
 
 VANTRY_SCREENSHOT_WITH_DATA(MainPeriodList, kFixture) {
