@@ -272,7 +272,8 @@ void TFmDocument::BuildGrid() {
   layout->addWidget(vtDepotList);
   connect(vtDepotList->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &TFmDocument::vtDepotListFocusChanged);
-  // A click on the current cell moves no focus: the name cell's editor opens from here then.
+  // A click on the cell that is current already changes no current cell: the name cell's
+  // editor opens from the click then, and from Enter and F2 (eventFilter).
   connect(vtDepotList, &QAbstractItemView::clicked, this, &TFmDocument::OpenNameEditor);
   vtDepotList->installEventFilter(this);
   // A view without a current cell makes its first cell current when it next gets the focus:
