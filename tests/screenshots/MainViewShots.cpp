@@ -10,6 +10,7 @@
 
 #include "Screenshots.h"
 #include "TGlobal.h"
+#include "TableDepotDoc.h"
 #include "WindowTestSupport.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/mainwindow/models/TCategoryTreeModel.h"
@@ -53,11 +54,8 @@ void WaitForPages(const TMainForm& main) {
     vshot::WaitForBrowserPage(*Find<QWebEngineView>(main, browser));
 }
 
-}  // namespace
-
-VANTRY_SCREENSHOT_WITH_DATA(MainGoodsList, kFixture) { return MainWindow(); }
-
-VANTRY_SCREENSHOT_WITH_DATA(MainGoodsDocument, kFixture) {
+// The main window on the screw's history with its inbound document RK0001 in the pane.
+std::unique_ptr<TMainForm> ScrewsInboundDocument() {
   auto main = MainWindow();
   Find<QTreeView>(*main, "vtGoodsCategory")->expandAll();
   SelectNode(Find<QTreeView>(*main, "vtGoodsCategory"),
@@ -66,6 +64,24 @@ VANTRY_SCREENSHOT_WITH_DATA(MainGoodsDocument, kFixture) {
              NodeIndex<TTimeListModel>(*main, "TimeListModel", 1, false));
   WaitForPages(*main);
   return main;
+}
+
+}  // namespace
+
+VANTRY_SCREENSHOT_WITH_DATA(MainGoodsList, kFixture) { return MainWindow(); }
+
+VANTRY_SCREENSHOT_WITH_DATA(MainGoodsDocument, kFixture) { return ScrewsInboundDocument(); }
+
+// The document pane on a document whose page is larger than the pane draws: why it is not
+// shown, in its place. The screw's inbound document gets 5,000 more lines.
+VANTRY_SCREENSHOT_WITH_DATA(MainGoodsDocumentTooLarge, kFixture) {
+  QUOR::TableDepotDoc door;
+  door.Execute(
+      "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 5000) "
+      "INSERT INTO T_DocumentList (idDepotDoc, idGoods, idShelf, IOCount, IOPrice, InsertTime, "
+      "UpdateTime, Deleted) SELECT 1, 2, 1, 1, 3, '2025-12-05 09:00:00', '2025-12-05 09:00:00', 0 "
+      "FROM n");
+  return ScrewsInboundDocument();
 }
 
 VANTRY_SCREENSHOT_WITH_DATA(MainPeriodList, kFixture) {

@@ -50,19 +50,30 @@ VANTRY_SCREENSHOT(ExportNotOpened) {
                         MB_ICONINFORMATION);
 }
 
-// The warnings in the place of a print preview: a page larger than the preview draws, and
-// one too large to be written.
+// The warnings in the place of a print preview: a goods list larger than the preview draws,
+// from the main window; a month summary as large, from the report centre; and a document
+// too large to be written, from the document window.
 VANTRY_SCREENSHOT(PreviewPageTooLarge) {
   return BoxWithQtTexts(
       ResourceText("App_SoftwareName"),
-      PreviewRefusalText({"Print_PreviewTooLarge", "97.3", MegabytesText(kMaxPreviewPageBytes)}),
+      PreviewRefusalText({"Print_PreviewTooLarge", "6.7", MegabytesText(kMaxPreviewPageBytes)},
+                         {"导出", "Print_NarrowGoodsList"}),
+      MB_ICONWARNING);
+}
+
+VANTRY_SCREENSHOT(PreviewReportTooLarge) {
+  return BoxWithQtTexts(
+      ResourceText("App_SoftwareName"),
+      PreviewRefusalText({"Print_PreviewTooLarge", "21", MegabytesText(kMaxPreviewPageBytes)},
+                         {"导出Excel", "Print_NarrowSummary"}),
       MB_ICONWARNING);
 }
 
 VANTRY_SCREENSHOT(PrintPageRefused) {
   return BoxWithQtTexts(ResourceText("App_SoftwareName"),
                         PreviewRefusalText({"Print_PageTooLarge", "256",
-                                            "/opt/vantry/Templates/PrintGoodsListTemplate.htm"}),
+                                            "/opt/vantry/Templates/DocumentTemplate_In.htm"},
+                                           {"导出到Excel", {}}),
                         MB_ICONWARNING);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/printpreview/fmPrintPreview.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -46,13 +47,27 @@ QWebEngineProfile* PrintProfile(QObject* parent) {
 
 // Says why a page is not shown, before any window opens for it: the browser engine is
 // never given a page it cannot draw.
-bool PreviewTakes(const std::string& path, QWidget* owner) {
+bool PreviewTakes(const std::string& path, QWidget* owner, const TPrintAlternatives& alternatives) {
   const TPreviewRefusal refusal = CheckPreviewPage(path);
   if (refusal.key.empty()) return true;
-  ShowMessageText(owner, PreviewRefusalText(refusal), ResourceText("App_SoftwareName"),
-                  MB_ICONWARNING);
+  ShowMessageText(owner, PreviewRefusalText(refusal, alternatives),
+                  ResourceText("App_SoftwareName"), MB_ICONWARNING);
   return false;
 }
+
+// Lines of a message box, as the language file's texts break them. An empty line parts what
+// happened from what the user can do about it.
+constexpr const char* kLineBreak = "\r\n";
+
+// The wait cursor over the program's windows for as long as it lives: laying a long page out
+// for print takes seconds, with nothing else to show that work goes on.
+class TWaitCursor {
+ public:
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
 
 }  // namespace
 
@@ -188,12 +203,14 @@ bool TfrmPrintPreview::PrintPage(QPrinter* printer) {
 // laid out for print only, which for a long document is much faster than printing the page
 // shown.
 bool TfrmPrintPreview::WritePdf(QPrinter* printer) {
+  const TWaitCursor waiting;
   TPagePdfWriter writer(m_Profile);
   return writer.Write(cwbDocumentDetail->url(), printer->outputFileName(), printer->pageLayout(),
                       printer->pageRanges());
 }
 
 bool TfrmPrintPreview::RenderPage(QPrinter* printer) {
+  const TWaitCursor waiting;
   bool success = false;
   QEventLoop loop;
   connect(cwbDocumentDetail, &QWebEngineView::printFinished, &loop, [&](bool ok) {
@@ -225,12 +242,23 @@ void TfrmPrintPreview::pageSetupToolButtonClick() {
 
 void TfrmPrintPreview::closeToolButtonClick() { close(); }
 
-QString PreviewRefusalText(const TPreviewRefusal& refusal) {
-  return ResourceText(refusal.key).arg(ToQ(refusal.arg1), ToQ(refusal.arg2));
+QString PrintAlternativesText(const TPrintAlternatives& alternatives) {
+  QStringList paragraphs;
+  if (!alternatives.narrowerKey.empty()) paragraphs << ResourceText(alternatives.narrowerKey);
+  if (!alternatives.exportButton.isEmpty())
+    paragraphs << ResourceText("Print_UseExport").arg(alternatives.exportButton);
+  return paragraphs.join(kLineBreak);
 }
 
-void ShowPrintPreview(const std::string& path, QWidget* owner) {
-  if (!PreviewTakes(path, owner)) return;
+QString PreviewRefusalText(const TPreviewRefusal& refusal, const TPrintAlternatives& alternatives) {
+  const QString reason = ResourceText(refusal.key).arg(ToQ(refusal.arg1), ToQ(refusal.arg2));
+  const QString instead = PrintAlternativesText(alternatives);
+  return instead.isEmpty() ? reason : reason + kLineBreak + kLineBreak + instead;
+}
+
+void ShowPrintPreview(const std::string& path, QWidget* owner,
+                      const TPrintAlternatives& alternatives) {
+  if (!PreviewTakes(path, owner, alternatives)) return;
   auto* preview = new TfrmPrintPreview(owner);
   preview->ShowFile(path);
   preview->setWindowState(preview->windowState() | Qt::WindowMaximized);

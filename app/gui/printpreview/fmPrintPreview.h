@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "gui/printpreview/PreviewShower.h"
+
 class QFrame;
 class QTemporaryFile;
 class QToolBar;
@@ -68,9 +70,14 @@ class TfrmPrintPreview : public QDialog {
   std::unique_ptr<QTemporaryFile> m_HtmlCopy;
 };
 
-// The text of the warning that stands in the place of the preview.
-QString PreviewRefusalText(const TPreviewRefusal& refusal);
+// What the user can do in place of a print too large to show, one paragraph each: make a
+// narrower print, and export the data with the export button. Empty when there is neither.
+QString PrintAlternativesText(const TPrintAlternatives& alternatives);
+// The text of the warning that stands in the place of the preview: why the page is not
+// shown, then the alternatives.
+QString PreviewRefusalText(const TPreviewRefusal& refusal, const TPrintAlternatives& alternatives);
 // Shows the page in a modal preview above the owner, and frees the window afterwards. A
 // page the preview does not take (CheckPreviewPage) opens no window: a warning says how
-// large it is and to export the data to Excel instead.
-void ShowPrintPreview(const std::string& path, QWidget* owner);
+// large it is and what the owner offers in its place.
+void ShowPrintPreview(const std::string& path, QWidget* owner,
+                      const TPrintAlternatives& alternatives);

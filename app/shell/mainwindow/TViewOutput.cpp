@@ -1,5 +1,6 @@
 #include "shell/mainwindow/TViewOutput.h"
 
+#include <QAbstractButton>
 #include <QWidget>
 
 #include "LanguageText.h"
@@ -35,12 +36,32 @@ bool HasFocusedNode(PrintSource source, const TViewContent& content) {
   return false;
 }
 
+// Whether the export command puts out the data that the view's print holds: a document
+// list is exported while one of its rows or its company is the item chosen, not a period.
+bool ExportsWhatIsPrinted(const TViewContent& content) {
+  const TItemKind kind = content.selected.kind;
+  switch (ExportSourceOfView(content.view)) {
+    case kExportGoodsList:
+      return true;
+    case kExportPeriodList:
+    case kExportCompanyList:
+      return kind == ikDocument || kind == ikCompany;
+    case kExportDocument:
+      return kind == ikDocument;
+    case kExportNothing:
+      break;
+  }
+  return false;
+}
+
 }  // namespace
 
-TViewOutput::TViewOutput(QWidget* owner, TListLoader* loader, ContentReader content)
+TViewOutput::TViewOutput(QWidget* owner, TListLoader* loader, const QAbstractButton* exportButton,
+                         ContentReader content)
     : QObject(owner),
       m_Owner(owner),
       m_Loader(loader),
+      m_ExportButton(exportButton),
       m_Content(std::move(content)),
       m_ShowPreview(ShowPrintPreview) {}
 
@@ -92,7 +113,16 @@ void TViewOutput::mmPrintExecute() {
   if (!HasFocusedNode(PrintSourceOfView(content.view), content)) return;
   // The preview opens even for an empty page: it then shows nothing.
   const std::string path = PrintOfView(content);
-  m_ShowPreview(path, m_Owner);
+  m_ShowPreview(path, m_Owner, AlternativesOfView(content));
+}
+
+// A goods list prints a category of the goods tree, and a smaller category prints less.
+TPrintAlternatives TViewOutput::AlternativesOfView(const TViewContent& content) const {
+  TPrintAlternatives alternatives;
+  if (ExportsWhatIsPrinted(content)) alternatives.exportButton = m_ExportButton->text();
+  if (PrintSourceOfView(content.view) == kPrintGoodsList)
+    alternatives.narrowerKey = "Print_NarrowGoodsList";
+  return alternatives;
 }
 
 void TViewOutput::acExportExcelExecute() {

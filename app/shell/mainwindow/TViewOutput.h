@@ -8,6 +8,7 @@
 #include "domain/ItemKind.h"
 #include "gui/printpreview/PreviewShower.h"
 
+class QAbstractButton;
 class QWidget;
 class TListLoader;
 struct DOCUMENT_LIST_ITEM;
@@ -45,8 +46,10 @@ class TViewOutput : public QObject {
  public:
   using ContentReader = std::function<TViewContent()>;
   // The owner is the window whose view is put out; content reads what it shows when a
-  // command runs, and the loader brings the lists it shows.
-  TViewOutput(QWidget* owner, TListLoader* loader, ContentReader content);
+  // command runs, and the loader brings the lists it shows. The export button is the one
+  // that a warning about a print too large to show names.
+  TViewOutput(QWidget* owner, TListLoader* loader, const QAbstractButton* exportButton,
+              ContentReader content);
 
   // Where print pages are shown; the print preview unless replaced.
   void SetPreviewShower(PreviewShower shower) { m_ShowPreview = std::move(shower); }
@@ -58,9 +61,12 @@ class TViewOutput : public QObject {
  private:
   // The page the print preview shows for the view; empty when there is none.
   static std::string PrintOfView(const TViewContent& content);
+  // What a warning about the view's print, too large to show, offers in its place.
+  TPrintAlternatives AlternativesOfView(const TViewContent& content) const;
 
   QWidget* m_Owner;
   TListLoader* m_Loader;
+  const QAbstractButton* m_ExportButton;
   ContentReader m_Content;
   PreviewShower m_ShowPreview;
 };

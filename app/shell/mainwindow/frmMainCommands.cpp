@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 #include <QWebEngineView>
@@ -73,7 +74,7 @@ void TMainForm::ConnectDataCommands() {
   connect(pmRefreshGoodsTree, &QAction::triggered, m_GoodsPage, &TPageView::ReloadTree);
   connect(pmRefreshDocumentTree, &QAction::triggered, m_PeriodPage, &TPageView::ReloadTree);
   connect(pmRefreshCompanyTree, &QAction::triggered, m_CompanyPage, &TPageView::ReloadTree);
-  m_Output = new TViewOutput(this, m_Loader, [this] { return ViewContent(); });
+  m_Output = new TViewOutput(this, m_Loader, ToolButton9, [this] { return ViewContent(); });
   connect(mmPrint, &QAction::triggered, m_Output, &TViewOutput::mmPrintExecute);
   connect(acExportExcel, &QAction::triggered, m_Output, &TViewOutput::acExportExcelExecute);
   new TPopupMenus(this);

@@ -18,6 +18,7 @@
 #include "domain/TStorage.h"
 #include "gui/WindowServices.h"
 #include "gui/printpreview/PreviewPage.h"
+#include "gui/printpreview/fmPrintPreview.h"
 #include "shell/mainwindow/TCompanyPageView.h"
 #include "shell/mainwindow/TGoodsPageView.h"
 #include "shell/mainwindow/TListLoader.h"
@@ -244,6 +245,24 @@ void TMainForm::ShowDocumentPane(int documentId) {
   if (documentId >= 0) ShowDocumentDetail(documentId);
 }
 
+namespace {
+
+// The page that the document pane shows in place of a document page it does not draw: the
+// preview's reason, said of the pane, and the button that exports the document instead.
+QString PaneRefusalPage(const TPreviewRefusal& refusal, const QString& exportButton) {
+  TPreviewRefusal inPane = refusal;
+  inPane.key = refusal.key == "Print_PageTooLarge" ? "Doc_PaneRefused" : "Doc_PaneTooLarge";
+  QString body;
+  for (const QString& paragraph :
+       PreviewRefusalText(inPane, {exportButton, {}}).split("\r\n", Qt::SkipEmptyParts))
+    body += "<p>" + paragraph.toHtmlEscaped() + "</p>";
+  return "<html><head><meta charset=\"utf-8\"></head>"
+         "<body style=\"margin:12px;font-family:sans-serif;font-size:14px\">" +
+         body + "</body></html>";
+}
+
+}  // namespace
+
 // In the goods views the document's lines of the goods chosen are marked.
 void TMainForm::ShowDocumentDetail(int documentId) {
   int highlighted = -1;
@@ -256,16 +275,21 @@ void TMainForm::ShowDocumentDetail(int documentId) {
   std::string path;
   const bool printed = document.PrintToHtml(path, highlighted);
   // The print preview is given the page, and says so when it is too large; the pane's
-  // browser is not given a page that the preview would not take, since it cannot draw it.
+  // browser is not given a page that the preview would not take, since it cannot draw it,
+  // and says why in its place.
   m_DocumentPage = path;
-  const bool shown = printed && CheckPreviewPage(path).key.empty();
+  const TPreviewRefusal refusal = CheckPreviewPage(path);
   documentViewSNLabel->setText(ResourceText("Doc_Code") + ToQ(document.GetCode()));
   documentViewDateLabel->setText(
       ResourceText("Doc_Date") +
       ToQ(QUOR::DateTime::FormatDateTime("yyyy-mm-dd", document.GetCreateDate())));
   documentViewRemarkLabel->setText(ResourceText("Doc_Remark") + ToQ(document.GetRemark()));
-  // A document that could not be written shows the empty page, never the one before.
-  cwbDocumentDetail->load(shown ? QUrl::fromLocalFile(ToQ(path)) : QUrl(kEmptyDocumentPage));
+  if (!refusal.key.empty())
+    cwbDocumentDetail->setHtml(PaneRefusalPage(refusal, ToolButton9->text()));
+  else if (printed)
+    cwbDocumentDetail->load(QUrl::fromLocalFile(ToQ(path)));
+  else  // A document that could not be written shows the empty page, never the one before.
+    cwbDocumentDetail->load(QUrl(kEmptyDocumentPage));
 }
 
 // --- Refresh and locate

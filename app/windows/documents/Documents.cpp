@@ -272,6 +272,10 @@ void TFmDocument::BuildGrid() {
   layout->addWidget(vtDepotList);
   connect(vtDepotList->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &TFmDocument::vtDepotListFocusChanged);
+  // A click on the cell that is current already changes no current cell: the name cell's
+  // editor opens from the click then, and from Enter and F2 (eventFilter).
+  connect(vtDepotList, &QAbstractItemView::clicked, this, &TFmDocument::OpenNameEditor);
+  vtDepotList->installEventFilter(this);
   // A view without a current cell makes its first cell current when it next gets the focus:
   // the window coming back with the focus it had in the grid, or a cell editor handing the
   // focus back. That cell is the name cell, whose editor drops the goods picker down. So
@@ -583,7 +587,7 @@ void TFmDocument::PrintItemClick(int templateIndex) {
   std::string path;
   m_Document->PrintToHtmlTemplate(
       path, m_PrintTemplates[static_cast<size_t>(templateIndex)].FileName, -1);
-  if (!path.empty()) m_ShowPreview(path, this);
+  if (!path.empty()) m_ShowPreview(path, this, {tbExport2Excel->text(), {}});
 }
 
 void TFmDocument::ExcelExportItemClick(int templateIndex) {
@@ -632,6 +636,14 @@ void TFmDocument::vtDepotListFocusChanged(const QModelIndex& current, const QMod
   if (previous.isValid() && previous.column() == 0 && current.column() != 0) HideAssistInputPanel();
   if (!current.isValid() || m_ReadOnly) return;
   if (current.column() == 0) ShowAssistEditor(current.row());
+}
+
+// The focus moving onto a name cell opens its editor and the goods picker. A picker closed
+// without a choice leaves its cell current, and a click, Enter or F2 on that cell opens them
+// again, while no picker is open.
+void TFmDocument::OpenNameEditor(const QModelIndex& cell) {
+  if (!cell.isValid() || cell.column() != 0 || m_ReadOnly || plGoodsSelect->isVisible()) return;
+  ShowAssistEditor(cell.row());
 }
 
 void TFmDocument::ShowAssistEditor(int row) {
@@ -772,6 +784,14 @@ bool TFmDocument::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::FocusOut && watched == edtInnerCode) {
     if (edtInnerCode->text().isEmpty()) edtInnerCode->setText(ResourceText("X00057"));
+  } else if (event->type() == QEvent::KeyPress && watched == vtDepotList) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const QModelIndex current = vtDepotList->currentIndex();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) &&
+        current.column() == 0) {
+      OpenNameEditor(current);
+      return true;
+    }
   } else if (event->type() == QEvent::KeyPress && watched == itemEditor && m_AssistMode == 1) {
     auto* key = static_cast<QKeyEvent*>(event);
     const int row = FocusedRow();

@@ -138,6 +138,7 @@ class TFmDocument : public QWidget {
   bool SaveUnstored(int questionId);
   void FillPickerCategories();
   void FillPicker(const std::string& text);
+  void OpenNameEditor(const QModelIndex& cell);
   void ShowAssistEditor(int row);
   void ShowGoodsPicker(const QRect& cell);
   void DeleteLine(int row);

@@ -521,5 +521,6 @@ void TfmAdvanceSearch::tbPrintPreviewClick() {
                                            : PrintDocumentList(m_DocumentResult);
   else if (m_SearchType == 3)
     path = PrintCompanyList(m_CompanyResult);
-  if (!path.empty()) m_ShowPreview(path, this);
+  // The window exports nothing; its results are as narrow as its criteria.
+  if (!path.empty()) m_ShowPreview(path, this, {{}, "Print_NarrowSearch"});
 }

@@ -508,7 +508,8 @@ void TfmReportCenter::resizeEvent(QResizeEvent* event) {
 void TfmReportCenter::tbPrintPreviewClick() {
   if (m_Running || !m_Report) return;
   if (!CheckAccess(this, QUOR::uaPrint)) return;
-  PreviewOpener()(m_Report->Print(), this);
+  const char* narrower = m_Report->Kind() == 1 ? "Print_NarrowSummary" : "Print_NarrowDetail";
+  PreviewOpener()(m_Report->Print(), this, {tbExportExcel->text(), narrower});
 }
 
 void TfmReportCenter::tbExportExcelClick() {

@@ -138,19 +138,31 @@ TEST_F(PrintPreviewTest, PrintButtonPrintsAfterThePrintDialog) {
   EXPECT_TRUE(PdfText(pdf).contains("螺丝"));
 }
 
+// The page is laid out for print under the wait cursor, which goes when the pages are there.
 TEST_F(PrintPreviewTest, PreviewButtonRendersThePageIntoThePreview) {
   TfrmPrintPreview preview(nullptr);
   preview.ShowFile(DocumentPage());
   ASSERT_TRUE(preview.WaitForPage());
+  std::vector<Qt::CursorShape> cursorsAtLayout;
+  QObject::connect(preview.findChild<QWebEngineView*>("cwbDocumentDetail"),
+                   &QWebEngineView::printFinished, [&cursorsAtLayout] {
+                     const QCursor* cursor = QApplication::overrideCursor();
+                     cursorsAtLayout.push_back(cursor ? cursor->shape() : Qt::ArrowCursor);
+                   });
   int pages = 0;
+  const QCursor* cursorAfter = nullptr;
   WhenModalOpens([&](QWidget* modal) {
-    QTimer::singleShot(500, modal, [&pages, modal] {
+    QTimer::singleShot(500, modal, [&pages, &cursorAfter, modal] {
       if (auto* widget = modal->findChild<QPrintPreviewWidget*>()) pages = widget->pageCount();
+      cursorAfter = QApplication::overrideCursor();
       qobject_cast<QDialog*>(modal)->reject();
     });
   });
   QTest::mouseClick(preview.findChild<QToolButton*>("printPreviewToolButton"), Qt::LeftButton);
   EXPECT_GE(pages, 1);
+  ASSERT_FALSE(cursorsAtLayout.empty());
+  for (const Qt::CursorShape shape : cursorsAtLayout) EXPECT_EQ(shape, Qt::WaitCursor);
+  EXPECT_EQ(cursorAfter, nullptr);
 }
 
 // The PDF is made from a page of its own that the screen never shows: every line of a
@@ -205,7 +217,7 @@ TEST_F(PrintPreviewTest, ShowPrintPreviewIsModalAboveItsOwner) {
     parent = modal->parentWidget();
     modal->findChild<QToolButton*>("closeToolButton")->click();
   });
-  ShowPrintPreview(DocumentPage(), &owner);
+  ShowPrintPreview(DocumentPage(), &owner, {});
   EXPECT_EQ(shown, "TfrmPrintPreview");
   EXPECT_EQ(parent, &owner);
 }
@@ -248,20 +260,44 @@ TEST_F(PrintPreviewTest, PagesOverTheBoundOrRefusedWhenWrittenAreRefused) {
 
 // ShowPrintPreview of a page over the preview's own bound, or of one refused when it was
 // written, opens no preview window, not even for a moment: the program's own warning
-// gives the page's size and points to the Excel export.
+// gives the page's size, then how the window that asked makes a narrower print, and the
+// export button it has, by the caption that button shows.
 TEST_F(PrintPreviewTest, ARefusedPageOpensNoPreviewAndSaysWhy) {
   const std::string over = temp.File("over.htm");
   SparseFile(over, kMaxPreviewPageBytes + 1);
   const std::string refused = temp.File("refused.htm");
   RefusePage(refused, "Templates/Bomb.htm");
-  const std::pair<std::string, QString> cases[] = {
-      {over, ResourceText("Print_PreviewTooLarge")
-                 .arg(ToQ(MegabytesText(kMaxPreviewPageBytes + 1)),
-                      ToQ(MegabytesText(kMaxPreviewPageBytes)))},
-      {refused, ResourceText("Print_PageTooLarge").arg("256", "Templates/Bomb.htm")},
+  const QString overBound = ResourceText("Print_PreviewTooLarge")
+                                .arg(ToQ(MegabytesText(kMaxPreviewPageBytes + 1)),
+                                     ToQ(MegabytesText(kMaxPreviewPageBytes)));
+  const QString notWritten = ResourceText("Print_PageTooLarge").arg("256", "Templates/Bomb.htm");
+  // An empty line after the reason, then a line for each thing the user can do instead.
+  const QString line = "\r\n";
+  const QString gap = line + line;
+  struct Case {
+    std::string path;
+    TPrintAlternatives alternatives;
+    QString message;
   };
-  for (const auto& [path, message] : cases) {
-    SCOPED_TRACE(path);
+  const Case cases[] = {
+      {over,
+       {"导出", "Print_NarrowGoodsList"},
+       overBound + gap + ResourceText("Print_NarrowGoodsList") + line +
+           QString::fromUtf8("要得到全部数据，请用“导出”按钮把它们导出到 Excel 工作簿。")},
+      {over,
+       {"导出Excel", "Print_NarrowSummary"},
+       overBound + gap + ResourceText("Print_NarrowSummary") + line +
+           QString::fromUtf8("要得到全部数据，请用“导出Excel”按钮把它们导出到 Excel 工作簿。")},
+      {over, {{}, "Print_NarrowSearch"}, overBound + gap + ResourceText("Print_NarrowSearch")},
+      {refused,
+       {"导出到Excel", {}},
+       notWritten + gap +
+           QString::fromUtf8("要得到全部数据，请用“导出到Excel”按钮把它们导出到 Excel 工作簿。")},
+      {refused, {}, notWritten},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + FromQ(c.alternatives.exportButton) + " " +
+                 c.alternatives.narrowerKey);
     QWidget owner;
     owner.show();
     MessageBoxRecorder boxes;
@@ -274,13 +310,12 @@ TEST_F(PrintPreviewTest, ARefusedPageOpensNoPreviewAndSaysWhy) {
       }
     });
     watch.start(20);
-    ShowPrintPreview(path, &owner);
+    ShowPrintPreview(c.path, &owner, c.alternatives);
     EXPECT_FALSE(previewed);
     for (QWidget* window : QApplication::topLevelWidgets())
       EXPECT_EQ(qobject_cast<TfrmPrintPreview*>(window), nullptr) << "a preview window is left";
     ASSERT_EQ(boxes.Shown(), std::vector<int>{-1});
-    EXPECT_EQ(boxes.Texts()[0], message);
-    EXPECT_TRUE(message.contains(QString::fromUtf8("导出到 Excel"))) << message.toStdString();
+    EXPECT_EQ(boxes.Texts()[0], c.message);
   }
 }
 

@@ -66,7 +66,10 @@ class MainCommandsTest : public ::testing::Test {
     });
     m_Main = std::make_unique<TMainForm>();
     m_Main->SetPreviewShower(
-        [this](const std::string& path, QWidget*) { m_Previewed.push_back(path); });
+        [this](const std::string& path, QWidget*, const TPrintAlternatives& alternatives) {
+          m_Previewed.push_back(path);
+          m_Offered.push_back(FromQ(alternatives.exportButton) + "|" + alternatives.narrowerKey);
+        });
     m_Main->show();
     m_Main->WaitForLists();
   }
@@ -149,6 +152,9 @@ class MainCommandsTest : public ::testing::Test {
   std::unique_ptr<TMainForm> m_Main;
   MessageBoxRecorder m_Boxes;
   std::vector<std::string> m_Previewed;
+  // What each print offers in its place should it be too large to show: the export button's
+  // caption and the key of the narrower print's text, joined by "|".
+  std::vector<std::string> m_Offered;
   std::vector<std::string> m_Exported;
   TExcel::TOpener m_SavedOpener;
   int m_SavedDigits = 0;
@@ -287,6 +293,7 @@ TEST_F(MainCommandsTest, PrintPreviewByView) {
   ASSERT_EQ(m_Previewed.size(), 1u);
   for (const char* name : {"螺丝", "螺母", "扳手", "签字笔"})
     EXPECT_NE(PreviewedPage().find(name), std::string::npos) << name;
+  EXPECT_EQ(m_Offered.back(), "导出|Print_NarrowGoodsList");
   // View 256: what the keyword found, after the keyword box has shown its hint again.
   Find<QLineEdit>(Main(), "keywordsEdit")->setText(QString::fromUtf8("螺"));
   Find<QToolButton>(Main(), "searchToolButton")->click();
@@ -294,6 +301,7 @@ TEST_F(MainCommandsTest, PrintPreviewByView) {
   Run("mmPrint");
   EXPECT_NE(PreviewedPage().find("螺母"), std::string::npos);
   EXPECT_EQ(PreviewedPage().find("扳手"), std::string::npos);
+  EXPECT_EQ(m_Offered.back(), "导出|");
   // View 4 prints nothing; view 2 the document on show.
   SelectGoodsNode(1, Kind::kindGoods);
   ASSERT_EQ(Main().View(), 4);
@@ -307,16 +315,24 @@ TEST_F(MainCommandsTest, PrintPreviewByView) {
       [&] { return Find<QWebEngineView>(Main(), "cwbDocumentDetail")->url() != before; }, 20000));
   Run("mmPrint");
   EXPECT_NE(PreviewedPage().find("CK0003"), std::string::npos);
-  // View 8 grouped by day: the documents of that day only.
+  EXPECT_EQ(m_Offered.back(), "导出|");
+  // View 8 grouped by day: the documents of that day only. With the period chosen the export
+  // puts out nothing, so the print names no export button.
   SelectPeriod(1, true);
   Run("mmPrint");
   EXPECT_NE(PreviewedPage().find("RK0002"), std::string::npos);
   EXPECT_EQ(PreviewedPage().find("CK0003"), std::string::npos);
+  EXPECT_EQ(m_Offered.back(), "|");
+  Find<QTreeView>(Main(), "vtDetailDocumentList")
+      ->setCurrentIndex(Find<TDocumentListModel>(Main(), "PeriodListModel")->index(0, 0));
+  Run("mmPrint");
+  EXPECT_EQ(m_Offered.back(), "导出|");
   // View 32: the company with its documents.
   SelectCompanyNode(2, true);
   Run("mmPrint");
   EXPECT_NE(PreviewedPage().find("城西商店"), std::string::npos);
   EXPECT_NE(PreviewedPage().find("CK0002"), std::string::npos);
+  EXPECT_EQ(m_Offered.back(), "导出|");
 }
 
 TEST_F(MainCommandsTest, ExcelExportByView) {

@@ -295,7 +295,8 @@ TEST_F(MainWindowPathTest, SwitchingPagesMakesTheVisiblePagesSelectionTheTarget)
       EXPECT_FALSE(page->isVisible()) << page->objectName().toStdString();
     EXPECT_TRUE(Find<QWidget>(main, "plCompanyView")->isVisible());
     bool previewed = false;
-    main.SetPreviewShower([&](const std::string&, QWidget*) { previewed = true; });
+    main.SetPreviewShower(
+        [&](const std::string&, QWidget*, const TPrintAlternatives&) { previewed = true; });
     Trigger(main, "mmPrint");
     EXPECT_FALSE(previewed) << "no page of another tree is printed";
   });

@@ -38,7 +38,10 @@ class AdvanceSearchWindowTest : public DocumentWindowFixture {
       receiver.located.emplace_back(id, kind);
     });
     window.SetPreviewShower(
-        [this](const std::string& path, QWidget*) { previews.push_back(path); });
+        [this](const std::string& path, QWidget*, const TPrintAlternatives& alternatives) {
+          previews.push_back(path);
+          offered.push_back(FromQ(alternatives.exportButton) + "|" + alternatives.narrowerKey);
+        });
     window.PrepareSearch();
   }
   // An inbound (0) or outbound (1) document of one screw line on the date.
@@ -71,6 +74,9 @@ class AdvanceSearchWindowTest : public DocumentWindowFixture {
   LocateReceiver receiver;
   ErrorCapture errors;
   std::vector<std::string> previews;
+  // What each print offers in its place should it be too large to show: the export button's
+  // caption (the window has none) and the key of the narrower print's text, joined by "|".
+  std::vector<std::string> offered;
 };
 
 TEST_F(AdvanceSearchWindowTest, GoodsByKeywordWarehouseStockAndPrice) {
@@ -115,6 +121,7 @@ TEST_F(AdvanceSearchWindowTest, GoodsByKeywordWarehouseStockAndPrice) {
   for (const std::string& e : errors.Texts()) ADD_FAILURE() << e;
   ASSERT_EQ(previews.size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(previews[0]));
+  EXPECT_EQ(offered, std::vector<std::string>{"|Print_NarrowSearch"});
 }
 
 TEST_F(AdvanceSearchWindowTest, DocumentsWithTheLastDayIncludedAndThePaymentFilter) {

@@ -37,7 +37,10 @@ class DocumentWindowTest : public DocumentWindowFixture {
   DocumentWindowTest() {
     QObject::connect(&window, &TFmDocument::DocumentSaved, [this] { ++refreshes; });
     window.SetPreviewShower(
-        [this](const std::string& path, QWidget*) { previews.push_back(path); });
+        [this](const std::string& path, QWidget*, const TPrintAlternatives& alternatives) {
+          previews.push_back(path);
+          offered.push_back(FromQ(alternatives.exportButton) + "|" + alternatives.narrowerKey);
+        });
   }
 
   void NewDocument(unsigned char direction) {
@@ -69,6 +72,9 @@ class DocumentWindowTest : public DocumentWindowFixture {
   TFmDocument window;
   int refreshes = 0;
   std::vector<std::string> previews;
+  // What each print offers in its place should it be too large to show: the export button's
+  // caption and the key of the narrower print's text, joined by "|".
+  std::vector<std::string> offered;
 };
 
 TEST_F(DocumentWindowTest, KeyboardEntrySaveReopenAndResave) {
@@ -283,6 +289,7 @@ TEST_F(DocumentWindowTest, PrintAndExportMenusAndTheUnsavedQuestion) {
   window.pabTemplateBar->actions()[0]->trigger();
   ASSERT_EQ(previews.size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(previews[0]));
+  EXPECT_EQ(offered, std::vector<std::string>{"导出到Excel|"});
   EXPECT_EQ(LiveDocuments(), 1);
   // The printed page carries the stored number.
   EXPECT_NE(ReadFile(previews[0]).find(FromQ(window.edtInnerCode->text())), std::string::npos);
@@ -432,6 +439,64 @@ TEST_F(DocumentWindowTest, EachDocumentOpensWithoutAPickerAndOnePickerOpensAtATi
   EXPECT_EQ(pickersOpen(), goods);
   QTest::mouseClick(window.edtcompany, Qt::LeftButton);
   EXPECT_EQ(pickersOpen(), company);
+}
+
+// A goods picker closed without a choice (Escape in it, or a click into the company box) leaves
+// its name cell the grid's current cell. A click on that cell, or Enter or F2 in the grid,
+// opens the cell's editor and the picker again, on the input row and on a goods row alike,
+// and the goods picked there goes into the row.
+TEST_F(DocumentWindowTest, ANameCellOpensItsPickerAgainAfterThePickerWasClosed) {
+  enum class Closing { kEscape, kCompanyBox };
+  enum class Opening { kClick, kEnter, kF2 };
+  constexpr int kWasher = 3;
+  const auto clickName = [this](int row) {
+    QTest::mouseClick(window.vtDepotList->viewport(), Qt::LeftButton, {},
+                      window.vtDepotList->visualRect(Lines()->index(row, 0)).center());
+  };
+  for (const Closing closing : {Closing::kEscape, Closing::kCompanyBox}) {
+    for (const Opening opening : {Opening::kClick, Opening::kEnter, Opening::kF2}) {
+      for (const bool inputRow : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "closing " << static_cast<int>(closing) << ", opening "
+                                        << static_cast<int>(opening) << ", input row " << inputRow);
+        window.SetDocumentKind(0);
+        window.NewDocument();
+        window.AddGoodsItem(kScrew, 1);
+        ShowActive(window);
+        const int row = inputRow ? LastRow() : 0;
+        clickName(row);
+        ASSERT_TRUE(window.plGoodsSelect->isVisible());
+
+        if (closing == Closing::kEscape) {
+          QTest::keyClick(window.itemEditor, Qt::Key_Escape);
+        } else {
+          QTest::mouseClick(window.edtcompany, Qt::LeftButton);
+          ASSERT_TRUE(window.plCompanySelect->isVisible());
+        }
+        ASSERT_FALSE(window.plGoodsSelect->isVisible());
+        ASSERT_EQ(window.vtDepotList->currentIndex(), Lines()->index(row, 0));
+
+        if (opening == Opening::kClick) {
+          clickName(row);
+        } else {
+          // The keys come after the focus went back into the grid, as Tab takes it there.
+          window.vtDepotList->setFocus(Qt::TabFocusReason);
+          QTest::keyClick(window.vtDepotList,
+                          opening == Opening::kEnter ? Qt::Key_Return : Qt::Key_F2);
+        }
+        EXPECT_TRUE(window.plGoodsSelect->isVisible());
+        EXPECT_FALSE(window.plCompanySelect->isVisible());
+        ASSERT_TRUE(window.itemEditor->isVisible());
+        EXPECT_TRUE(window.itemEditor->hasFocus());
+        EXPECT_EQ(window.itemEditor->geometry(),
+                  window.vtDepotList->visualRect(Lines()->index(row, 0)));
+
+        QTest::keyClicks(window.itemEditor, "DP");
+        QTest::keyClick(window.itemEditor, Qt::Key_Return);
+        ASSERT_EQ(window.Document()->GetItemCount(), inputRow ? 2 : 1);
+        EXPECT_EQ(window.Document()->GetItem(inputRow ? 1 : 0)->idGoods, kWasher);
+      }
+    }
+  }
 }
 
 TEST_F(DocumentWindowTest, NewGoodsFromThePicker) {

@@ -34,7 +34,10 @@ class ReportCenterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_SavedPreview = TfmReportCenter::SetPreviewOpener(
-        [this](const std::string& path, QWidget*) { m_Previews.push_back(path); });
+        [this](const std::string& path, QWidget*, const TPrintAlternatives& alternatives) {
+          m_Previews.push_back(path);
+          m_Offered.push_back(FromQ(alternatives.exportButton) + "|" + alternatives.narrowerKey);
+        });
     m_SavedOpener = TExcel::SetOpener([this](const std::string& path) {
       m_Opened.push_back(path);
       return true;
@@ -72,6 +75,9 @@ class ReportCenterTest : public ::testing::Test {
   MessageBoxRecorder m_Boxes;
   TfmReportCenter m_Window;
   std::vector<std::string> m_Previews;
+  // What each print offers in its place should it be too large to show: the export button's
+  // caption and the key of the narrower print's text, joined by "|".
+  std::vector<std::string> m_Offered;
   std::vector<std::string> m_Opened;
 
  private:
@@ -167,6 +173,7 @@ TEST_F(ReportCenterTest, PreviewAndExportOfEachReport) {
   Click("tbPrintPreview");
   ASSERT_EQ(m_Previews.size(), 2u);
   EXPECT_NE(vtest::ReadFile(m_Previews[1]).find("螺丝"), std::string::npos);
+  EXPECT_EQ(m_Offered.back(), "导出Excel|Print_NarrowSummary");
   // The export shows its progress in the program's one export progress window.
   std::vector<std::string> progress;
   const TExportProgress::TFactory savedProgress = TExportProgress::SetFactory(
@@ -192,6 +199,7 @@ TEST_F(ReportCenterTest, PreviewAndExportOfEachReport) {
   Click("tbPrintPreview");
   ASSERT_EQ(m_Previews.size(), 3u);
   EXPECT_NE(vtest::ReadFile(m_Previews[2]).find("出入库明细报表"), std::string::npos);
+  EXPECT_EQ(m_Offered.back(), "导出Excel|Print_NarrowDetail");
   Click("tbExportExcel");
   EXPECT_EQ(m_Opened.size(), 2u);
 }
