@@ -179,7 +179,7 @@ std::string Key(const char* shape, int64_t size) {
   return std::string(shape) + "/" + std::to_string(size);
 }
 
-// One iteration's time: the benchmark's own (by the clock) and the sums for the table.
+// One iteration's time: the benchmark's own (by the clock), and both measures for the table.
 void Spend(benchmark::State& state, Spent& total, const Stopwatch& watch) {
   const double wall = watch.WallMs();
   state.SetIterationTime(wall / 1000);
@@ -216,8 +216,8 @@ void RunGoodsTree(benchmark::State& state, const char* shape, bool oneCategory) 
   const auto database =
       UseShape(std::string(shape) + "-" + std::to_string(goods), GoodsShop(goods, oneCategory));
   TCategoryTreeModel model;
-  QTreeView* view = NamedTree("vtGoodsCategory", nullptr);
-  std::unique_ptr<QTreeView> owner(view);
+  std::unique_ptr<QTreeView> owner(NamedTree("vtGoodsCategory", nullptr));
+  QTreeView* view = owner.get();
   view->setModel(&model);
   view->setHeaderHidden(true);
   view->resize(250, 600);

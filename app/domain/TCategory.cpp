@@ -43,7 +43,6 @@ std::unique_ptr<Node> NodeOfRow(const DataTable& table, int r, unsigned char kin
   return node;
 }
 
-// Appends the node after the end of the category's chain.
 Node* AppendAtEnd(ChainEnd& chain, Node* node) {
   (chain.last ? chain.last->nextSibling : chain.category->firstChild) = node;
   chain.last = node;

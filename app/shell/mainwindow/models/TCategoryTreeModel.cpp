@@ -74,7 +74,7 @@ QVariant TCategoryTreeModel::NodeData(int node, int column, int role) const {
   if (role == Qt::DisplayRole) return QString::fromUtf8(record.name);
   if (role == Qt::DecorationRole)
     return ListIcon(record.kind == viGoodsCategory::kindGoods ? ListImage::Goods
-                                                              : ListImage::Category);
+                                                                : ListImage::Category);
   return {};
 }
 
