@@ -24,7 +24,14 @@ constexpr int kRootId = -1;
 constexpr int kNoParent = -32767;
 
 using Node = viGoodsCategory;
-using CategoryIndex = std::unordered_map<int, Node*>;
+
+// A category of the tree being built with the last node of its chain, so that each node is
+// appended without walking the chain before it: one category may hold every goods.
+struct ChainEnd {
+  Node* category;
+  Node* last;
+};
+using CategoryIndex = std::unordered_map<int, ChainEnd>;
 
 std::unique_ptr<Node> NodeOfRow(const DataTable& table, int r, unsigned char kind) {
   auto node = std::make_unique<Node>();
@@ -33,6 +40,12 @@ std::unique_ptr<Node> NodeOfRow(const DataTable& table, int r, unsigned char kin
   node->parentId = Convert::ToInt32(table.GetCell(r, 2));
   node->level = Convert::ToInt32(table.GetCell(r, 3));
   node->kind = kind;
+  return node;
+}
+
+Node* AppendAtEnd(ChainEnd& chain, Node* node) {
+  (chain.last ? chain.last->nextSibling : chain.category->firstChild) = node;
+  chain.last = node;
   return node;
 }
 
@@ -50,24 +63,24 @@ CategoryIndex LinkCategories(Node* root, const DataTable& categories) {
   while (!queue.empty()) {
     Node* taken = queue.front();
     queue.pop_front();
-    index.emplace(taken->id, taken);
+    ChainEnd& chain = index.try_emplace(taken->id, ChainEnd{taken, nullptr}).first->second;
     const auto children = waiting.find(taken->id);
     if (children == waiting.end()) continue;
     for (std::unique_ptr<Node>& child : children->second)
-      queue.push_back(TCategory::AppendChild(taken, child.release()));
+      queue.push_back(AppendAtEnd(chain, child.release()));
     waiting.erase(children);
   }
   return index;
 }
 
-// Goods go under their category; goods whose category row is missing go under the root,
-// goods of a category outside the tree are left out.
-void HangGoods(const CategoryIndex& index, const DataTable& goods) {
+// Goods go under their category, after its sub-categories; goods whose category row is
+// missing go under the root, goods of a category outside the tree are left out.
+void HangGoods(CategoryIndex& index, const DataTable& goods) {
   for (int r = 0; r < goods.RowCount(); ++r) {
     std::unique_ptr<Node> node = NodeOfRow(goods, r, Node::kindGoods);
     if (node->parentId == 0) node->parentId = kRootId;
     const auto category = index.find(node->parentId);
-    if (category != index.end()) TCategory::AppendChild(category->second, node.release());
+    if (category != index.end()) AppendAtEnd(category->second, node.release());
   }
 }
 
@@ -106,7 +119,7 @@ viGoodsCategory* TCategory::BuildTree(bool withGoods, bool& found) {
   const DataTable goods = withGoods ? row.QueryList(kSqlGoodsRows) : DataTable();
   found = categories.RowCount() > 0;
   if (!found) return root;
-  const CategoryIndex index = LinkCategories(root, categories);
+  CategoryIndex index = LinkCategories(root, categories);
   HangGoods(index, goods);
   return root;
 }

@@ -8,8 +8,12 @@
 
 namespace {
 
-// GBK bytes of one UTF-8 character (a character GBK lacks is written as one "?").
-size_t GbkWidth(const std::string& character) { return Platform::Utf8ToGbk(character).size(); }
+// GBK bytes of one UTF-8 character (a character GBK lacks is written as one "?"). An ASCII
+// character is one byte in both, which spares a conversion for most characters of a list.
+size_t GbkWidth(const std::string& character) {
+  if (character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80) return 1;
+  return Platform::Utf8ToGbk(character).size();
+}
 
 // The UTF-8 characters of a text, one string each.
 std::vector<std::string> Characters(const std::string& text) {
@@ -32,7 +36,8 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-TKeyboardAgent::TKeyboardAgent() : sentinel(std::make_unique<TKEYBOARD_AGENT_ITEM>()) {}
+TKeyboardAgent::TKeyboardAgent()
+    : sentinel(std::make_unique<TKEYBOARD_AGENT_ITEM>()), last(sentinel.get()) {}
 
 TKeyboardAgent::~TKeyboardAgent() { Clear(); }
 
@@ -40,6 +45,7 @@ void TKeyboardAgent::Clear() {
   // Freed one by one so that a long list never recurses through the destructors.
   std::unique_ptr<TKEYBOARD_AGENT_ITEM> item = std::move(sentinel->next);
   while (item) item = std::move(item->next);
+  last = sentinel.get();
 }
 
 const TKEYBOARD_AGENT_ITEM* TKeyboardAgent::First() const { return sentinel->next.get(); }
@@ -57,13 +63,12 @@ const TKEYBOARD_AGENT_ITEM* TKeyboardAgent::GetItem(int index) const {
 
 void TKeyboardAgent::Append(int payload, int kind, const std::string& text,
                             const std::string& code) {
-  TKEYBOARD_AGENT_ITEM* last = sentinel.get();
-  while (last->next) last = last->next.get();
   last->next = std::make_unique<TKEYBOARD_AGENT_ITEM>();
-  last->next->payload = payload;
-  last->next->kind = kind;
-  last->next->text = text;
-  last->next->code = code;
+  last = last->next.get();
+  last->payload = payload;
+  last->kind = kind;
+  last->text = text;
+  last->code = code;
   ++count;
 }
 

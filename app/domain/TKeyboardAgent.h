@@ -54,5 +54,7 @@ class TKeyboardAgent {
   void Append(int payload, int kind, const std::string& text, const std::string& code);
 
   std::unique_ptr<TKEYBOARD_AGENT_ITEM> sentinel;
+  // The last item (the sentinel while the list is empty): appending never walks the list.
+  TKEYBOARD_AGENT_ITEM* last;
   int count = 0;
 };

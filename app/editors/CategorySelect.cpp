@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <vector>
 
 #include "domain/TCategory.h"
 #include "editors/FormTools.h"
@@ -14,6 +15,40 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;
+
+// The state a category shows for its children's: checked or unchecked when all are, else
+// mixed.
+Qt::CheckState StateOfChildren(const QTreeWidgetItem* item) {
+  bool checked = false;
+  bool unchecked = false;
+  for (int k = 0; k < item->childCount(); ++k) {
+    const Qt::CheckState state = item->child(k)->checkState(0);
+    checked = checked || state != Qt::Unchecked;
+    unchecked = unchecked || state != Qt::Checked;
+  }
+  if (checked && unchecked) return Qt::PartiallyChecked;
+  return checked ? Qt::Checked : Qt::Unchecked;
+}
+
+void SetSubtreeState(QTreeWidgetItem* item, Qt::CheckState state) {
+  std::vector<QTreeWidgetItem*> pending{item};
+  while (!pending.empty()) {
+    QTreeWidgetItem* next = pending.back();
+    pending.pop_back();
+    next->setCheckState(0, state);
+    for (int k = 0; k < next->childCount(); ++k) pending.push_back(next->child(k));
+  }
+}
+
+// Each category above the item shows its children's state again, up to the first whose
+// state stays: the ones above that keep theirs too.
+void UpdateAncestors(QTreeWidgetItem* item) {
+  for (QTreeWidgetItem* above = item->parent(); above; above = above->parent()) {
+    const Qt::CheckState state = StateOfChildren(above);
+    if (above->checkState(0) == state) return;
+    above->setCheckState(0, state);
+  }
+}
 
 }  // namespace
 
@@ -53,6 +88,9 @@ bool TfrmCategorySelect::LoadCategories() {
   if (!categories.GetCategoryTree(root)) return true;
   const QSignalBlocker quiet(vtCategoryTree);
   vtCategoryTree->clear();
+  // One icon of each kind for all nodes: a style's icon made afresh reads its picture files
+  // again, for every node.
+  m_Icons = {style()->standardIcon(QStyle::SP_DirIcon), style()->standardIcon(QStyle::SP_FileIcon)};
   AddCategoryNodes(nullptr, root);
   vtCategoryTree->topLevelItem(0)->setExpanded(true);
   m_Checked.clear();
@@ -67,17 +105,35 @@ void TfrmCategorySelect::AddCategoryNodes(QTreeWidgetItem* parent, const viGoods
     item->setText(0, ToQ(node->name));
     item->setData(0, kIdRole, node->id);
     item->setData(0, kKindRole, node->kind);
-    item->setIcon(
-        0, style()->standardIcon(node->kind == viGoodsCategory::kindGoods ? QStyle::SP_FileIcon
-                                                                            : QStyle::SP_DirIcon));
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+    item->setIcon(0, m_Icons[node->kind == viGoodsCategory::kindGoods ? 1 : 0]);
+    // Checkable without Qt's own tri-state, which works a category's state out of all the
+    // nodes below it each time it is asked and reports every node it changes on its own:
+    // the square of the nodes for a large or deep tree. The dialog passes the states up and
+    // down itself (vtCategoryTreeChecked).
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, Qt::Unchecked);
     AddCategoryNodes(item, node->firstChild);
   }
 }
 
+// A checked or unchecked category passes its state to everything below it, and the
+// categories above it show their children's. The tree's model tells nobody of these
+// changes one by one (each would run this handler again, and the view would look each item
+// up); the view is painted once, and the checked list made once.
 void TfrmCategorySelect::vtCategoryTreeChecked(QTreeWidgetItem* item) {
-  if (item->checkState(0) == Qt::PartiallyChecked) return;
+  const Qt::CheckState state = item->checkState(0);
+  if (state == Qt::PartiallyChecked) return;
+  {
+    const QSignalBlocker quiet(vtCategoryTree->model());
+    SetSubtreeState(item, state);
+    UpdateAncestors(item);
+  }
+  vtCategoryTree->viewport()->update();
+  CollectChecked();
+}
+
+// Copies every checked node, in tree order, into the checked list.
+void TfrmCategorySelect::CollectChecked() {
   m_Checked.clear();
   for (QTreeWidgetItemIterator it(vtCategoryTree); *it; ++it) {
     if ((*it)->checkState(0) != Qt::Checked) continue;
@@ -99,8 +155,13 @@ void TfrmCategorySelect::UpdateSummary() {
 }
 
 void TfrmCategorySelect::clearAllCheckButtonClick() {
-  for (QTreeWidgetItemIterator it(vtCategoryTree); *it; ++it)
-    if ((*it)->checkState(0) != Qt::Unchecked) (*it)->setCheckState(0, Qt::Unchecked);
+  {
+    const QSignalBlocker quiet(vtCategoryTree->model());
+    for (QTreeWidgetItemIterator it(vtCategoryTree); *it; ++it)
+      if ((*it)->checkState(0) != Qt::Unchecked) (*it)->setCheckState(0, Qt::Unchecked);
+  }
+  vtCategoryTree->viewport()->update();
+  CollectChecked();
 }
 
 void TfrmCategorySelect::GetSelection(std::string& names, std::string& ids) const {

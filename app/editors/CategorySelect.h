@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,7 @@ class TfrmCategorySelect : public QDialog {
   void CreateControls();
   void AddCategoryNodes(QTreeWidgetItem* parent, const viGoodsCategory* node);
   void vtCategoryTreeChecked(QTreeWidgetItem* item);
+  void CollectChecked();
   void clearAllCheckButtonClick();
   void okButtonClick();
   void cancelButtonClick();
@@ -47,4 +50,6 @@ class TfrmCategorySelect : public QDialog {
 
   // The checked categories in tree order.
   std::vector<CategoryChoice> m_Checked;
+  // The nodes' icons: a category's, a goods'.
+  std::array<QIcon, 2> m_Icons;
 };

@@ -25,13 +25,14 @@ void SQLS::AddGoodsTexts() {
   SetBase(32, "update T_GoodsInfo set Deleted = 1 where idcategory in (%s)");
   SetBase(104, "update T_Category set T_Level = T_Level %s where idparent = %d");
   // 15, 16 and 25 read the inbound and outbound sums from the maintained table
-  // M_GoodsIOSum, which holds the very figures the sums over all lines give; 25 adds the
-  // opening stock of the goods it lists only, 15 and 16 read the goods' opening stock from
-  // the maintained M_GoodsStartSum (a row only for goods with live opening stock, as the
-  // grouped sum gives). Equal names come in id order; 15 reads the category's goods in name
-  // order from IX_GoodsInfo_Tree and 16 all goods in the order of their name index (a cross
-  // join keeps them the outer loop), so nothing is sorted and every other table is one
-  // lookup by key.
+  // M_GoodsIOSum, which holds the very figures the sums over all lines give, and the goods'
+  // opening stock from the maintained M_GoodsStartSum (a row only for goods with live
+  // opening stock, as the grouped sum gives). Equal names come in id order; 15 reads the
+  // category's goods in name order from IX_GoodsInfo_Tree, 16 all goods in the order of
+  // their name index and 25 the goods that match in id order, as the designed text lists
+  // them (a cross join keeps them the outer loop), so nothing is sorted and every other
+  // table is one lookup by key: a text that every goods matches costs the time of the
+  // goods, no more.
   SetOverride(
       15,
       "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Code, T_GoodsInfo.T_Name AS "
@@ -59,13 +60,10 @@ void SQLS::AddGoodsTexts() {
       "GoodsName, E.T_Name AS CategoryName, T_GoodsInfo.GoodsUnit, T_GoodsInfo.GoodsPrice, "
       "T_GoodsInfo.GoodsSpecial, (B.Storage*1.00000+IIF(IsNull(M.ICount),0,"
       "M.ICount)-IIF(IsNull(M.OCount),0,M.OCount)) AS Storage, T_GoodsInfo.T_AstRember,"
-      "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice from (((T_GoodsInfo inner "
-      "join (select T_GoodsStorage.idGoods, Sum(StartCount) AS Storage from T_GoodsStorage "
-      "where T_GoodsStorage.Deleted = 0 and T_GoodsStorage.idGoods in (select id from "
-      "T_GoodsInfo where T_AstRember LIKE '%%%0:s%%'or T_Name LIKE '%%%1:s%%') group by "
-      "T_GoodsStorage.idGoods) B on B.idGoods = T_GoodsInfo.id) left join M_GoodsIOSum M on "
-      "M.idGoods = T_GoodsInfo.id) Inner Join T_Category E ON T_GoodsInfo.idcategory = E.id) "
-      "where T_GoodsInfo.Deleted = 0 And (T_GoodsInfo.T_AstRember LIKE '%%%0:s%%'or "
+      "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice FROM ((T_GoodsInfo cross "
+      "JOIN M_GoodsStartSum AS B ON B.idGoods = T_GoodsInfo.id) LEFT JOIN M_GoodsIOSum AS M "
+      "ON M.idGoods = T_GoodsInfo.id) INNER JOIN T_Category AS E ON T_GoodsInfo.idcategory = "
+      "E.id where T_GoodsInfo.Deleted = 0 And (T_GoodsInfo.T_AstRember LIKE '%%%0:s%%'or "
       "T_GoodsInfo.T_Name LIKE '%%%1:s%%') order by T_GoodsInfo.id");
   SetBase(50,
           "SELECT T_GoodsInfo.id AS GoodsInfoID, T_GoodsInfo.T_Code,T_GoodsInfo.T_Name AS "

@@ -77,8 +77,12 @@ void TKeyAgentPanel::Dismiss() {
 void TKeyAgentPanel::keyboardInputEditChange(const QString& text) {
   keyboardListBox->clear();
   if (text.isEmpty() || !m_Agent.Rebuild(FromQ(text))) return;
+  // The lines go in at once: the list box and its view hear of one insertion, not of one
+  // per line.
+  QStringList lines;
   for (const TKEYBOARD_AGENT_ITEM* item = m_Agent.First(); item; item = m_Agent.Next(item))
-    keyboardListBox->addItem(ToQ(TKeyboardAgent::ListLine(item->text, item->code)));
+    lines << ToQ(TKeyboardAgent::ListLine(item->text, item->code));
+  keyboardListBox->addItems(lines);
   keyboardListBox->setCurrentRow(0);
 }
 

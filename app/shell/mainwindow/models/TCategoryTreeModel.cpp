@@ -7,6 +7,21 @@
 namespace {
 // The dragged node's number, for drags inside the goods tree only.
 constexpr const char* kNodeMimeType = "application/x-vantry-goods-tree-node";
+
+// The node and all nodes below it.
+size_t CountNodes(const viGoodsCategory* root) {
+  if (!root) return 0;
+  size_t count = 0;
+  std::vector<const viGoodsCategory*> pending{root};
+  while (!pending.empty()) {
+    const viGoodsCategory* node = pending.back();
+    pending.pop_back();
+    ++count;
+    for (const viGoodsCategory* child = node->firstChild; child; child = child->nextSibling)
+      pending.push_back(child);
+  }
+  return count;
+}
 }  // namespace
 
 TCategoryTreeModel::TCategoryTreeModel(QObject* parent)
@@ -14,6 +29,9 @@ TCategoryTreeModel::TCategoryTreeModel(QObject* parent)
 
 TCategoryTreeModel::Prepared TCategoryTreeModel::Prepare(const viGoodsCategory* root) {
   Prepared tree;
+  // Room for every node at once: the tables of a large tree are not moved as they grow, which
+  // would make each move fault in fresh memory.
+  tree.Reserve(CountNodes(root) + 1);
   if (root) {
     // The root is a node of its own, like every category below it.
     viGoodsCategory top = *root;
