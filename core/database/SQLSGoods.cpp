@@ -129,6 +129,13 @@ void SQLS::AddGoodsTexts() {
           "T_DepotDoc.Deleted = 0 group by idGoods,T_DepotDoc.IOType");
   SetBase(48, "delete from T_GoodsStorage where idgoods=%d");
   SetBase(107, "select id from T_GoodsStorage where idGoods=%d and idShelf=%d and Deleted=0");
+  // 107 and 141 find a goods' row on a shelf through the goods' own rows (one per shelf it
+  // lies on), never through the shelf's: a shop may keep every goods on its one shelf, and
+  // without the planner's statistics SQLite takes the shelf's index. Both indexes give the
+  // rows in id order, so the results are the same.
+  SetOverride(107,
+              "select id from T_GoodsStorage INDEXED BY IX_GoodsStorage_Goods where idGoods=%d "
+              "and idShelf=%d and Deleted=0");
   SetBase(121, "select id from T_GoodsInfo where T_Name = '%s' and id <> %d and Deleted=0");
   SetBase(141,
           "select A.StartCount + ISNULL(B.ICount,0) - ISNULL(C.OCount,0) AS ShelfCount from "
@@ -143,10 +150,10 @@ void SQLS::AddGoodsTexts() {
   SetOverride(
       141,
       "select A.StartCount + IIF(IsNull(B.ICount),0,B.ICount) - IIF(IsNull(C.OCount),0,"
-      "C.OCount) AS ShelfCount from ((T_GoodsStorage A left join (select idShelf, "
-      "sum(T_DocumentList.IOCount) AS ICount from T_DocumentList, T_DepotDoc where "
-      "T_DepotDoc.id = T_DocumentList.idDepotDoc and T_DepotDoc.IOType = 0 and "
-      "T_DepotDoc.Deleted=0 and idGoods = %0:d and idShelf = %1:d group by idShelf) B on "
+      "C.OCount) AS ShelfCount from ((T_GoodsStorage A INDEXED BY IX_GoodsStorage_Goods left "
+      "join (select idShelf, sum(T_DocumentList.IOCount) AS ICount from T_DocumentList, "
+      "T_DepotDoc where T_DepotDoc.id = T_DocumentList.idDepotDoc and T_DepotDoc.IOType = 0 "
+      "and T_DepotDoc.Deleted=0 and idGoods = %0:d and idShelf = %1:d group by idShelf) B on "
       "A.idShelf = B.idShelf) left join (select idShelf, sum(T_DocumentList.IOCount) AS "
       "OCount from T_DocumentList, T_DepotDoc where T_DepotDoc.id = "
       "T_DocumentList.idDepotDoc and T_DepotDoc.IOType = 1 and T_DepotDoc.Deleted=0 and "

@@ -168,6 +168,23 @@ TEST_F(StatementsTest, StockFiguresOfOneGoods) {
   EXPECT_EQ(Texts(moves, "GoodsName"), (Names{"Hammer", "Hammer", "Hammer"}));
 }
 
+// The goods' row on a shelf is found through the goods' rows, never by walking every row of
+// the shelf: a shop may keep all its goods on its one shelf.
+TEST_F(StatementsTest, ShelfLookupsGoThroughTheGoodsRows) {
+  for (const int n : {107, 141}) {
+    const DataTable plan =
+        m_Db.Query("EXPLAIN QUERY PLAN " + m_Db.Statements().SqlString(n, {1, 3}));
+    const std::vector<std::string> steps = Texts(plan, "detail");
+    std::string shown;
+    for (const std::string& step : steps) shown += step + "\n";
+    EXPECT_NE(shown.find("USING INDEX IX_GoodsStorage_Goods (idGoods=?)"), std::string::npos)
+        << n << ":\n"
+        << shown;
+    EXPECT_EQ(shown.find("IX_GoodsStorage_Shelf"), std::string::npos) << n << ":\n" << shown;
+  }
+  EXPECT_TRUE(vtest::NoErrorBox(m_Errors));
+}
+
 TEST_F(StatementsTest, StockValueIsNullWithoutOpeningStock) {
   EXPECT_EQ(Exec(131), 6);
   EXPECT_TRUE(Run(60, {"GoodsPrice"}).GetCell(0, "StorageTotalMoney").IsNull());
