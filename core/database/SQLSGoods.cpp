@@ -5,7 +5,7 @@ namespace QUOR {
 // Category tree, goods lists and searches, and stock figures. Stock on hand is computed,
 // never written by a caller: live opening stock plus the lines of live inbound documents
 // minus those of live outbound documents (the line sums per goods are kept by the
-// database's triggers in M_GoodsIOSum, the opening stock per goods in M_GoodsStartSum).
+// database's triggers in M_GoodsIOTotals, the opening stock per goods in M_GoodsStartSum).
 void SQLS::AddGoodsTexts() {
   SetBase(13,
           "SELECT T_Category.id AS CategoryID, T_Category.T_Name AS CategoryName, idparent, "
@@ -25,7 +25,7 @@ void SQLS::AddGoodsTexts() {
   SetBase(32, "update T_GoodsInfo set Deleted = 1 where idcategory in (%s)");
   SetBase(104, "update T_Category set T_Level = T_Level %s where idparent = %d");
   // 15, 16 and 25 read the inbound and outbound sums from the maintained table
-  // M_GoodsIOSum, which holds the very figures the sums over all lines give, and the goods'
+  // M_GoodsIOTotals, which holds the very figures the sums over all lines give, and the goods'
   // opening stock from the maintained M_GoodsStartSum (a row only for goods with live
   // opening stock, as the grouped sum gives). Equal names come in id order; 15 reads the
   // category's goods in name order from IX_GoodsInfo_Tree, 16 all goods in the order of
@@ -41,7 +41,7 @@ void SQLS::AddGoodsTexts() {
       "M.ICount)-IIF(IsNull(M.OCount),0,M.OCount)) AS Storage, T_GoodsInfo.T_AstRember,"
       "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice FROM ((T_GoodsInfo INDEXED BY "
       "IX_GoodsInfo_Tree cross JOIN M_GoodsStartSum AS B ON B.idGoods = T_GoodsInfo.id) LEFT "
-      "JOIN M_GoodsIOSum AS M ON M.idGoods = T_GoodsInfo.id) INNER JOIN T_Category AS E ON "
+      "JOIN M_GoodsIOTotals AS M ON M.idGoods = T_GoodsInfo.id) INNER JOIN T_Category AS E ON "
       "T_GoodsInfo.idcategory = E.id WHERE T_GoodsInfo.idcategory=%0:d and "
       "T_GoodsInfo.Deleted = 0 order by T_GoodsInfo.T_Name, T_GoodsInfo.id");
   SetOverride(
@@ -51,7 +51,7 @@ void SQLS::AddGoodsTexts() {
       "T_GoodsInfo.GoodsSpecial, (B.Storage*1.00000+IIF(IsNull(M.ICount),0,"
       "M.ICount)-IIF(IsNull(M.OCount),0,M.OCount)) AS Storage, T_GoodsInfo.T_AstRember,"
       "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice FROM ((T_GoodsInfo cross "
-      "JOIN M_GoodsStartSum AS B ON B.idGoods = T_GoodsInfo.id) LEFT JOIN M_GoodsIOSum AS M "
+      "JOIN M_GoodsStartSum AS B ON B.idGoods = T_GoodsInfo.id) LEFT JOIN M_GoodsIOTotals AS M "
       "ON M.idGoods = T_GoodsInfo.id) INNER JOIN T_Category AS E ON T_GoodsInfo.idcategory = "
       "E.id where T_GoodsInfo.Deleted = 0 order by T_GoodsInfo.T_Name, T_GoodsInfo.id");
   SetOverride(
@@ -61,7 +61,7 @@ void SQLS::AddGoodsTexts() {
       "T_GoodsInfo.GoodsSpecial, (B.Storage*1.00000+IIF(IsNull(M.ICount),0,"
       "M.ICount)-IIF(IsNull(M.OCount),0,M.OCount)) AS Storage, T_GoodsInfo.T_AstRember,"
       "T_GoodsInfo.CommodityDescribe,T_GoodsInfo.GoodsAVGPrice FROM ((T_GoodsInfo cross "
-      "JOIN M_GoodsStartSum AS B ON B.idGoods = T_GoodsInfo.id) LEFT JOIN M_GoodsIOSum AS M "
+      "JOIN M_GoodsStartSum AS B ON B.idGoods = T_GoodsInfo.id) LEFT JOIN M_GoodsIOTotals AS M "
       "ON M.idGoods = T_GoodsInfo.id) INNER JOIN T_Category AS E ON T_GoodsInfo.idcategory = "
       "E.id where T_GoodsInfo.Deleted = 0 And (T_GoodsInfo.T_AstRember LIKE '%%%0:s%%'or "
       "T_GoodsInfo.T_Name LIKE '%%%1:s%%') order by T_GoodsInfo.id");
@@ -159,7 +159,7 @@ void SQLS::AddGoodsTexts() {
       "T_DocumentList.idDepotDoc and T_DepotDoc.IOType = 1 and T_DepotDoc.Deleted=0 and "
       "idGoods = %0:d and idShelf = %1:d group by idShelf) C on A.idShelf = C.idShelf) where "
       "A.idGoods = %0:d and A.idShelf = %1:d and A.Deleted=0");
-  // 60 reads every goods' inbound and outbound sums from M_GoodsIOSum and its opening
+  // 60 reads every goods' inbound and outbound sums from M_GoodsIOTotals and its opening
   // stock from M_GoodsStartSum, the figures the grouped sums over all lines and opening
   // rows give, and adds the goods in id order (a cross join keeps them the outer loop), the
   // order in which the grouped opening stock came, so the total is the same to the last bit.
@@ -167,7 +167,7 @@ void SQLS::AddGoodsTexts() {
               "select sum(A.%s*(IIF(IsNull(M.ICount),0,M.ICount)-IIF(IsNull(M.OCount),0,"
               "M.OCount)+IIF(IsNull(D.Storage),0,D.Storage))) as StorageTotalMoney from "
               "(T_GoodsInfo A cross join M_GoodsStartSum D on D.idGoods = A.id) left join "
-              "M_GoodsIOSum M on M.idGoods = A.id where A.Deleted=0");
+              "M_GoodsIOTotals M on M.idGoods = A.id where A.Deleted=0");
   SetBase(64,
           "select A.id AS GoodsID, A.T_Name AS GoodsName, A.GoodsUnit,A.GoodsPrice,B.DepotCode "
           "AS DepotCode, B.IOType, B.CreateDate, B.IOCount, B.IOPrice,F.FirstCount, "

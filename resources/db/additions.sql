@@ -117,37 +117,91 @@ END;
 
 -- Inbound and outbound sums per goods: the line counts of live inbound (IOType 0) and of
 -- live outbound (IOType 1) documents, Null when there is none; the lines' own Deleted flag
--- does not count, as in the stock lists. Every movement that comes or goes recomputes its
--- goods' whole sums in one pass over its movements, in the order the stock lists add the
--- lines (each sum skips the other direction's counts as Null), so the figures are the same
--- to the last bit.
-CREATE TABLE IF NOT EXISTS M_GoodsIOSum (
+-- does not count, as in the stock lists. The figures are the same to the last bit as the sums
+-- that the stock lists add up over the goods' movements, in the order of IX_GoodsMove_Sums
+-- (each sum skips the other direction's counts as Null), and a movement that comes or goes
+-- costs a lookup or two, not a pass over the goods' history:
+-- - When every count of the goods is a multiple of 1/1024 and their absolute values add up
+--   to less than 2^43, every partial sum, in any order, is a multiple of 1/1024 below 2^53
+--   in size, so no addition rounds: adding or subtracting the one count keeps the very
+--   figure that the lists add up. Magnitude adds up the absolute values of the counts, each
+--   count that is no such multiple (a fraction such as 0.1, text, an infinity) taken as
+--   2^43, so that it stays below 2^43 exactly while that holds.
+-- - A movement that comes last in the order of addition is added the way the lists add it:
+--   the sum so far plus the count; unless the sum so far is Null while it holds counts (a sum
+--   of infinities of both signs, which stays Null).
+-- - Otherwise the goods' sums are added up again in one pass over its movements.
+-- INumber and ONumber count the counts held by each sum, so that a sum becomes Null again
+-- when its last count goes; a Null count changes nothing. The first statement of each
+-- trigger tries the lookup; the second adds up the goods again when the first changed
+-- nothing (changes() is 0), and makes the goods' row when it has none.
+DROP TRIGGER IF EXISTS TR_GoodsIOSum_MoveInsert;
+DROP TRIGGER IF EXISTS TR_GoodsIOSum_MoveDelete;
+DROP TABLE IF EXISTS M_GoodsIOSum;
+
+CREATE TABLE IF NOT EXISTS M_GoodsIOTotals (
   idGoods INTEGER PRIMARY KEY,
   ICount REAL,
-  OCount REAL
+  OCount REAL,
+  INumber INTEGER NOT NULL,
+  ONumber INTEGER NOT NULL,
+  Magnitude REAL NOT NULL
 );
 
-INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
+INSERT INTO M_GoodsIOTotals (idGoods, ICount, OCount, INumber, ONumber, Magnitude)
 SELECT idGoods, sum(CASE WHEN IOType = 0 THEN IOCount END),
-  sum(CASE WHEN IOType = 1 THEN IOCount END)
-FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE idGoods IS NOT NULL GROUP BY idGoods;
+  sum(CASE WHEN IOType = 1 THEN IOCount END), count(CASE WHEN IOType = 0 THEN IOCount END),
+  count(CASE WHEN IOType = 1 THEN IOCount END), total(CASE WHEN IOType IN (0, 1) AND
+  IOCount IS NOT NULL THEN IIF(typeof(IOCount) = 'real' AND
+  IOCount * 1024 = CAST(IOCount * 1024 AS INTEGER), abs(IOCount), 8796093022208.0) END)
+FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE idGoods IS NOT NULL
+AND NOT EXISTS (SELECT 1 FROM M_GoodsIOTotals) GROUP BY idGoods;
 
-CREATE TRIGGER IF NOT EXISTS TR_GoodsIOSum_MoveInsert AFTER INSERT ON M_GoodsMove
-WHEN NEW.idGoods IS NOT NULL AND NEW.IOType IN (0, 1)
+CREATE TRIGGER IF NOT EXISTS TR_GoodsIOTotals_MoveInsert AFTER INSERT ON M_GoodsMove
+WHEN NEW.idGoods IS NOT NULL AND NEW.IOType IN (0, 1) AND NEW.IOCount IS NOT NULL
 BEGIN
-  INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
-  SELECT NEW.idGoods, sum(CASE WHEN IOType = 0 THEN IOCount END),
-    sum(CASE WHEN IOType = 1 THEN IOCount END)
-  FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE idGoods = NEW.idGoods;
+  UPDATE M_GoodsIOTotals SET
+    ICount = IIF(NEW.IOType = 0, coalesce(ICount, 0.0) + NEW.IOCount, ICount),
+    OCount = IIF(NEW.IOType = 1, coalesce(OCount, 0.0) + NEW.IOCount, OCount),
+    INumber = INumber + (NEW.IOType = 0), ONumber = ONumber + (NEW.IOType = 1),
+    Magnitude = Magnitude + IIF(typeof(NEW.IOCount) = 'real' AND
+      NEW.IOCount * 1024 = CAST(NEW.IOCount * 1024 AS INTEGER), abs(NEW.IOCount),
+      8796093022208.0)
+  WHERE idGoods = NEW.idGoods AND typeof(NEW.IOCount) = 'real' AND
+    (NEW.IOCount * 1024 = CAST(NEW.IOCount * 1024 AS INTEGER) AND
+      Magnitude + abs(NEW.IOCount) < 8796093022208.0
+    OR IIF(NEW.IOType = 0, INumber = 0 OR ICount IS NOT NULL, ONumber = 0 OR OCount IS NOT NULL)
+      AND NEW.idLine = (SELECT idLine FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE
+        idGoods = NEW.idGoods ORDER BY idShelf DESC, idDepotDoc DESC, IOCount DESC,
+        idLine DESC LIMIT 1));
+  INSERT OR REPLACE INTO M_GoodsIOTotals (idGoods, ICount, OCount, INumber, ONumber,
+    Magnitude)
+  SELECT idGoods, sum(CASE WHEN IOType = 0 THEN IOCount END),
+    sum(CASE WHEN IOType = 1 THEN IOCount END), count(CASE WHEN IOType = 0 THEN IOCount END),
+    count(CASE WHEN IOType = 1 THEN IOCount END), total(CASE WHEN IOType IN (0, 1) AND
+    IOCount IS NOT NULL THEN IIF(typeof(IOCount) = 'real' AND
+    IOCount * 1024 = CAST(IOCount * 1024 AS INTEGER), abs(IOCount), 8796093022208.0) END)
+  FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums
+  WHERE idGoods = (SELECT NEW.idGoods WHERE changes() = 0) GROUP BY idGoods;
 END;
 
-CREATE TRIGGER IF NOT EXISTS TR_GoodsIOSum_MoveDelete AFTER DELETE ON M_GoodsMove
-WHEN OLD.idGoods IS NOT NULL AND OLD.IOType IN (0, 1)
+CREATE TRIGGER IF NOT EXISTS TR_GoodsIOTotals_MoveDelete AFTER DELETE ON M_GoodsMove
+WHEN OLD.idGoods IS NOT NULL AND OLD.IOType IN (0, 1) AND OLD.IOCount IS NOT NULL
 BEGIN
-  INSERT OR REPLACE INTO M_GoodsIOSum (idGoods, ICount, OCount)
-  SELECT OLD.idGoods, sum(CASE WHEN IOType = 0 THEN IOCount END),
-    sum(CASE WHEN IOType = 1 THEN IOCount END)
-  FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE idGoods = OLD.idGoods;
+  UPDATE M_GoodsIOTotals SET
+    ICount = IIF(OLD.IOType = 0, IIF(INumber = 1, NULL, ICount - OLD.IOCount), ICount),
+    OCount = IIF(OLD.IOType = 1, IIF(ONumber = 1, NULL, OCount - OLD.IOCount), OCount),
+    INumber = INumber - (OLD.IOType = 0), ONumber = ONumber - (OLD.IOType = 1),
+    Magnitude = Magnitude - abs(OLD.IOCount)
+  WHERE idGoods = OLD.idGoods AND Magnitude < 8796093022208.0;
+  UPDATE M_GoodsIOTotals SET (ICount, OCount, INumber, ONumber, Magnitude) =
+    (SELECT sum(CASE WHEN IOType = 0 THEN IOCount END),
+      sum(CASE WHEN IOType = 1 THEN IOCount END), count(CASE WHEN IOType = 0 THEN IOCount END),
+      count(CASE WHEN IOType = 1 THEN IOCount END), total(CASE WHEN IOType IN (0, 1) AND
+      IOCount IS NOT NULL THEN IIF(typeof(IOCount) = 'real' AND
+      IOCount * 1024 = CAST(IOCount * 1024 AS INTEGER), abs(IOCount), 8796093022208.0) END)
+    FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE idGoods = OLD.idGoods)
+  WHERE idGoods = OLD.idGoods AND changes() = 0;
 END;
 
 -- The document lists' rows: one per live document (Deleted = 0) with a date, holding the

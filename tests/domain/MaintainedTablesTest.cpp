@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "DBAccess.h"
 #include "DateTime.h"
 #include "DocumentFixture.h"
@@ -28,7 +31,7 @@ const char kRecomputedSums[] =
     "T_DepotDoc.IOType = 1 and T_DepotDoc.Deleted = 0 group by idGoods) D on D.idGoods = G.id "
     "where C.ICount is not null or D.OCount is not null order by G.id";
 const char kMaintainedSums[] =
-    "select idGoods AS id, ICount, OCount from M_GoodsIOSum where ICount is not null or OCount "
+    "select idGoods AS id, ICount, OCount from M_GoodsIOTotals where ICount is not null or OCount "
     "is not null order by idGoods";
 // Every line of a live document with its document's columns.
 const char kRecomputedMoves[] =
@@ -220,5 +223,162 @@ TEST_F(OpeningStockSumTest, FollowsARowThatMovesInTheIdOrder) {
   EXPECT_EQ(Number("select Storage from M_GoodsStartSum where idGoods = 2"), 0.2 + 0.3 + 0.1);
   EXPECT_EQ(errors.Count(), 0);
 }
+
+// One step of a sums case: a document saved (in or out) with lines of (goods, shelf, count),
+// a saved document deleted or saved again, or a statement run directly, where "{doc}"
+// stands for the saved document's present id.
+struct SumsLine {
+  int goods;
+  int shelf;
+  double count;
+};
+
+struct SumsStep {
+  enum Kind { kIn, kOut, kDelete, kResave, kSql } kind;
+  std::vector<SumsLine> lines;
+  int document = -1;  // the index of a saved document, in the order they were first saved
+  std::string sql;
+};
+
+SumsStep In(std::vector<SumsLine> lines) { return {SumsStep::kIn, std::move(lines), -1, {}}; }
+SumsStep Out(std::vector<SumsLine> lines) { return {SumsStep::kOut, std::move(lines), -1, {}}; }
+SumsStep Delete(int document) { return {SumsStep::kDelete, {}, document, {}}; }
+SumsStep Resave(int document) { return {SumsStep::kResave, {}, document, {}}; }
+SumsStep Sql(std::string sql, int document = -1) {
+  return {SumsStep::kSql, {}, document, std::move(sql)};
+}
+
+struct SumsCase {
+  const char* name;
+  std::vector<SumsStep> steps;
+};
+
+void PrintTo(const SumsCase& c, std::ostream* os) { *os << c.name; }
+
+// Multiples of 1/1024 below 2^43 whose sums round in some orders and not in others.
+const double kNear42 = std::ldexp(1, 42) + std::ldexp(1, -10);
+const double kMinus42 = -std::ldexp(1, 42);
+const double kMinus43 = std::ldexp(1, -10) - std::ldexp(1, 43);
+
+// A line of goods 1 on shelf 1 written directly, with a count the model does not write.
+std::string DirectLine(const std::string& count) {
+  return "insert into T_DocumentList (idDepotDoc, idGoods, idShelf, IOCount, IOPrice, Deleted) "
+         "values ({doc}, 1, 1, " +
+         count + ", 1, 0)";
+}
+
+const SumsCase kSumsCases[] = {
+    {"fractions in the order of addition",
+     {In({{1, 1, 0.1}}), In({{1, 1, 0.2}, {2, 1, 0.7}}), In({{1, 1, 0.3}}), Out({{1, 1, 1.0 / 3}}),
+      Out({{1, 1, 2.675}})}},
+    // The lists add the line of shelf 1 first: 0.1 + 0.2 + 0.3, not 0.2 + 0.3 + 0.1.
+    {"fractions on a shelf that comes first",
+     {In({{1, 2, 0.2}}), In({{1, 2, 0.3}}), In({{1, 1, 0.1}}), Delete(1)}},
+    // Goods 1 saved on shelves 3, 2 and 1, which the lists add up as 1, 2, 3; three counts
+    // of goods 2 whose sum rounds at the third, less the first.
+    {"whole counts whose sizes pass 2^43",
+     {In({{1, 3, kMinus43}}), In({{1, 2, kMinus42}}), In({{1, 1, kNear42}}), In({{2, 1, kNear42}}),
+      In({{2, 1, kNear42}}), In({{2, 1, kNear42}}), Delete(3)}},
+    {"counts of 1e16",
+     {In({{1, 2, 1e16}}), In({{1, 1, 1}}), In({{1, 1, 3}}), Out({{1, 1, -1e16}, {1, 2, 1e16}}),
+      Delete(0), Delete(3)}},
+    {"negative counts",
+     {In({{1, 1, -3}, {2, 1, 5}}), Out({{1, 1, -2}}), In({{1, 2, -0.5}}), Delete(1), Delete(0)}},
+    {"null counts",
+     {In({{1, 1, 4}}), Sql(DirectLine("NULL"), 0), In({{1, 1, 0.5}}), Sql(DirectLine("NULL"), 1),
+      Sql("delete from T_DocumentList where IOCount is null and idDepotDoc = {doc}", 0), Delete(1),
+      Delete(0)}},
+    {"whole and fractional counts mixed",
+     {In({{1, 2, 1}}), In({{1, 2, 2}}), In({{1, 1, 1.0 / 3}}), Out({{1, 1, 2}}), Delete(2),
+      In({{1, 1, 0.1}}), In({{1, 2, 9}}), Delete(0)}},
+    {"a line moved to another goods",
+     {In({{1, 1, 0.1}, {2, 1, 0.2}}), In({{1, 1, 0.7}}), In({{2, 1, 6}}),
+      Sql("update T_DocumentList set idGoods = 2 where idDepotDoc = {doc}", 1),
+      Sql("update T_DocumentList set idGoods = 1 where idDepotDoc = {doc}", 2)}},
+    {"documents deleted and saved again",
+     {In({{1, 1, 0.1}, {1, 1, 0.2}}), Out({{1, 1, 0.3}}), In({{1, 1, 4}}), Resave(0), Delete(1),
+      Resave(2), Resave(0), Delete(0)}},
+    {"the last count of a direction goes",
+     {In({{1, 1, 2}}), Out({{1, 1, 1}}), Delete(1), Out({{1, 1, 0.1}}), Delete(2), Delete(0)}},
+    {"text in a count column",
+     {In({{1, 1, 3}}), Sql(DirectLine("'abc'"), 0), Sql(DirectLine("'12abc'"), 0), In({{1, 1, 4}}),
+      Delete(1), Sql("update T_DepotDoc set Deleted = 1 where id = {doc}", 0)}},
+    {"negative zero",
+     {In({{2, 1, 1}}), Sql(DirectLine("-0.0"), 0), Sql(DirectLine("-0.0"), 0), In({{1, 1, 0.5}}),
+      Sql(DirectLine("-0.0"), 1), Delete(1), Delete(0)}},
+    {"sums that overflow",
+     {In({{1, 1, 1e308}}), In({{1, 1, 1e308}}), In({{1, 1, 1}}), Sql(DirectLine("-1e999"), 2),
+      In({{1, 1, 1}}), Sql("delete from T_DocumentList where IOCount < -1e308"), Delete(0),
+      Delete(1), Sql(DirectLine("1e999"), 3), Delete(3)}},
+    {"a direction other than in and out",
+     {In({{1, 1, 2}}), Out({{1, 1, 0.25}}),
+      Sql("update T_DepotDoc set IOType = 2 where id = {doc}", 0),
+      Sql("update T_DepotDoc set IOType = 1 where id = {doc}", 0),
+      Sql("update T_DepotDoc set IOType = NULL where id = {doc}", 1)}},
+};
+
+class InOutSumsTest : public vtest::DocumentFixture, public testing::WithParamInterface<SumsCase> {
+ protected:
+  int Save(int ioType, const std::vector<SumsLine>& lines) {
+    TDepotDoc document;
+    document.SetCode("S");
+    document.SetIOType(ioType);
+    document.SetInvType(vtest::kPurchaseIn);
+    document.SetCompanyId(vtest::kSupplierJia);
+    document.SetUserId(vtest::kAdmin);
+    document.SetCreateDate(vtest::Date("2024-03-10 10:00:00"));
+    for (const SumsLine& line : lines) {
+      DOCUMENT_ITEM item;
+      item.idGoods = line.goods;
+      item.idShelf = line.shelf;
+      item.IOCount = line.count;
+      item.IOPrice = 1;
+      document.AddItem(item);
+    }
+    EXPECT_TRUE(document.Save());
+    return document.GetId();
+  }
+
+  void Run(const SumsStep& step) {
+    const size_t k = static_cast<size_t>(step.document);
+    switch (step.kind) {
+      case SumsStep::kIn:
+      case SumsStep::kOut:
+        m_Documents.push_back(Save(step.kind == SumsStep::kIn ? 0 : 1, step.lines));
+        break;
+      case SumsStep::kDelete:
+        EXPECT_TRUE(TDepotDoc(m_Documents.at(k)).Delete());
+        break;
+      case SumsStep::kResave: {
+        TDepotDoc document(m_Documents.at(k));
+        EXPECT_TRUE(document.Save());
+        m_Documents.at(k) = document.GetId();
+        break;
+      }
+      case SumsStep::kSql: {
+        std::string sql = step.sql;
+        const size_t at = sql.find("{doc}");
+        if (at != std::string::npos) sql.replace(at, 5, std::to_string(m_Documents.at(k)));
+        Exec(sql);
+        break;
+      }
+    }
+  }
+
+  std::vector<int> m_Documents;
+};
+
+// After every step the kept sums are the lists' own sums over the lines, to the last bit.
+TEST_P(InOutSumsTest, EqualTheSumsOfTheLinesAfterEveryStep) {
+  const std::vector<SumsStep>& steps = GetParam().steps;
+  for (size_t s = 0; s < steps.size(); ++s) {
+    SCOPED_TRACE("step " + std::to_string(s));
+    Run(steps[s]);
+    vtest::ExpectSameRows(Query(kRecomputedSums), Query(kMaintainedSums), "sums");
+  }
+  EXPECT_EQ(errors.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InOutSumsTest, testing::ValuesIn(kSumsCases), vtest::CaseName());
 
 }  // namespace

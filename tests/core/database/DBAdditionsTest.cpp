@@ -38,11 +38,11 @@ const char kDocuments[] =
 std::string MaintainedRows() {
   QUOR::DBAccess db;
   std::string text;
-  for (const char* sql :
-       {"select * from M_GoodsIOSum order by idGoods", "select * from M_GoodsMove order by idLine",
-        "select * from M_GoodsStartSum order by idGoods",
-        "select * from M_GoodsOpening order by idGoods, idStorage, PeriodStart",
-        "select * from M_GoodsOpeningBuilt"}) {
+  for (const char* sql : {"select * from M_GoodsIOTotals order by idGoods",
+                          "select * from M_GoodsMove order by idLine",
+                          "select * from M_GoodsStartSum order by idGoods",
+                          "select * from M_GoodsOpening order by idGoods, idStorage, PeriodStart",
+                          "select * from M_GoodsOpeningBuilt"}) {
     const QUOR::DataTable rows = db.Query(sql);
     for (int r = 0; r < rows.RowCount(); ++r) {
       for (int c = 0; c < rows.ColumnCount(); ++c)
@@ -56,7 +56,7 @@ std::string MaintainedRows() {
 bool Present() {
   QUOR::DBAccess db;
   return db.ExecScalar(
-               "select count(*) from sqlite_master where name in ('M_GoodsIOSum', "
+               "select count(*) from sqlite_master where name in ('M_GoodsIOTotals', "
                "'M_GoodsMove', 'IX_DepotDoc_TimeList', 'TR_GoodsMove_DocUpdate')")
              .AsInt32() == 4;
 }
@@ -66,7 +66,7 @@ TEST(DBAdditionsTest, NamesEveryObjectOfTheScript) {
   ASSERT_GE(names.size(), 12u);
   EXPECT_EQ(names.front(), "IX_DepotDoc_TimeList");
   for (const char* name : {"M_GoodsMove", "IX_GoodsMove_Order", "TR_GoodsMove_LineInsert",
-                           "M_GoodsIOSum", "TR_GoodsIOSum_MoveDelete"})
+                           "M_GoodsIOTotals", "TR_GoodsIOTotals_MoveDelete"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
 
@@ -86,6 +86,42 @@ TEST(DBAdditionsTest, OpeningAnOlderFileOfTheCurrentVersionBuildsThem) {
   database.UseDatabase("older.db");
   EXPECT_TRUE(Present());
   EXPECT_EQ(MaintainedRows(), kept);
+  EXPECT_EQ(errors.Count(), 0);
+}
+
+// The in/out sums as files of version 106 kept them before: recomputed over the goods'
+// movements whenever one came or went.
+const char kFormerSums[] =
+    "DROP TRIGGER TR_GoodsIOTotals_MoveInsert; DROP TRIGGER TR_GoodsIOTotals_MoveDelete;"
+    "DROP TABLE M_GoodsIOTotals;"
+    "CREATE TABLE M_GoodsIOSum (idGoods INTEGER PRIMARY KEY, ICount REAL, OCount REAL);"
+    "INSERT INTO M_GoodsIOSum SELECT idGoods, sum(CASE WHEN IOType = 0 THEN IOCount END), "
+    "sum(CASE WHEN IOType = 1 THEN IOCount END) FROM M_GoodsMove WHERE idGoods IS NOT NULL "
+    "GROUP BY idGoods;"
+    "CREATE TRIGGER TR_GoodsIOSum_MoveInsert AFTER INSERT ON M_GoodsMove BEGIN INSERT OR "
+    "REPLACE INTO M_GoodsIOSum SELECT NEW.idGoods, sum(CASE WHEN IOType = 0 THEN IOCount END), "
+    "sum(CASE WHEN IOType = 1 THEN IOCount END) FROM M_GoodsMove WHERE idGoods = NEW.idGoods; "
+    "END;"
+    "CREATE TRIGGER TR_GoodsIOSum_MoveDelete AFTER DELETE ON M_GoodsMove BEGIN INSERT OR "
+    "REPLACE INTO M_GoodsIOSum SELECT OLD.idGoods, sum(CASE WHEN IOType = 0 THEN IOCount END), "
+    "sum(CASE WHEN IOType = 1 THEN IOCount END) FROM M_GoodsMove WHERE idGoods = OLD.idGoods; "
+    "END;";
+
+// A file that keeps the sums in the former table gets the present one when it is opened,
+// filled from its rows, and loses the former table with its triggers.
+TEST(DBAdditionsTest, OpeningAFileWithTheFormerSumsReplacesThem) {
+  vtest::TestDatabase database(kDocuments);
+  vtest::ErrorCapture errors;
+  const std::string kept = MaintainedRows();
+  const std::string former = database.CreateDatabase("former.db", kDocuments);
+  vtest::RunOnFile(former, kFormerSums);
+  database.UseDatabase("former.db");
+  EXPECT_TRUE(Present());
+  EXPECT_EQ(MaintainedRows(), kept);
+  QUOR::DBAccess db;
+  EXPECT_EQ(
+      db.ExecScalar("select count(*) from sqlite_master where name like '%GoodsIOSum%'").AsInt32(),
+      0);
   EXPECT_EQ(errors.Count(), 0);
 }
 

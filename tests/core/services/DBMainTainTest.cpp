@@ -231,7 +231,7 @@ TEST_F(DBMainTainTest, Version100WithDataPassesTo106InOneRun) {
   counts["T_ComoboGoods"] = counts["T_ComoboGoodsList"] = "0";
   // The maintained tables are filled from the document's two lines and the two goods'
   // opening stock.
-  counts["M_GoodsIOSum"] = counts["M_GoodsMove"] = counts["M_GoodsStartSum"] = "2";
+  counts["M_GoodsIOTotals"] = counts["M_GoodsMove"] = counts["M_GoodsStartSum"] = "2";
   // The document's row of the document lists.
   counts["M_DocList"] = "1";
   // The summary's opening figures are built once: both goods' at the first day of the
@@ -239,7 +239,7 @@ TEST_F(DBMainTainTest, Version100WithDataPassesTo106InOneRun) {
   counts["M_GoodsOpening"] = "4";
   counts["M_GoodsOpeningBuilt"] = "1";
   EXPECT_EQ(old.RowCounts(), counts);
-  EXPECT_EQ(old.Rows("select idGoods, ICount, OCount from M_GoodsIOSum order by idGoods"),
+  EXPECT_EQ(old.Rows("select idGoods, ICount, OCount from M_GoodsIOTotals order by idGoods"),
             (std::vector<std::vector<std::string>>{{"1", "10.0", "NULL"}, {"2", "5.0", "NULL"}}));
   EXPECT_EQ(old.Rows("select idGoods, Storage from M_GoodsStartSum order by idGoods"),
             (std::vector<std::vector<std::string>>{{"1", "10.0"}, {"2", "0.0"}}));
