@@ -390,9 +390,13 @@ bool TDepotDoc::DeletePeriod(double date, bool byDay) {
   QUOR::TableDepotDoc query;
   const DataTable ids = query.QueryList(kPeriodIds, {from, to});
   if (ids.ISNull()) return false;
+  // Each document's delete is a savepoint of one transaction, so the period reaches the
+  // disk in one write, not one per document; a document that fails is left as it was.
+  QUOR::DBTransaction transaction;
   for (int row = 0; row < ids.RowCount(); ++row) {
     TDepotDoc document(Convert::ToInt32(ids.GetCell(row, 0)));
     document.Delete();
   }
+  transaction.Commit();
   return true;
 }

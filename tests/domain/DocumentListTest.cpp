@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "DBConnection.h"
 #include "DocumentFixture.h"
 #include "domain/TDepotDoc.h"
 
@@ -229,6 +231,24 @@ TEST_F(DocumentListTest, DeletePeriodMarksEveryDocumentOfTheMonthWithItsLines) {
   for (int id : {1, 2, 3, 4, 7}) EXPECT_TRUE(Deleted(id)) << id;
   EXPECT_FALSE(Deleted(5));
   EXPECT_EQ(Number("select count(*) from T_DocumentList where Deleted=0"), 0);
+}
+
+// The documents of a period go in one transaction: one write to the disk, not one per
+// document.
+TEST_F(DocumentListTest, DeletePeriodCommitsTheMonthOnce) {
+  int commits = 0;
+  sqlite3_commit_hook(
+      QUOR::DBConnection::Current(),
+      [](void* count) {
+        ++*static_cast<int*>(count);
+        return 0;
+      },
+      &commits);
+  EXPECT_TRUE(TDepotDoc::DeletePeriod(Date("2024-03-31"), false));
+  sqlite3_commit_hook(QUOR::DBConnection::Current(), nullptr, nullptr);
+
+  EXPECT_EQ(commits, 1);
+  for (int id : {1, 2, 3, 4, 7}) EXPECT_TRUE(Deleted(id)) << id;
 }
 
 TEST_F(DocumentListTest, DeletePeriodOfADayLeavesTheNextDay) {
