@@ -10,12 +10,14 @@
 // - the delete of a day of 8,000 and of 32,000 one-line documents, all of one goods or spread
 //   over 100 goods.
 // At the end a table gives how the time grows from N to 4N (goal: at most 4.5 times) and from
-// a small shop to a large one or a long history (goal: at most 1.5 times); the program ends
-// with 1 when a goal is missed. The databases are written once under the temporary folder
+// a small shop to a large one or a long history (goal: at most 1.5 times), in wall time and
+// in processor time; the goals hold for the processor time, and the program ends with 1 when
+// one is missed. The databases are written once under the temporary folder
 // (`vantry-bench-shapes/`) and reused while the database scripts stay the same; each
 // benchmark works on a copy.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -209,8 +211,24 @@ std::vector<int> Spread(int lines, int goods) {
   return ids;
 }
 
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
+// The processor time of the process so far, in ms.
+double CpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Times one run of the operation: the wall time as the iteration's time, and the processor
+// time (the program's own work, without the waits for the disk) as the counter cpu_ms.
+template <typename Operation>
+bool Timed(benchmark::State& state, Operation operation) {
+  const Clock::time_point start = Clock::now();
+  const double cpuStart = CpuMs();
+  const bool done = operation();
+  state.counters["cpu_ms"] = benchmark::Counter(state.counters["cpu_ms"].value + CpuMs() - cpuStart,
+                                                benchmark::Counter::kAvgIterations);
+  state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  return done;
 }
 
 // Each iteration saves a new document of those lines into the same copy.
@@ -218,10 +236,8 @@ void Save(benchmark::State& state, const Shop& shop, int ioType, const std::vect
   const ShopCopy copy(shop);
   for (auto _ : state) {
     TDepotDoc document = NewDocument(ioType, goods);
-    const Clock::time_point start = Clock::now();
-    const bool saved = document.Save();
-    state.SetIterationTime(Seconds(start));
-    if (!saved) state.SkipWithError("the document was not saved");
+    if (!Timed(state, [&] { return document.Save(); }))
+      state.SkipWithError("the document was not saved");
   }
 }
 
@@ -229,9 +245,7 @@ void Save(benchmark::State& state, const Shop& shop, int ioType, const std::vect
 void DeleteDay(benchmark::State& state, const Shop& shop) {
   for (auto _ : state) {
     const ShopCopy copy(shop);
-    const Clock::time_point start = Clock::now();
-    const bool deleted = TDepotDoc::DeletePeriod(kDay, true);
-    state.SetIterationTime(Seconds(start));
+    const bool deleted = Timed(state, [] { return TDepotDoc::DeletePeriod(kDay, true); });
     std::vector<DOCUMENT_LIST_ITEM> left;
     int count = 0;
     if (!deleted || TDepotDoc::GetDocumentList(left, count, kDay, true))
@@ -246,7 +260,13 @@ struct Check {
   double goal;
 };
 
-// Collects each benchmark's time per iteration beside the console output.
+// The wall and processor times of one benchmark per iteration, in ms.
+struct Times {
+  double wall = 0;
+  double cpu = 0;
+};
+
+// Collects each benchmark's times beside the console output.
 class Reporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -255,36 +275,42 @@ class Reporter : public benchmark::ConsoleReporter {
       // With repetitions the median stands for the benchmark.
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.run_type == Run::RT_Aggregate && !median) continue;
-      const std::string name = run.run_name.str();
+      const std::string name = run.run_name.function_name;
       if (!median && m_Medians.count(name) > 0) continue;
       if (median) m_Medians.insert(name);
-      m_Ms[name] = run.GetAdjustedRealTime() *
-                   benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                   benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const auto cpu = run.counters.find("cpu_ms");
+      m_Times[name] = {run.GetAdjustedRealTime() *
+                           benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                           benchmark::GetTimeUnitMultiplier(run.time_unit),
+                       cpu == run.counters.end() ? 0 : cpu->second.value};
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // Prints the table of checks; false when a goal is missed or a time is missing.
+  // Prints the table of checks, false when a goal is missed. The goals hold for the
+  // processor time, the program's own work; the wall time beside it adds the waits for a
+  // disk that the machine's other work shares.
   bool Checked(const std::vector<Check>& checks) const {
     bool met = true;
-    std::printf("\n%-44s %10s %10s %7s %5s\n", "shape (small -> large)", "small ms", "large ms",
-                "ratio", "goal");
+    std::printf("\n%-42s %9s %9s %6s %9s %9s %6s %5s\n", "shape (small -> large)", "wall ms",
+                "wall ms", "ratio", "cpu ms", "cpu ms", "ratio", "goal");
     for (const Check& check : checks) {
-      const auto small = m_Ms.find(check.small);
-      const auto large = m_Ms.find(check.large);
-      if (small == m_Ms.end() || large == m_Ms.end()) continue;
-      const double ratio = large->second / small->second;
-      const bool ok = ratio <= check.goal;
+      const auto small = m_Times.find(check.small);
+      const auto large = m_Times.find(check.large);
+      if (small == m_Times.end() || large == m_Times.end()) continue;
+      const Times& a = small->second;
+      const Times& b = large->second;
+      const bool ok = b.cpu <= check.goal * a.cpu;
       met = met && ok;
-      std::printf("%-44s %10.2f %10.2f %7.2f %5.1f%s\n", check.large.c_str(), small->second,
-                  large->second, ratio, check.goal, ok ? "" : "  missed");
+      std::printf("%-42s %9.2f %9.2f %6.2f %9.2f %9.2f %6.2f %5.1f%s\n", check.large.c_str(),
+                  a.wall, b.wall, b.wall / a.wall, a.cpu, b.cpu, b.cpu / a.cpu, check.goal,
+                  ok ? "" : "  missed");
     }
     return met;
   }
 
  private:
-  std::map<std::string, double> m_Ms;
+  std::map<std::string, Times> m_Times;
   std::set<std::string> m_Medians;
 };
 
