@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,6 +41,15 @@ inline bool TakeOption(int& argc, char** argv, const std::string& option) {
   std::copy(found + 1, end, found);
   --argc;
   return true;
+}
+
+// Sends every database error to standard error and sets failed, so that the benchmark's
+// program can end with 1 after a run that met one.
+inline void ReportDatabaseErrors(bool& failed) {
+  g.SetErrorSink([&failed](const std::string&, const std::string& text) {
+    std::fprintf(stderr, "database error: %s\n", text.c_str());
+    failed = true;
+  });
 }
 
 }  // namespace vbench

@@ -202,10 +202,7 @@ void SavesInPhases(benchmark::State& state, const std::string& file, int goods, 
 
 int main(int argc, char** argv) {
   bool failed = false;
-  g.SetErrorSink([&failed](const std::string&, const std::string& text) {
-    std::fprintf(stderr, "database error: %s\n", text.c_str());
-    failed = true;
-  });
+  vbench::ReportDatabaseErrors(failed);
   const std::vector<vbench::DataSize> sizes =
       vbench::SizesFromArguments(argc, argv, {vbench::kSizeL});
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vantry-bench";

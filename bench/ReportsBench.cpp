@@ -244,10 +244,7 @@ int main(int argc, char** argv) {
   // The floor of statement 63 is read in the statement benchmark's allocator regime.
   vbench::FixAllocatorThresholds();
   bool failed = false;
-  g.SetErrorSink([&failed](const std::string&, const std::string& text) {
-    std::fprintf(stderr, "database error: %s\n", text.c_str());
-    failed = true;
-  });
+  vbench::ReportDatabaseErrors(failed);
   const std::vector<vbench::DataSize> sizes =
       vbench::SizesFromArguments(argc, argv, {vbench::kSizeS, vbench::kSizeM, vbench::kSizeL});
   for (const auto& size : sizes) {

@@ -355,7 +355,7 @@ std::vector<Check> RegisterAll() {
             [=](benchmark::State& s) {
               Save(s, {kSmallShop, history, tenths}, io, {1});
             },
-            50);
+            200);
       checks.push_back({shape + "/lines:1000", shape + "/lines:50000", kFlatGoal});
       checks.push_back({shape + "/lines:1000", shape + "/lines:200000", kFlatGoal});
     }
@@ -389,10 +389,7 @@ std::vector<Check> RegisterAll() {
 
 int main(int argc, char** argv) {
   bool failed = false;
-  g.SetErrorSink([&failed](const std::string&, const std::string& text) {
-    std::fprintf(stderr, "database error: %s\n", text.c_str());
-    failed = true;
-  });
+  vbench::ReportDatabaseErrors(failed);
   const std::vector<Check> checks = RegisterAll();
   benchmark::Initialize(&argc, argv);
   Reporter reporter;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BenchDocuments.h"
+#include "BenchSetup.h"
 #include "DBAccess.h"
 #include "DateTime.h"
 #include "JetDialect.h"
@@ -163,10 +164,7 @@ void RunWrite(benchmark::State& state, const std::string& file, int goods, Write
 int main(int argc, char** argv) {
   vbench::FixAllocatorThresholds();
   bool failed = false;
-  g.SetErrorSink([&failed](const std::string&, const std::string& text) {
-    std::fprintf(stderr, "database error: %s\n", text.c_str());
-    failed = true;
-  });
+  vbench::ReportDatabaseErrors(failed);
   std::vector<std::string> copies;
   const std::vector<vbench::DataSize> sizes =
       vbench::SizesFromArguments(argc, argv, {vbench::kSizeS, vbench::kSizeM, vbench::kSizeL});
