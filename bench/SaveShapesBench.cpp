@@ -37,6 +37,7 @@
 #include "DBAccess.h"
 #include "DBAdditions.h"
 #include "DateTime.h"
+#include "ShapeDatabase.h"
 #include "TGlobal.h"
 #include "User.h"
 #include "domain/TDepotDoc.h"
@@ -60,23 +61,6 @@ struct Shop {
 constexpr int kSmallShop = 3750;
 constexpr int kSmallHistory = 1000;
 const double kDay = QUOR::DateTime::EncodeDate(2024, 6, 15);
-
-std::string ReadScript(const char* name) {
-  const std::string path = std::string(VANTRY_SOURCE_DIR) + "/resources/db/" + name;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void Exec(sqlite3* db, const std::string& sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return;
-  const std::string text = message != nullptr ? message : sqlite3_errmsg(db);
-  sqlite3_free(message);
-  throw std::runtime_error(text);
-}
 
 // "WITH RECURSIVE n(i) ..." counting from 1 to count (none for 0).
 std::string Numbers(int count) {
@@ -125,10 +109,11 @@ void WriteShop(const Shop& shop, const std::string& path) {
     throw std::runtime_error("cannot create " + path);
   }
   try {
-    Exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
-    Exec(db, ReadScript("schema.sql") + "\n" + ReadScript("initial-data.sql"));
-    Exec(db, "BEGIN;" + ShopRows(shop) + "COMMIT;");
-    Exec(db, "PRAGMA journal_mode=WAL");
+    vbench::ExecOrThrow(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+    vbench::ExecOrThrow(db, vbench::ReadDatabaseScript("schema.sql") + "\n" +
+                                vbench::ReadDatabaseScript("initial-data.sql"));
+    vbench::ExecOrThrow(db, "BEGIN;" + ShopRows(shop) + "COMMIT;");
+    vbench::ExecOrThrow(db, "PRAGMA journal_mode=WAL");
     QUOR::DBAdditions::Complete(db);
   } catch (...) {
     sqlite3_close(db);
@@ -142,7 +127,8 @@ std::string ShopFile(const Shop& shop) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / "vantry-bench-shapes";
   std::filesystem::create_directories(folder);
-  const std::string scripts = ReadScript("schema.sql") + ReadScript("initial-data.sql") +
+  const std::string scripts = vbench::ReadDatabaseScript("schema.sql") +
+                              vbench::ReadDatabaseScript("initial-data.sql") +
                               QUOR::DBAdditions::Script() + ShopRows(shop);
   const std::filesystem::path file =
       folder / ("shop-" + std::to_string(shop.goods) + "-" + std::to_string(shop.history) +

@@ -35,6 +35,7 @@
 #include "BenchSetup.h"
 #include "DBAccess.h"
 #include "DBAdditions.h"
+#include "ShapeDatabase.h"
 #include "StatementFloor.h"
 #include "TGlobal.h"
 #include "User.h"
@@ -84,23 +85,6 @@ std::filesystem::path g_Folder;
 // The folder of the GlobalConfig.ini that points the program at a shape's database.
 std::filesystem::path g_ConfigFolder;
 
-std::string ReadScript(const char* name) {
-  const std::string path = std::string(VANTRY_SOURCE_DIR) + "/resources/db/" + name;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void Exec(sqlite3* db, const std::string& sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return;
-  const std::string text = message ? message : "unknown error";
-  sqlite3_free(message);
-  throw std::runtime_error(text);
-}
-
 // The numbers 1 to count as the rows of n(i), for an INSERT ... SELECT that follows.
 std::string Numbers(int count) {
   return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
@@ -116,13 +100,14 @@ std::string MakeDatabase(const std::string& name, const std::string& rows) {
   if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
     throw std::runtime_error("cannot create " + name);
   try {
-    Exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
-    Exec(db, ReadScript("schema.sql") + "\n" + ReadScript("initial-data.sql"));
-    Exec(db, "BEGIN;" + rows + "COMMIT;");
-    Exec(db, "PRAGMA journal_mode=WAL");
+    vbench::ExecOrThrow(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+    vbench::ExecOrThrow(db, vbench::ReadDatabaseScript("schema.sql") + "\n" +
+                                vbench::ReadDatabaseScript("initial-data.sql"));
+    vbench::ExecOrThrow(db, "BEGIN;" + rows + "COMMIT;");
+    vbench::ExecOrThrow(db, "PRAGMA journal_mode=WAL");
     QUOR::DBAdditions::Complete(db);
     // Into the file: the first connection would otherwise read every page through the log.
-    Exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
+    vbench::ExecOrThrow(db, "PRAGMA wal_checkpoint(TRUNCATE)");
   } catch (...) {
     sqlite3_close(db);
     throw;

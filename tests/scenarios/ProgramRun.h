@@ -92,6 +92,10 @@ std::unique_ptr<QTimer> WhenShown(std::function<bool(QWidget*)> matches,
 extern const char kRoleVariable[];
 extern const char kFolderVariable[];
 
+// The first cell of the query's first row on the database file as it is now, its log
+// included; empty when there is none.
+std::string QueryCell(const std::string& database, const char* sql);
+
 // The cells of every sheet of a workbook as openpyxl reads them, one per line.
 QString WorkbookText(const std::string& path);
 

@@ -2,7 +2,6 @@
 // seconds, by its exit command or by SIGTERM, and what it saved before is in the file.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,19 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using vtest::ProgramFolder;
-
-std::string QueryCell(const std::string& database, const char* sql) {
-  sqlite3* db = nullptr;
-  sqlite3_stmt* statement = nullptr;
-  std::string cell;
-  if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-      sqlite3_step(statement) == SQLITE_ROW)
-    cell = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  return cell;
-}
+using vtest::QueryCell;
 
 TEST(QuitPath, TheProgramEndsWhenAskedWhileAReadBehindItsWindowIsBusy) {
   for (const char* role : {"quit-in-long-read", "term-in-long-read"}) {

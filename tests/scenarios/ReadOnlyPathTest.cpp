@@ -143,16 +143,7 @@ void ExpectTheFileAsItWas(const ProgramFolder& folder, const std::string& before
 
 // The first cell of the query's first row on the file as it is now, log included.
 std::string QueryCell(const ProgramFolder& folder, const char* sql) {
-  sqlite3* db = nullptr;
-  sqlite3_stmt* statement = nullptr;
-  std::string cell;
-  if (sqlite3_open_v2(Database(folder).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-      sqlite3_step(statement) == SQLITE_ROW)
-    cell = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  return cell;
+  return vtest::QueryCell(Database(folder), sql);
 }
 
 // Every command of the main window and the document window that stores something, as
