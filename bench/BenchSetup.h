@@ -1,5 +1,6 @@
 #pragma once
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,14 @@
 #include "TGlobal.h"
 
 namespace vbench {
+
+// A clock's time in ms: CLOCK_MONOTONIC, or the processor time of the calling thread
+// (CLOCK_THREAD_CPUTIME_ID) or of the process (CLOCK_PROCESS_CPUTIME_ID).
+inline double ClockMs(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // Points the process's settings at a generated database through a GlobalConfig.ini in a
 // folder of the process's own (`<name>-<pid>` under the temporary folder), with its

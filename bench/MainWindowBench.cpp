@@ -109,11 +109,7 @@ void RunEventsFor(std::chrono::milliseconds time) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-double ThreadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
+double ThreadCpuMs() { return vbench::ClockMs(CLOCK_THREAD_CPUTIME_ID); }
 
 // The longest gaps between turns of the GUI thread's event loop while it watches: each turn
 // runs a 1 ms timer, and the gap between turns is the time the thread was busy (a zero

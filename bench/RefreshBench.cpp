@@ -50,17 +50,9 @@ QUOR::DBAccess* GuiDatabase() {
   return &database;
 }
 
-double ThreadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
+double ThreadCpuMs() { return vbench::ClockMs(CLOCK_THREAD_CPUTIME_ID); }
 
-double ProcessCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
+double ProcessCpuMs() { return vbench::ClockMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 // A thread posts a ping to the GUI thread every 20 ms; the GUI thread's answer comes when
 // its event loop takes the ping. The delay of the slowest answer since Reset is kept.

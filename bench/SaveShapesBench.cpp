@@ -198,11 +198,7 @@ std::vector<int> Spread(int lines, int goods) {
 }
 
 // The processor time of the process so far, in ms.
-double CpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+double CpuMs() { return vbench::ClockMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 // Times one run of the operation: the wall time as the iteration's time, and the processor
 // time (the program's own work, without the waits for the disk) as the counter cpu_ms.

@@ -30,19 +30,13 @@ namespace {
 const vbench::DataSize kLarge = {"L", 20000, 400000, 2000000};
 const vbench::DataSize kExtraLarge = {"XL", 100000, 2000000, 10000000};
 
-double ClockMs(clockid_t clock) {
-  timespec now{};
-  clock_gettime(clock, &now);
-  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
 // Times the steps of one build: each step adds its clock and processor time under its name.
 class StepTimer {
  public:
   explicit StepTimer(benchmark::State& state) : m_State(state) { Restart(); }
   void Step(const std::string& name) {
-    const double wall = ClockMs(CLOCK_MONOTONIC);
-    const double cpu = ClockMs(CLOCK_THREAD_CPUTIME_ID);
+    const double wall = vbench::ClockMs(CLOCK_MONOTONIC);
+    const double cpu = vbench::ClockMs(CLOCK_THREAD_CPUTIME_ID);
     Add(name + "_ms", wall - m_Wall);
     Add(name + "_cpu_ms", cpu - m_Cpu);
     Restart();
@@ -50,8 +44,8 @@ class StepTimer {
 
  private:
   void Restart() {
-    m_Wall = ClockMs(CLOCK_MONOTONIC);
-    m_Cpu = ClockMs(CLOCK_THREAD_CPUTIME_ID);
+    m_Wall = vbench::ClockMs(CLOCK_MONOTONIC);
+    m_Cpu = vbench::ClockMs(CLOCK_THREAD_CPUTIME_ID);
   }
   void Add(const std::string& name, double value) {
     m_State.counters[name] = benchmark::Counter(value + m_State.counters[name].value,

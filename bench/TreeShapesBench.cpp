@@ -50,20 +50,14 @@
 
 namespace {
 
-double ClockMs(clockid_t clock) {
-  timespec now{};
-  clock_gettime(clock, &now);
-  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
 // The time since it was made, by the clock and by the processor time of the calling thread,
 // which does all the work of these shapes: on two cores shared with other work the clock
 // also counts the time the thread waited for a core.
 struct Stopwatch {
-  double wall = ClockMs(CLOCK_MONOTONIC);
-  double cpu = ClockMs(CLOCK_THREAD_CPUTIME_ID);
-  double WallMs() const { return ClockMs(CLOCK_MONOTONIC) - wall; }
-  double CpuMs() const { return ClockMs(CLOCK_THREAD_CPUTIME_ID) - cpu; }
+  double wall = vbench::ClockMs(CLOCK_MONOTONIC);
+  double cpu = vbench::ClockMs(CLOCK_THREAD_CPUTIME_ID);
+  double WallMs() const { return vbench::ClockMs(CLOCK_MONOTONIC) - wall; }
+  double CpuMs() const { return vbench::ClockMs(CLOCK_THREAD_CPUTIME_ID) - cpu; }
 };
 
 // The times of a shape's runs by each measure; the table compares their medians, which the

@@ -391,12 +391,13 @@ bool TDepotDoc::DeletePeriod(double date, bool byDay) {
   const DataTable ids = query.QueryList(kPeriodIds, {from, to});
   if (ids.ISNull()) return false;
   // Each document's delete is a savepoint of one transaction, so the period reaches the
-  // disk in one write, not one per document; a document that fails is left as it was.
+  // disk in one write, not one per document; a document that fails is left as it was. A
+  // transaction that cannot start or commit deleted nothing, and says so.
   QUOR::DBTransaction transaction;
+  if (!transaction.IsActive()) return false;
   for (int row = 0; row < ids.RowCount(); ++row) {
     TDepotDoc document(Convert::ToInt32(ids.GetCell(row, 0)));
     document.Delete();
   }
-  transaction.Commit();
-  return true;
+  return transaction.Commit();
 }

@@ -148,7 +148,8 @@ class TDepotDoc {
   static bool AdvancedSearch(std::vector<DOCUMENT_LIST_ITEM>& list, int& count, int ioType,
                              int invType, const std::string& dateFrom, const std::string& dateTo,
                              int companyId, int userId, const std::string& keyword);
-  // Deletes every live document of the day or month; true when there was one.
+  // Deletes every live document of the day or month; true when there was one and the
+  // deletes were stored.
   static bool DeletePeriod(double date, bool byDay);
   // The rows of a period or company document list.
   static bool MakeDocumentList(const QUOR::DataTable& table, std::vector<DOCUMENT_LIST_ITEM>& list,

@@ -44,7 +44,7 @@ void TListLoader::Dispose(std::shared_ptr<void> data) {
   if (m_Stopping) return;
   m_Spent.push_back(std::move(data));
   ++m_SpentCount;
-  // Freed by a worker that waits for work; there is one once the lists of the refresh are in.
+  // An idle worker frees it; before any request has started one, one starts for it.
   if (m_Threads.empty() && !m_Held) StartWorker();
   m_Wake.notify_one();
 }

@@ -109,7 +109,8 @@ class TPageView : public QObject {
 
  private:
   std::vector<QTreeView*> m_Views;
-  // The file's mark when the read started last began, and when the tree's read did.
+  // The file's mark when the latest read of the tree began, and when the read that the tree
+  // now shows began.
   QUOR::DataMark m_AskedMark;
   QUOR::DataMark m_TreeMark;
 };
