@@ -63,7 +63,8 @@ void TListLoader::StartWorker() {
 std::deque<TListLoader::Job>::iterator TListLoader::NextRunnable() {
   if (m_Held) return m_Jobs.end();
   const auto runnable = [this](const Job& job, Urgency urgency) {
-    return job.urgency == urgency && m_Running.count(job.kind) == 0;
+    return job.urgency == urgency && m_Running.count(job.kind) == 0 &&
+           m_HeldKinds.count(job.kind) == 0;
   };
   const auto shown = std::find_if(m_Jobs.begin(), m_Jobs.end(),
                                   [&runnable](const Job& job) { return runnable(job, kShown); });
@@ -134,6 +135,18 @@ void TListLoader::Release() {
   m_Held = false;
   // The workers that the requests made meanwhile would have started.
   while (m_Threads.size() < std::min(m_Jobs.size(), MaxWorkers())) StartWorker();
+  m_Wake.notify_all();
+}
+
+void TListLoader::HoldKind(int kind) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_HeldKinds.insert(kind);
+}
+
+void TListLoader::ReleaseKind(int kind) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_HeldKinds.erase(kind);
+  AddWorkerIfBusy();
   m_Wake.notify_all();
 }
 

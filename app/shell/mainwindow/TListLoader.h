@@ -59,6 +59,10 @@ class TListLoader : public QObject {
   // are for paints its first frame before the workers take the processors.
   void Hold();
   void Release();
+  // Held, the requests of one kind wait unrun until ReleaseKind, while the others run: a
+  // test sees the window with that list still on its way.
+  void HoldKind(int kind);
+  void ReleaseKind(int kind);
   // No request waits, runs or has a result on its way, and the results handed over are
   // freed.
   bool IsIdle() const { return m_Outstanding == 0 && m_SpentCount == 0; }
@@ -110,6 +114,7 @@ class TListLoader : public QObject {
   std::vector<Job> m_Unfinished;
   bool m_Stopping = false;
   bool m_Held = false;
+  std::set<int> m_HeldKinds;
   // The kinds of the requests running now, and how many of them are reads behind the window.
   std::multiset<int> m_Running;
   int m_RunningBehind = 0;

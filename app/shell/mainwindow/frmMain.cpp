@@ -373,6 +373,8 @@ void TMainForm::ShowNavPage(int index) {
 
 void TMainForm::tsFuncListSetChange(int index) {
   if (index < 0 || index > 2) return;
+  // The user went to another page: a goods chosen before is not waited for any more.
+  if (index != kGoodsTree) m_GoodsChoice.reset();
   ShowNavPage(index);
   ShowPageSelection(index, true);
 }
@@ -418,16 +420,26 @@ void TMainForm::mmHelpAboutusExecute() {
 
 // Selects the goods node of the id in the goods tree (a category of the same id is not
 // taken) and shows the tree; without such a node the tree loses its selection and focus.
+// While the tree is still on its way the goods is selected when it arrives.
 void TMainForm::SelectGoodsNode(int goodsId) {
-  tsFuncListSet->setCurrentIndex(0);
-  const int node = m_GoodsPage->NodeOfItem(goodsId);
-  if (!node) {
-    vtGoodsCategory->selectionModel()->clear();
-    vtGoodsCategory->clearFocus();
+  tsFuncListSet->setCurrentIndex(kGoodsTree);
+  m_GoodsChoice.reset();
+  if (vtGoodsCategory->property("loading").toBool()) {
+    m_GoodsChoice = goodsId;
     return;
   }
+  if (!SelectGoodsInTree(goodsId)) {
+    vtGoodsCategory->selectionModel()->clear();
+    vtGoodsCategory->clearFocus();
+  }
+}
+
+bool TMainForm::SelectGoodsInTree(int goodsId) {
+  const int node = m_GoodsPage->NodeOfItem(goodsId);
+  if (!node) return false;
   vtGoodsCategory->setCurrentIndex(m_GoodsPage->TreeModel()->IndexOfNode(node));
   vtGoodsCategory->setFocus();
+  return true;
 }
 
 // Both timers rest while the login dialog is up: no refresh and no promotion request runs

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QModelIndex>
+#include <optional>
 
 #include "domain/ItemKind.h"
 #include "gui/printpreview/PreviewShower.h"
@@ -198,6 +199,8 @@ class TMainForm : public QMainWindow {
   void ShowPageOfView(int view);
   void OnRefreshViews(long long mask);
   void SelectGoodsNode(int goodsId);
+  // Makes the goods' node current, with the focus; false when the tree has no such node.
+  bool SelectGoodsInTree(int goodsId);
 
   // The page views and their signals (frmMainViews.cpp).
   void CreatePages();
@@ -252,6 +255,10 @@ class TMainForm : public QMainWindow {
   // The stock value loads on a worker of its own, so that no list waits for it.
   TListLoader* m_StockLoader;
   bool m_ListsHeld = false;
+  // A goods that the keyboard agent chose while the goods tree was still on its way: it is
+  // selected when the tree arrives, unless the user has gone elsewhere meanwhile (another
+  // page, a click in a list or tree).
+  std::optional<int> m_GoodsChoice;
 
   // --- The data commands: delete, new and edit, check-out (frmMainCommands.cpp).
  public:

@@ -81,6 +81,7 @@ void TMainForm::CreateViews() {
       connect(view->selectionModel(), &QItemSelectionModel::currentChanged, page,
               [page, view](const QModelIndex& current) { page->ViewNodeChanged(view, current); });
       connect(view, &QAbstractItemView::pressed, page, [this, page, view](const QModelIndex& node) {
+        m_GoodsChoice.reset();
         if (m_TargetView != view) page->ViewNodeChanged(view, node);
       });
     }
@@ -128,14 +129,18 @@ void TMainForm::LoadAtStart() {
 }
 
 // When the tree's page is up without a node of its own (it came up, or was chosen, before
-// its tree was in), the page shows the tree's first node, as it does when it comes up; the
-// keyboard focus stays where the user has put it meanwhile.
+// its tree was in), the page shows the goods that the keyboard agent chose meanwhile, or else
+// the tree's first node, as it does when it comes up; the keyboard focus stays where the user
+// has put it meanwhile, unless it goes to the goods chosen.
 void TMainForm::TreeArrived(int tree) {
   QTreeView* view = NavTreeView(tree);
   if (!view->property("loading").toBool()) return;
   MarkLoading(view, false);
-  if (pcLeftNav->currentIndex() == tree && !view->currentIndex().isValid())
-    ShowPageSelection(tree, false);
+  const std::optional<int> chosen = tree == kGoodsTree ? m_GoodsChoice : std::nullopt;
+  if (chosen) m_GoodsChoice.reset();
+  if (pcLeftNav->currentIndex() != tree) return;
+  if (chosen && SelectGoodsInTree(*chosen)) return;
+  if (!view->currentIndex().isValid()) ShowPageSelection(tree, false);
 }
 
 void TMainForm::ShowStockValue() {
