@@ -17,6 +17,7 @@
 #include "LanguageText.h"
 #include "TGlobal.h"
 #include "User.h"
+#include "domain/DBErrorWatch.h"
 #include "domain/TCategory.h"
 #include "domain/TGoods.h"
 #include "editors/GoodsInfo.h"
@@ -37,9 +38,13 @@ constexpr int kAllGoods = -1;
 
 // Reads the goods tree into a new category object, which takes over from the page's once
 // the tree is shown (renames and moves act on its tree), and makes the model nodes ready.
+// Null when a statement failed: the tree then keeps its nodes and is not taken as read, so
+// the next refresh reads it again.
 std::shared_ptr<TCategoryTreeModel::Prepared> LoadGoodsTree(TCategory& category) {
   viGoodsCategory* root = nullptr;
+  const DBErrorWatch watch;
   category.GetGoodsTree(root);
+  if (watch.Failed()) return nullptr;
   return std::make_shared<TCategoryTreeModel::Prepared>(TCategoryTreeModel::Prepare(root));
 }
 

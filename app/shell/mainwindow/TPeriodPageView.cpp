@@ -6,6 +6,7 @@
 
 #include "DateTime.h"
 #include "LanguageText.h"
+#include "domain/DBErrorWatch.h"
 #include "domain/TDepotDoc.h"
 #include "gui/WindowServices.h"
 #include "shell/mainwindow/TListLoader.h"
@@ -18,14 +19,16 @@ namespace {
 std::string PeriodPattern(bool byDay) { return LanguageText(byDay ? "X_00003" : "X_00002"); }
 
 // The entries go straight into the tree's nodes as they are read; `expected` nodes are made
-// room for. No document gives an empty tree; null when the reading failed part way: the tree
-// then keeps its nodes.
+// room for. No document gives an empty tree; null when the reading failed, at its start or
+// part way: the tree then keeps its nodes and is not taken as read, so the next refresh reads
+// it again.
 std::shared_ptr<TTimeListModel::Prepared> LoadDocumentTree(bool byDay, const std::string& pattern,
                                                            size_t expected) {
   TTimeListModel::Builder builder(byDay, pattern, expected);
+  const DBErrorWatch watch;
   const bool read = TDepotDoc::ReadTimeList(
       [&builder](viDepotTimeList&& entry) { builder.Add(std::move(entry)); });
-  if (!read && !builder.Empty()) return nullptr;
+  if (watch.Failed() || (!read && !builder.Empty())) return nullptr;
   return std::make_shared<TTimeListModel::Prepared>(builder.Finish());
 }
 

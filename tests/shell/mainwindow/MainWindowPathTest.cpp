@@ -15,11 +15,14 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QWebEngineView>
+#include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,6 +32,7 @@
 #include "DBAccess.h"
 #include "DateTime.h"
 #include "EditorTestSupport.h"
+#include "ErrorCapture.h"
 #include "TGlobal.h"
 #include "TLanguageIni.h"
 #include "WindowTestSupport.h"
@@ -700,6 +704,87 @@ TEST_F(MainWindowPathTest, ARefreshReadsATreeAgainOnlyWhenTheFileChanged) {
                   ->FindNode(77, viGoodsCategory::kindCategory),
               0);
   });
+}
+
+// Refuses, on the threads that read behind the window, to read the table named while a test
+// asks so: a statement error in the middle of a refresh, with nothing written to the file.
+// The refusal goes on each connection that opens while the object lives.
+class ReadRefusal {
+ public:
+  ReadRefusal() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&Install)); }
+  ~ReadRefusal() {
+    Refuse(nullptr);
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&Install));
+  }
+  ReadRefusal(const ReadRefusal&) = delete;
+  ReadRefusal& operator=(const ReadRefusal&) = delete;
+  static void Refuse(const char* table) { s_Table = table; }
+
+ private:
+  static int Install(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_set_authorizer(db, &Authorize, nullptr);
+    return SQLITE_OK;
+  }
+  static int Authorize(void*, int action, const char* table, const char*, const char*,
+                       const char*) {
+    const char* refused = s_Table;
+    const bool worker = QThread::currentThread() != QCoreApplication::instance()->thread();
+    if (action == SQLITE_READ && worker && refused && table && std::strcmp(table, refused) == 0)
+      return SQLITE_DENY;
+    return SQLITE_OK;
+  }
+  static inline std::atomic<const char*> s_Table = nullptr;
+};
+
+// A tree whose read failed is not taken as read: the next refresh reads it again, and what
+// was written before the failure shows then.
+TEST_F(MainWindowPathTest, ATreeWhoseReadFailedIsReadAgainAtTheNextRefresh) {
+  struct Case {
+    const char* refusedTable;
+    const char* model;
+    const char* written;
+    // The node of the row written in the tree's model.
+    std::function<int(TMainForm&, int rowId)> node;
+  };
+  const Case cases[] = {
+      {"T_Category", "GoodsTreeModel",
+       "INSERT INTO T_Category (id, T_Name, idparent, T_Level, Deleted) VALUES "
+       "(78, 'Hinges', -1, 1, 0)",
+       [](TMainForm& main, int id) {
+         return Find<TCategoryTreeModel>(main, "GoodsTreeModel")
+             ->FindNode(id, viGoodsCategory::kindCategory);
+       }},
+      {"T_DepotDoc", "DocumentTreeModel",
+       "INSERT INTO T_DepotDoc (T_Code, idCompany, iduser, CreateDate, IOType, InvType, "
+       "DocStatus, Deleted) VALUES ('RK0078', 1, 1, '2026-02-10 09:00:00', 0, 11, 0, 0)",
+       [](TMainForm& main, int id) {
+         return Find<TTimeListModel>(main, "DocumentTreeModel")->FindNode(id, false);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    const ReadRefusal refusal;
+    Run([&c](TMainForm& main) {
+      vtest::ErrorCapture errors;
+      sqlite3* other = nullptr;
+      ASSERT_EQ(sqlite3_open_v2(g.m_DBFile.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr),
+                SQLITE_OK);
+      const int written = sqlite3_exec(other, c.written, nullptr, nullptr, nullptr);
+      const int rowId = static_cast<int>(sqlite3_last_insert_rowid(other));
+      sqlite3_close(other);
+      ASSERT_EQ(written, SQLITE_OK);
+      QSignalSpy reads(Find<QAbstractItemModel>(main, c.model), &QAbstractItemModel::modelReset);
+      ReadRefusal::Refuse(c.refusedTable);
+      ClickRefresh(main);
+      ReadRefusal::Refuse(nullptr);
+      EXPECT_GT(errors.Count(), 0);
+      EXPECT_EQ(c.node(main, rowId), 0);
+      ClickRefresh(main);
+      EXPECT_NE(c.node(main, rowId), 0);
+      // The failed read left the tree as it was; only the second refresh swapped it.
+      EXPECT_EQ(reads.count(), 1);
+    });
+  }
 }
 
 }  // namespace
