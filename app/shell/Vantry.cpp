@@ -48,9 +48,10 @@ namespace {
 // How long the reads behind the main window may take to stop once it has closed.
 constexpr int kListsStopTime = 500;
 
-// Ends the program without waiting for its threads: its own temporary folder goes first.
+// Ends the program without waiting for its threads: its own temporary folders go first,
+// as no destructor runs.
 [[noreturn]] void EndAtOnce() {
-  QUOR::TUtil::DeleteFolder(g.m_TempFolder);
+  g.RemoveOwnTempPath();
   std::fflush(nullptr);
   std::_Exit(kExitNormal);
 }

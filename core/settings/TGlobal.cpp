@@ -160,7 +160,9 @@ TGlobal::TGlobal() { Construct(ExecutableFolder()); }
 
 TGlobal::TGlobal(const std::string& appPath) { Construct(WithTrailingSlash(appPath)); }
 
-TGlobal::~TGlobal() {
+TGlobal::~TGlobal() { RemoveOwnTempPath(); }
+
+void TGlobal::RemoveOwnTempPath() {
   if (m_OwnTempPath.empty() || getpid() != m_OwnerPid) return;
   std::error_code ignored;
   std::filesystem::remove_all(m_OwnTempPath, ignored);

@@ -123,6 +123,9 @@ class TGlobal {
   // folder's copy goes to m_TempPath + "Templates/", replacing an older copy only when
   // `replace`. A missing script is no error: the pages show without it.
   void CopyPageScript(bool replace) const;
+  // Removes the temporary folder this object made for its process, as its destructor does;
+  // a process that ends without running destructors calls it first.
+  void RemoveOwnTempPath();
 
   // Builds the absolute path of a file beside the programs.
   std::string AppFile(const std::string& name) const { return m_AppPath + name; }

@@ -74,8 +74,7 @@ TEST(ExportPath, AWorkbookNoProgramOpensIsNamedInANotice) {
   ASSERT_EQ(run.messages, std::vector<int>{12});
   EXPECT_TRUE(run.texts[0].contains(QString::fromUtf8("无法启动 Excel")))
       << run.texts[0].toStdString();
-  EXPECT_TRUE(run.texts[0].contains(QString::fromStdString(saved)))
-      << run.texts[0].toStdString();
+  EXPECT_TRUE(run.texts[0].contains(QString::fromStdString(saved))) << run.texts[0].toStdString();
   EXPECT_FALSE(progressUnderNotice);
 }
 

@@ -55,7 +55,8 @@ TEST(QuitPath, TheProgramEndsWhenAskedWhileAReadBehindItsWindowIsBusy) {
     EXPECT_EQ(QueryCell(database,
                         "SELECT count(*) FROM T_Category WHERE T_Name = 'Saved before the end'"),
               "1");
-    // The program's own temporary folder goes with it.
+    // The program's own temporary path goes with it, its temporary folder and the print
+    // pages' script included.
     EXPECT_FALSE(temporary.empty());
     EXPECT_FALSE(fs::exists(temporary)) << temporary;
   }

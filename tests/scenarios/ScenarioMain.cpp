@@ -70,7 +70,7 @@ int RunUntilAskedToQuit(const std::string& folder) {
 
 // Stores a category, then keeps a read behind the main window busy with work that is no
 // statement and that looks at nothing, says so by "stall.ready" (holding its temporary
-// folder) and ends as asked: by its exit command, or by SIGTERM from the scenario.
+// path) and ends as asked: by its exit command, or by SIGTERM from the scenario.
 int QuitDuringALongRead(QApplication& app, const std::string& folder, bool bySignal) {
   if (bySignal) WatchTermination(app);
   const vtest::ProgramRun run = vtest::RunProgram(folder, [&](TMainForm& main) {
@@ -91,8 +91,9 @@ int QuitDuringALongRead(QApplication& app, const std::string& folder, bool bySig
         },
         [](const std::shared_ptr<void>&) {});
     if (!QTest::qWaitFor([] { return running.load(); }, 60000)) std::cerr << "the read never ran\n";
-    // Written whole before it shows under its name: the program's temporary folder.
-    vtest::WriteFile(folder + "stall.ready.part", g.m_TempFolder);
+    // Written whole before it shows under its name: the program's temporary path, which
+    // holds its temporary folder and the print pages' script.
+    vtest::WriteFile(folder + "stall.ready.part", g.m_TempPath);
     std::filesystem::rename(folder + "stall.ready.part", folder + "stall.ready");
     if (!bySignal) main.ExitExecute();
   });

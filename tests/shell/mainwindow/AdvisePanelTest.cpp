@@ -116,9 +116,16 @@ class AdvisePanelTest : public ::testing::Test {
     g.m_AdviseHost = server.Host();
     m_Main = std::make_unique<TMainForm>();
     m_Main->show();
-    QTest::qWait(50);
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.m_Requests >= expectedRequests; }, 5000));
-    QTest::qWait(200);
+    // The answer is handled once the request is no longer busy; what the handler posted to
+    // the window runs next.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          const auto* post = m_Main->findChild<THttpPost*>();
+          return post && !post->Busy();
+        },
+        5000));
+    QCoreApplication::processEvents();
   }
   // Nothing changed: the banner at the strip's own height, no message box.
   void ExpectNothingHappened() {

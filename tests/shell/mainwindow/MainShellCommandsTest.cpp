@@ -242,14 +242,15 @@ TEST_F(MainShellCommandsTest, LogoutCancelledEndsTheProgram) {
 TEST_F(MainShellCommandsTest, LogoutKeepsTheUserOnAWrongPasswordAndRefreshesOnANewLogin) {
   TMainForm main;
   main.show();
+  main.WaitForLists();
   QUOR::User* before = g.m_CurrentUser;
   // A category that only a fresh read of the tree shows.
   vtest::RunSql(m_Db.Database(),
                 "INSERT INTO T_Category (id, T_Name, idparent, T_Level, Deleted) VALUES "
                 "(77, '新类别', -1, 1, 0);");
-  ASSERT_EQ(Find<TCategoryTreeModel>(main, "GoodsTreeModel")
-                ->FindNode(77, viGoodsCategory::kindCategory),
-            0);
+  ASSERT_EQ(
+      Find<TCategoryTreeModel>(main, "GoodsTreeModel")->FindNode(77, viGoodsCategory::kindCategory),
+      0);
   bool userKept = false;
   vtest::WhenModal<TfrmLogin>([&](TfrmLogin& login) {
     login.edtUserName->setText("clerk");
@@ -265,9 +266,9 @@ TEST_F(MainShellCommandsTest, LogoutKeepsTheUserOnAWrongPasswordAndRefreshesOnAN
   EXPECT_EQ(g.m_CurrentUser->GetCode(), "clerk");
   EXPECT_TRUE(main.isVisible());
   EXPECT_TRUE(Find<QLabel>(main, "sbUserPanel")->text().contains("clerk"));
-  EXPECT_NE(Find<TCategoryTreeModel>(main, "GoodsTreeModel")
-                ->FindNode(77, viGoodsCategory::kindCategory),
-            0);
+  EXPECT_NE(
+      Find<TCategoryTreeModel>(main, "GoodsTreeModel")->FindNode(77, viGoodsCategory::kindCategory),
+      0);
   EXPECT_TRUE(Find<QTimer>(main, "refreshControlTimer")->isActive());
   EXPECT_TRUE(Find<QTimer>(main, "tmrADTicker")->isActive());
   main.WaitForLists();
@@ -287,14 +288,14 @@ TEST_F(MainShellCommandsTest, TheRefreshTimerWaitsForAUser) {
   QUOR::User* user = g.m_CurrentUser;
   g.m_CurrentUser = nullptr;
   tick();
-  EXPECT_EQ(Find<TCategoryTreeModel>(main, "GoodsTreeModel")
-                ->FindNode(77, viGoodsCategory::kindCategory),
-            0);
+  EXPECT_EQ(
+      Find<TCategoryTreeModel>(main, "GoodsTreeModel")->FindNode(77, viGoodsCategory::kindCategory),
+      0);
   g.m_CurrentUser = user;
   tick();
-  EXPECT_NE(Find<TCategoryTreeModel>(main, "GoodsTreeModel")
-                ->FindNode(77, viGoodsCategory::kindCategory),
-            0);
+  EXPECT_NE(
+      Find<TCategoryTreeModel>(main, "GoodsTreeModel")->FindNode(77, viGoodsCategory::kindCategory),
+      0);
 }
 
 TEST_F(MainShellCommandsTest, PasswordChangeAndAboutAreModal) {

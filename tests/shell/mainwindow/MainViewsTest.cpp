@@ -360,10 +360,11 @@ TEST_F(MainViewsTest, DragAndDropInTheGoodsTree) {
   auto data = drag(3, 1);
   ASSERT_TRUE(model.canDropMimeData(data.get(), Qt::MoveAction, -1, -1, target(3, 0)));
   EXPECT_FALSE(model.dropMimeData(data.get(), Qt::MoveAction, -1, -1, target(3, 0)));
-  QTest::qWait(50);
-  const int moved = model.FindNode(3, viGoodsCategory::kindGoods);
-  ASSERT_GT(moved, 0);
-  EXPECT_EQ(model.Record(model.ParentNode(moved)).id, 3);
+  const auto movedUnder3 = [&model] {
+    const int moved = model.FindNode(3, viGoodsCategory::kindGoods);
+    return moved > 0 && model.Record(model.ParentNode(moved)).id == 3;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(movedUnder3, 30000));
   SelectGoodsNode(3, 0);
   EXPECT_EQ(GoodsNames(), QStringList({"扳手", "签字笔"}));
 }
