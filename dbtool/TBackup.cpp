@@ -109,6 +109,22 @@ int LeaveWriteAheadLog(sqlite3* db, std::string& mode) {
                       nullptr, nullptr, nullptr);
 }
 
+// True when the file on disk is in rollback-journal mode: no log beside it, and its header's
+// write and read versions (bytes 18 and 19) are 1, not 2. SQLite answers the switch with
+// "delete" even where it could not remove the log; it then writes the switch into that
+// log, which goes with the old files before the swap, and the file stays in WAL mode.
+bool InRollbackJournalOnDisk(sqlite3* db, const std::string& database) {
+  if (Exists(database + "-wal")) return false;
+  // Read through the connection's own descriptor: closing another descriptor of the file
+  // would drop the locks that the connection holds on it.
+  sqlite3_file* file = nullptr;
+  unsigned char versions[2] = {};
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods || file->pMethods->xRead(file, versions, 2, 18) != SQLITE_OK)
+    return false;
+  return versions[0] == 1 && versions[1] == 1;
+}
+
 // Empty for a database file that this user may write, in a folder where its log can be
 // kept, or that is not there; else why not.
 // Both operations open the database as the programs do, for writing: a database in WAL
@@ -223,7 +239,9 @@ bool TBackup::HoldOldDatabase(const std::string& database, bool& readable) {
   if (rc == SQLITE_OK) rc = LeaveWriteAheadLog(db, m_OldJournalMode);
   if (rc == SQLITE_OK) {
     m_OldDatabase = db;
-    return true;
+    if (InRollbackJournalOnDisk(db, database)) return true;
+    ReleaseOldDatabase(false);
+    return Fail(BackupText("Bak_JournalNotSwitched", {database}));
   }
   const int detail = sqlite3_errcode(db);
   const std::string reason = sqlite3_errmsg(db);

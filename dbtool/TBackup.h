@@ -55,7 +55,8 @@ class TBackup {
   // Makes sure that no other connection is on the old database and keeps it so until
   // ReleaseOldDatabase: its lock is held alone, its last commits are brought from its
   // write-ahead log into its main file and the log is removed, and the file is switched to
-  // a rollback journal. `readable` is false for a file that is no sound database any more.
+  // a rollback journal (false where the file on disk did not switch). `readable` is false
+  // for a file that is no sound database any more.
   bool HoldOldDatabase(const std::string& database, bool& readable);
   // Lets the old database go; where the restore did not replace it, it gets its journal
   // mode back.
@@ -67,8 +68,7 @@ class TBackup {
   // Moves the old database's logs to the safety copy's name.
   bool SetLogsAside(const std::string& database, const std::string& safety);
   // Removes what is left beside the old database once its logs are merged or set aside (an
-  // emptied journal, a log that SQLite could not remove, the index of the log); false, with
-  // the reason, when one of them stays.
+  // emptied journal, the index of the log); false, with the reason, when one of them stays.
   bool RemoveOldFiles(const std::string& database);
   bool Swap(const std::string& ready, const std::string& safety, const std::string& database);
   bool IsDatabaseFile(const std::string& database) const;

@@ -20,10 +20,11 @@ struct ProcessState {
   unsigned long long startTime = 0;
 };
 
-// State and start time from /proc/<pid>/stat. The command name (field 2) is in parentheses
-// and may itself hold blanks and parentheses, so the fields are read after its last ")".
-bool ReadState(int pid, ProcessState& out) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+// State and start time from a "stat" file of /proc (of a process or of one of its threads).
+// The command name (field 2) is in parentheses and may itself hold blanks and parentheses,
+// so the fields are read after its last ")".
+bool ReadStateFile(const fs::path& stat, ProcessState& out) {
+  std::ifstream file(stat);
   std::string line;
   if (!std::getline(file, line)) return false;
   const auto close = line.rfind(')');
@@ -35,6 +36,24 @@ bool ReadState(int pid, ProcessState& out) {
   for (int i = 4; i <= 21; ++i) fields >> skipped;
   fields >> out.startTime;
   return static_cast<bool>(fields);
+}
+
+bool ReadState(int pid, ProcessState& out) {
+  return ReadStateFile("/proc/" + std::to_string(pid) + "/stat", out);
+}
+
+bool Ended(const ProcessState& state) { return state.state == 'Z' || state.state == 'X'; }
+
+// True while one of the process's threads has not ended. Its main thread can end before the
+// others, and then shows the whole process as ended; but its open files, with the locks
+// they hold, stay until its last thread has ended.
+bool HasLiveThread(int pid) {
+  std::error_code ec;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    ProcessState state;
+    if (ReadStateFile(task.path() / "stat", state) && !Ended(state)) return true;
+  }
+  return false;
 }
 
 // The executable's path; a file replaced since the start shows as "<path> (deleted)".
@@ -81,7 +100,7 @@ std::vector<ProcessEntry> ProcessControl::FindOpeners(const std::string& file) {
     const int pid = PidOf(entry.path());
     if (pid == 0 || pid == self || !HasOpen(pid, target.st_dev, target.st_ino)) continue;
     ProcessState state;
-    if (!ReadState(pid, state) || state.state == 'Z' || state.state == 'X') continue;
+    if (!ReadState(pid, state) || Ended(state)) continue;
     found.push_back({pid, state.startTime, ExecutablePath(pid)});
   }
   return found;
@@ -99,7 +118,7 @@ std::vector<ProcessEntry> ProcessControl::Find(const std::string& name, const st
     if (path.filename() != name) continue;
     if (!folder.empty() && path.parent_path() != fs::path(folder).parent_path()) continue;
     ProcessState state;
-    if (!ReadState(pid, state) || state.state == 'Z' || state.state == 'X') continue;
+    if (!ReadState(pid, state) || Ended(state)) continue;
     found.push_back({pid, state.startTime, executable});
   }
   return found;
@@ -109,12 +128,12 @@ bool ProcessControl::IsRunning(const ProcessEntry& process) {
   ProcessState state;
   if (!ReadState(process.pid, state)) return false;
   if (state.startTime != process.startTime) return false;
-  return state.state != 'Z' && state.state != 'X';
+  return HasLiveThread(process.pid);
 }
 
 bool ProcessControl::IsRunning(int pid) {
   ProcessState state;
-  return pid > 0 && ReadState(pid, state) && state.state != 'Z' && state.state != 'X';
+  return pid > 0 && ReadState(pid, state) && HasLiveThread(pid);
 }
 
 bool ProcessControl::WaitGone(const ProcessEntry& process, std::chrono::milliseconds limit) {

@@ -24,10 +24,12 @@ class ProcessControl {
   // Processes that have the file (the same file on disk, under whatever name) open; never
   // this process. Processes whose open files this user may not see are not among them.
   static std::vector<ProcessEntry> FindOpeners(const std::string& file);
-  // True while the process is there and has not ended (an ended process that its parent has
-  // not collected yet counts as gone).
+  // True while the process is there and one of its threads has not ended (an ended process
+  // that its parent has not collected yet counts as gone; one whose main thread has ended
+  // while another still runs does not).
   static bool IsRunning(const ProcessEntry& process);
-  // True while a process of that id is there and has not ended, whoever owns it.
+  // True while a process of that id is there and one of its threads has not ended, whoever
+  // owns it.
   static bool IsRunning(int pid);
   // Asks the process to quit (SIGTERM) and waits up to `grace` for it to be gone; when it
   // is still there, ends it (SIGKILL) and waits up to `grace` again. True when it is gone.

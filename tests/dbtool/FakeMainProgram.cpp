@@ -2,18 +2,29 @@
 // folder as "Vantry", holds the database open and, when writing, commits one document with
 // its lines after the other. Asked to quit (SIGTERM) it takes a moment to close, as the real
 // program does, writes once more on its way out and records which file the database path
-// named when it was gone.
+// named when it was gone. Like the main program it holds the database's lock file shared
+// while it runs.
 //
-// Usage: Vantry <database> <report file> [write]
+// "linger <ms>" stands in for a program whose main thread ends first when it is asked to
+// quit, or is ended: another of its threads keeps the process, with its open database and
+// its lock, for that long before the process ends.
+//
+// Usage: Vantry <database> <report file> [write | linger <ms>]
+#include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -45,6 +56,13 @@ bool CommitDocument(sqlite3* db, int number) {
   return false;
 }
 
+// Keeps the process for `ms` after the request to quit; then the process ends.
+void Linger(int ms) {
+  while (!g_quit) usleep(10000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  std::_Exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,9 +70,13 @@ int main(int argc, char** argv) {
   const std::string database = argv[1];
   const std::string report = argv[2];
   const bool write = argc > 3 && std::strcmp(argv[3], "write") == 0;
+  const int linger = argc > 4 && std::strcmp(argv[3], "linger") == 0 ? std::atoi(argv[4]) : -1;
   struct sigaction action {};
   action.sa_handler = OnQuit;
   sigaction(SIGTERM, &action, nullptr);
+  // The lock file that every running main program holds shared.
+  const int lock = open((database + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lock < 0 || flock(lock, LOCK_SH | LOCK_NB) != 0) return 4;
 
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 3;
@@ -64,10 +86,13 @@ int main(int argc, char** argv) {
   Exec(db, "SELECT count(*) FROM T_SysConfig");
   std::ofstream(report + ".ready") << getpid() << "\n";
 
+  if (linger >= 0) std::thread(Linger, linger).detach();
   for (int number = 1; !g_quit;) {
     if (write && CommitDocument(db, number)) ++number;
     if (!write) usleep(10000);
   }
+  // Only the main thread ends; the process stays with the lingering one.
+  if (linger >= 0) pthread_exit(nullptr);
   // Closing takes a while; the tool must wait for it.
   usleep(300000);
   Exec(db, "INSERT INTO T_SysConfig (T_KeyName, T_KeyValue) VALUES ('FakeClosed', 'yes')");

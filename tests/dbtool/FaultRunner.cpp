@@ -5,10 +5,13 @@
 //
 // Usage: vantry_fault_runner <database> <archive> backup|restore kill <n> [plain]
 //        vantry_fault_runner <database> <archive> backup|restore probe <report file>
+//        vantry_fault_runner <database> <archive> backup|restore fail <path>
 // "kill n" ends the process with SIGKILL just before its n-th rename, removal or new name;
 // "probe" writes a line per such change: the call, its first path and whether a main
-// program could take the database's lock at that moment ("free" or "taken"). "plain" makes
-// the file system one that neither exchanges two names nor gives a file a second name.
+// program could take the database's lock at that moment ("free" or "taken"); "fail" makes
+// the first removal of the file at that path fail, as a busy or failing disk may refuse one.
+// "plain" makes the file system one that neither exchanges two names nor gives a file a
+// second name.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -36,6 +39,7 @@ int g_calls = 0;
 bool g_plain = false;
 std::string g_report;
 std::string g_lockFile;
+std::string g_failRemoval;
 
 std::string LockState() {
   const int fd = ::open(g_lockFile.c_str(), O_RDONLY | O_CLOEXEC);
@@ -56,6 +60,14 @@ void BeforeChange(const char* call, const char* path) {
 template <typename Function>
 Function Next(const char* name) {
   return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+// True once, for the removal that is to fail.
+bool RemovalFails(const char* path) {
+  if (!g_watching || g_failRemoval.empty() || g_failRemoval != path) return false;
+  g_failRemoval.clear();
+  errno = EIO;
+  return true;
 }
 
 }  // namespace
@@ -89,12 +101,14 @@ extern "C" int link(const char* from, const char* to) {
 
 extern "C" int remove(const char* path) {
   BeforeChange("remove", path);
+  if (RemovalFails(path)) return -1;
   static const auto next = Next<int (*)(const char*)>("remove");
   return next(path);
 }
 
 extern "C" int unlink(const char* path) {
   BeforeChange("unlink", path);
+  if (RemovalFails(path)) return -1;
   static const auto next = Next<int (*)(const char*)>("unlink");
   return next(path);
 }
@@ -107,6 +121,7 @@ int main(int argc, char** argv) {
   const std::string operation = argv[3];
   if (std::strcmp(argv[4], "kill") == 0) g_killAt = std::atoi(argv[5]);
   if (std::strcmp(argv[4], "probe") == 0) g_report = argv[5];
+  if (std::strcmp(argv[4], "fail") == 0) g_failRemoval = argv[5];
   TBackup backup(argv[2]);
   g_watching = true;
   const bool done = operation == "backup" ? backup.Backup() == 1 : backup.Restore();

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "BackupFixture.h"
 #include "TBackup.h"
@@ -17,15 +18,20 @@ using vtest::BackupFixture;
 // A stand-in main program, "Vantry" in a program folder of its own, started as a child.
 class MainProgramTest : public BackupFixture {
  protected:
-  void StartMainProgram(bool write) {
+  // `mode`: the stand-in's arguments after the database and the report file.
+  void StartMainProgram(const std::vector<std::string>& mode) {
     const std::string program = programFolder.File(TBackup::kMainProgram);
-    std::filesystem::copy_file(FAKE_MAIN_PROGRAM, program);
-    const std::string database = g.m_DBFile;
-    const std::string mode = write ? "write" : "hold";
+    std::filesystem::copy_file(FAKE_MAIN_PROGRAM, program,
+                               std::filesystem::copy_options::skip_existing);
+    std::filesystem::remove(report + ".ready");
+    std::vector<std::string> arguments = {TBackup::kMainProgram, g.m_DBFile, report};
+    arguments.insert(arguments.end(), mode.begin(), mode.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid = ::fork();
     if (pid == 0) {
-      ::execl(program.c_str(), TBackup::kMainProgram, database.c_str(), report.c_str(),
-              mode.c_str(), static_cast<char*>(nullptr));
+      ::execv(program.c_str(), argv.data());
       ::_exit(127);
     }
     for (int i = 0; i < 500 && !std::filesystem::exists(report + ".ready"); ++i)
@@ -33,13 +39,18 @@ class MainProgramTest : public BackupFixture {
     ASSERT_TRUE(std::filesystem::exists(report + ".ready"));
   }
 
-  // True when the stand-in ended on its own after being asked to quit.
-  bool QuitWhenAsked() {
+  // How the stand-in ended: "quit" on its own after being asked to, "killed" when it was
+  // ended.
+  std::string HowItEnded() {
     int status = 0;
     ::waitpid(pid, &status, 0);
     pid = 0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "quit";
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return "killed";
+    return "status " + std::to_string(status);
   }
+
+  bool QuitWhenAsked() { return HowItEnded() == "quit"; }
 
   static ino_t Inode(const std::string& path) {
     struct stat info {};
@@ -62,7 +73,7 @@ class MainProgramTest : public BackupFixture {
 TEST_F(MainProgramTest, MainProgramIsAskedToQuitAndGoneBeforeTheFileIsReplaced) {
   const std::string archive = database.Folder() + "r.VSBK";
   const std::string restored = ArchiveNewDatabase(MarkerSql("new"), archive);
-  StartMainProgram(false);
+  StartMainProgram({"hold"});
   Platform::ProcessEntry entry;
   ASSERT_TRUE(TBackup::FindMainProgram(programFolder.Path(), entry));
   EXPECT_EQ(entry.pid, pid);
@@ -83,6 +94,37 @@ TEST_F(MainProgramTest, MainProgramIsAskedToQuitAndGoneBeforeTheFileIsReplaced) 
   EXPECT_FALSE(TBackup::FindMainProgram(programFolder.Path(), entry));
 }
 
+// A program whose main thread has ended while another of its threads goes on is not gone:
+// its open files, with the database's lock, stay until its last thread ends. Ending it
+// waits for that, or ends the process when the grace runs out, so the restore that follows
+// finds the lock free.
+TEST_F(MainProgramTest, RestoreRightAfterTheEndTakesTheLockOnceEveryThreadIsGone) {
+  const std::string archive = database.Folder() + "r.VSBK";
+  const std::string restored = ArchiveNewDatabase(MarkerSql("new"), archive);
+  const struct {
+    const char* label;
+    std::vector<std::string> mode;
+    std::chrono::milliseconds grace;
+    const char* ended;
+  } cases[] = {
+      {"closes when asked", {"hold"}, 5000ms, "quit"},
+      {"main thread ends at once, the last one 300 ms later", {"linger", "300"}, 5000ms, "quit"},
+      {"main thread ends at once, the last one stays past the grace",
+       {"linger", "3000"},
+       300ms,
+       "killed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    StartMainProgram(c.mode);
+    ASSERT_TRUE(TBackup::EndMainProgram(programFolder.Path(), c.grace));
+    TBackup backup(archive);
+    EXPECT_TRUE(backup.Restore()) << backup.LastError();
+    EXPECT_EQ(vtest::ReadFile(g.m_DBFile), restored);
+    EXPECT_EQ(HowItEnded(), c.ended);
+  }
+}
+
 // Backing up while the main program commits documents, then restoring that archive: the
 // database holds exactly the documents committed up to one moment, each with all its lines.
 TEST_F(MainProgramTest, RestoredBackupOfABusyDatabaseHoldsWholeDocumentsUpToOneMoment) {
@@ -91,7 +133,7 @@ TEST_F(MainProgramTest, RestoredBackupOfABusyDatabaseHoldsWholeDocumentsUpToOneM
                              std::filesystem::copy_options::overwrite_existing);
   const std::string archive = database.Folder() + "busy.VSBK";
   const std::string count = "SELECT count(*) FROM T_DepotDoc WHERE T_Code LIKE 'FAKE%'";
-  StartMainProgram(true);
+  StartMainProgram({"write"});
   while (std::stoi(Query(g.m_DBFile, count)) < 50) std::this_thread::sleep_for(10ms);
   const int before = std::stoi(Query(g.m_DBFile, count));
   TBackup backup(archive);

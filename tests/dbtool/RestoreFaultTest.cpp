@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -21,6 +22,8 @@ class RestoreFaultTest : public BackupFixture {
   struct Outcome {
     bool killed = false;
     int exitCode = -1;
+    // What the run wrote to its error output: the reason of a failed operation.
+    std::string error;
   };
 
   Outcome Run(const std::string& operation, const std::string& archive, const std::string& mode,
@@ -31,14 +34,21 @@ class RestoreFaultTest : public BackupFixture {
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
+    const std::string errorFile = runnerFolder.File("error");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     Outcome outcome;
-    if (posix_spawn(&pid, FAULT_RUNNER, nullptr, nullptr, argv.data(), environ) != 0)
-      return outcome;
+    const int spawned = posix_spawn(&pid, FAULT_RUNNER, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return outcome;
     int status = 0;
     ::waitpid(pid, &status, 0);
     outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.error = vtest::ReadFile(errorFile);
     return outcome;
   }
 
@@ -74,6 +84,9 @@ class RestoreFaultTest : public BackupFixture {
   }
 
   std::string Archive() const { return database.Folder() + "new.VSBK"; }
+
+  // Outside the database's folder, whose names the tests compare.
+  vtest::TempDir runnerFolder;
 };
 
 // Both ways of the swap: where the file system gives a file a second name (or exchanges two
@@ -133,6 +146,30 @@ TEST_F(RestoreFaultTest, ARestoreAfterAKillAtEachStepLeavesNothingOfTheOldFileBe
     ExpectRestoredAlone(file, restored);
     if (!outcome.killed) break;
   }
+}
+
+// SQLite answers the old file's switch to a rollback journal with "delete" even where it
+// could not remove the log, and then writes the switch into that log. The restore looks at
+// the file on disk and goes no further with the old database in WAL mode.
+TEST_F(RestoreFaultTest, AFailedRemovalOfTheLogDuringTheSwitchStopsTheRestoreBeforeTheSwap) {
+  ArchiveNewDatabase(MarkerSql("new"), Archive());
+  const std::string file = database.DatabaseFile();
+  OldDatabaseWithItsLog(vtest::ReadFile(file));
+
+  const Outcome outcome = Run("restore", Archive(), "fail", file + "-wal");
+
+  EXPECT_EQ(outcome.exitCode, 1);
+  // The runner reads no language file: its reason is the key with its details.
+  g.m_Language = nullptr;
+  const std::string reason = QUOR::BackupText("Bak_JournalNotSwitched", {file});
+  g.m_Language = &language;
+  EXPECT_EQ(outcome.error, reason + "\n");
+  // The old database stays whole in its place, with its last commit, and no copy of it
+  // claims to be the one the restore replaced.
+  EXPECT_EQ(Marker(file), "last");
+  EXPECT_EQ(Query(file, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(SafetyCopies(), "");
+  EXPECT_TRUE(TemporaryNames().empty());
 }
 
 TEST_F(RestoreFaultTest, EveryChangeOfTheRestoreIsMadeWhileNoProgramCanOpenTheDatabase) {
