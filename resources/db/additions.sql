@@ -207,7 +207,8 @@ BEGIN
     IOCount IS NOT NULL THEN IIF(typeof(IOCount) = 'real' AND
     IOCount * 1024 = CAST(IOCount * 1024 AS INTEGER), abs(IOCount), 8796093022208.0) END)
   FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums
-  WHERE idGoods = (SELECT NEW.idGoods WHERE changes() = 0) GROUP BY idGoods;  UPDATE M_SumsAdded SET Compensated = NULL
+  WHERE idGoods = (SELECT NEW.idGoods WHERE changes() = 0) GROUP BY idGoods;
+  UPDATE M_SumsAdded SET Compensated = NULL
   WHERE Compensated IS NOT (SELECT Compensated FROM V_SumAdding);
 END;
 
@@ -227,7 +228,8 @@ BEGIN
       IOCount IS NOT NULL THEN IIF(typeof(IOCount) = 'real' AND
       IOCount * 1024 = CAST(IOCount * 1024 AS INTEGER), abs(IOCount), 8796093022208.0) END)
     FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE idGoods = OLD.idGoods)
-  WHERE idGoods = OLD.idGoods AND changes() = 0;  UPDATE M_SumsAdded SET Compensated = NULL
+  WHERE idGoods = OLD.idGoods AND changes() = 0;
+  UPDATE M_SumsAdded SET Compensated = NULL
   WHERE Compensated IS NOT (SELECT Compensated FROM V_SumAdding);
 END;
 
