@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 #include <vector>
@@ -79,12 +80,14 @@ const std::string& DBAdditions::Script() {
   return script;
 }
 
-std::vector<std::string> DBAdditions::ObjectNames() {
-  static const std::string kMarker = "IF NOT EXISTS ";
+namespace {
+
+// The names that follow `marker` in the script, in its order.
+std::vector<std::string> NamesAfter(const std::string& marker) {
   std::vector<std::string> names;
-  const std::string& script = Script();
-  for (size_t at = script.find(kMarker); at != std::string::npos; at = script.find(kMarker, at)) {
-    at += kMarker.size();
+  const std::string& script = DBAdditions::Script();
+  for (size_t at = script.find(marker); at != std::string::npos; at = script.find(marker, at)) {
+    at += marker.size();
     size_t end = at;
     while (end < script.size() && IsNameChar(script[end])) ++end;
     names.push_back(script.substr(at, end - at));
@@ -92,13 +95,34 @@ std::vector<std::string> DBAdditions::ObjectNames() {
   return names;
 }
 
-bool DBAdditions::Present(sqlite3* db) {
-  const std::vector<std::string> names = ObjectNames();
+std::string QuotedList(const std::vector<std::string>& names) {
   std::string list;
   for (const std::string& name : names) list += (list.empty() ? "'" : ", '") + name + "'";
-  const std::string count =
-      FirstCell(db, "select count(*) from sqlite_master where name in (" + list + ")");
-  return count == std::to_string(names.size());
+  return list;
+}
+
+}  // namespace
+
+std::vector<std::string> DBAdditions::ObjectNames() { return NamesAfter("IF NOT EXISTS "); }
+
+std::vector<std::string> DBAdditions::ReplacedNames() {
+  const std::vector<std::string> made = ObjectNames();
+  std::vector<std::string> names;
+  for (const std::string& name : NamesAfter("IF EXISTS "))
+    if (std::find(made.begin(), made.end(), name) == made.end()) names.push_back(name);
+  return names;
+}
+
+bool DBAdditions::Present(sqlite3* db) {
+  const std::vector<std::string> names = ObjectNames();
+  // Fails, and so reads as absent, while M_SumsAdded or V_SumAdding is missing.
+  const std::string sql =
+      "select (select count(*) from sqlite_master where name in (" + QuotedList(names) +
+      ")) = " + std::to_string(names.size()) +
+      " and not exists (select 1 from sqlite_master where name in (" + QuotedList(ReplacedNames()) +
+      ")) and exists (select 1 from M_SumsAdded A, V_SumAdding V where A.Compensated = "
+      "V.Compensated)";
+  return FirstCell(db, sql) == "1";
 }
 
 void DBAdditions::Run(sqlite3* db) {
@@ -132,8 +156,9 @@ void DBAdditions::Complete(sqlite3* db) {
     if (!Present(db)) Exec(db, Script());
     BuildOpenings(db);
     Exec(db, "COMMIT");
-  } catch (const EDatabaseError&) {
-    // An interrupted statement may have rolled the transaction back already.
+  } catch (...) {
+    // An interrupted statement may have rolled the transaction back already. Whatever
+    // failed, the file is left as it was.
     if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }

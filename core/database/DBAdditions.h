@@ -19,7 +19,11 @@ class DBAdditions {
   static const std::string& Script();
   // The objects the script makes, in its order: each name that follows IF NOT EXISTS.
   static std::vector<std::string> ObjectNames();
-  // True when the file holds every object of the script.
+  // The objects the script drops and makes no more: those of earlier files, which a program
+  // of before may have brought back beside the present ones.
+  static std::vector<std::string> ReplacedNames();
+  // True when the file holds every object of the script and none that it replaces, and its
+  // kept sums were added the way the running SQLite adds (M_SumsAdded).
   static bool Present(sqlite3* db);
   // Runs the script on the connection, inside the caller's transaction, then builds the
   // stock summary's opening figures when the file has not had them built. Throws
@@ -29,8 +33,8 @@ class DBAdditions {
   static bool OpeningsBuilt(sqlite3* db);
   // Builds them, inside the caller's transaction, unless they were built.
   static void BuildOpenings(sqlite3* db);
-  // True when the file is of the current version and lacks an object of the script or its
-  // opening figures.
+  // True when the file is of the current version and is not Present or lacks its opening
+  // figures.
   static bool Due(sqlite3* db);
   // Runs the script where an object is missing and builds the opening figures where they
   // were not built, in one immediate transaction of its own. Throws EDatabaseError when

@@ -15,6 +15,7 @@
 #include "PreparedStatement.h"
 #include "RowCells.h"
 #include "SQLS.h"
+#include "TGlobal.h"
 
 namespace QUOR {
 namespace {
@@ -275,11 +276,17 @@ void GoodsOpenings::ReadAll(sqlite3* db) {
   });
   const std::vector<int64_t> shelves = ShelfIds(db);
   size_t next = 0;
+  // A goods with a line that holds no number (text that another tool wrote) has no figures
+  // from that line on: those kept before it stand, and a summary that reaches the line reads
+  // it itself and reports it. The build goes on with the next goods; the first such line is
+  // reported, once.
+  int givenUp = -1;
+  bool reported = false;
   // The figures are stored as they come, a few thousand at a time, into the same room: a
   // million of them held until the end cost more in fresh pages than in reading.
-  auto beginUpTo = [this, db, &goods, &next](int goodsId) {
+  auto beginUpTo = [this, db, &goods, &next, &givenUp](int goodsId) {
     for (; next < goods.size() && goods[next].first <= goodsId; ++next) {
-      if (m_GoodsId != -1) EndGoods();
+      if (m_GoodsId != -1 && m_GoodsId != givenUp) EndGoods();
       if (Count() >= 4096 && !Store(db)) throw EDatabaseError(sqlite3_errmsg(db));
       BeginGoods(goods[next].first, goods[next].second);
       KeepStart();
@@ -296,15 +303,22 @@ void GoodsOpenings::ReadAll(sqlite3* db) {
     if (!InCalendar(prepared, mDate)) continue;
     const int goodsId = cells.Int32(mGoods);
     beginUpTo(goodsId);
-    if (goodsId == m_GoodsId && HasText(prepared, mDocument) && OnShelf(prepared, shelves)) {
+    if (goodsId != m_GoodsId || goodsId == givenUp || !HasText(prepared, mDocument) ||
+        !OnShelf(prepared, shelves))
+      continue;
+    try {
       const MoveDate date = DateCell(prepared, mDate);
       Move(date.date, date.month, cells.Int32(mIOType), nz(cells.Number(mCount)),
            nz(cells.Number(mPrice)));
+    } catch (const EConvertError& e) {
+      givenUp = goodsId;
+      if (!reported) g.ShowException(e);
+      reported = true;
     }
   }
   if (rc != SQLITE_DONE) throw EDatabaseError(sqlite3_errmsg(db));
   beginUpTo(std::numeric_limits<int>::max());
-  if (m_GoodsId != -1) EndGoods();
+  if (m_GoodsId != -1 && m_GoodsId != givenUp) EndGoods();
 }
 
 void GoodsOpenings::KeepStart() {

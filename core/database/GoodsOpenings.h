@@ -81,7 +81,8 @@ class GoodsOpenings {
 
   // Builds the figures of all warehouses (0) for every goods from all its movements, on
   // the connection inside the caller's transaction. Throws EDatabaseError when a statement
-  // fails.
+  // fails. A goods with a line that holds no number gets no figures from that line on; the
+  // first such line is reported through the error sink.
   static void Build(sqlite3* db);
 
  private:

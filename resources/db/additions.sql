@@ -115,6 +115,21 @@ BEGIN
   FROM T_DocumentList X WHERE X.idDepotDoc = NEW.id AND NEW.Deleted = 0;
 END;
 
+-- How the SQLite that runs a statement adds in sum() and total(): 1 where it adds with a
+-- compensation term (SQLite 3.43 and later), 0 where it adds plainly, one count after the
+-- other. Being a view, it tells the SQLite of the statement that reads it, whichever program
+-- or tool that is.
+CREATE VIEW IF NOT EXISTS V_SumAdding AS
+SELECT sum(column1) <> 0 AS Compensated FROM (VALUES (1e100), (1.0), (-1e100));
+
+-- How the sums kept in M_GoodsIOTotals and M_DocList were added (V_SumAdding of the SQLite
+-- that added them); Null or no row when that is not known. Where it is not the running
+-- SQLite's way, the script adds them up again from the stored rows, so that a file used by
+-- another SQLite keeps the figures that sum() gives where it is used now.
+CREATE TABLE IF NOT EXISTS M_SumsAdded (
+  Compensated INTEGER
+);
+
 -- Inbound and outbound sums per goods: the line counts of live inbound (IOType 0) and of
 -- live outbound (IOType 1) documents, Null when there is none; the lines' own Deleted flag
 -- does not count, as in the stock lists. The figures are the same to the last bit as the sums
@@ -129,12 +144,15 @@ END;
 --   2^43, so that it stays below 2^43 exactly while that holds.
 -- - A movement that comes last in the order of addition is added the way the lists add it:
 --   the sum so far plus the count; unless the sum so far is Null while it holds counts (a sum
---   of infinities of both signs, which stays Null).
+--   of infinities of both signs, which stays Null). Only where the running SQLite adds
+--   plainly: one that adds with compensation keeps a term that the table does not.
 -- - Otherwise the goods' sums are added up again in one pass over its movements.
 -- INumber and ONumber count the counts held by each sum, so that a sum becomes Null again
 -- when its last count goes; a Null count changes nothing. The first statement of each
 -- trigger tries the lookup; the second adds up the goods again when the first changed
--- nothing (changes() is 0), and makes the goods' row when it has none.
+-- nothing (changes() is 0), and makes the goods' row when it has none; the last marks the
+-- way of adding unknown when a SQLite that adds the other way wrote the goods' row.
+-- The triggers are made anew whenever the script runs, so a file gets their present text.
 DROP TRIGGER IF EXISTS TR_GoodsIOSum_MoveInsert;
 DROP TRIGGER IF EXISTS TR_GoodsIOSum_MoveDelete;
 DROP TABLE IF EXISTS M_GoodsIOSum;
@@ -148,6 +166,9 @@ CREATE TABLE IF NOT EXISTS M_GoodsIOTotals (
   Magnitude REAL NOT NULL
 );
 
+DELETE FROM M_GoodsIOTotals WHERE NOT EXISTS (SELECT 1 FROM M_SumsAdded A, V_SumAdding V
+  WHERE A.Compensated = V.Compensated);
+
 INSERT INTO M_GoodsIOTotals (idGoods, ICount, OCount, INumber, ONumber, Magnitude)
 SELECT idGoods, sum(CASE WHEN IOType = 0 THEN IOCount END),
   sum(CASE WHEN IOType = 1 THEN IOCount END), count(CASE WHEN IOType = 0 THEN IOCount END),
@@ -156,6 +177,9 @@ SELECT idGoods, sum(CASE WHEN IOType = 0 THEN IOCount END),
   IOCount * 1024 = CAST(IOCount * 1024 AS INTEGER), abs(IOCount), 8796093022208.0) END)
 FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE idGoods IS NOT NULL
 AND NOT EXISTS (SELECT 1 FROM M_GoodsIOTotals) GROUP BY idGoods;
+
+DROP TRIGGER IF EXISTS TR_GoodsIOTotals_MoveInsert;
+DROP TRIGGER IF EXISTS TR_GoodsIOTotals_MoveDelete;
 
 CREATE TRIGGER IF NOT EXISTS TR_GoodsIOTotals_MoveInsert AFTER INSERT ON M_GoodsMove
 WHEN NEW.idGoods IS NOT NULL AND NEW.IOType IN (0, 1) AND NEW.IOCount IS NOT NULL
@@ -171,6 +195,7 @@ BEGIN
     (NEW.IOCount * 1024 = CAST(NEW.IOCount * 1024 AS INTEGER) AND
       Magnitude + abs(NEW.IOCount) < 8796093022208.0
     OR IIF(NEW.IOType = 0, INumber = 0 OR ICount IS NOT NULL, ONumber = 0 OR OCount IS NOT NULL)
+      AND (SELECT Compensated FROM V_SumAdding) = 0
       AND NEW.idLine = (SELECT idLine FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE
         idGoods = NEW.idGoods ORDER BY idShelf DESC, idDepotDoc DESC, IOCount DESC,
         idLine DESC LIMIT 1));
@@ -183,6 +208,8 @@ BEGIN
     IOCount * 1024 = CAST(IOCount * 1024 AS INTEGER), abs(IOCount), 8796093022208.0) END)
   FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums
   WHERE idGoods = (SELECT NEW.idGoods WHERE changes() = 0) GROUP BY idGoods;
+  UPDATE M_SumsAdded SET Compensated = NULL
+  WHERE Compensated IS NOT (SELECT Compensated FROM V_SumAdding);
 END;
 
 CREATE TRIGGER IF NOT EXISTS TR_GoodsIOTotals_MoveDelete AFTER DELETE ON M_GoodsMove
@@ -202,6 +229,8 @@ BEGIN
       IOCount * 1024 = CAST(IOCount * 1024 AS INTEGER), abs(IOCount), 8796093022208.0) END)
     FROM M_GoodsMove INDEXED BY IX_GoodsMove_Sums WHERE idGoods = OLD.idGoods)
   WHERE idGoods = OLD.idGoods AND changes() = 0;
+  UPDATE M_SumsAdded SET Compensated = NULL
+  WHERE Compensated IS NOT (SELECT Compensated FROM V_SumAdding);
 END;
 
 -- The document lists' rows: one per live document (Deleted = 0) with a date, holding the
@@ -231,6 +260,9 @@ CREATE TABLE IF NOT EXISTS M_DocList (
   PRIMARY KEY (CreateDate, id)
 ) WITHOUT ROWID;
 
+DELETE FROM M_DocList WHERE NOT EXISTS (SELECT 1 FROM M_SumsAdded A, V_SumAdding V
+  WHERE A.Compensated = V.Compensated);
+
 INSERT INTO M_DocList (CreateDate, id, T_Code, T_OrignCode, IOType, InvType, idCompany,
   idUser, DocStatus, T_Remark, TCount, TMoney, SumsKept)
 SELECT A.CreateDate, A.id, A.T_Code, A.T_OrignCode, A.IOType, A.InvType, A.idCompany,
@@ -239,6 +271,10 @@ SELECT A.CreateDate, A.id, A.T_Code, A.T_OrignCode, A.IOType, A.InvType, A.idCom
     T_DocumentList INDEXED BY IX_DocumentList_DocSums WHERE idDepotDoc = A.id), 1
 FROM T_DepotDoc A WHERE A.Deleted = 0 AND A.CreateDate IS NOT NULL
 AND NOT EXISTS (SELECT 1 FROM M_DocList) ORDER BY A.CreateDate, A.id;
+
+-- The sums of both tables are now those of the running SQLite.
+DELETE FROM M_SumsAdded;
+INSERT INTO M_SumsAdded (Compensated) SELECT Compensated FROM V_SumAdding;
 
 CREATE INDEX IF NOT EXISTS IX_DocList_Company ON M_DocList (idCompany, CreateDate DESC, id,
   T_Code, T_OrignCode, IOType, InvType, idUser, DocStatus, T_Remark, TCount, TMoney, SumsKept);

@@ -4,10 +4,14 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CaseName.h"
+#include "CompensatedSum.h"
 #include "DBAccess.h"
+#include "DBAdditions.h"
+#include "DBConnection.h"
 #include "DateTime.h"
 #include "DocumentFixture.h"
 #include "SameRows.h"
@@ -310,6 +314,14 @@ const SumsCase kSumsCases[] = {
      {In({{1, 1, 1e308}}), In({{1, 1, 1e308}}), In({{1, 1, 1}}), Sql(DirectLine("-1e999"), 2),
       In({{1, 1, 1}}), Sql("delete from T_DocumentList where IOCount < -1e308"), Delete(0),
       Delete(1), Sql(DirectLine("1e999"), 3), Delete(3)}},
+    // Each count comes last; plain addition rounds where compensated addition does not.
+    {"ten tenths",
+     {In({{1, 1, 0.1}}), In({{1, 1, 0.1}}), In({{1, 1, 0.1}}), In({{1, 1, 0.1}}), In({{1, 1, 0.1}}),
+      In({{1, 1, 0.1}}), In({{1, 1, 0.1}}), In({{1, 1, 0.1}}), In({{1, 1, 0.1}}), In({{1, 1, 0.1}}),
+      Out({{1, 1, 0.1}}), Out({{1, 1, 0.2}})}},
+    {"ones after 1e16",
+     {In({{1, 1, 1e16}}), In({{1, 1, 1}}), In({{1, 1, 1}}), Out({{1, 1, -1e16}}), Out({{1, 1, 1}}),
+      Out({{1, 1, 1}}), Delete(1)}},
     {"a direction other than in and out",
      {In({{1, 1, 2}}), Out({{1, 1, 0.25}}),
       Sql("update T_DepotDoc set IOType = 2 where id = {doc}", 0),
@@ -317,8 +329,20 @@ const SumsCase kSumsCases[] = {
       Sql("update T_DepotDoc set IOType = NULL where id = {doc}", 1)}},
 };
 
-class InOutSumsTest : public vtest::DocumentFixture, public testing::WithParamInterface<SumsCase> {
+// The sums' cases run on the linked SQLite's sum() and on one that adds with compensation,
+// as SQLite does from 3.43 on: a file is opened by whichever the program was built with.
+class InOutSumsTest : public vtest::DocumentFixture,
+                      public testing::WithParamInterface<std::tuple<SumsCase, bool>> {
  protected:
+  void SetUp() override {
+    if (!std::get<1>(GetParam())) return;
+    Number("select 1");
+    sqlite3* db = QUOR::DBConnection::Current();
+    vtest::AddWithCompensation(db);
+    // As the program opens the file.
+    QUOR::DBAdditions::CompleteOnOpen(db);
+  }
+
   int Save(int ioType, const std::vector<SumsLine>& lines) {
     TDepotDoc document;
     document.SetCode("S");
@@ -370,7 +394,7 @@ class InOutSumsTest : public vtest::DocumentFixture, public testing::WithParamIn
 
 // After every step the kept sums are the lists' own sums over the lines, to the last bit.
 TEST_P(InOutSumsTest, EqualTheSumsOfTheLinesAfterEveryStep) {
-  const std::vector<SumsStep>& steps = GetParam().steps;
+  const std::vector<SumsStep>& steps = std::get<0>(GetParam()).steps;
   for (size_t s = 0; s < steps.size(); ++s) {
     SCOPED_TRACE("step " + std::to_string(s));
     Run(steps[s]);
@@ -379,6 +403,76 @@ TEST_P(InOutSumsTest, EqualTheSumsOfTheLinesAfterEveryStep) {
   EXPECT_EQ(errors.Count(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InOutSumsTest, testing::ValuesIn(kSumsCases), vtest::CaseName());
+std::string SumsCaseName(const testing::TestParamInfo<std::tuple<SumsCase, bool>>& info) {
+  const SumsCase& c = std::get<0>(info.param);
+  return vtest::CaseName()(testing::TestParamInfo<SumsCase>(c, info.index)) +
+         (std::get<1>(info.param) ? "_compensated" : "_linked");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InOutSumsTest,
+                         testing::Combine(testing::ValuesIn(kSumsCases), testing::Bool()),
+                         SumsCaseName);
+
+class MovedFileSumsTest : public vtest::DocumentFixture {
+ protected:
+  void SaveIn(std::initializer_list<double> counts) {
+    TDepotDoc document;
+    document.SetCode("M");
+    document.SetIOType(0);
+    document.SetInvType(vtest::kPurchaseIn);
+    document.SetCompanyId(vtest::kSupplierJia);
+    document.SetUserId(vtest::kAdmin);
+    document.SetCreateDate(vtest::Date("2024-03-10 10:00:00"));
+    for (double count : counts) {
+      DOCUMENT_ITEM item;
+      item.idGoods = vtest::kNut;
+      item.idShelf = vtest::kShelf1;
+      item.IOCount = count;
+      item.IOPrice = 1.0 / 3;
+      document.AddItem(item);
+    }
+    EXPECT_TRUE(document.Save());
+  }
+
+  // The thread's connection opens the file afresh, with the linked SQLite's own sum(): it
+  // is reopened on another file and then on this one again.
+  void Reopen() {
+    database.CreateDatabase("other.db");
+    database.UseDatabase("other.db");
+    Number("select 1");
+    database.UseDatabase(vtest::TestDatabase::kDatabaseName);
+    Number("select 1");
+  }
+
+  void ExpectSumsOfTheLines() {
+    vtest::ExpectSameRows(Query(kRecomputedSums), Query(kMaintainedSums), "sums");
+    vtest::ExpectSameRows(Query(kRecomputedDocList), Query(kMaintainedDocList),
+                          "document list rows");
+  }
+};
+
+// A file whose sums one SQLite kept is opened where sum() adds the other way, and then where
+// it adds as before: each opening adds them up again, so the in/out sums and the documents'
+// sums are those of the SQLite the program runs on.
+TEST_F(MovedFileSumsTest, AreAddedAgainWhereSumAddsTheOtherWay) {
+  SaveIn({0.1, 0.2, 0.3});
+  SaveIn({0.7, 0.1, 0.2});
+  {
+    SCOPED_TRACE("compensated");
+    sqlite3* db = QUOR::DBConnection::Current();
+    vtest::AddWithCompensation(db);
+    // As SQLite 3.54.1 adds them, where the linked one gives 0.6000000000000001.
+    ASSERT_EQ(Number("select sum(column1) from (values (0.1), (0.2), (0.3))"), 0.6);
+    // As the program opens the file.
+    QUOR::DBAdditions::CompleteOnOpen(db);
+    ExpectSumsOfTheLines();
+    SaveIn({0.3, 0.6});
+    ExpectSumsOfTheLines();
+  }
+  SCOPED_TRACE("linked");
+  Reopen();
+  ExpectSumsOfTheLines();
+  EXPECT_EQ(errors.Count(), 0);
+}
 
 }  // namespace

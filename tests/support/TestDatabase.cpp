@@ -105,6 +105,7 @@ void RemoveAdditions(const std::string& path) {
   for (auto name = names.rbegin(); name != names.rend(); ++name) {
     const std::string kind = name->rfind("TR_", 0) == 0   ? "TRIGGER"
                              : name->rfind("IX_", 0) == 0 ? "INDEX"
+                             : name->rfind("V_", 0) == 0  ? "VIEW"
                                                           : "TABLE";
     sql += "DROP " + kind + " IF EXISTS " + *name + ";";
   }

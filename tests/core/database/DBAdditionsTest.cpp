@@ -3,11 +3,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "CaseName.h"
 #include "DBAccess.h"
 #include "DBAdditions.h"
+#include "DBAdditionsWorker.h"
 #include "DataTable.h"
 #include "DateTime.h"
 #include "ErrorCapture.h"
@@ -90,10 +94,9 @@ TEST(DBAdditionsTest, OpeningAnOlderFileOfTheCurrentVersionBuildsThem) {
 }
 
 // The in/out sums as files of version 106 kept them before: recomputed over the goods'
-// movements whenever one came or went.
+// movements whenever one came or went. A program of before that opens a file of ours makes
+// them again beside the present ones.
 const char kFormerSums[] =
-    "DROP TRIGGER TR_GoodsIOTotals_MoveInsert; DROP TRIGGER TR_GoodsIOTotals_MoveDelete;"
-    "DROP TABLE M_GoodsIOTotals;"
     "CREATE TABLE M_GoodsIOSum (idGoods INTEGER PRIMARY KEY, ICount REAL, OCount REAL);"
     "INSERT INTO M_GoodsIOSum SELECT idGoods, sum(CASE WHEN IOType = 0 THEN IOCount END), "
     "sum(CASE WHEN IOType = 1 THEN IOCount END) FROM M_GoodsMove WHERE idGoods IS NOT NULL "
@@ -106,15 +109,28 @@ const char kFormerSums[] =
     "REPLACE INTO M_GoodsIOSum SELECT OLD.idGoods, sum(CASE WHEN IOType = 0 THEN IOCount END), "
     "sum(CASE WHEN IOType = 1 THEN IOCount END) FROM M_GoodsMove WHERE idGoods = OLD.idGoods; "
     "END;";
+const char kWithoutPresentSums[] =
+    "DROP TRIGGER TR_GoodsIOTotals_MoveInsert; DROP TRIGGER TR_GoodsIOTotals_MoveDelete;"
+    "DROP TABLE M_GoodsIOTotals;";
 
-// A file that keeps the sums in the former table gets the present one when it is opened,
-// filled from its rows, and loses the former table with its triggers.
-TEST(DBAdditionsTest, OpeningAFileWithTheFormerSumsReplacesThem) {
+struct FormerSumsCase {
+  const char* name;
+  std::string sql;
+};
+
+void PrintTo(const FormerSumsCase& c, std::ostream* os) { *os << c.name; }
+
+class FormerSumsTest : public testing::TestWithParam<FormerSumsCase> {};
+
+// A file that keeps the sums in the former table, instead of the present one or beside it,
+// gets the present one when it is opened, filled from its rows, and loses the former table
+// with its triggers.
+TEST_P(FormerSumsTest, AreReplacedWhenTheFileOpens) {
   vtest::TestDatabase database(kDocuments);
   vtest::ErrorCapture errors;
   const std::string kept = MaintainedRows();
   const std::string former = database.CreateDatabase("former.db", kDocuments);
-  vtest::RunOnFile(former, kFormerSums);
+  vtest::RunOnFile(former, GetParam().sql);
   database.UseDatabase("former.db");
   EXPECT_TRUE(Present());
   EXPECT_EQ(MaintainedRows(), kept);
@@ -124,6 +140,13 @@ TEST(DBAdditionsTest, OpeningAFileWithTheFormerSumsReplacesThem) {
       0);
   EXPECT_EQ(errors.Count(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, FormerSumsTest,
+                         testing::Values(FormerSumsCase{"instead of the present ones",
+                                                        std::string(kWithoutPresentSums) +
+                                                            kFormerSums},
+                                         FormerSumsCase{"beside the present ones", kFormerSums}),
+                         vtest::CaseName());
 
 // The opening figures read a movement's date in whatever form it was stored: a date in the
 // stored form, a shorter or slashed text of one, and none from outside the calendar (a text
@@ -291,6 +314,68 @@ TEST(DBAdditionsTest, ABuildCancelledAtAnyPointLeavesTheFileAsItWas) {
   database.UseDatabase("older.db");
   EXPECT_EQ(MaintainedRows(), kept);
   EXPECT_EQ(errors.Count(), 0);
+}
+
+struct BuildBehindWindow {
+  BuildBehindWindow() { DBAdditions::SetCompleteOnOpen(false); }
+  ~BuildBehindWindow() { DBAdditions::SetCompleteOnOpen(true); }
+};
+
+// A line whose count another tool wrote as text, in a file whose opening figures are not
+// built yet: the build behind the program's window completes, reports the line once, and the
+// goods list reads the goods. The screw's figures stand up to the line (its opening stock);
+// the washer's are built in full.
+TEST(DBAdditionsTest, ALineWithATextCountIsReportedOnceAndTheFileOpens) {
+  const char documents[] =
+      "INSERT INTO T_Category (id, T_Name, idparent, T_Level, Deleted) VALUES (1, 'parts', 0, "
+      "1, 0);\n"
+      "INSERT INTO T_GoodsInfo (id, T_Name, idCategory, GoodsPrice, Deleted) VALUES (1, "
+      "'screw', 1, 2, 0), (3, 'washer', 1, 1, 0);\n"
+      "INSERT INTO T_GoodsStorage (idGoods, idShelf, StartCount, Deleted) VALUES (1, 1, 10, 0), "
+      "(3, 1, 5, 0);\n"
+      "INSERT INTO T_DepotDoc (id, T_Code, CreateDate, IOType, Deleted) VALUES (1, 'a', "
+      "'2024-03-01 10:00:00', 0, 0), (2, 'b', '2024-05-02 10:00:00', 0, 0);\n"
+      "INSERT INTO T_DocumentList (idDepotDoc, idGoods, idShelf, IOCount, IOPrice, Deleted) "
+      "VALUES (1, 1, 1, 4, 2, 0), (2, 1, 1, '四', 2, 0), (1, 3, 1, 1, 1, 0);\n";
+  vtest::TestDatabase database;
+  vtest::ErrorCapture errors;
+  const std::string path = database.CreateDatabase("text.db", documents);
+  vtest::RemoveAdditions(path);
+  database.UseDatabase("text.db");
+  QUOR::DBAdditionsWorker worker;
+  {
+    // As the program builds them: behind its window, not as connections open.
+    const BuildBehindWindow behind;
+    ASSERT_TRUE(QUOR::DBAdditionsWorker::Due());
+    ASSERT_TRUE(worker.Start(nullptr));
+    worker.Wait();
+  }
+  EXPECT_TRUE(worker.Completed());
+  EXPECT_FALSE(QUOR::DBAdditionsWorker::Due());
+  ASSERT_EQ(errors.Count(), 1);
+  EXPECT_NE(errors.Texts()[0].find("Double"), std::string::npos) << errors.Texts()[0];
+
+  QUOR::DBAccess db;
+  const QUOR::DataTable goods = db.Query(16);
+  ASSERT_EQ(goods.RowCount(), 2);
+  EXPECT_EQ(goods.GetCell(0, 2).AsString(), "screw");
+  EXPECT_EQ(goods.GetCell(0, 7).AsDouble(), 14);
+  EXPECT_EQ(goods.GetCell(1, 7).AsDouble(), 6);
+  const QUOR::DataTable figures = db.Query(
+      "select idGoods, PeriodStart, LastCountBits from M_GoodsOpening where idStorage = 0 "
+      "order by idGoods, PeriodStart");
+  const std::string thisMonth =
+      QUOR::DateTime::ToDateText(QUOR::GoodsOpenings::MonthStart(QUOR::DateTime::Now()));
+  const std::vector<std::tuple<int, std::string, double>> expected = {
+      {1, "0001-01-01", 10}, {3, "0001-01-01", 5}, {3, thisMonth, 6}};
+  ASSERT_EQ(figures.RowCount(), static_cast<int>(expected.size()));
+  for (int r = 0; r < figures.RowCount(); ++r) {
+    const auto& [id, date, count] = expected[static_cast<size_t>(r)];
+    EXPECT_EQ(figures.GetCell(r, 0).AsInt32(), id);
+    EXPECT_EQ(QUOR::DateTime::ToDateText(figures.GetCell(r, 1).AsDate()), date);
+    EXPECT_EQ(std::bit_cast<double>(figures.GetCell(r, 2).AsInt64()), count);
+  }
+  EXPECT_EQ(errors.Count(), 1);
 }
 
 }  // namespace

@@ -238,6 +238,8 @@ TEST_F(DBMainTainTest, Version100WithDataPassesTo106InOneRun) {
   // calendar and at the current month's start.
   counts["M_GoodsOpening"] = "4";
   counts["M_GoodsOpeningBuilt"] = "1";
+  // How the sums were added.
+  counts["M_SumsAdded"] = "1";
   EXPECT_EQ(old.RowCounts(), counts);
   EXPECT_EQ(old.Rows("select idGoods, ICount, OCount from M_GoodsIOTotals order by idGoods"),
             (std::vector<std::vector<std::string>>{{"1", "10.0", "NULL"}, {"2", "5.0", "NULL"}}));
