@@ -398,6 +398,9 @@ bool TDepotDoc::DeletePeriod(double date, bool byDay) {
   for (int row = 0; row < ids.RowCount(); ++row) {
     TDepotDoc document(Convert::ToInt32(ids.GetCell(row, 0)));
     document.Delete();
+    // An error that ended the whole transaction took the deletes before with it; the next
+    // document would be stored on its own, and the period be left half deleted.
+    if (!transaction.IsOpen()) return false;
   }
   return transaction.Commit();
 }

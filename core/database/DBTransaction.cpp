@@ -22,6 +22,13 @@ DBTransaction::DBTransaction() : m_Name("vantry_txn_" + std::to_string(++t_trans
 
 DBTransaction::~DBTransaction() { Rollback(); }
 
+bool DBTransaction::InTransaction() {
+  sqlite3* db = DBConnection::Current();
+  return db != nullptr && sqlite3_get_autocommit(db) == 0;
+}
+
+bool DBTransaction::IsOpen() const { return m_Active && InTransaction(); }
+
 bool DBTransaction::Commit() {
   if (!m_Active) return false;
   if (m_Door.Exec(m_Outermost ? std::string("COMMIT") : "RELEASE " + m_Name) == 0) {
@@ -37,9 +44,9 @@ bool DBTransaction::Commit() {
 void DBTransaction::Rollback() {
   if (!m_Active) return;
   m_Active = false;
-  // Some errors end the whole transaction by themselves; there is nothing left to undo.
-  sqlite3* db = DBConnection::Current();
-  if (m_Outermost && (db == nullptr || sqlite3_get_autocommit(db) != 0)) return;
+  // Some errors end the whole transaction by themselves, and its savepoints with it; there
+  // is nothing left to undo.
+  if (!InTransaction()) return;
   m_Door.Exec(m_Outermost ? std::string("ROLLBACK")
                           : "ROLLBACK TO " + m_Name + "; RELEASE " + m_Name);
 }

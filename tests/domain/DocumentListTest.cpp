@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "DBConnection.h"
 #include "DocumentFixture.h"
 #include "domain/TDepotDoc.h"
@@ -264,6 +265,79 @@ TEST_F(DocumentListTest, DeletePeriodWithoutDocumentsChangesNothing) {
   EXPECT_FALSE(TDepotDoc::DeletePeriod(Date("2024-02-10"), false));
   EXPECT_EQ(Dump(), before);
 }
+
+// A document whose delete fails: a trigger on the file raises an error in the statement.
+// RAISE(ROLLBACK) ends the whole transaction, as SQLite does by itself on an I/O error or a
+// full disk; RAISE(ABORT) fails the statement alone.
+struct FailedDeleteCase {
+  const char* name;
+  const char* trigger;
+  bool result;
+  // The documents of March marked deleted afterwards, header and lines.
+  std::vector<int> deleted;
+};
+
+void PrintTo(const FailedDeleteCase& c, std::ostream* os) { *os << c.name; }
+
+// The period's documents go in date order: 1, 2, 3, 7, 4.
+const FailedDeleteCase kFailedDeleteCases[] = {
+    {"transaction ended at the first document",
+     "BEFORE UPDATE OF Deleted ON T_DepotDoc WHEN NEW.id = 1 BEGIN "
+     "SELECT RAISE(ROLLBACK, 'injected fault'); END",
+     false,
+     {}},
+    {"transaction ended at a middle document",
+     "BEFORE UPDATE OF Deleted ON T_DepotDoc WHEN NEW.id = 3 BEGIN "
+     "SELECT RAISE(ROLLBACK, 'injected fault'); END",
+     false,
+     {}},
+    {"transaction ended at the last document",
+     "BEFORE UPDATE OF Deleted ON T_DepotDoc WHEN NEW.id = 4 BEGIN "
+     "SELECT RAISE(ROLLBACK, 'injected fault'); END",
+     false,
+     {}},
+    {"transaction ended at a document's lines",
+     "BEFORE UPDATE OF Deleted ON T_DocumentList WHEN NEW.idDepotDoc = 3 BEGIN "
+     "SELECT RAISE(ROLLBACK, 'injected fault'); END",
+     false,
+     {}},
+    {"statement error leaves the transaction open",
+     "BEFORE UPDATE OF Deleted ON T_DepotDoc WHEN NEW.id = 3 BEGIN "
+     "SELECT RAISE(ABORT, 'injected fault'); END",
+     true,
+     {1, 2, 4, 7}},
+};
+
+class DeletePeriodFailureTest : public DocumentListTest,
+                                public testing::WithParamInterface<FailedDeleteCase> {
+ protected:
+  std::vector<int> Marked(const std::string& sql) {
+    std::vector<int> ids;
+    const QUOR::DataTable rows = Query(sql);
+    for (int r = 0; r < rows.RowCount(); ++r)
+      ids.push_back(QUOR::Convert::ToInt32(rows.GetCell(r, 0)));
+    return ids;
+  }
+};
+
+TEST_P(DeletePeriodFailureTest, UndoesThePeriodOnlyWhenSQLiteEndsTheTransaction) {
+  const FailedDeleteCase& c = GetParam();
+  const std::string trigger = std::string("CREATE TRIGGER FailDelete ") + c.trigger;
+  ASSERT_EQ(sqlite3_exec(QUOR::DBConnection::Current(), trigger.c_str(), nullptr, nullptr, nullptr),
+            SQLITE_OK);
+
+  EXPECT_EQ(TDepotDoc::DeletePeriod(Date("2024-03-31"), false), c.result);
+
+  EXPECT_NE(sqlite3_get_autocommit(QUOR::DBConnection::Current()), 0);
+  // Document 6 was deleted before.
+  EXPECT_EQ(Marked("select id from T_DepotDoc where Deleted=1 and id<>6 order by id"), c.deleted);
+  EXPECT_EQ(Marked("select distinct idDepotDoc from T_DocumentList where Deleted=1 and "
+                   "idDepotDoc<>6 order by idDepotDoc"),
+            c.deleted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeletePeriodFailureTest, testing::ValuesIn(kFailedDeleteCases),
+                         vtest::CaseName());
 
 class EmptyDocumentListTest : public DocumentFixture {};
 

@@ -151,15 +151,17 @@ bool TMainForm::DeleteSelected() {
     case ikPeriod: {
       const QModelIndex focused = vtDocumentList->currentIndex();
       if (!focused.isValid()) return false;
-      if (!TDepotDoc::DeletePeriod(m_PeriodPage->CurrentDate(), m_PeriodPage->ByDay()))
-        return false;
-      m_PeriodPage->LeaveCurrentNode();
+      const bool deleted =
+          TDepotDoc::DeletePeriod(m_PeriodPage->CurrentDate(), m_PeriodPage->ByDay());
+      if (deleted) m_PeriodPage->LeaveCurrentNode();
+      // The period's documents leave the company tree, and the stock value changes. A
+      // delete that failed part-way may still have changed the file, so the trees are read
+      // again either way.
       m_PeriodPage->ReloadTree();
-      // The period's documents leave the company tree, and the stock value changes.
       m_CompanyPage->ReloadTree();
       ShowStockValue();
       RunChangeHandler(kDocumentTree);
-      return true;
+      return deleted;
     }
     case ikCompany: {
       const QModelIndex focused = vtCompanys->currentIndex();

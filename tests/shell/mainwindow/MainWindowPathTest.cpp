@@ -40,6 +40,7 @@
 #include "editors/GoodsInfo.h"
 #include "editors/Supply.h"
 #include "editors/systemSetup.h"
+#include "gui/GuiErrorSink.h"
 #include "gui/MessageBoxRecorder.h"
 #include "gui/WindowServices.h"
 #include "shell/FmLogin.h"
@@ -159,6 +160,18 @@ class MainWindowPath : public ::testing::Test {
       texts << node.data().toString() << Texts(model, node);
     }
     return texts;
+  }
+  // The ids of a tree's document nodes (idOf: a node's document id, 0 for other nodes).
+  static std::set<int> DocumentIds(const QAbstractItemModel& model,
+                                   const std::function<int(int)>& idOf,
+                                   const QModelIndex& parent = {}) {
+    std::set<int> ids;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+      const QModelIndex node = model.index(row, 0, parent);
+      if (const int id = idOf(TTreeNodeModel::NodeOf(node)); id > 0) ids.insert(id);
+      ids.merge(DocumentIds(model, idOf, node));
+    }
+    return ids;
   }
   // Whether the document pane comes to show a page with the text.
   static bool PaneShows(TMainForm& main, const QString& text) {
@@ -536,6 +549,50 @@ TEST_F(MainWindowPathTest, ADeletedRecordLeavesTheScreen) {
       }
     }
   });
+}
+
+// A period whose delete fails part-way: the trees show what the file holds afterwards.
+TEST_F(MainWindowPathTest, TheTreesShowTheFileAfterAPeriodDeleteThatFailed) {
+  // January 2026 holds documents 3, 4 and 5 in this order; the second one's delete meets an
+  // error after which SQLite has ended the transaction.
+  vtest::RunOnFile(m_Database.Database().DatabaseFile(),
+                   "CREATE TRIGGER FailDelete BEFORE UPDATE OF Deleted ON T_DepotDoc "
+                   "WHEN NEW.id = 4 BEGIN SELECT RAISE(ROLLBACK, 'injected fault'); END");
+  // The program's error box, as the program installs it.
+  InstallGuiErrorSink();
+  Run([&](TMainForm& main) {
+    const auto* periods = Find<TTimeListModel>(main, "DocumentTreeModel");
+    const auto* companies = Find<TCompanyTreeModel>(main, "CompanyTreeModel");
+    ClickTab(main, 1);
+    ClickNode(main, "vtDocumentList",
+              NodeIndex<TTimeListModel>(main, "DocumentTreeModel", 3, false).parent());
+    ASSERT_EQ(main.Selected().kind, ikPeriod);
+    m_Boxes.Clear();
+    m_Boxes.Answer(IDYES);
+    Find<QToolButton>(main, "tbDelete")->click();
+    main.WaitForLists();
+    ASSERT_FALSE(m_Boxes.Errors().empty());
+    EXPECT_TRUE(m_Boxes.Errors()[0].contains("injected fault"))
+        << m_Boxes.Errors()[0].toStdString();
+
+    std::set<int> live;
+    const QUOR::DataTable rows =
+        QUOR::DBAccess().Query("select id from T_DepotDoc where Deleted=0");
+    for (int r = 0; r < rows.RowCount(); ++r) live.insert(rows.GetCell(r, 0).AsInt32());
+    EXPECT_EQ(DocumentIds(*periods,
+                          [periods](int node) {
+                            const viDepotTimeList& record = periods->Record(node);
+                            return record.GroupNode ? 0 : record.id;
+                          }),
+              live);
+    EXPECT_EQ(DocumentIds(*companies,
+                          [companies](int node) {
+                            const ViCompanyTree& record = companies->Record(node);
+                            return record.CompanyNode ? 0 : record.DocumentID;
+                          }),
+              live);
+  });
+  g.SetErrorSink(nullptr);
 }
 
 TEST_F(FirstDocumentsPathTest, DocumentsAndCompaniesBookedFromTheGoodsViewFillTheirTrees) {
