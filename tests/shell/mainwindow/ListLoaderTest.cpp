@@ -141,6 +141,19 @@ TEST_F(ListLoaderTest, HeldRequestsWaitUntilReleased) {
   EXPECT_EQ(m_Shown, (std::vector<int>{20, 10}));
 }
 
+// A kind held waits unrun while the other kinds run; released, it runs.
+TEST_F(ListLoaderTest, AHeldKindWaitsWhileTheOthersRun) {
+  m_Loader.HoldKind(1);
+  Request(1, 10);
+  Request(2, 20);
+  WaitUntilShown(1);
+  EXPECT_EQ(m_Shown, std::vector<int>{20});
+  EXPECT_FALSE(m_Loader.IsIdle());
+  m_Loader.ReleaseKind(1);
+  ASSERT_TRUE(m_Loader.WaitIdle());
+  EXPECT_EQ(m_Shown, (std::vector<int>{20, 10}));
+}
+
 // A read behind the window runs beside what the window shows, never beside another read
 // behind it: the second waits, and a request for what is shown goes first.
 TEST_F(ListLoaderTest, ReadsBehindTheWindowRunOneAtATimeAndWhatIsShownGoesFirst) {
