@@ -131,10 +131,7 @@ bool ProcessControl::IsRunning(const ProcessEntry& process) {
   return HasLiveThread(process.pid);
 }
 
-bool ProcessControl::IsRunning(int pid) {
-  ProcessState state;
-  return pid > 0 && ReadState(pid, state) && HasLiveThread(pid);
-}
+bool ProcessControl::IsRunning(int pid) { return pid > 0 && HasLiveThread(pid); }
 
 bool ProcessControl::WaitGone(const ProcessEntry& process, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;

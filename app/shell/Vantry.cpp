@@ -22,7 +22,6 @@
 #include "DatabaseLock.h"
 #include "Dict.h"
 #include "LanguageText.h"
-#include "QNutil.h"
 #include "ScopedErrorFilter.h"
 #include "TDBMainTain.h"
 #include "TGlobal.h"
